@@ -1,0 +1,34 @@
+# Shared build helpers: the library's compile flags and tessel_test().
+
+set(TESSEL_INCLUDE_DIR "${PROJECT_SOURCE_DIR}/include")
+
+# Every area directory under src/, tests/ or bench/ that has a CMakeLists.txt.
+function(tessel_add_areas root)
+  file(GLOB_RECURSE lists CONFIGURE_DEPENDS "${root}/*/CMakeLists.txt")
+  list(SORT lists)
+  foreach(l IN LISTS lists)
+    get_filename_component(d "${l}" DIRECTORY)
+    add_subdirectory("${d}")
+  endforeach()
+endfunction()
+
+# tessel_test(name SOURCES ... [SINGLE_THREADED | INTERNAL]
+#             [LIBS ...] [ARGS ...] [FLAGS ...])
+# SINGLE_THREADED links the runtime statically with threads_active() false;
+# INTERNAL links it statically as built, for tests of unexported internals
+# (their private headers are under src/).
+function(tessel_test name)
+  cmake_parse_arguments(T "SINGLE_THREADED;INTERNAL" "" "SOURCES;LIBS;ARGS;FLAGS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/harness"
+                                             "${PROJECT_SOURCE_DIR}/src")
+  target_compile_options(${name} PRIVATE ${T_FLAGS})
+  if(T_SINGLE_THREADED)
+    target_link_libraries(${name} PRIVATE tessel_check_static tessel_st ${T_LIBS})
+  elseif(T_INTERNAL)
+    target_link_libraries(${name} PRIVATE tessel_check_static tessel_internal ${T_LIBS})
+  else()
+    target_link_libraries(${name} PRIVATE tessel_check tessel ${T_LIBS})
+  endif()
+  add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
+endfunction()

@@ -1,0 +1,30 @@
+// Configuration shared by every public header.
+#ifndef _TESSEL_CONFIG_H
+#define _TESSEL_CONFIG_H
+
+#define _TESSEL_VERSION 6
+
+#if __cplusplus >= 201703L
+#define _TESSEL_NODISCARD [[__nodiscard__]]
+#define _TESSEL_INLINE_VAR inline
+#else
+#define _TESSEL_NODISCARD
+#define _TESSEL_INLINE_VAR
+#endif
+
+#if __cplusplus >= 202002L
+#define _TESSEL_CONSTEXPR20 constexpr
+#else
+#define _TESSEL_CONSTEXPR20
+#endif
+
+// Dynamic exception specifications exist only before C++17.
+#if __cplusplus < 201703L
+#define _TESSEL_THROW(...) throw(__VA_ARGS__)
+#else
+#define _TESSEL_THROW(...)
+#endif
+
+#define _TESSEL_VISIBLE __attribute__((__visibility__("default")))
+
+#endif

@@ -1,0 +1,78 @@
+// Minimal test harness on C stdio: table-friendly checks that report
+// file:line and keep going, plus a fork-based death-test helper.
+// A test program is one topic; main() returns check_report().
+#ifndef TESSEL_TEST_CHECK_H
+#define TESSEL_TEST_CHECK_H
+
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+namespace check {
+
+inline int& failures() {
+  static int n = 0;
+  return n;
+}
+
+inline void fail(const char* file, int line, const char* what) {
+  ++failures();
+  fprintf(stderr, "%s:%d: FAILED: %s\n", file, line, what);
+}
+
+inline int report() {
+  if (failures())
+    fprintf(stderr, "%d check(s) failed\n", failures());
+  return failures() ? 1 : 0;
+}
+
+// Death test: run fn in a forked child with stderr captured.
+// Expects the child to die by `signal` (when non-zero) or exit with
+// `status`, and its stderr (minus emulator lines) to equal `err`
+// (nullptr: not compared). Returns true on match, printing a diff if not.
+bool death(const char* file, int line, void (*fn)(), int signal, int status,
+           const char* err);
+
+}  // namespace check
+
+#define CHECK(cond)                                   \
+  do {                                                \
+    if (!(cond)) ::check::fail(__FILE__, __LINE__, #cond); \
+  } while (0)
+
+// Label lets a table-driven loop say which row failed.
+#define CHECK_AT(cond, label)                                            \
+  do {                                                                   \
+    if (!(cond)) {                                                       \
+      fprintf(stderr, "  [row: %s]\n", (label));                         \
+      ::check::fail(__FILE__, __LINE__, #cond);                          \
+    }                                                                    \
+  } while (0)
+
+#define CHECK_EQ(a, b)                                                       \
+  do {                                                                       \
+    auto check_a_ = (a);                                                     \
+    auto check_b_ = (b);                                                     \
+    if (!(check_a_ == check_b_)) {                                           \
+      fprintf(stderr, "  %s = %lld, %s = %lld\n", #a, (long long)check_a_, #b, \
+              (long long)check_b_);                                          \
+      ::check::fail(__FILE__, __LINE__, #a " == " #b);                       \
+    }                                                                        \
+  } while (0)
+
+#define CHECK_STR(a, b)                                                     \
+  do {                                                                      \
+    const char* check_a_ = (a);                                             \
+    const char* check_b_ = (b);                                             \
+    if (!check_a_ || !check_b_ || strcmp(check_a_, check_b_) != 0) {        \
+      fprintf(stderr, "  got \"%s\"\n  want \"%s\"\n",                      \
+              check_a_ ? check_a_ : "(null)", check_b_ ? check_b_ : "(null)"); \
+      ::check::fail(__FILE__, __LINE__, #a " == " #b);                      \
+    }                                                                       \
+  } while (0)
+
+#define CHECK_DEATH(fn, sig, status, err) \
+  ::check::death(__FILE__, __LINE__, (fn), (sig), (status), (err))
+
+#endif

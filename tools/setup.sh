@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Make a fresh Debian machine ready to build and test both targets.
+# Idempotent: a second run only checks.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+tc="$top/.toolchain/aarch64"
+
+need=()
+for cmd in clang ld.lld ninja cmake qemu-aarch64 readelf python3; do
+  command -v "$cmd" >/dev/null || need+=("$cmd")
+done
+[ -d /usr/aarch64-linux-gnu/include ] || need+=(cross-libc)
+
+if [ ${#need[@]} -gt 0 ]; then
+  sudo=""; [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo apt-get update -qq
+  # The compiler-support runtime is unpacked below, not installed: its
+  # package dependencies would pull in another C++ runtime.
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+    clang lld ninja-build cmake qemu-user libc6-dev-arm64-cross binutils python3 >/dev/null
+fi
+
+if [ ! -e "$tc/.done" ]; then
+  rm -rf "$tc" && mkdir -p "$tc/debs"
+  (cd "$tc/debs" && apt-get download -qq libgcc-12-dev-arm64-cross libgcc-s1-arm64-cross)
+  for d in "$tc"/debs/*.deb; do dpkg -x "$d" "$tc"; done
+  # clang finds crt files and the C library through the gcc toolchain root;
+  # join the cross C library into the unpacked tree.
+  for sub in include lib; do
+    mkdir -p "$tc/usr/aarch64-linux-gnu/$sub"
+    cp -rsn /usr/aarch64-linux-gnu/$sub/. "$tc/usr/aarch64-linux-gnu/$sub/" 2>/dev/null || true
+  done
+  touch "$tc/.done"
+fi
+echo "toolchain ready: $tc"
