@@ -1,0 +1,243 @@
+// std::allocator over the global operator new and delete, and
+// allocator_traits. The allocation members sit in a base class so that the
+// library's instances of allocator<char> and allocator<wchar_t> export only
+// their constructors and destructor.
+#ifndef _TESSEL_ALLOCATOR_H
+#define _TESSEL_ALLOCATOR_H
+
+#include <__tessel/config.h>
+#include <__tessel/functexcept.h>
+#include <__tessel/move.h>
+#include <cstddef>
+#include <new>
+#include <type_traits>
+
+namespace __zarn_cxx {
+
+template <class _Tp>
+class __new_allocator {
+ public:
+  typedef _Tp value_type;
+  typedef std::size_t size_type;
+  typedef std::ptrdiff_t difference_type;
+#if __cplusplus <= 201703L
+  typedef _Tp* pointer;
+  typedef const _Tp* const_pointer;
+  typedef _Tp& reference;
+  typedef const _Tp& const_reference;
+
+  _Tp* address(_Tp& __x) const noexcept { return std::addressof(__x); }
+  const _Tp* address(const _Tp& __x) const noexcept { return std::addressof(__x); }
+
+  template <class _Up, class... _Args>
+  void construct(_Up* __p, _Args&&... __args) {
+    ::new (static_cast<void*>(__p)) _Up(std::forward<_Args>(__args)...);
+  }
+  template <class _Up>
+  void destroy(_Up* __p) {
+    __p->~_Up();
+  }
+#endif
+
+  size_type max_size() const noexcept { return __PTRDIFF_MAX__ / sizeof(_Tp); }
+
+  _TESSEL_NODISCARD _Tp* allocate(size_type __n, const void* = nullptr) {
+    if (__n > max_size()) std::__throw_bad_alloc();
+    return static_cast<_Tp*>(::operator new(__n * sizeof(_Tp)));
+  }
+  // The unsized form: the block may have been allocated elsewhere with
+  // another count (a copy-on-write representation is).
+  void deallocate(_Tp* __p, size_type) noexcept { ::operator delete(__p); }
+};
+
+}  // namespace __zarn_cxx
+
+namespace std {
+
+template <class _Tp>
+class allocator;
+
+template <>
+class allocator<void> {
+ public:
+  typedef void value_type;
+  typedef size_t size_type;
+  typedef ptrdiff_t difference_type;
+#if __cplusplus <= 201703L
+  typedef void* pointer;
+  typedef const void* const_pointer;
+  template <class _Up>
+  struct rebind {
+    typedef allocator<_Up> other;
+  };
+#endif
+  typedef true_type propagate_on_container_move_assignment;
+  typedef true_type is_always_equal;
+};
+
+template <class _Tp>
+class allocator : public __zarn_cxx::__new_allocator<_Tp> {
+ public:
+  typedef _Tp value_type;
+  typedef size_t size_type;
+  typedef ptrdiff_t difference_type;
+#if __cplusplus <= 201703L
+  typedef _Tp* pointer;
+  typedef const _Tp* const_pointer;
+  typedef _Tp& reference;
+  typedef const _Tp& const_reference;
+  template <class _Up>
+  struct rebind {
+    typedef allocator<_Up> other;
+  };
+#endif
+  typedef true_type propagate_on_container_move_assignment;
+  typedef true_type is_always_equal;
+
+  allocator() noexcept {}
+  allocator(const allocator& __a) noexcept : __zarn_cxx::__new_allocator<_Tp>(__a) {}
+  template <class _Up>
+  allocator(const allocator<_Up>&) noexcept {}
+  allocator& operator=(const allocator&) = default;
+  ~allocator() noexcept {}
+};
+
+template <class _T1, class _T2>
+inline bool operator==(const allocator<_T1>&, const allocator<_T2>&) noexcept {
+  return true;
+}
+template <class _T1, class _T2>
+inline bool operator!=(const allocator<_T1>&, const allocator<_T2>&) noexcept {
+  return false;
+}
+
+// allocator_traits: what an allocator does not say, from its value type.
+namespace __alloc {
+template <class _Tp, class = void> struct __pointer { typedef typename _Tp::value_type* type; };
+template <class _Tp> struct __pointer<_Tp, void_t<typename _Tp::pointer>> { typedef typename _Tp::pointer type; };
+
+template <class _Tp, class _Ptr, class = void> struct __const_pointer {
+  typedef const typename _Tp::value_type* type;
+};
+template <class _Tp, class _Ptr> struct __const_pointer<_Tp, _Ptr, void_t<typename _Tp::const_pointer>> {
+  typedef typename _Tp::const_pointer type;
+};
+template <class _Tp, class = void> struct __void_pointer { typedef void* type; };
+template <class _Tp> struct __void_pointer<_Tp, void_t<typename _Tp::void_pointer>> {
+  typedef typename _Tp::void_pointer type;
+};
+template <class _Tp, class = void> struct __const_void_pointer { typedef const void* type; };
+template <class _Tp> struct __const_void_pointer<_Tp, void_t<typename _Tp::const_void_pointer>> {
+  typedef typename _Tp::const_void_pointer type;
+};
+template <class _Tp, class = void> struct __difference { typedef ptrdiff_t type; };
+template <class _Tp> struct __difference<_Tp, void_t<typename _Tp::difference_type>> {
+  typedef typename _Tp::difference_type type;
+};
+template <class _Tp, class _Diff, class = void> struct __size { typedef make_unsigned_t<_Diff> type; };
+template <class _Tp, class _Diff> struct __size<_Tp, _Diff, void_t<typename _Tp::size_type>> {
+  typedef typename _Tp::size_type type;
+};
+template <class _Tp, class = void> struct __pocca { typedef false_type type; };
+template <class _Tp> struct __pocca<_Tp, void_t<typename _Tp::propagate_on_container_copy_assignment>> {
+  typedef typename _Tp::propagate_on_container_copy_assignment type;
+};
+template <class _Tp, class = void> struct __pocma { typedef false_type type; };
+template <class _Tp> struct __pocma<_Tp, void_t<typename _Tp::propagate_on_container_move_assignment>> {
+  typedef typename _Tp::propagate_on_container_move_assignment type;
+};
+template <class _Tp, class = void> struct __pocs { typedef false_type type; };
+template <class _Tp> struct __pocs<_Tp, void_t<typename _Tp::propagate_on_container_swap>> {
+  typedef typename _Tp::propagate_on_container_swap type;
+};
+template <class _Tp, class = void> struct __always_equal { typedef typename is_empty<_Tp>::type type; };
+template <class _Tp> struct __always_equal<_Tp, void_t<typename _Tp::is_always_equal>> {
+  typedef typename _Tp::is_always_equal type;
+};
+
+template <class _Tp, class _Up> struct __replace_first;
+template <template <class, class...> class _Tmpl, class _Up, class _Tp, class... _Rest>
+struct __replace_first<_Tmpl<_Tp, _Rest...>, _Up> { typedef _Tmpl<_Up, _Rest...> type; };
+template <class _Tp, class _Up, class = void> struct __rebind { typedef typename __replace_first<_Tp, _Up>::type type; };
+template <class _Tp, class _Up>
+struct __rebind<_Tp, _Up, void_t<typename _Tp::template rebind<_Up>::other>> {
+  typedef typename _Tp::template rebind<_Up>::other type;
+};
+
+template <class _Alloc, class = void> struct __has_max_size : false_type {};
+template <class _Alloc>
+struct __has_max_size<_Alloc, void_t<decltype(declval<const _Alloc&>().max_size())>> : true_type {};
+template <class _Alloc, class = void> struct __has_soccc : false_type {};
+template <class _Alloc>
+struct __has_soccc<_Alloc, void_t<decltype(declval<const _Alloc&>().select_on_container_copy_construction())>>
+    : true_type {};
+template <class _Void, class _Alloc, class _Tp, class... _Args> struct __has_construct : false_type {};
+template <class _Alloc, class _Tp, class... _Args>
+struct __has_construct<void_t<decltype(declval<_Alloc&>().construct(declval<_Tp*>(), declval<_Args>()...))>,
+                       _Alloc, _Tp, _Args...> : true_type {};
+template <class _Alloc, class _Tp, class = void> struct __has_destroy : false_type {};
+template <class _Alloc, class _Tp>
+struct __has_destroy<_Alloc, _Tp, void_t<decltype(declval<_Alloc&>().destroy(declval<_Tp*>()))>> : true_type {};
+}  // namespace __alloc
+
+template <class _Alloc>
+struct allocator_traits {
+  typedef _Alloc allocator_type;
+  typedef typename _Alloc::value_type value_type;
+  typedef typename __alloc::__pointer<_Alloc>::type pointer;
+  typedef typename __alloc::__const_pointer<_Alloc, pointer>::type const_pointer;
+  typedef typename __alloc::__void_pointer<_Alloc>::type void_pointer;
+  typedef typename __alloc::__const_void_pointer<_Alloc>::type const_void_pointer;
+  typedef typename __alloc::__difference<_Alloc>::type difference_type;
+  typedef typename __alloc::__size<_Alloc, difference_type>::type size_type;
+  typedef typename __alloc::__pocca<_Alloc>::type propagate_on_container_copy_assignment;
+  typedef typename __alloc::__pocma<_Alloc>::type propagate_on_container_move_assignment;
+  typedef typename __alloc::__pocs<_Alloc>::type propagate_on_container_swap;
+  typedef typename __alloc::__always_equal<_Alloc>::type is_always_equal;
+
+  template <class _Tp>
+  using rebind_alloc = typename __alloc::__rebind<_Alloc, _Tp>::type;
+  template <class _Tp>
+  using rebind_traits = allocator_traits<rebind_alloc<_Tp>>;
+
+  _TESSEL_NODISCARD static pointer allocate(_Alloc& __a, size_type __n) { return __a.allocate(__n); }
+  _TESSEL_NODISCARD static pointer allocate(_Alloc& __a, size_type __n, const_void_pointer) {
+    return __a.allocate(__n);
+  }
+  static void deallocate(_Alloc& __a, pointer __p, size_type __n) { __a.deallocate(__p, __n); }
+
+  template <class _Tp, class... _Args>
+  static void construct(_Alloc& __a, _Tp* __p, _Args&&... __args) {
+    if constexpr (__alloc::__has_construct<void, _Alloc, _Tp, _Args...>::value)
+      __a.construct(__p, std::forward<_Args>(__args)...);
+    else
+      ::new (static_cast<void*>(__p)) _Tp(std::forward<_Args>(__args)...);
+  }
+  template <class _Tp>
+  static void destroy(_Alloc& __a, _Tp* __p) {
+    if constexpr (__alloc::__has_destroy<_Alloc, _Tp>::value)
+      __a.destroy(__p);
+    else
+      __p->~_Tp();
+  }
+  static size_type max_size(const _Alloc& __a) noexcept {
+    if constexpr (__alloc::__has_max_size<_Alloc>::value)
+      return __a.max_size();
+    else
+      return size_type(-1) / sizeof(value_type);
+  }
+  static _Alloc select_on_container_copy_construction(const _Alloc& __a) {
+    if constexpr (__alloc::__has_soccc<_Alloc>::value)
+      return __a.select_on_container_copy_construction();
+    else
+      return __a;
+  }
+};
+
+// The library's instances.
+extern template class allocator<char>;
+extern template class allocator<wchar_t>;
+
+}  // namespace std
+
+#endif

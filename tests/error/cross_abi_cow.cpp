@@ -1,0 +1,24 @@
+// The copy-on-write half.
+#define _TESSEL_USE_CXX11_ABI 0
+#define CROSS_NS cow_unit
+#include "cross_abi_body.h"
+
+namespace cow_unit {
+
+void throw_runtime_error(const char* text) {
+  std::string s(text);
+  throw std::runtime_error(s);
+}
+
+void throw_length_error(const char* text) { throw std::length_error(text); }
+
+void rethrow(void (*thrower)()) {
+  try {
+    thrower();
+  } catch (std::logic_error e) {
+    throw e;
+  }
+  throw std::logic_error("the thrower returned");
+}
+
+}  // namespace cow_unit
