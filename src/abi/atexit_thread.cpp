@@ -1,0 +1,13 @@
+// Destructors of thread_local objects: the C library keeps the per-thread
+// list and runs it at thread exit.
+#include <cxxabi.h>
+
+extern "C" int __cxa_thread_atexit_impl(void (*)(void*), void*, void*);
+
+namespace __cxxabiv1 {
+
+extern "C" int __cxa_thread_atexit(void (*dtor)(void*), void* object, void* dso) noexcept {
+  return __cxa_thread_atexit_impl(dtor, object, dso);
+}
+
+}  // namespace __cxxabiv1

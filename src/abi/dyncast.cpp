@@ -1,0 +1,373 @@
+// dynamic_cast: find the complete object from the virtual-table prefix,
+// then search the complete type's hierarchy for the target and for the
+// source subobject, applying the language's access and ambiguity rules.
+// Nothing here allocates or throws; every failure is a null result.
+#include <cxxabi.h>
+#include <string.h>
+
+namespace __cxxabiv1 {
+
+struct __class_type_info::__dyncast_result {
+  const void* dst_ptr = nullptr;       // the target found, or null
+  __sub_kind whole2dst = __unknown;    // complete object -> target
+  __sub_kind whole2src = __unknown;    // complete object -> source
+  __sub_kind dst2src = __unknown;      // target -> source
+  int whole_details;                   // complete class's flags, 0x10 until known
+
+  explicit __dyncast_result(int details = __vmi_class_type_info::__flags_unknown_mask)
+      : whole_details(details) {}
+};
+
+}  // namespace __cxxabiv1
+
+namespace {
+
+using namespace __cxxabiv1;
+typedef __class_type_info::__sub_kind sub_kind;
+
+// The mangled name as stored, '*' included.
+struct raw_name : std::type_info {
+  static const char* of(const std::type_info* t) {
+    return static_cast<const raw_name*>(t)->__name;
+  }
+};
+
+// Type equality as everywhere else: the same name pointer, or equal names
+// unless the first one starts with '*' (a type local to one module). The
+// walk compares against the source and target types at every node and
+// nearly always finds them different; a differing first character settles
+// that without a call.
+__attribute__((always_inline)) inline bool same_type(const std::type_info* a,
+                                                    const std::type_info* b) {
+  const char* x = raw_name::of(a);
+  const char* y = raw_name::of(b);
+  if (x == y) return true;
+  if (*x == '*' || *x != *y) return false;
+  return strcmp(x, y) == 0;
+}
+
+inline bool contained(sub_kind k) { return k >= __class_type_info::__contained_mask; }
+inline bool contained_public(sub_kind k) {
+  return (k & __class_type_info::__contained_public) == __class_type_info::__contained_public;
+}
+inline bool contained_nonvirtual(sub_kind k) {
+  return (k & (__class_type_info::__contained_mask |
+               __class_type_info::__contained_virtual_mask)) ==
+         __class_type_info::__contained_mask;
+}
+inline bool is_virtual(sub_kind k) { return k & __class_type_info::__contained_virtual_mask; }
+inline bool is_public(sub_kind k) { return k & __class_type_info::__contained_public_mask; }
+
+inline sub_kind operator|(sub_kind a, sub_kind b) { return sub_kind(int(a) | int(b)); }
+inline sub_kind& operator|=(sub_kind& a, sub_kind b) { return a = a | b; }
+
+inline const void* add(const void* p, std::ptrdiff_t off) {
+  return static_cast<const char*>(p) + off;
+}
+
+// Address of a base subobject; a virtual base's offset lives in the
+// object's virtual table. A null object stays null.
+inline const void* base_address(const __base_class_type_info& b, const void* object) {
+  if (!object) return nullptr;
+  std::ptrdiff_t off = b.__offset();
+  if (b.__is_virtual_p()) {
+    const char* vtable = *static_cast<const char* const*>(object);
+    off = *reinterpret_cast<const std::ptrdiff_t*>(vtable + off);
+  }
+  return add(object, off);
+}
+
+// How the target found at `object` contains the source, from the hint alone.
+inline void note_target(std::ptrdiff_t hint, __class_type_info::__sub_kind access,
+                        const void* object, const void* src,
+                        __class_type_info::__dyncast_result& r) {
+  r.dst_ptr = object;
+  r.whole2dst = access;
+  if (hint >= 0)
+    r.dst2src = add(object, hint) == src ? __class_type_info::__contained_public
+                                         : __class_type_info::__not_contained;
+  else if (hint == -2)
+    r.dst2src = __class_type_info::__not_contained;
+}
+
+// Slot 7 of a class without bases; also used directly for such bases.
+__attribute__((always_inline)) inline void leaf_dyncast(
+    const __class_type_info* self, __class_type_info::__sub_kind access,
+    const __class_type_info* dst_type, const void* object, const __class_type_info* src_type,
+    const void* src, __class_type_info::__dyncast_result& r) {
+  if (object == src && same_type(self, src_type)) {
+    r.whole2src = access;
+  } else if (same_type(self, dst_type)) {
+    r.dst_ptr = object;
+    r.whole2dst = access;
+    r.dst2src = __class_type_info::__not_contained;
+  }
+}
+
+// The virtual table of descriptors of classes without bases: the vmi walk
+// handles such bases itself instead of calling through the table.
+extern "C" const void* const class_type_info_vtable[] __asm__(
+    "_ZTVN10__cxxabiv117__class_type_infoE");
+
+inline bool is_leaf(const __class_type_info* t) {
+  return *reinterpret_cast<const void* const*>(t) == &class_type_info_vtable[2];
+}
+
+// Two targets have been found (or one and an ambiguity): keep the one that
+// contains the source. Kept out of line: rare, and it would crowd the
+// registers of the base loop.
+enum class choice { keep_going, done, ambiguous };
+
+__attribute__((noinline)) choice choose_target(std::ptrdiff_t hint, unsigned flags,
+                                               const __class_type_info* dst_type,
+                                               const __class_type_info* src_type,
+                                               const void* src,
+                                               const __class_type_info::__dyncast_result& r,
+                                               __class_type_info::__dyncast_result& result,
+                                               bool& ambiguous) {
+  typedef __class_type_info k;
+  const unsigned diamond = __vmi_class_type_info::__diamond_shaped_mask;
+  sub_kind old_kind = result.dst2src;
+  sub_kind new_kind = r.dst2src;
+  if (contained(result.whole2src) &&
+      (!is_virtual(result.whole2src) || !(result.whole_details & diamond))) {
+    // The source lies in one fixed place: neither target holds it unless
+    // already known.
+    if (old_kind == k::__unknown) old_kind = k::__not_contained;
+    if (new_kind == k::__unknown) new_kind = k::__not_contained;
+  } else {
+    if (old_kind == k::__unknown) {
+      if (contained(new_kind) && (!is_virtual(new_kind) || !(flags & diamond)))
+        old_kind = k::__not_contained;
+      else
+        old_kind = dst_type->__find_public_src(hint, result.dst_ptr, src_type, src);
+    }
+    if (new_kind == k::__unknown) {
+      if (contained(old_kind) && (!is_virtual(old_kind) || !(flags & diamond)))
+        new_kind = k::__not_contained;
+      else
+        new_kind = dst_type->__find_public_src(hint, r.dst_ptr, src_type, src);
+    }
+  }
+
+  if (contained(sub_kind(old_kind ^ new_kind))) {  // exactly one holds it
+    if (contained(new_kind)) {
+      result.dst_ptr = r.dst_ptr;
+      result.whole2dst = r.whole2dst;
+      ambiguous = false;
+      old_kind = new_kind;
+    }
+    result.dst2src = old_kind;
+    return is_public(old_kind) || !is_virtual(old_kind) ? choice::done : choice::keep_going;
+  }
+  result.dst_ptr = nullptr;
+  if (contained(sub_kind(old_kind & new_kind))) {  // both do
+    result.dst2src = k::__contained_ambig;
+    return choice::ambiguous;
+  }
+  result.dst2src = k::__not_contained;  // neither: remember the ambiguity
+  ambiguous = true;
+  return choice::keep_going;
+}
+
+}  // namespace
+
+namespace __cxxabiv1 {
+
+__class_type_info::__sub_kind __class_type_info::__find_public_src(
+    std::ptrdiff_t hint, const void* object, const __class_type_info* src_type,
+    const void* src) const {
+  if (hint >= 0) return add(object, hint) == src ? __contained_public : __not_contained;
+  if (hint == -2) return __not_contained;
+  return __do_find_public_src(hint, object, src_type, src);
+}
+
+// ---- slot 8: how is the source contained in this object? ----
+
+__class_type_info::__sub_kind __class_type_info::__do_find_public_src(
+    std::ptrdiff_t, const void* object, const __class_type_info*, const void* src) const {
+  return object == src ? __contained_public : __not_contained;
+}
+
+__class_type_info::__sub_kind __si_class_type_info::__do_find_public_src(
+    std::ptrdiff_t hint, const void* object, const __class_type_info* src_type,
+    const void* src) const {
+  if (object == src && same_type(this, src_type)) return __contained_public;
+  return __base_type->__do_find_public_src(hint, object, src_type, src);
+}
+
+__class_type_info::__sub_kind __vmi_class_type_info::__do_find_public_src(
+    std::ptrdiff_t hint, const void* object, const __class_type_info* src_type,
+    const void* src) const {
+  if (object == src && same_type(this, src_type)) return __contained_public;
+  for (unsigned i = __base_count; i-- > 0;) {
+    const __base_class_type_info& b = __base_info[i];
+    if (!b.__is_public_p()) continue;
+    if (b.__is_virtual_p() && hint == -3) continue;  // never through a virtual base
+    const void* base_ptr = base_address(b, object);
+    sub_kind k = is_leaf(b.__base_type)
+                     ? (base_ptr == src ? __contained_public : __not_contained)
+                     : b.__base_type->__do_find_public_src(hint, base_ptr, src_type, src);
+    if (contained(k)) {
+      if (b.__is_virtual_p()) k |= __contained_virtual_mask;
+      return k;
+    }
+  }
+  return __not_contained;
+}
+
+// ---- slot 7: search for the target and the source ----
+// Returns true when the target was found ambiguously.
+
+bool __class_type_info::__do_dyncast(std::ptrdiff_t, __sub_kind access,
+                                     const __class_type_info* dst_type, const void* object,
+                                     const __class_type_info* src_type, const void* src,
+                                     __dyncast_result& r) const {
+  leaf_dyncast(this, access, dst_type, object, src_type, src, r);
+  return false;
+}
+
+bool __si_class_type_info::__do_dyncast(std::ptrdiff_t hint, __sub_kind access,
+                                        const __class_type_info* dst_type, const void* object,
+                                        const __class_type_info* src_type, const void* src,
+                                        __dyncast_result& r) const {
+  // A chain of single-inheritance descriptors is walked in a loop; the
+  // virtual call is made only where the chain ends.
+  const __si_class_type_info* node = this;
+  for (;;) {
+    if (same_type(node, dst_type)) {
+      note_target(hint, access, object, src, r);
+      return false;
+    }
+    if (object == src && same_type(node, src_type)) {
+      r.whole2src = access;
+      return false;
+    }
+    const __class_type_info* base = node->__base_type;
+    if (*reinterpret_cast<void* const*>(base) != *reinterpret_cast<void* const*>(this))
+      return base->__do_dyncast(hint, access, dst_type, object, src_type, src, r);
+    node = static_cast<const __si_class_type_info*>(base);
+  }
+}
+
+bool __vmi_class_type_info::__do_dyncast(std::ptrdiff_t hint, __sub_kind access,
+                                         const __class_type_info* dst_type, const void* object,
+                                         const __class_type_info* src_type, const void* src,
+                                         __dyncast_result& result) const {
+  if (result.whole_details & __flags_unknown_mask) result.whole_details = __flags;
+
+  if (object == src && same_type(this, src_type)) {
+    result.whole2src = access;
+    return false;
+  }
+  if (same_type(this, dst_type)) {
+    note_target(hint, access, object, src, result);
+    return false;
+  }
+
+  bool ambiguous = false;
+  // With a hint the target most likely starts at src - hint: search the
+  // bases at or below that address first, the rest only if needed.
+  const void* candidate = hint >= 0 ? add(src, -hint) : nullptr;
+
+  for (bool first_pass = true;; first_pass = false) {
+    bool skipped = false;
+    for (unsigned i = __base_count; i-- > 0;) {
+      const __base_class_type_info& b = __base_info[i];
+      sub_kind base_access = access;
+      if (b.__is_virtual_p()) base_access |= __contained_virtual_mask;
+      if (!b.__is_public_p()) {
+        if (hint == -2 && !(result.whole_details &
+                            (__non_diamond_repeat_mask | __diamond_shaped_mask)))
+          continue;  // the source cannot be reached through a private base
+        base_access = sub_kind(base_access & ~__contained_public_mask);
+      }
+      const void* base_ptr = base_address(b, object);
+      if (candidate && (base_ptr > candidate) == first_pass) {
+        skipped = true;
+        continue;
+      }
+
+      __dyncast_result r(result.whole_details);
+      bool r_ambiguous = false;
+      if (is_leaf(b.__base_type))
+        leaf_dyncast(b.__base_type, base_access, dst_type, base_ptr, src_type, src, r);
+      else
+        r_ambiguous =
+            b.__base_type->__do_dyncast(hint, base_access, dst_type, base_ptr, src_type, src, r);
+      result.whole2src |= r.whole2src;
+
+      if (r.dst2src == __contained_public || r.dst2src == __contained_ambig) {
+        // A public downcast cannot be bettered; an ambiguous one cannot be
+        // resolved.
+        result.dst_ptr = r.dst_ptr;
+        result.whole2dst = r.whole2dst;
+        result.dst2src = r.dst2src;
+        return r_ambiguous;
+      }
+
+      if (!ambiguous && !result.dst_ptr) {
+        result.dst_ptr = r.dst_ptr;
+        result.whole2dst = r.whole2dst;
+        ambiguous = r_ambiguous;
+        if (result.dst_ptr && result.whole2src != __unknown &&
+            !(__flags & __non_diamond_repeat_mask))
+          return ambiguous;
+      } else if (result.dst_ptr == r.dst_ptr) {
+        result.whole2dst |= r.whole2dst;  // a virtual base reached twice
+      } else if (r.dst_ptr || r_ambiguous) {
+        // Two candidates: keep the one that contains the source.
+        switch (choose_target(hint, __flags, dst_type, src_type, src, r, result, ambiguous)) {
+          case choice::keep_going:
+            break;
+          case choice::done:
+            return ambiguous;
+          case choice::ambiguous:
+            return true;
+        }
+      }
+
+      // The source is a private, non-virtual base: no cross-cast can work
+      // and any downcast has been found.
+      if (result.whole2src == __contained_private) return ambiguous;
+    }
+    if (!candidate || !first_pass || !skipped) break;
+  }
+  return ambiguous;
+}
+
+extern "C" void* __dynamic_cast(const void* src, const __class_type_info* src_type,
+                                const __class_type_info* dst_type, std::ptrdiff_t hint) {
+  // Prefix of the virtual table: [-2] offset to top, [-1] complete type.
+  const void* const* vtable = *static_cast<const void* const* const*>(src);
+  std::ptrdiff_t to_top = reinterpret_cast<const std::ptrdiff_t*>(vtable)[-2];
+  const __class_type_info* whole_type = static_cast<const __class_type_info*>(vtable[-1]);
+  const void* whole = add(src, to_top);
+
+  // During construction of a base the complete object's table is not yet
+  // the complete type's: fail before touching virtual-base offsets. (At
+  // offset 0 the two tables are one.)
+  if (to_top != 0) {
+    const void* const* whole_vtable = *static_cast<const void* const* const*>(whole);
+    if (whole_vtable[-1] != whole_type) return nullptr;
+  }
+
+  // A downcast to the complete type with a hint is settled by the hint,
+  // exactly as the search below would settle it at its first node.
+  if (hint >= 0 && same_type(whole_type, dst_type))
+    return add(whole, hint) == src ? const_cast<void*>(whole) : nullptr;
+
+  __class_type_info::__dyncast_result r;
+  whole_type->__do_dyncast(hint, __class_type_info::__contained_public, dst_type, whole,
+                           src_type, src, r);
+  if (!r.dst_ptr) return nullptr;
+  if (contained_public(r.dst2src)) return const_cast<void*>(r.dst_ptr);  // downcast
+  if (contained_public(sub_kind(r.whole2src & r.whole2dst)))
+    return const_cast<void*>(r.dst_ptr);  // cross-cast
+  if (contained_nonvirtual(r.whole2src)) return nullptr;
+  if (r.dst2src != __class_type_info::__unknown) return nullptr;
+  r.dst2src = dst_type->__find_public_src(hint, r.dst_ptr, src_type, src);
+  return contained_public(r.dst2src) ? const_cast<void*>(r.dst_ptr) : nullptr;
+}
+
+}  // namespace __cxxabiv1

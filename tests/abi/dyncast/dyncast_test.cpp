@@ -1,0 +1,267 @@
+// dynamic_cast over the inheritance shapes, with the hints the compiler
+// computes at each cast site. Every success is checked against the address
+// a static conversion gives; failures must be null (or bad_cast for
+// references).
+#include <typeinfo>
+
+#include "check.h"
+
+namespace {
+
+// Keeps the optimiser from knowing the dynamic type behind a pointer.
+template <class T>
+T* opaque(T* p) {
+  asm volatile("" : "+r"(p));
+  return p;
+}
+
+// Single inheritance.
+struct A { virtual ~A() {} int a = 1; };
+struct B : A { int b = 2; };
+struct C : B { int c = 3; };
+
+// Two independent bases.
+struct L { virtual ~L() {} int l = 1; };
+struct R { virtual ~R() {} int r = 2; };
+struct M : L, R { int m = 3; };
+
+// A base repeated without virtual inheritance, plus an unrelated base.
+struct X { virtual ~X() {} int x = 1; };
+struct P1 : X { int p1 = 2; };
+struct P2 : X { int p2 = 3; };
+struct Y { virtual ~Y() {} int y = 4; };
+struct Z : P1, P2, Y { int z = 5; };
+
+// Virtual diamond.
+struct V { virtual ~V() {} int v = 1; };
+struct D1 : virtual V { int d1 = 2; };
+struct D2 : virtual V { int d2 = 3; };
+struct DD : D1, D2 { int dd = 4; };
+
+// V both as a virtual base (through D1) and a non-virtual one (through NV).
+struct NV : V { int nv = 5; };
+struct Mix : D1, NV { int mix = 6; };
+
+// A private base next to a public one.
+struct Q : private L, public R {
+  L* as_l() { return this; }
+};
+// A virtual diamond with one private arm: the shared V stays public
+// through the other arm.
+struct PD : private D1, public D2 {
+  V* via_d1() { return static_cast<D1*>(this); }
+  D1* d1() { return this; }
+};
+
+// The target occurs twice, each containing its own copy of the source.
+struct T { virtual ~T() {} int t = 1; };
+struct T1 : T { int t1 = 2; };
+struct U1 : T1 { int u1 = 3; };
+struct U2 : T1 { int u2 = 4; };
+struct UU : U1, U2, Y { int uu = 5; };
+
+// The target occurs twice and the source occurs twice inside each target
+// (hint -3): only the search below each target can tell them apart.
+struct S { virtual ~S() {} int s = 1; };
+struct Sa : S { int sa = 2; };
+struct Sb : S { int sb = 3; };
+struct Tg : Sa, Sb { int tg = 4; };
+struct K1 : Tg { int k1 = 5; };
+struct K2 : Tg { int k2 = 6; };
+struct KK : K1, K2 { int kk = 7; };
+
+// The target occurs twice and shares one virtual source: ambiguous.
+struct Tv : virtual S { int tv = 1; };
+struct W1 : Tv { int w1 = 2; };
+struct W2 : Tv { int w2 = 3; };
+struct WW : W1, W2 { int ww = 4; };
+
+// Casts made while a base is being constructed.
+struct Late;
+const void* during_ctor_down = &during_ctor_down;
+const void* during_ctor_cross = &during_ctor_cross;
+struct S1 {
+  S1();
+  virtual ~S1() {}
+};
+struct S2 { virtual ~S2() {} int s2 = 7; };
+struct Late : S1, S2 {};
+S1::S1() {
+  during_ctor_down = dynamic_cast<Late*>(opaque(this));
+  during_ctor_cross = dynamic_cast<S2*>(opaque(this));
+}
+
+// The same with a virtual base, so the object's table is a construction
+// table while the base runs.
+struct VB { virtual ~VB() {} int vb = 1; };
+struct LateV;
+const void* during_vctor = &during_vctor;
+struct CB : virtual VB {
+  CB();
+};
+struct LateV : CB { int lv = 2; };
+struct LateW : S2, CB { int lw = 3; };  // CB away from offset 0
+CB::CB() { during_vctor = dynamic_cast<LateV*>(opaque(static_cast<VB*>(this))); }
+
+struct Row {
+  const char* label;
+  const void* got;
+  const void* want;
+};
+
+}  // namespace
+
+int main() {
+  B b;
+  C c;
+  M m;
+  Z z;
+  DD dd;
+  Mix mix;
+  Q q;
+  PD pd;
+  UU uu;
+  KK kk;
+  WW ww;
+
+  X* z_x1 = static_cast<P1*>(&z);
+  X* z_x2 = static_cast<P2*>(&z);
+  V* mix_vv = static_cast<D1*>(&mix);   // the virtual V
+  V* mix_nv = static_cast<NV*>(&mix);   // the non-virtual V
+  T* uu_t1 = static_cast<U1*>(&uu);
+  T* uu_t2 = static_cast<U2*>(&uu);
+  Tg* kk_tg1 = static_cast<K1*>(&kk);
+  Tg* kk_tg2 = static_cast<K2*>(&kk);
+  S* kk_s[] = {static_cast<Sa*>(kk_tg1), static_cast<Sb*>(kk_tg1), static_cast<Sa*>(kk_tg2),
+               static_cast<Sb*>(kk_tg2)};
+
+  const Row rows[] = {
+      // Single inheritance.
+      {"A->C, object C", dynamic_cast<C*>(opaque<A>(&c)), &c},
+      {"A->B, object C", dynamic_cast<B*>(opaque<A>(&c)), static_cast<B*>(&c)},
+      {"B->C, object C", dynamic_cast<C*>(opaque<B>(&c)), &c},
+      {"A->C, object B", dynamic_cast<C*>(opaque<A>(&b)), nullptr},
+      {"A->B, object B", dynamic_cast<B*>(opaque<A>(&b)), &b},
+      // Two bases: downcast from the second, cross-casts both ways.
+      {"R->M", dynamic_cast<M*>(opaque<R>(&m)), &m},
+      {"L->R cross", dynamic_cast<R*>(opaque<L>(&m)), static_cast<R*>(&m)},
+      {"R->L cross", dynamic_cast<L*>(opaque<R>(&m)), static_cast<L*>(&m)},
+      {"L->C unrelated", dynamic_cast<C*>(opaque<L>(&m)), nullptr},
+      // Repeated non-virtual base.
+      {"X(1)->Z", dynamic_cast<Z*>(opaque(z_x1)), &z},
+      {"X(2)->Z", dynamic_cast<Z*>(opaque(z_x2)), &z},
+      {"X(1)->P1", dynamic_cast<P1*>(opaque(z_x1)), static_cast<P1*>(&z)},
+      {"X(2)->P2", dynamic_cast<P2*>(opaque(z_x2)), static_cast<P2*>(&z)},
+      {"X(1)->P2 cross", dynamic_cast<P2*>(opaque(z_x1)), static_cast<P2*>(&z)},
+      {"X(2)->P1 cross", dynamic_cast<P1*>(opaque(z_x2)), static_cast<P1*>(&z)},
+      {"X(1)->Y cross", dynamic_cast<Y*>(opaque(z_x1)), static_cast<Y*>(&z)},
+      {"Y->X ambiguous", dynamic_cast<X*>(opaque<Y>(&z)), nullptr},
+      {"Y->P2 cross", dynamic_cast<P2*>(opaque<Y>(&z)), static_cast<P2*>(&z)},
+      // Virtual diamond.
+      {"V->DD", dynamic_cast<DD*>(opaque<V>(&dd)), &dd},
+      {"V->D1", dynamic_cast<D1*>(opaque<V>(&dd)), static_cast<D1*>(&dd)},
+      {"V->D2", dynamic_cast<D2*>(opaque<V>(&dd)), static_cast<D2*>(&dd)},
+      {"D1->D2 cross", dynamic_cast<D2*>(opaque<D1>(&dd)), static_cast<D2*>(&dd)},
+      {"D2->D1 cross", dynamic_cast<D1*>(opaque<D2>(&dd)), static_cast<D1*>(&dd)},
+      // V reached virtually and non-virtually.
+      {"V(virtual)->Mix", dynamic_cast<Mix*>(opaque(mix_vv)), &mix},
+      {"V(plain)->Mix", dynamic_cast<Mix*>(opaque(mix_nv)), &mix},
+      {"V(virtual)->D1", dynamic_cast<D1*>(opaque(mix_vv)), static_cast<D1*>(&mix)},
+      {"V(plain)->NV", dynamic_cast<NV*>(opaque(mix_nv)), static_cast<NV*>(&mix)},
+      {"V(plain)->D1 cross", dynamic_cast<D1*>(opaque(mix_nv)), static_cast<D1*>(&mix)},
+      {"V(virtual)->NV cross", dynamic_cast<NV*>(opaque(mix_vv)), static_cast<NV*>(&mix)},
+      {"NV->D1 cross", dynamic_cast<D1*>(opaque<NV>(&mix)), static_cast<D1*>(&mix)},
+      // Private bases.
+      {"private L->Q", dynamic_cast<Q*>(opaque(q.as_l())), nullptr},
+      {"private L->R cross", dynamic_cast<R*>(opaque(q.as_l())), nullptr},
+      {"R->Q", dynamic_cast<Q*>(opaque<R>(&q)), &q},
+      {"R->L (private) cross", dynamic_cast<L*>(opaque<R>(&q)), nullptr},
+      {"V via private D1 ->PD", dynamic_cast<PD*>(opaque(pd.via_d1())), &pd},
+      // D1 holds V publicly, so the downcast stands though D1 is private.
+      {"V->D1 (private arm)", dynamic_cast<D1*>(opaque(pd.via_d1())), pd.d1()},
+      {"D2->D1 (private) cross", dynamic_cast<D1*>(opaque<D2>(&pd)), nullptr},
+      {"V->D2 via shared V", dynamic_cast<D2*>(opaque(pd.via_d1())), static_cast<D2*>(&pd)},
+      // A target type occurring twice.
+      {"T(1)->T1", dynamic_cast<T1*>(opaque(uu_t1)), static_cast<T1*>(static_cast<U1*>(&uu))},
+      {"T(2)->T1", dynamic_cast<T1*>(opaque(uu_t2)), static_cast<T1*>(static_cast<U2*>(&uu))},
+      {"T(1)->U2 cross", dynamic_cast<U2*>(opaque(uu_t1)), static_cast<U2*>(&uu)},
+      {"T(2)->UU", dynamic_cast<UU*>(opaque(uu_t2)), &uu},
+      {"Y->T1 ambiguous", dynamic_cast<T1*>(opaque<Y>(&uu)), nullptr},
+      {"Y->T ambiguous", dynamic_cast<T*>(opaque<Y>(&uu)), nullptr},
+      {"Y->U1 cross", dynamic_cast<U1*>(opaque<Y>(&uu)), static_cast<U1*>(&uu)},
+      // Two targets, two sources in each.
+      {"S(1.1)->Tg", dynamic_cast<Tg*>(opaque(kk_s[0])), kk_tg1},
+      {"S(1.2)->Tg", dynamic_cast<Tg*>(opaque(kk_s[1])), kk_tg1},
+      {"S(2.1)->Tg", dynamic_cast<Tg*>(opaque(kk_s[2])), kk_tg2},
+      {"S(2.2)->Tg", dynamic_cast<Tg*>(opaque(kk_s[3])), kk_tg2},
+      {"S(2.2)->K2", dynamic_cast<K2*>(opaque(kk_s[3])), static_cast<K2*>(&kk)},
+      {"S(1.2)->K1", dynamic_cast<K1*>(opaque(kk_s[1])), static_cast<K1*>(&kk)},
+      {"S(1.1)->K2 cross", dynamic_cast<K2*>(opaque(kk_s[0])), static_cast<K2*>(&kk)},
+      {"S(2.1)->KK", dynamic_cast<KK*>(opaque(kk_s[2])), &kk},
+      {"S(1.1)->Sb ambiguous", dynamic_cast<Sb*>(opaque(kk_s[0])), nullptr},
+      {"S(1.2)->Sa ambiguous", dynamic_cast<Sa*>(opaque(kk_s[1])), nullptr},
+      // Two targets sharing one virtual source.
+      {"S->Tv ambiguous", dynamic_cast<Tv*>(opaque<S>(&ww)), nullptr},
+      {"S->W2", dynamic_cast<W2*>(opaque<S>(&ww)), static_cast<W2*>(&ww)},
+      {"S->WW", dynamic_cast<WW*>(opaque<S>(&ww)), &ww},
+      {"W1->Tv", dynamic_cast<Tv*>(opaque<W1>(&ww)), static_cast<Tv*>(static_cast<W1*>(&ww))},
+      // void*: the complete object.
+      {"void* from R", dynamic_cast<void*>(opaque<R>(&m)), &m},
+      {"void* from X(2)", dynamic_cast<void*>(opaque(z_x2)), &z},
+      {"void* from V", dynamic_cast<const void*>(opaque<const V>(&dd)), &dd},
+  };
+  for (const Row& r : rows) {
+    if (r.got != r.want)
+      fprintf(stderr, "  got %p want %p\n", r.got, r.want);
+    CHECK_AT(r.got == r.want, r.label);
+  }
+
+  // Casts from a constructor of a base see only the part built so far.
+  Late late;
+  CHECK(during_ctor_down == nullptr);
+  CHECK(during_ctor_cross == nullptr);
+  CHECK(dynamic_cast<Late*>(opaque<S1>(&late)) == &late);
+  LateV latev;
+  CHECK(during_vctor == nullptr);
+  CHECK(dynamic_cast<LateV*>(opaque<VB>(&latev)) == &latev);
+  during_vctor = &during_vctor;
+  LateW latew;
+  CHECK(during_vctor == nullptr);
+  CHECK(dynamic_cast<LateW*>(opaque<VB>(&latew)) == &latew);
+
+  // References: failures throw bad_cast, successes bind to the right object.
+  struct RefCase {
+    const char* label;
+    bool (*cast)(A&);
+    A* object;
+    bool want_throw;
+  };
+  const RefCase refs[] = {
+      {"A&->C& of B", [](A& a) { return &dynamic_cast<C&>(a) != nullptr; }, &b, true},
+      {"A&->C& of C", [](A& a) { return &dynamic_cast<C&>(a) == static_cast<C*>(&a); }, &c,
+       false},
+  };
+  for (const RefCase& rc : refs) {
+    bool threw = false;
+    bool ok = false;
+    try {
+      ok = rc.cast(*opaque(rc.object));
+    } catch (const std::bad_cast& e) {
+      threw = true;
+      CHECK_STR(e.what(), "std::bad_cast");
+    }
+    CHECK_AT(threw == rc.want_throw, rc.label);
+    CHECK_AT(threw || ok, rc.label);
+  }
+  {
+    bool threw = false;
+    try {
+      (void)dynamic_cast<X&>(*opaque<Y>(&z));  // ambiguous target
+    } catch (const std::bad_cast&) {
+      threw = true;
+    }
+    CHECK(threw);
+  }
+
+  return check::report();
+}
