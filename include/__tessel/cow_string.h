@@ -488,7 +488,7 @@ class basic_string {
   template <class _Tp>
   _If_sv<_Tp> replace(const_iterator __i1, const_iterator __i2, const _Tp& __svt) {
     basic_string_view<_CharT, _Traits> __sv = __svt;
-    return this->replace(__i1 - begin(), __i2 - __i1, __sv);
+    return this->replace(__i1 - _M_ibegin(), __i2 - __i1, __sv);
   }
 #endif
 
@@ -785,6 +785,12 @@ namespace std {
 // The library's instances: programs call these rather than their own.
 extern template class basic_string<char>;
 extern template class basic_string<wchar_t>;
+extern template basic_string<char> operator+(const char*, const basic_string<char>&);
+extern template basic_string<char> operator+(char, const basic_string<char>&);
+extern template basic_string<char> operator+(const basic_string<char>&, const basic_string<char>&);
+extern template basic_string<wchar_t> operator+(const wchar_t*, const basic_string<wchar_t>&);
+extern template basic_string<wchar_t> operator+(wchar_t, const basic_string<wchar_t>&);
+extern template basic_string<wchar_t> operator+(const basic_string<wchar_t>&, const basic_string<wchar_t>&);
 }  // namespace std
 
 #endif

@@ -23,7 +23,10 @@ template class allocator<wchar_t>;
   template basic_string<C>::basic_string(C*, C*, const allocator<C>&);                       \
   template basic_string<C>::basic_string(const C*, const C*, const allocator<C>&);           \
   template basic_string<C>::basic_string(basic_string<C>::iterator, basic_string<C>::iterator, \
-                                         const allocator<C>&);
+                                         const allocator<C>&);                               \
+  template basic_string<C> operator+(const C*, const basic_string<C>&);                     \
+  template basic_string<C> operator+(C, const basic_string<C>&);                            \
+  template basic_string<C> operator+(const basic_string<C>&, const basic_string<C>&);
 
 TESSEL_COW_INSTANCES(char)
 TESSEL_COW_INSTANCES(wchar_t)

@@ -1,0 +1,182 @@
+#define _TESSEL_USE_CXX11_ABI 0
+// The strong guarantee of every mutating operation: operator new fails on
+// its 1st, 2nd, ... call until the operation completes; after each failure
+// the string (and the string sharing its block) is exactly as before and
+// nothing is left allocated; the completed result equals an unfaulted run.
+#include <new>
+#include <string.h>
+#include <string>
+
+#include "alloc_log.h"
+#include "check.h"
+
+namespace {
+
+const char kInput[] = "input";
+
+template <class S>
+int count(const S& s) {
+  return reinterpret_cast<const int*>(s.data())[-2];
+}
+
+// The characters without leaking (the mutable data() leaks, and unshares).
+template <class S>
+const typename S::value_type* chars(const S& s) {
+  return s.data();
+}
+
+// A single-pass iterator over a NUL-terminated char sequence, for the
+// members that take any input range.
+template <class C>
+struct InputIt {
+  typedef std::input_iterator_tag iterator_category;
+  typedef C value_type;
+  typedef long difference_type;
+  typedef const C* pointer;
+  typedef C reference;
+  const char* p;
+  C operator*() const { return C(*p); }
+  InputIt& operator++() {
+    ++p;
+    return *this;
+  }
+  bool operator==(const InputIt& o) const { return p == o.p; }
+  bool operator!=(const InputIt& o) const { return p != o.p; }
+};
+
+template <class S>
+struct Op {
+  const char* name;
+  void (*run)(S& s, const S& arg);
+};
+
+template <class S>
+const Op<S>* ops() {
+  typedef typename S::value_type C;
+  static const C kOut[] = {C('u'), C('v'), C('w'), C()};
+  static const Op<S> r[] = {
+      {"assign(s,n)", [](S& s, const S&) { s.assign(kOut, 3); }},
+      {"assign(self,n)", [](S& s, const S&) { s.assign(chars(s) + 1, 2); }},
+      {"assign(n,c)", [](S& s, const S&) { s.assign(size_t(9), C('q')); }},
+      {"assign(str,pos,n)", [](S& s, const S& a) { s.assign(a, 1, 2); }},
+      {"operator=(s)", [](S& s, const S&) { s = kOut; }},
+      {"operator=(c)", [](S& s, const S&) { s = C('c'); }},
+      {"operator=(il)", [](S& s, const S&) { s = {C('i'), C('l')}; }},
+      {"assign(input range)", [](S& s, const S&) { s.assign(InputIt<C>{kInput}, InputIt<C>{kInput + 5}); }},
+      {"append(str)", [](S& s, const S& a) { s.append(a); }},
+      {"append(self)", [](S& s, const S&) { s.append(s); }},
+      {"append(s,n)", [](S& s, const S&) { s.append(kOut, 3); }},
+      {"append(self,n)", [](S& s, const S&) { s.append(chars(s), s.size()); }},
+      {"append(n,c)", [](S& s, const S&) { s.append(size_t(20), C('q')); }},
+      {"append(str,pos,n)", [](S& s, const S& a) { s.append(a, 1, 5); }},
+      {"push_back", [](S& s, const S&) { s.push_back(C('p')); }},
+      {"operator+=(il)", [](S& s, const S&) { s += {C('i'), C('l')}; }},
+      {"insert(pos,s,n)", [](S& s, const S&) { s.insert(2, kOut, 3); }},
+      {"insert(pos,self,n)", [](S& s, const S&) { s.insert(2, chars(s) + 1, 4); }},
+      {"insert(pos,n,c)", [](S& s, const S&) { s.insert(1, size_t(5), C('q')); }},
+      {"insert(pos,str,pos2,n)", [](S& s, const S& a) { s.insert(0, a, 2, 3); }},
+      {"insert(it,c)", [](S& s, const S&) { s.insert(s.begin() + 1, C('q')); }},
+      {"insert(it,n,c)", [](S& s, const S&) { s.insert(s.begin() + 1, size_t(3), C('q')); }},
+      {"insert(it,input range)",
+       [](S& s, const S&) { s.insert(s.begin() + 2, InputIt<C>{kInput}, InputIt<C>{kInput + 5}); }},
+      {"erase(pos,n)", [](S& s, const S&) { s.erase(1, 2); }},
+      {"erase(it)", [](S& s, const S&) { s.erase(s.begin() + 1); }},
+      {"erase(first,last)", [](S& s, const S&) { s.erase(s.begin() + 1, s.begin() + 4); }},
+      {"pop_back", [](S& s, const S&) { s.pop_back(); }},
+      {"replace(pos,n1,s,n2)", [](S& s, const S&) { s.replace(1, 2, kOut, 3); }},
+      {"replace(overlapping self)", [](S& s, const S&) { s.replace(1, 2, chars(s), 4); }},
+      {"replace(self after)", [](S& s, const S&) { s.replace(0, 1, chars(s) + 3, 3); }},
+      {"replace(pos,n1,n2,c)", [](S& s, const S&) { s.replace(1, 1, size_t(6), C('q')); }},
+      {"replace(it,it,str)", [](S& s, const S& a) { s.replace(s.begin(), s.begin() + 1, a); }},
+      {"replace(it,it,input range)",
+       [](S& s, const S&) { s.replace(s.begin(), s.begin() + 1, InputIt<C>{kInput}, InputIt<C>{kInput + 5}); }},
+      {"resize(grow)", [](S& s, const S&) { s.resize(30, C('r')); }},
+      {"resize(shrink)", [](S& s, const S&) { s.resize(2); }},
+      {"reserve", [](S& s, const S&) { s.reserve(100); }},
+      {"swap", [](S& s, const S& a) { S t(a); s.swap(t); }},
+      {"operator+(s,str)", [](S& s, const S& a) { s = kOut + a; }},
+      {"operator+(c,str)", [](S& s, const S& a) { s = C('c') + a; }},
+      {"operator+(str,str)", [](S& s, const S& a) { s = s + a; }},
+      {"substr", [](S& s, const S&) { s = s.substr(1, 3); }},
+      {nullptr, nullptr},
+  };
+  return r;
+}
+
+enum State { kSoleTight, kSoleRoomy, kLeaked, kShared, kStates };
+const char* const kStateNames[] = {"sole tight", "sole roomy", "leaked", "shared"};
+
+template <class S>
+void prepare(S& s, S& other, const S& text, State st) {
+  s = S(text.data(), text.size());
+  other = S();
+  if (st == kSoleRoomy) s.reserve(64);
+  if (st == kLeaked) (void)&s[0];
+  if (st == kShared) other = s;
+}
+
+// Allocations still live among the logged events.
+int live() {
+  int n = 0;
+  for (int i = 0; i < alloc_log::count(); ++i) {
+    const alloc_log::Event& e = alloc_log::at(i);
+    if (e.is_new && e.ptr) ++n;
+    if (!e.is_new) --n;
+  }
+  return n;
+}
+
+template <class S>
+void run() {
+  typedef typename S::value_type C;
+  const C hello[] = {C('h'), C('e'), C('l'), C('l'), C('o'), C('!'), C()};
+  const S text(hello), arg(hello);
+  char label[96];
+  for (const Op<S>* op = ops<S>(); op->name; ++op)
+    for (int st = 0; st < kStates; ++st) {
+      snprintf(label, sizeof label, "%s, %s", op->name, kStateNames[st]);
+      // The unfaulted result.
+      S want, want_other;
+      prepare(want, want_other, text, State(st));
+      op->run(want, arg);
+
+      bool done = false;
+      for (int n = 1; !done && n < 20; ++n) {
+        S s, other;
+        prepare(s, other, text, State(st));
+        // The iterator forms call begin() first, which leaks (and so
+        // unshares) the string before the operation proper: do it here.
+        if (strstr(op->name, "(it")) (void)s.begin();
+        const C* data = chars(s);
+        const C* other_data = chars(other);
+        const size_t cap = s.capacity();
+        const int cnt = count(s);
+        alloc_log::start();
+        alloc_log::fail_at(n);
+        try {
+          op->run(s, arg);
+          done = true;
+        } catch (const std::bad_alloc&) {
+        }
+        alloc_log::fail_at(0);
+        alloc_log::stop();
+        if (done) {
+          CHECK_AT(s == want, label);
+        } else {
+          CHECK_AT(chars(s) == data && s.capacity() == cap && s == text, label);
+          CHECK_AT(count(s) == cnt, label);
+          CHECK_AT(live() == 0, label);
+        }
+        if (st == kShared) CHECK_AT(other == text && chars(other) == other_data, label);
+      }
+      CHECK_AT(done, label);
+    }
+}
+
+}  // namespace
+
+int main() {
+  run<std::string>();
+  run<std::wstring>();
+  return check::report();
+}
