@@ -75,8 +75,10 @@ extern "C" void __cxa_throw(void* object, std::type_info* type, void (*dtor)(voi
 
 extern "C" void __cxa_rethrow() {
   exception_globals* g = globals();
-  ++g->uncaught_exceptions;
   exception_record* top = g->caught_exceptions;
+  // A foreign exception is never counted: catching it does not take the
+  // count back down.
+  if (!top || own(top)) ++g->uncaught_exceptions;
   if (!top) std::terminate();
   if (own(top))
     top->handler_count = -top->handler_count;

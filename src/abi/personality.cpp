@@ -41,7 +41,7 @@ std::uintptr_t type_table_base(const std::uint8_t* table, _Unwind_Context* conte
   return lsda::base_of(h.ttype_encoding, bases);
 }
 
-// A foreign exception or forced unwind reaching a violated specification:
+// A foreign exception or forced unwind violating an exception specification:
 // there is no header to carry it to __cxa_call_unexpected.
 [[noreturn]] void unexpected_then_terminate() noexcept {
   try {
@@ -130,10 +130,13 @@ extern "C" _Unwind_Reason_Code __pelt_personality_v0(int version, _Unwind_Action
   return _URC_INSTALL_CONTEXT;
 }
 
-// The name this platform's compilers write into C++ frames.
-extern "C" _Unwind_Reason_Code __gxx_personality_v0(int, _Unwind_Action, _Unwind_Exception_Class,
-                                                    _Unwind_Exception*, _Unwind_Context*)
-    __attribute__((alias("__pelt_personality_v0")));
+// The name this platform's compilers write into C++ frames: the same code.
+// Defined in assembly, because a personality that the compiler sees as an
+// alias defined in this unit makes it drop this unit's own exception tables
+// (__cxa_call_unexpected below needs them).
+__asm__(".globl __gxx_personality_v0\n"
+        ".type __gxx_personality_v0, @function\n"
+        ".set __gxx_personality_v0, __pelt_personality_v0\n");
 
 namespace {
 
@@ -170,8 +173,9 @@ extern "C" void __cxa_call_unexpected(void* arg) {
       thrown_ptr = primary_object(top);
       thrown = header_of_object(thrown_ptr)->record.exception_type;
     }
-    if (lsda::spec_allows(h, selector, thrown, thrown_ptr, bases)) __cxxabiv1::__cxa_rethrow();
-    if (lsda::spec_allows(h, selector, &typeid(std::bad_exception), nullptr, bases))
+    if (lsda::type_list_allows(h, selector, thrown, thrown_ptr, bases))
+      __cxxabiv1::__cxa_rethrow();
+    if (lsda::type_list_allows(h, selector, &typeid(std::bad_exception), nullptr, bases))
       throw std::bad_exception();
     run_terminate_handler(terminate);
   }
