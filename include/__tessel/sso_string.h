@@ -8,9 +8,9 @@
 // characters (with their NUL) or, for a heap string, the capacity. A string
 // is local exactly when its pointer points at its own buffer.
 //
-// This header holds the layout and the core members (construction,
-// assignment, reserve, swap, access); the editing, searching and comparing
-// operations are declared here and defined with the library's instances.
+// Every member with a body in the class is emitted by the library's
+// explicit instances and exported, so the class holds exactly the exported
+// set; the out-of-line members are in sso_string.tcc.
 #ifndef _TESSEL_SSO_STRING_H
 #define _TESSEL_SSO_STRING_H
 
@@ -35,6 +35,10 @@
 #include <__tessel/string_view.h>
 #endif
 
+// Inline members that the library's instances (built as C++17) do not
+// carry: programs always use their own copies.
+#define _TESSEL_SSO_NOT_EXPORTED __attribute__((__exclude_from_explicit_instantiation__, __always_inline__))
+
 namespace std {
 _TESSEL_BEGIN_NAMESPACE_CXX11
 
@@ -58,6 +62,7 @@ class basic_string {
   typedef std::reverse_iterator<const_iterator> const_reverse_iterator;
   typedef std::reverse_iterator<iterator> reverse_iterator;
 
+  // Defined by the library with unique binding for its instances.
   static const size_type npos = static_cast<size_type>(-1);
 
  private:
@@ -180,6 +185,32 @@ class basic_string {
 
   void _M_assign(const basic_string&);
   void _M_mutate(size_type __pos, size_type __len1, const _CharT* __s, size_type __len2);
+  void _M_erase(size_type __pos, size_type __n);
+  basic_string& _M_replace(size_type __pos, size_type __len1, const _CharT* __s, size_type __len2);
+  basic_string& _M_replace_aux(size_type __pos1, size_type __n1, size_type __n2, _CharT __c);
+  // Appending in place is the common case: inline, with the reallocation
+  // out of line.
+  basic_string& _M_append(const _CharT* __s, size_type __n) {
+    const size_type __len = __n + this->size();
+    if (__len <= this->capacity()) {
+      if (__n) _S_copy(_M_data() + this->size(), __s, __n);
+    } else {
+      _M_mutate(this->size(), size_type(0), __s, __n);
+    }
+    _M_set_length(__len);
+    return *this;
+  }
+
+  // A range of integers is a count and a character; any other range goes
+  // through a temporary string, since it may alias this one.
+  template <class _Integer>
+  basic_string& _M_replace_dispatch(const_iterator __i1, const_iterator __i2, _Integer __n, _Integer __val,
+                                    true_type) {
+    return _M_replace_aux(__i1 - begin(), __i2 - __i1, __n, __val);
+  }
+  template <class _InputIterator>
+  basic_string& _M_replace_dispatch(const_iterator __i1, const_iterator __i2, _InputIterator __k1,
+                                    _InputIterator __k2, false_type);
 
  public:
   // Construction and destruction.
@@ -187,9 +218,16 @@ class basic_string {
     _M_set_length(0);
   }
   explicit basic_string(const _Alloc& __a) noexcept : _M_dataplus(_M_local_data(), __a) { _M_set_length(0); }
+  // Copies are exact-fit. A local source's buffer is copied whole: a
+  // fixed-size copy, terminator included.
   basic_string(const basic_string& __str)
       : _M_dataplus(_M_local_data(), _Alloc_traits::select_on_container_copy_construction(__str._M_get_allocator())) {
-    _M_construct(__str._M_data(), __str._M_data() + __str.length());
+    if (__str._M_is_local()) {
+      traits_type::copy(_M_local_buf, __str._M_local_buf, _S_local_capacity + 1);
+      _M_length(__str.length());
+    } else {
+      _M_construct(__str._M_data(), __str._M_data() + __str.length());
+    }
   }
   basic_string(const basic_string& __str, size_type __pos, const _Alloc& __a = _Alloc());
   basic_string(const basic_string& __str, size_type __pos, size_type __n);
@@ -206,14 +244,13 @@ class basic_string {
   basic_string(size_type __n, _CharT __c, const _Alloc& __a = _Alloc()) : _M_dataplus(_M_local_data(), __a) {
     _M_construct(__n, __c);
   }
+  // A local source's buffer is copied whole; a heap block changes owner.
+  // The length and the union (characters or capacity) go as one 24-byte
+  // block, the shape every move reads and writes them in.
   basic_string(basic_string&& __str) noexcept : _M_dataplus(_M_local_data(), std::move(__str._M_get_allocator())) {
-    if (__str._M_is_local()) {
-      traits_type::copy(_M_local_buf, __str._M_local_buf, _S_local_capacity + 1);
-    } else {
-      _M_data(__str._M_data());
-      _M_capacity(__str._M_allocated_capacity);
-    }
-    _M_length(__str.length());
+    if (!__str._M_is_local()) _M_data(__str._M_data());
+    __builtin_memcpy(static_cast<void*>(&_M_string_length), static_cast<const void*>(&__str._M_string_length),
+                     sizeof(size_type) + sizeof(_M_local_buf));
     __str._M_data(__str._M_local_data());
     __str._M_set_length(0);
   }
@@ -221,7 +258,7 @@ class basic_string {
     _M_construct(__l.begin(), __l.end());
   }
   basic_string(const basic_string& __str, const _Alloc& __a) : _M_dataplus(_M_local_data(), __a) {
-    _M_construct(__str.begin(), __str.end());
+    _M_construct(__str._M_data(), __str._M_data() + __str.length());
   }
   basic_string(basic_string&& __str, const _Alloc& __a) noexcept(_Alloc_traits::is_always_equal::value)
       : _M_dataplus(_M_local_data(), __a) {
@@ -236,7 +273,7 @@ class basic_string {
       __str._M_data(__str._M_local_buf);
       __str._M_set_length(0);
     } else {
-      _M_construct(__str.begin(), __str.end());
+      _M_construct(__str._M_data(), __str._M_data() + __str.length());
     }
   }
   template <class _InputIterator>
@@ -253,6 +290,7 @@ class basic_string {
     explicit __sv_wrapper(basic_string_view<_CharT, _Traits> __sv) noexcept;
     basic_string_view<_CharT, _Traits> _M_sv;
   };
+  typedef basic_string_view<_CharT, _Traits> __sv_type;
   template <class _Tp>
   using _If_sv = enable_if_t<is_convertible<const _Tp&, basic_string_view<_CharT, _Traits>>::value &&
                                  !is_convertible<const _Tp*, const basic_string*>::value &&
@@ -278,9 +316,14 @@ class basic_string {
 
   // Assignment.
   basic_string& operator=(const basic_string& __str) { return this->assign(__str); }
-  basic_string& operator=(const _CharT* __s);
-  basic_string& operator=(_CharT __c);
-  // No self-test: a string moved into itself ends up empty.
+  basic_string& operator=(const _CharT* __s) { return this->assign(__s); }
+  basic_string& operator=(_CharT __c) {
+    this->assign(1, __c);
+    return *this;
+  }
+  // No self-test: a string moved into itself ends up empty (without
+  // copying its characters onto themselves). A local source's buffer is
+  // copied whole: every buffer, local or heap, holds at least its 16 bytes.
   basic_string& operator=(basic_string&& __str) noexcept {
     if (!__str._M_is_local()) {
       pointer __data = nullptr;
@@ -290,33 +333,38 @@ class basic_string {
         __capacity = _M_allocated_capacity;
       }
       _M_data(__str._M_data());
-      _M_length(__str.length());
-      _M_capacity(__str._M_allocated_capacity);
-      // Our old buffer goes to the source, which keeps it for reuse.
+      __builtin_memcpy(static_cast<void*>(&_M_string_length), static_cast<const void*>(&__str._M_string_length),
+                       sizeof(size_type) + sizeof(_M_local_buf));
+      // Our old block goes to the source, which keeps it for reuse.
       if (__data) {
         __str._M_data(__data);
         __str._M_capacity(__capacity);
       } else {
         __str._M_data(__str._M_local_buf);
       }
-    } else if (__str.size() && this != &__str) {
-      _S_copy(_M_data(), __str._M_data(), __str.size());
-      _M_length(__str.size());
-    } else {
-      _M_length(__str.size());
+    } else if (this != &__str) {
+      if (_M_is_local()) {
+        __builtin_memcpy(static_cast<void*>(&_M_string_length), static_cast<const void*>(&__str._M_string_length),
+                         sizeof(size_type) + sizeof(_M_local_buf));
+      } else {
+        traits_type::copy(_M_data(), __str._M_local_buf, _S_local_capacity + 1);
+        _M_length(__str.size());
+      }
     }
-    _M_set_length(size());
     __str._M_set_length(0);
     return *this;
   }
-  basic_string& operator=(initializer_list<_CharT> __l);
+  basic_string& operator=(initializer_list<_CharT> __l) {
+    this->assign(__l.begin(), __l.size());
+    return *this;
+  }
 #if __cplusplus >= 201703L
   template <class _Tp>
   _If_sv<_Tp> operator=(const _Tp& __svt) {
     return this->assign(__svt);
   }
   operator basic_string_view<_CharT, _Traits>() const noexcept {
-    return basic_string_view<_CharT, _Traits>(data(), size());
+    return basic_string_view<_CharT, _Traits>(_M_data(), size());
   }
 #endif
 
@@ -339,7 +387,7 @@ class basic_string {
   size_type length() const noexcept { return _M_string_length; }
   size_type max_size() const noexcept { return (_Alloc_traits::max_size(_M_get_allocator()) - 1) / 2; }
   void resize(size_type __n, _CharT __c);
-  void resize(size_type __n);
+  void resize(size_type __n) { this->resize(__n, _CharT()); }
   void shrink_to_fit() noexcept {
     if (capacity() > size()) {
       try {
@@ -375,55 +423,266 @@ class basic_string {
   reference back() noexcept { return operator[](this->size() - 1); }
   const_reference back() const noexcept { return operator[](this->size() - 1); }
 
-  // Modifiers.
-  basic_string& operator+=(const basic_string& __str);
-  basic_string& operator+=(const _CharT* __s);
-  basic_string& operator+=(_CharT __c);
-  basic_string& operator+=(initializer_list<_CharT> __l);
-  basic_string& append(const basic_string& __str);
-  basic_string& append(const basic_string& __str, size_type __pos, size_type __n = npos);
-  basic_string& append(const _CharT* __s, size_type __n);
-  basic_string& append(const _CharT* __s);
-  basic_string& append(size_type __n, _CharT __c);
-  basic_string& append(initializer_list<_CharT> __l);
-  void push_back(_CharT __c);
+  // Appending.
+  basic_string& operator+=(const basic_string& __str) { return this->append(__str); }
+  basic_string& operator+=(const _CharT* __s) { return this->append(__s); }
+  basic_string& operator+=(_CharT __c) {
+    this->push_back(__c);
+    return *this;
+  }
+  basic_string& operator+=(initializer_list<_CharT> __l) { return this->append(__l.begin(), __l.size()); }
+#if __cplusplus >= 201703L
+  template <class _Tp>
+  _If_sv<_Tp> operator+=(const _Tp& __svt) {
+    return this->append(__svt);
+  }
+#endif
+  basic_string& append(const basic_string& __str) { return _M_append(__str._M_data(), __str.size()); }
+  basic_string& append(const basic_string& __str, size_type __pos, size_type __n = npos) {
+    __str._M_check(__pos, "basic_string::append");
+    return _M_append(__str._M_data() + __pos, __str._M_limit(__pos, __n));
+  }
+  basic_string& append(const _CharT* __s, size_type __n) {
+    _M_check_length(size_type(0), __n, "basic_string::append");
+    return _M_append(__s, __n);
+  }
+  basic_string& append(const _CharT* __s) {
+    const size_type __n = traits_type::length(__s);
+    _M_check_length(size_type(0), __n, "basic_string::append");
+    return _M_append(__s, __n);
+  }
+  basic_string& append(size_type __n, _CharT __c) { return _M_replace_aux(this->size(), size_type(0), __n, __c); }
+  basic_string& append(initializer_list<_CharT> __l) { return this->append(__l.begin(), __l.size()); }
+  template <class _InputIterator>
+  basic_string& append(_InputIterator __first, _InputIterator __last) {
+    return this->replace(end(), end(), __first, __last);
+  }
+#if __cplusplus >= 201703L
+  template <class _Tp>
+  _If_sv<_Tp> append(const _Tp& __svt) {
+    __sv_type __sv = __svt;
+    return this->append(__sv.data(), __sv.size());
+  }
+  template <class _Tp>
+  _If_sv<_Tp> append(const _Tp& __svt, size_type __pos, size_type __n = npos) {
+    __sv_type __sv = __svt;
+    return _M_append(__sv.data() + __sv._M_check(__pos, "basic_string::append"), __sv._M_limit(__pos, __n));
+  }
+#endif
+  void push_back(_CharT __c) {
+    const size_type __size = this->size();
+    if (__size + 1 > this->capacity()) _M_mutate(__size, size_type(0), nullptr, size_type(1));
+    traits_type::assign(_M_data()[__size], __c);
+    _M_set_length(__size + 1);
+  }
 
+  // Assignment of new contents.
   basic_string& assign(const basic_string& __str) {
     this->_M_assign(__str);
     return *this;
   }
   basic_string& assign(basic_string&& __str) noexcept { return *this = std::move(__str); }
-  basic_string& assign(const basic_string& __str, size_type __pos, size_type __n = npos);
-  basic_string& assign(const _CharT* __s, size_type __n);
-  basic_string& assign(const _CharT* __s);
-  basic_string& assign(size_type __n, _CharT __c);
-  basic_string& assign(initializer_list<_CharT> __l);
+  basic_string& assign(const basic_string& __str, size_type __pos, size_type __n = npos) {
+    __str._M_check(__pos, "basic_string::assign");
+    return _M_replace(size_type(0), this->size(), __str._M_data() + __pos, __str._M_limit(__pos, __n));
+  }
+  basic_string& assign(const _CharT* __s, size_type __n) { return _M_replace(size_type(0), this->size(), __s, __n); }
+  basic_string& assign(const _CharT* __s) {
+    return _M_replace(size_type(0), this->size(), __s, traits_type::length(__s));
+  }
+  basic_string& assign(size_type __n, _CharT __c) { return _M_replace_aux(size_type(0), this->size(), __n, __c); }
+  basic_string& assign(initializer_list<_CharT> __l) { return this->assign(__l.begin(), __l.size()); }
+  template <class _InputIterator>
+  basic_string& assign(_InputIterator __first, _InputIterator __last) {
+    return this->replace(begin(), end(), __first, __last);
+  }
+#if __cplusplus >= 201703L
+  template <class _Tp>
+  _If_sv<_Tp> assign(const _Tp& __svt) {
+    __sv_type __sv = __svt;
+    return this->assign(__sv.data(), __sv.size());
+  }
+  template <class _Tp>
+  _If_sv<_Tp> assign(const _Tp& __svt, size_type __pos, size_type __n = npos) {
+    __sv_type __sv = __svt;
+    return _M_replace(size_type(0), this->size(), __sv.data() + __sv._M_check(__pos, "basic_string::assign"),
+                      __sv._M_limit(__pos, __n));
+  }
+#endif
 
-  iterator insert(const_iterator __p, size_type __n, _CharT __c);
-  iterator insert(const_iterator __p, initializer_list<_CharT> __l);
-  basic_string& insert(size_type __pos1, const basic_string& __str);
-  basic_string& insert(size_type __pos1, const basic_string& __str, size_type __pos2, size_type __n = npos);
-  basic_string& insert(size_type __pos, const _CharT* __s, size_type __n);
-  basic_string& insert(size_type __pos, const _CharT* __s);
-  basic_string& insert(size_type __pos, size_type __n, _CharT __c);
-  iterator insert(const_iterator __p, _CharT __c);
+  // Insertion. The position forms are replacements of nothing and report
+  // as replace.
+  iterator insert(const_iterator __p, size_type __n, _CharT __c) {
+    const size_type __pos = __p - begin();
+    this->replace(__p, __p, __n, __c);
+    return iterator(_M_data() + __pos);
+  }
+  template <class _InputIterator>
+  iterator insert(const_iterator __p, _InputIterator __beg, _InputIterator __end) {
+    const size_type __pos = __p - begin();
+    this->replace(__p, __p, __beg, __end);
+    return iterator(_M_data() + __pos);
+  }
+  iterator insert(const_iterator __p, initializer_list<_CharT> __l) {
+    const size_type __pos = __p - begin();
+    this->replace(__p, __p, __l.begin(), __l.size());
+    return iterator(_M_data() + __pos);
+  }
+  basic_string& insert(size_type __pos1, const basic_string& __str) {
+    return this->replace(__pos1, size_type(0), __str._M_data(), __str.size());
+  }
+  basic_string& insert(size_type __pos1, const basic_string& __str, size_type __pos2, size_type __n = npos) {
+    __str._M_check(__pos2, "basic_string::insert");
+    return this->replace(__pos1, size_type(0), __str._M_data() + __pos2, __str._M_limit(__pos2, __n));
+  }
+  basic_string& insert(size_type __pos, const _CharT* __s, size_type __n) {
+    return this->replace(__pos, size_type(0), __s, __n);
+  }
+  basic_string& insert(size_type __pos, const _CharT* __s) {
+    return this->replace(__pos, size_type(0), __s, traits_type::length(__s));
+  }
+  basic_string& insert(size_type __pos, size_type __n, _CharT __c) {
+    return _M_replace_aux(_M_check(__pos, "basic_string::insert"), size_type(0), __n, __c);
+  }
+  iterator insert(const_iterator __p, _CharT __c) {
+    const size_type __pos = __p - begin();
+    _M_replace_aux(__pos, size_type(0), size_type(1), __c);
+    return iterator(_M_data() + __pos);
+  }
+#if __cplusplus >= 201703L
+  template <class _Tp>
+  _If_sv<_Tp> insert(size_type __pos, const _Tp& __svt) {
+    __sv_type __sv = __svt;
+    return this->insert(__pos, __sv.data(), __sv.size());
+  }
+  template <class _Tp>
+  _If_sv<_Tp> insert(size_type __pos1, const _Tp& __svt, size_type __pos2, size_type __n = npos) {
+    __sv_type __sv = __svt;
+    return this->replace(__pos1, size_type(0), __sv.data() + __sv._M_check(__pos2, "basic_string::insert"),
+                         __sv._M_limit(__pos2, __n));
+  }
+#endif
 
+  // Erasure.
   basic_string& erase(size_type __pos = 0, size_type __n = npos);
   iterator erase(const_iterator __position);
   iterator erase(const_iterator __first, const_iterator __last);
   void pop_back();
 
-  basic_string& replace(size_type __pos, size_type __n, const basic_string& __str);
+  // Replacement.
+  basic_string& replace(size_type __pos, size_type __n, const basic_string& __str) {
+    return this->replace(__pos, __n, __str._M_data(), __str.size());
+  }
   basic_string& replace(size_type __pos1, size_type __n1, const basic_string& __str, size_type __pos2,
-                        size_type __n2 = npos);
-  basic_string& replace(size_type __pos, size_type __n1, const _CharT* __s, size_type __n2);
-  basic_string& replace(size_type __pos, size_type __n1, const _CharT* __s);
-  basic_string& replace(size_type __pos, size_type __n1, size_type __n2, _CharT __c);
-  basic_string& replace(const_iterator __i1, const_iterator __i2, const basic_string& __str);
-  basic_string& replace(const_iterator __i1, const_iterator __i2, const _CharT* __s, size_type __n);
-  basic_string& replace(const_iterator __i1, const_iterator __i2, const _CharT* __s);
-  basic_string& replace(const_iterator __i1, const_iterator __i2, size_type __n, _CharT __c);
-  basic_string& replace(const_iterator __i1, const_iterator __i2, initializer_list<_CharT> __l);
+                        size_type __n2 = npos) {
+    __str._M_check(__pos2, "basic_string::replace");
+    return this->replace(__pos1, __n1, __str._M_data() + __pos2, __str._M_limit(__pos2, __n2));
+  }
+  basic_string& replace(size_type __pos, size_type __n1, const _CharT* __s, size_type __n2) {
+    _M_check(__pos, "basic_string::replace");
+    return _M_replace(__pos, _M_limit(__pos, __n1), __s, __n2);
+  }
+  basic_string& replace(size_type __pos, size_type __n1, const _CharT* __s) {
+    return this->replace(__pos, __n1, __s, traits_type::length(__s));
+  }
+  basic_string& replace(size_type __pos, size_type __n1, size_type __n2, _CharT __c) {
+    _M_check(__pos, "basic_string::replace");
+    return _M_replace_aux(__pos, _M_limit(__pos, __n1), __n2, __c);
+  }
+  basic_string& replace(const_iterator __i1, const_iterator __i2, const basic_string& __str) {
+    return this->replace(__i1, __i2, __str._M_data(), __str.size());
+  }
+  basic_string& replace(const_iterator __i1, const_iterator __i2, const _CharT* __s, size_type __n) {
+    return this->replace(__i1 - begin(), __i2 - __i1, __s, __n);
+  }
+  basic_string& replace(const_iterator __i1, const_iterator __i2, const _CharT* __s) {
+    return this->replace(__i1, __i2, __s, traits_type::length(__s));
+  }
+  basic_string& replace(const_iterator __i1, const_iterator __i2, size_type __n, _CharT __c) {
+    return _M_replace_aux(__i1 - begin(), __i2 - __i1, __n, __c);
+  }
+  template <class _InputIterator>
+  basic_string& replace(const_iterator __i1, const_iterator __i2, _InputIterator __k1, _InputIterator __k2) {
+    return _M_replace_dispatch(__i1, __i2, __k1, __k2, typename is_integral<_InputIterator>::type());
+  }
+  basic_string& replace(const_iterator __i1, const_iterator __i2, _CharT* __k1, _CharT* __k2) {
+    return this->replace(__i1 - begin(), __i2 - __i1, __k1, __k2 - __k1);
+  }
+  basic_string& replace(const_iterator __i1, const_iterator __i2, const _CharT* __k1, const _CharT* __k2) {
+    return this->replace(__i1 - begin(), __i2 - __i1, __k1, __k2 - __k1);
+  }
+  basic_string& replace(const_iterator __i1, const_iterator __i2, iterator __k1, iterator __k2) {
+    return this->replace(__i1 - begin(), __i2 - __i1, __k1.base(), __k2 - __k1);
+  }
+  basic_string& replace(const_iterator __i1, const_iterator __i2, const_iterator __k1, const_iterator __k2) {
+    return this->replace(__i1 - begin(), __i2 - __i1, __k1.base(), __k2 - __k1);
+  }
+  basic_string& replace(const_iterator __i1, const_iterator __i2, initializer_list<_CharT> __l) {
+    return this->replace(__i1, __i2, __l.begin(), __l.size());
+  }
+#if __cplusplus >= 201703L
+  template <class _Tp>
+  _If_sv<_Tp> replace(size_type __pos, size_type __n, const _Tp& __svt) {
+    __sv_type __sv = __svt;
+    return this->replace(__pos, __n, __sv.data(), __sv.size());
+  }
+  template <class _Tp>
+  _If_sv<_Tp> replace(size_type __pos1, size_type __n1, const _Tp& __svt, size_type __pos2,
+                      size_type __n2 = npos) {
+    __sv_type __sv = __svt;
+    return this->replace(__pos1, __n1, __sv.data() + __sv._M_check(__pos2, "basic_string::replace"),
+                         __sv._M_limit(__pos2, __n2));
+  }
+  template <class _Tp>
+  _If_sv<_Tp> replace(const_iterator __i1, const_iterator __i2, const _Tp& __svt) {
+    __sv_type __sv = __svt;
+    return this->replace(__i1 - begin(), __i2 - __i1, __sv);
+  }
+#endif
+
+#ifdef _TESSEL_BUILDING_LIBRARY
+  // The members taking mutable iterators that programs built before the
+  // const-iterator forms still call. Declared only where the library
+  // builds them, so that they never take part in a program's overload
+  // resolution.
+  iterator erase(iterator __position) { return this->erase(const_iterator(__position)); }
+  iterator erase(iterator __first, iterator __last) {
+    return this->erase(const_iterator(__first), const_iterator(__last));
+  }
+  iterator insert(iterator __p, _CharT __c) { return this->insert(const_iterator(__p), __c); }
+  void insert(iterator __p, size_type __n, _CharT __c) { this->replace(__p, __p, __n, __c); }
+  template <class _InputIterator>
+  void insert(iterator __p, _InputIterator __beg, _InputIterator __end) {
+    this->replace(__p, __p, __beg, __end);
+  }
+  void insert(iterator __p, initializer_list<_CharT> __l) {
+    this->insert(__p - begin(), __l.begin(), __l.size());
+  }
+  basic_string& replace(iterator __i1, iterator __i2, const basic_string& __str) {
+    return this->replace(const_iterator(__i1), const_iterator(__i2), __str);
+  }
+  basic_string& replace(iterator __i1, iterator __i2, const _CharT* __s, size_type __n) {
+    return this->replace(const_iterator(__i1), const_iterator(__i2), __s, __n);
+  }
+  basic_string& replace(iterator __i1, iterator __i2, const _CharT* __s) {
+    return this->replace(const_iterator(__i1), const_iterator(__i2), __s);
+  }
+  basic_string& replace(iterator __i1, iterator __i2, size_type __n, _CharT __c) {
+    return this->replace(const_iterator(__i1), const_iterator(__i2), __n, __c);
+  }
+  basic_string& replace(iterator __i1, iterator __i2, _CharT* __k1, _CharT* __k2) {
+    return this->replace(const_iterator(__i1), const_iterator(__i2), __k1, __k2);
+  }
+  basic_string& replace(iterator __i1, iterator __i2, const _CharT* __k1, const _CharT* __k2) {
+    return this->replace(const_iterator(__i1), const_iterator(__i2), __k1, __k2);
+  }
+  basic_string& replace(iterator __i1, iterator __i2, iterator __k1, iterator __k2) {
+    return this->replace(const_iterator(__i1), const_iterator(__i2), __k1, __k2);
+  }
+  basic_string& replace(iterator __i1, iterator __i2, const_iterator __k1, const_iterator __k2) {
+    return this->replace(const_iterator(__i1), const_iterator(__i2), __k1, __k2);
+  }
+#endif
 
   size_type copy(_CharT* __s, size_type __n, size_type __pos = 0) const;
   void swap(basic_string& __s) noexcept;
@@ -436,48 +695,251 @@ class basic_string {
 #endif
   allocator_type get_allocator() const noexcept { return _M_get_allocator(); }
 
-  size_type find(const _CharT* __s, size_type __pos, size_type __n) const noexcept;
-  size_type find(const basic_string& __str, size_type __pos = 0) const noexcept;
-  size_type find(const _CharT* __s, size_type __pos = 0) const noexcept;
-  size_type find(_CharT __c, size_type __pos = 0) const noexcept;
-  size_type rfind(const basic_string& __str, size_type __pos = npos) const noexcept;
-  size_type rfind(const _CharT* __s, size_type __pos, size_type __n) const noexcept;
-  size_type rfind(const _CharT* __s, size_type __pos = npos) const noexcept;
-  size_type rfind(_CharT __c, size_type __pos = npos) const noexcept;
-  size_type find_first_of(const basic_string& __str, size_type __pos = 0) const noexcept;
-  size_type find_first_of(const _CharT* __s, size_type __pos, size_type __n) const noexcept;
-  size_type find_first_of(const _CharT* __s, size_type __pos = 0) const noexcept;
-  size_type find_first_of(_CharT __c, size_type __pos = 0) const noexcept;
-  size_type find_last_of(const basic_string& __str, size_type __pos = npos) const noexcept;
-  size_type find_last_of(const _CharT* __s, size_type __pos, size_type __n) const noexcept;
-  size_type find_last_of(const _CharT* __s, size_type __pos = npos) const noexcept;
-  size_type find_last_of(_CharT __c, size_type __pos = npos) const noexcept;
-  size_type find_first_not_of(const basic_string& __str, size_type __pos = 0) const noexcept;
-  size_type find_first_not_of(const _CharT* __s, size_type __pos, size_type __n) const noexcept;
-  size_type find_first_not_of(const _CharT* __s, size_type __pos = 0) const noexcept;
-  size_type find_first_not_of(_CharT __c, size_type __pos = 0) const noexcept;
-  size_type find_last_not_of(const basic_string& __str, size_type __pos = npos) const noexcept;
-  size_type find_last_not_of(const _CharT* __s, size_type __pos, size_type __n) const noexcept;
-  size_type find_last_not_of(const _CharT* __s, size_type __pos = npos) const noexcept;
-  size_type find_last_not_of(_CharT __c, size_type __pos = npos) const noexcept;
+  // Searching: the shared algorithms over this string's characters.
+  size_type find(const _CharT* __s, size_type __pos, size_type __n) const noexcept {
+    return __zarn_cxx::__str_find<_Traits>(_M_data(), size(), __s, __pos, __n);
+  }
+  size_type find(const basic_string& __str, size_type __pos = 0) const noexcept {
+    return this->find(__str.data(), __pos, __str.size());
+  }
+  size_type find(const _CharT* __s, size_type __pos = 0) const noexcept {
+    return this->find(__s, __pos, traits_type::length(__s));
+  }
+  size_type find(_CharT __c, size_type __pos = 0) const noexcept {
+    return __zarn_cxx::__str_find_char<_Traits>(_M_data(), size(), __c, __pos);
+  }
+  size_type rfind(const basic_string& __str, size_type __pos = npos) const noexcept {
+    return this->rfind(__str.data(), __pos, __str.size());
+  }
+  size_type rfind(const _CharT* __s, size_type __pos, size_type __n) const noexcept {
+    return __zarn_cxx::__str_rfind<_Traits>(_M_data(), size(), __s, __pos, __n);
+  }
+  size_type rfind(const _CharT* __s, size_type __pos = npos) const noexcept {
+    return this->rfind(__s, __pos, traits_type::length(__s));
+  }
+  size_type rfind(_CharT __c, size_type __pos = npos) const noexcept {
+    return __zarn_cxx::__str_rfind_char<_Traits>(_M_data(), size(), __c, __pos);
+  }
+  size_type find_first_of(const basic_string& __str, size_type __pos = 0) const noexcept {
+    return this->find_first_of(__str.data(), __pos, __str.size());
+  }
+  size_type find_first_of(const _CharT* __s, size_type __pos, size_type __n) const noexcept {
+    return __zarn_cxx::__str_find_first_of<_Traits>(_M_data(), size(), __s, __pos, __n);
+  }
+  size_type find_first_of(const _CharT* __s, size_type __pos = 0) const noexcept {
+    return this->find_first_of(__s, __pos, traits_type::length(__s));
+  }
+  size_type find_first_of(_CharT __c, size_type __pos = 0) const noexcept { return this->find(__c, __pos); }
+  size_type find_last_of(const basic_string& __str, size_type __pos = npos) const noexcept {
+    return this->find_last_of(__str.data(), __pos, __str.size());
+  }
+  size_type find_last_of(const _CharT* __s, size_type __pos, size_type __n) const noexcept {
+    return __zarn_cxx::__str_find_last_of<_Traits>(_M_data(), size(), __s, __pos, __n);
+  }
+  size_type find_last_of(const _CharT* __s, size_type __pos = npos) const noexcept {
+    return this->find_last_of(__s, __pos, traits_type::length(__s));
+  }
+  size_type find_last_of(_CharT __c, size_type __pos = npos) const noexcept { return this->rfind(__c, __pos); }
+  size_type find_first_not_of(const basic_string& __str, size_type __pos = 0) const noexcept {
+    return this->find_first_not_of(__str.data(), __pos, __str.size());
+  }
+  size_type find_first_not_of(const _CharT* __s, size_type __pos, size_type __n) const noexcept {
+    return __zarn_cxx::__str_find_first_not_of<_Traits>(_M_data(), size(), __s, __pos, __n);
+  }
+  size_type find_first_not_of(const _CharT* __s, size_type __pos = 0) const noexcept {
+    return this->find_first_not_of(__s, __pos, traits_type::length(__s));
+  }
+  size_type find_first_not_of(_CharT __c, size_type __pos = 0) const noexcept {
+    return __zarn_cxx::__str_find_first_not_of_char<_Traits>(_M_data(), size(), __c, __pos);
+  }
+  size_type find_last_not_of(const basic_string& __str, size_type __pos = npos) const noexcept {
+    return this->find_last_not_of(__str.data(), __pos, __str.size());
+  }
+  size_type find_last_not_of(const _CharT* __s, size_type __pos, size_type __n) const noexcept {
+    return __zarn_cxx::__str_find_last_not_of<_Traits>(_M_data(), size(), __s, __pos, __n);
+  }
+  size_type find_last_not_of(const _CharT* __s, size_type __pos = npos) const noexcept {
+    return this->find_last_not_of(__s, __pos, traits_type::length(__s));
+  }
+  size_type find_last_not_of(_CharT __c, size_type __pos = npos) const noexcept {
+    return __zarn_cxx::__str_find_last_not_of_char<_Traits>(_M_data(), size(), __c, __pos);
+  }
+#if __cplusplus >= 201703L
+  template <class _Tp>
+  _If_sv_res<_Tp, size_type> find(const _Tp& __svt, size_type __pos = 0) const noexcept(
+      is_same<_Tp, __sv_type>::value) {
+    __sv_type __sv = __svt;
+    return this->find(__sv.data(), __pos, __sv.size());
+  }
+  template <class _Tp>
+  _If_sv_res<_Tp, size_type> rfind(const _Tp& __svt, size_type __pos = npos) const noexcept(
+      is_same<_Tp, __sv_type>::value) {
+    __sv_type __sv = __svt;
+    return this->rfind(__sv.data(), __pos, __sv.size());
+  }
+  template <class _Tp>
+  _If_sv_res<_Tp, size_type> find_first_of(const _Tp& __svt, size_type __pos = 0) const noexcept(
+      is_same<_Tp, __sv_type>::value) {
+    __sv_type __sv = __svt;
+    return this->find_first_of(__sv.data(), __pos, __sv.size());
+  }
+  template <class _Tp>
+  _If_sv_res<_Tp, size_type> find_last_of(const _Tp& __svt, size_type __pos = npos) const noexcept(
+      is_same<_Tp, __sv_type>::value) {
+    __sv_type __sv = __svt;
+    return this->find_last_of(__sv.data(), __pos, __sv.size());
+  }
+  template <class _Tp>
+  _If_sv_res<_Tp, size_type> find_first_not_of(const _Tp& __svt, size_type __pos = 0) const noexcept(
+      is_same<_Tp, __sv_type>::value) {
+    __sv_type __sv = __svt;
+    return this->find_first_not_of(__sv.data(), __pos, __sv.size());
+  }
+  template <class _Tp>
+  _If_sv_res<_Tp, size_type> find_last_not_of(const _Tp& __svt, size_type __pos = npos) const noexcept(
+      is_same<_Tp, __sv_type>::value) {
+    __sv_type __sv = __svt;
+    return this->find_last_not_of(__sv.data(), __pos, __sv.size());
+  }
+#endif
 
-  basic_string substr(size_type __pos = 0, size_type __n = npos) const;
+  basic_string substr(size_type __pos = 0, size_type __n = npos) const {
+    return basic_string(*this, _M_check(__pos, "basic_string::substr"), __n);
+  }
 
-  int compare(const basic_string& __str) const;
+  int compare(const basic_string& __str) const {
+    return __zarn_cxx::__str_compare<_Traits>(_M_data(), size(), __str._M_data(), __str.size());
+  }
   int compare(size_type __pos, size_type __n, const basic_string& __str) const;
   int compare(size_type __pos1, size_type __n1, const basic_string& __str, size_type __pos2,
               size_type __n2 = npos) const;
   int compare(const _CharT* __s) const noexcept;
   int compare(size_type __pos, size_type __n1, const _CharT* __s) const;
   int compare(size_type __pos, size_type __n1, const _CharT* __s, size_type __n2) const;
+#if __cplusplus >= 201703L
+  template <class _Tp>
+  _If_sv_res<_Tp, int> compare(const _Tp& __svt) const noexcept(is_same<_Tp, __sv_type>::value) {
+    __sv_type __sv = __svt;
+    return __zarn_cxx::__str_compare<_Traits>(_M_data(), size(), __sv.data(), __sv.size());
+  }
+  template <class _Tp>
+  _If_sv_res<_Tp, int> compare(size_type __pos, size_type __n, const _Tp& __svt) const {
+    __sv_type __sv = __svt;
+    return __sv_type(this->data(), this->size()).substr(__pos, __n).compare(__sv);
+  }
+  template <class _Tp>
+  _If_sv_res<_Tp, int> compare(size_type __pos1, size_type __n1, const _Tp& __svt, size_type __pos2,
+                               size_type __n2 = npos) const {
+    __sv_type __sv = __svt;
+    return __sv_type(this->data(), this->size()).substr(__pos1, __n1).compare(__sv.substr(__pos2, __n2));
+  }
+#endif
+
+#if __cplusplus >= 202002L
+  _TESSEL_SSO_NOT_EXPORTED bool starts_with(basic_string_view<_CharT, _Traits> __x) const noexcept {
+    return __sv_type(this->data(), this->size()).starts_with(__x);
+  }
+  _TESSEL_SSO_NOT_EXPORTED bool starts_with(_CharT __x) const noexcept {
+    return !empty() && traits_type::eq(front(), __x);
+  }
+  _TESSEL_SSO_NOT_EXPORTED bool starts_with(const _CharT* __x) const noexcept {
+    return __sv_type(this->data(), this->size()).starts_with(__x);
+  }
+  _TESSEL_SSO_NOT_EXPORTED bool ends_with(basic_string_view<_CharT, _Traits> __x) const noexcept {
+    return __sv_type(this->data(), this->size()).ends_with(__x);
+  }
+  _TESSEL_SSO_NOT_EXPORTED bool ends_with(_CharT __x) const noexcept {
+    return !empty() && traits_type::eq(back(), __x);
+  }
+  _TESSEL_SSO_NOT_EXPORTED bool ends_with(const _CharT* __x) const noexcept {
+    return __sv_type(this->data(), this->size()).ends_with(__x);
+  }
+#endif
 };
 
 _TESSEL_END_NAMESPACE_CXX11
 
+// Concatenation. The three out-of-line forms are the library's; the others
+// build in the left operand or in a reserved result.
+template <class _CharT, class _Traits, class _Alloc>
+basic_string<_CharT, _Traits, _Alloc> operator+(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
+                                                const basic_string<_CharT, _Traits, _Alloc>& __rhs);
+template <class _CharT, class _Traits, class _Alloc>
+basic_string<_CharT, _Traits, _Alloc> operator+(const _CharT* __lhs,
+                                                const basic_string<_CharT, _Traits, _Alloc>& __rhs);
+template <class _CharT, class _Traits, class _Alloc>
+basic_string<_CharT, _Traits, _Alloc> operator+(_CharT __lhs, const basic_string<_CharT, _Traits, _Alloc>& __rhs);
+template <class _CharT, class _Traits, class _Alloc>
+inline basic_string<_CharT, _Traits, _Alloc> operator+(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
+                                                       const _CharT* __rhs) {
+  typedef typename basic_string<_CharT, _Traits, _Alloc>::size_type _Size;
+  const _Size __len = _Traits::length(__rhs);
+  basic_string<_CharT, _Traits, _Alloc> __str(__lhs.get_allocator());
+  __str.reserve(__lhs.size() + __len);
+  __str.append(__lhs);
+  __str.append(__rhs, __len);
+  return __str;
+}
+template <class _CharT, class _Traits, class _Alloc>
+inline basic_string<_CharT, _Traits, _Alloc> operator+(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
+                                                       _CharT __rhs) {
+  basic_string<_CharT, _Traits, _Alloc> __str(__lhs.get_allocator());
+  __str.reserve(__lhs.size() + 1);
+  __str.append(__lhs);
+  __str.push_back(__rhs);
+  return __str;
+}
+template <class _CharT, class _Traits, class _Alloc>
+inline basic_string<_CharT, _Traits, _Alloc> operator+(basic_string<_CharT, _Traits, _Alloc>&& __lhs,
+                                                       const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
+  return std::move(__lhs.append(__rhs));
+}
+template <class _CharT, class _Traits, class _Alloc>
+inline basic_string<_CharT, _Traits, _Alloc> operator+(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
+                                                       basic_string<_CharT, _Traits, _Alloc>&& __rhs) {
+  return std::move(__rhs.insert(0, __lhs));
+}
+template <class _CharT, class _Traits, class _Alloc>
+inline basic_string<_CharT, _Traits, _Alloc> operator+(basic_string<_CharT, _Traits, _Alloc>&& __lhs,
+                                                       basic_string<_CharT, _Traits, _Alloc>&& __rhs) {
+  // Build in whichever operand already has the room.
+  const auto __size = __lhs.size() + __rhs.size();
+  const bool __use_rhs = __size > __lhs.capacity() && __size <= __rhs.capacity();
+  return __use_rhs ? std::move(__rhs.insert(0, __lhs)) : std::move(__lhs.append(__rhs));
+}
+template <class _CharT, class _Traits, class _Alloc>
+inline basic_string<_CharT, _Traits, _Alloc> operator+(const _CharT* __lhs,
+                                                       basic_string<_CharT, _Traits, _Alloc>&& __rhs) {
+  return std::move(__rhs.insert(0, __lhs));
+}
+template <class _CharT, class _Traits, class _Alloc>
+inline basic_string<_CharT, _Traits, _Alloc> operator+(_CharT __lhs, basic_string<_CharT, _Traits, _Alloc>&& __rhs) {
+  return std::move(__rhs.insert(0, 1, __lhs));
+}
+template <class _CharT, class _Traits, class _Alloc>
+inline basic_string<_CharT, _Traits, _Alloc> operator+(basic_string<_CharT, _Traits, _Alloc>&& __lhs,
+                                                       const _CharT* __rhs) {
+  return std::move(__lhs.append(__rhs));
+}
+template <class _CharT, class _Traits, class _Alloc>
+inline basic_string<_CharT, _Traits, _Alloc> operator+(basic_string<_CharT, _Traits, _Alloc>&& __lhs,
+                                                       _CharT __rhs) {
+  return std::move(__lhs.append(1, __rhs));
+}
+
+// Comparison.
 template <class _CharT, class _Traits, class _Alloc>
 inline bool operator==(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
                        const basic_string<_CharT, _Traits, _Alloc>& __rhs) noexcept {
   return __lhs.size() == __rhs.size() && !_Traits::compare(__lhs.data(), __rhs.data(), __lhs.size());
+}
+template <class _CharT, class _Traits, class _Alloc>
+inline bool operator==(const _CharT* __lhs, const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
+  return __rhs.compare(__lhs) == 0;
+}
+template <class _CharT, class _Traits, class _Alloc>
+inline bool operator==(const basic_string<_CharT, _Traits, _Alloc>& __lhs, const _CharT* __rhs) {
+  return __lhs.compare(__rhs) == 0;
 }
 template <class _CharT, class _Traits, class _Alloc>
 inline bool operator!=(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
@@ -485,181 +947,87 @@ inline bool operator!=(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
   return !(__lhs == __rhs);
 }
 template <class _CharT, class _Traits, class _Alloc>
+inline bool operator!=(const _CharT* __lhs, const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
+  return !(__lhs == __rhs);
+}
+template <class _CharT, class _Traits, class _Alloc>
+inline bool operator!=(const basic_string<_CharT, _Traits, _Alloc>& __lhs, const _CharT* __rhs) {
+  return !(__lhs == __rhs);
+}
+template <class _CharT, class _Traits, class _Alloc>
+inline bool operator<(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
+                      const basic_string<_CharT, _Traits, _Alloc>& __rhs) noexcept {
+  return __lhs.compare(__rhs) < 0;
+}
+template <class _CharT, class _Traits, class _Alloc>
+inline bool operator<(const basic_string<_CharT, _Traits, _Alloc>& __lhs, const _CharT* __rhs) {
+  return __lhs.compare(__rhs) < 0;
+}
+template <class _CharT, class _Traits, class _Alloc>
+inline bool operator<(const _CharT* __lhs, const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
+  return __rhs.compare(__lhs) > 0;
+}
+template <class _CharT, class _Traits, class _Alloc>
+inline bool operator>(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
+                      const basic_string<_CharT, _Traits, _Alloc>& __rhs) noexcept {
+  return __lhs.compare(__rhs) > 0;
+}
+template <class _CharT, class _Traits, class _Alloc>
+inline bool operator>(const basic_string<_CharT, _Traits, _Alloc>& __lhs, const _CharT* __rhs) {
+  return __lhs.compare(__rhs) > 0;
+}
+template <class _CharT, class _Traits, class _Alloc>
+inline bool operator>(const _CharT* __lhs, const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
+  return __rhs.compare(__lhs) < 0;
+}
+template <class _CharT, class _Traits, class _Alloc>
+inline bool operator<=(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
+                       const basic_string<_CharT, _Traits, _Alloc>& __rhs) noexcept {
+  return __lhs.compare(__rhs) <= 0;
+}
+template <class _CharT, class _Traits, class _Alloc>
+inline bool operator<=(const basic_string<_CharT, _Traits, _Alloc>& __lhs, const _CharT* __rhs) {
+  return __lhs.compare(__rhs) <= 0;
+}
+template <class _CharT, class _Traits, class _Alloc>
+inline bool operator<=(const _CharT* __lhs, const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
+  return __rhs.compare(__lhs) >= 0;
+}
+template <class _CharT, class _Traits, class _Alloc>
+inline bool operator>=(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
+                       const basic_string<_CharT, _Traits, _Alloc>& __rhs) noexcept {
+  return __lhs.compare(__rhs) >= 0;
+}
+template <class _CharT, class _Traits, class _Alloc>
+inline bool operator>=(const basic_string<_CharT, _Traits, _Alloc>& __lhs, const _CharT* __rhs) {
+  return __lhs.compare(__rhs) >= 0;
+}
+template <class _CharT, class _Traits, class _Alloc>
+inline bool operator>=(const _CharT* __lhs, const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
+  return __rhs.compare(__lhs) <= 0;
+}
+
+template <class _CharT, class _Traits, class _Alloc>
 inline void swap(basic_string<_CharT, _Traits, _Alloc>& __lhs, basic_string<_CharT, _Traits, _Alloc>& __rhs) noexcept {
   __lhs.swap(__rhs);
 }
 
+}  // namespace std
+
+#include <__tessel/sso_string.tcc>
+
+namespace std {
+// The library's instances: programs call these rather than their own.
 _TESSEL_BEGIN_NAMESPACE_CXX11
-
-// Capacity rule: doubling below max_size; exactly the request otherwise.
-template <class _CharT, class _Traits, class _Alloc>
-typename basic_string<_CharT, _Traits, _Alloc>::pointer basic_string<_CharT, _Traits, _Alloc>::_M_create(
-    size_type& __capacity, size_type __old_capacity) {
-  if (__capacity > max_size()) __throw_length_error("basic_string::_M_create");
-  if (__capacity > __old_capacity && __capacity < 2 * __old_capacity) {
-    __capacity = 2 * __old_capacity;
-    if (__capacity > max_size()) __capacity = max_size();
-  }
-  return _Alloc_traits::allocate(_M_get_allocator(), __capacity + 1);
-}
-
-template <class _CharT, class _Traits, class _Alloc>
-template <class _InIterator>
-void basic_string<_CharT, _Traits, _Alloc>::_M_construct(_InIterator __beg, _InIterator __end, input_iterator_tag) {
-  size_type __len = 0;
-  size_type __capacity = size_type(_S_local_capacity);
-  while (__beg != __end && __len < __capacity) {
-    _M_data()[__len++] = *__beg;
-    ++__beg;
-  }
-  try {
-    while (__beg != __end) {
-      if (__len == __capacity) {
-        __capacity = __len + 1;
-        pointer __another = _M_create(__capacity, __len);
-        _S_copy(__another, _M_data(), __len);
-        _M_dispose();
-        _M_data(__another);
-        _M_capacity(__capacity);
-      }
-      _M_data()[__len++] = *__beg;
-      ++__beg;
-    }
-  } catch (...) {
-    _M_dispose();
-    throw;
-  }
-  _M_set_length(__len);
-}
-
-template <class _CharT, class _Traits, class _Alloc>
-template <class _FwdIterator>
-void basic_string<_CharT, _Traits, _Alloc>::_M_construct(_FwdIterator __beg, _FwdIterator __end,
-                                                         forward_iterator_tag) {
-  size_type __dnew = static_cast<size_type>(std::distance(__beg, __end));
-  if (__dnew > size_type(_S_local_capacity)) {
-    _M_data(_M_create(__dnew, size_type(0)));
-    _M_capacity(__dnew);
-  }
-  try {
-    _S_copy_chars(_M_data(), __beg, __end);
-  } catch (...) {
-    _M_dispose();
-    throw;
-  }
-  _M_set_length(__dnew);
-}
-
-template <class _CharT, class _Traits, class _Alloc>
-void basic_string<_CharT, _Traits, _Alloc>::_M_construct(size_type __n, _CharT __c) {
-  if (__n > size_type(_S_local_capacity)) {
-    _M_data(_M_create(__n, size_type(0)));
-    _M_capacity(__n);
-  }
-  if (__n) _S_assign(_M_data(), __n, __c);
-  _M_set_length(__n);
-}
-
-// Copy assignment reuses the buffer when it is big enough; it never shrinks.
-template <class _CharT, class _Traits, class _Alloc>
-void basic_string<_CharT, _Traits, _Alloc>::_M_assign(const basic_string& __str) {
-  if (this == &__str) return;
-  const size_type __rsize = __str.length();
-  const size_type __capacity = capacity();
-  if (__rsize > __capacity) {
-    size_type __new_capacity = __rsize;
-    pointer __tmp = _M_create(__new_capacity, __capacity);
-    _M_dispose();
-    _M_data(__tmp);
-    _M_capacity(__new_capacity);
-  }
-  if (__rsize) _S_copy(_M_data(), __str._M_data(), __rsize);
-  _M_set_length(__rsize);
-}
-
-template <class _CharT, class _Traits, class _Alloc>
-void basic_string<_CharT, _Traits, _Alloc>::_M_mutate(size_type __pos, size_type __len1, const _CharT* __s,
-                                                      size_type __len2) {
-  const size_type __how_much = length() - __pos - __len1;
-  size_type __new_capacity = length() + __len2 - __len1;
-  pointer __r = _M_create(__new_capacity, capacity());
-  if (__pos) _S_copy(__r, _M_data(), __pos);
-  if (__s && __len2) _S_copy(__r + __pos, __s, __len2);
-  if (__how_much) _S_copy(__r + __pos + __len2, _M_data() + __pos + __len1, __how_much);
-  _M_dispose();
-  _M_data(__r);
-  _M_capacity(__new_capacity);
-}
-
-template <class _CharT, class _Traits, class _Alloc>
-void basic_string<_CharT, _Traits, _Alloc>::reserve(size_type __res) {
-  if (__res < length()) __res = length();
-  const size_type __capacity = capacity();
-  if (__res == __capacity) return;
-  if (__res > __capacity || __res > size_type(_S_local_capacity)) {
-    pointer __tmp = _M_create(__res, __capacity);
-    _S_copy(__tmp, _M_data(), length() + 1);
-    _M_dispose();
-    _M_data(__tmp);
-    _M_capacity(__res);
-  } else if (!_M_is_local()) {
-    // Back into the object.
-    const size_type __old_capacity = _M_allocated_capacity;
-    pointer __old = _M_data();
-    _S_copy(_M_local_buf, __old, length() + 1);
-    _M_data(_M_local_data());
-    _Alloc_traits::deallocate(_M_get_allocator(), __old, __old_capacity + 1);
-  }
-}
-
-template <class _CharT, class _Traits, class _Alloc>
-void basic_string<_CharT, _Traits, _Alloc>::swap(basic_string& __s) noexcept {
-  if (this == &__s) return;
-  if (_M_is_local()) {
-    if (__s._M_is_local()) {
-      if (length() && __s.length()) {
-        _CharT __tmp_data[_S_local_capacity + 1];
-        traits_type::copy(__tmp_data, __s._M_local_buf, _S_local_capacity + 1);
-        traits_type::copy(__s._M_local_buf, _M_local_buf, _S_local_capacity + 1);
-        traits_type::copy(_M_local_buf, __tmp_data, _S_local_capacity + 1);
-      } else if (__s.length()) {
-        traits_type::copy(_M_local_buf, __s._M_local_buf, _S_local_capacity + 1);
-        _M_length(__s.length());
-        __s._M_set_length(0);
-        return;
-      } else if (length()) {
-        traits_type::copy(__s._M_local_buf, _M_local_buf, _S_local_capacity + 1);
-        __s._M_length(length());
-        _M_set_length(0);
-        return;
-      }
-    } else {
-      const size_type __tmp_capacity = __s._M_allocated_capacity;
-      traits_type::copy(__s._M_local_buf, _M_local_buf, _S_local_capacity + 1);
-      _M_data(__s._M_data());
-      __s._M_data(__s._M_local_buf);
-      _M_capacity(__tmp_capacity);
-    }
-  } else {
-    const size_type __tmp_capacity = _M_allocated_capacity;
-    if (__s._M_is_local()) {
-      traits_type::copy(_M_local_buf, __s._M_local_buf, _S_local_capacity + 1);
-      __s._M_data(_M_data());
-      _M_data(_M_local_buf);
-    } else {
-      pointer __tmp_ptr = _M_data();
-      _M_data(__s._M_data());
-      __s._M_data(__tmp_ptr);
-      _M_capacity(__s._M_allocated_capacity);
-    }
-    __s._M_capacity(__tmp_capacity);
-  }
-  const size_type __tmp_length = length();
-  _M_length(__s.length());
-  __s._M_length(__tmp_length);
-}
-
+extern template class basic_string<char>;
+extern template class basic_string<wchar_t>;
 _TESSEL_END_NAMESPACE_CXX11
+extern template basic_string<char> operator+(const basic_string<char>&, const basic_string<char>&);
+extern template basic_string<char> operator+(const char*, const basic_string<char>&);
+extern template basic_string<char> operator+(char, const basic_string<char>&);
+extern template basic_string<wchar_t> operator+(const basic_string<wchar_t>&, const basic_string<wchar_t>&);
+extern template basic_string<wchar_t> operator+(const wchar_t*, const basic_string<wchar_t>&);
+extern template basic_string<wchar_t> operator+(wchar_t, const basic_string<wchar_t>&);
 }  // namespace std
 
 #endif

@@ -11,6 +11,8 @@ for prefix, char_size in (("_ZNSs", 1), ("_ZNSbIwSt11char_traitsIwESaIwEE", 4)):
     WANT[prefix + "4_Rep11_S_max_sizeE"] = 8
     WANT[prefix + "4_Rep11_S_terminalE"] = char_size
     WANT[prefix + "4nposE"] = 8
+for char in "cw":
+    WANT["_ZNSt7__cxx1112basic_stringI%sSt11char_traitsI%sESaI%sEE4nposE" % (char, char, char)] = 8
 
 out = subprocess.run(["readelf", "--dyn-syms", "-W", sys.argv[1]], check=True,
                      capture_output=True, text=True).stdout
