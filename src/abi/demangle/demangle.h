@@ -1,0 +1,194 @@
+// Private interface of the demangler: the node model shared by the parser
+// and the printer, and the callback-driven core that __cxa_demangle wraps.
+#ifndef TESSEL_SRC_ABI_DEMANGLE_DEMANGLE_H
+#define TESSEL_SRC_ABI_DEMANGLE_DEMANGLE_H
+
+#include <stddef.h>
+
+#define TESSEL_DM_HIDDEN __attribute__((__visibility__("hidden")))
+
+namespace tessel_demangle {
+
+// Node kinds. The numbering is part of the design (several rules below
+// test ranges), so keep it dense and in this order.
+enum Kind {
+  kName = 0,
+  kQualName,
+  kLocalName,
+  kTypedName,
+  kTemplate,
+  kTemplateParam,
+  kFunctionParam,
+  kCtor,
+  kDtor,
+  kVtable,
+  kVtt,  // 10
+  kConstructionVtable,
+  kTypeinfo,
+  kTypeinfoName,
+  kTypeinfoFn,
+  kThunk,
+  kVirtualThunk,
+  kCovariantThunk,
+  kJavaClass,
+  kGuard,
+  kTlsInit,  // 20
+  kTlsWrapper,
+  kRefTemp,
+  kHiddenAlias,
+  kSubStd,
+  kRestrict,
+  kVolatile,
+  kConst,
+  kRestrictThis,
+  kVolatileThis,
+  kConstThis,  // 30
+  kRefThis,
+  kRvalueRefThis,
+  kVendorQual,
+  kPointer,
+  kReference,
+  kRvalueReference,
+  kComplex,
+  kImaginary,
+  kBuiltin,
+  kVendorType,  // 40
+  kFunctionType,
+  kArrayType,
+  kPtrMem,
+  kFixedType,
+  kVectorType,
+  kArgList,
+  kTemplateArgList,
+  kTemplateParamObject,
+  kInitializerList,
+  kOperator,  // 50
+  kVendorOperator,
+  kCast,
+  kConversion,
+  kNullary,
+  kUnary,
+  kBinary,
+  kBinaryArgs,
+  kTrinary,
+  kTrinaryArg1,
+  kTrinaryArg2,  // 60
+  kLiteral,
+  kLiteralNeg,
+  kJavaResource,
+  kCompoundName,
+  kCharacter,
+  kNumber,
+  kDecltype,
+  kGlobalCtors,
+  kGlobalDtors,
+  kLambda,  // 70
+  kDefaultArg,
+  kUnnamedType,
+  kTransactionClone,
+  kNonTransactionClone,
+  kPackExpansion,
+  kAbiTag,
+  kTransactionSafe,
+  kClone,
+  kNoexcept,
+  kThrowSpec,  // 80
+  kKindCount
+};
+
+// How a literal of a built-in type prints.
+enum PrintClass {
+  kPrintDefault,
+  kPrintInt,
+  kPrintUnsigned,
+  kPrintLong,
+  kPrintUnsignedLong,
+  kPrintLongLong,
+  kPrintUnsignedLongLong,
+  kPrintBool,
+  kPrintFloat,
+  kPrintVoid
+};
+
+struct BuiltinRow {
+  const char* text;
+  int len;
+  PrintClass print;
+};
+
+struct OperatorRow {
+  char code[2];
+  const char* text;
+  int len;
+  int arity;
+};
+
+// One tree node, 24 bytes on LP64. Which union member is live is fixed
+// by the kind; the generic left/right pair is only read for kinds whose
+// operands are nodes.
+struct Node {
+  int kind;
+  int printing;  // nesting count while the printer is inside this node
+  union {
+    struct {
+      Node* left;
+      Node* right;
+    } s;
+    struct {
+      const char* text;
+      long len;
+    } name;  // kName, kSubStd
+    const BuiltinRow* builtin;
+    const OperatorRow* op;
+    long number;  // kTemplateParam, kFunctionParam, kNumber, kUnnamedType
+    struct {
+      Node* name;
+      int which;
+    } xtor;  // kCtor, kDtor
+    struct {
+      Node* name;
+      int arity;
+    } vendor_op;
+    struct {
+      Node* length;
+      short accum;
+      short sat;
+    } fixed;
+    struct {
+      Node* sub;
+      long num;
+    } unary_num;  // kLambda, kDefaultArg
+    int character;
+  } u;
+};
+
+inline bool is_member_fn_qual(int kind) {
+  return (kind >= kRestrictThis && kind <= kRvalueRefThis) ||
+         kind == kTransactionSafe || kind == kNoexcept || kind == kThrowSpec;
+}
+
+// Input limit: 2 nodes and 1 substitution per input character.
+enum { kMaxInput = 1024, kMaxNodes = 2 * kMaxInput, kMaxSubs = kMaxInput };
+
+// Receives printed text in pieces; returning 0 asks the printer to stop
+// (the core then reports failure).
+typedef int (*Sink)(const char* text, size_t len, void* opaque);
+
+// Parses `mangled` (NUL-terminated, len characters, len <= kMaxInput)
+// into nodes (room for 2 * len) with subs (room for len) as the
+// substitution table. Returns the root or null; *node_count receives the
+// number of nodes used.
+TESSEL_DM_HIDDEN Node* parse(const char* mangled, size_t len, Node* nodes,
+                             Node** subs, int* node_count);
+
+// Prints the tree; returns nonzero on success.
+TESSEL_DM_HIDDEN int print(Node* root, Node* nodes, int node_count, Sink sink,
+                           void* opaque);
+
+// The whole demangling through a sink: nonzero on success.
+TESSEL_DM_HIDDEN int demangle_with_callback(const char* mangled, Sink sink,
+                                            void* opaque);
+
+}  // namespace tessel_demangle
+
+#endif

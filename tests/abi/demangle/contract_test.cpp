@@ -1,0 +1,245 @@
+// The buffer, length and status contract of __cxa_demangle, its input
+// limit, resource limits on crafted names, and failure when memory for the
+// output runs out.
+#include <cxxabi.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "check.h"
+
+// Output memory comes from realloc; a test-side replacement can refuse
+// blocks above a limit. Everything else passes through to the C library.
+extern "C" void* __libc_realloc(void*, size_t) noexcept;
+static size_t g_realloc_limit = 0;  // 0: no limit
+static int g_realloc_refused = 0;
+
+extern "C" void* realloc(void* p, size_t n) noexcept {
+  if (g_realloc_limit && n > g_realloc_limit) {
+    ++g_realloc_refused;
+    return nullptr;
+  }
+  return __libc_realloc(p, n);
+}
+
+namespace {
+
+char* dm(const char* in, int* status) {
+  return abi::__cxa_demangle(in, nullptr, nullptr, status);
+}
+
+void invalid_arguments() {
+  int status = 0;
+  CHECK(abi::__cxa_demangle(nullptr, nullptr, nullptr, &status) == nullptr);
+  CHECK_EQ(status, -3);
+  // A buffer without a length is refused before anything is touched.
+  char buf[8];
+  memcpy(buf, "XXXXXXX", 8);
+  status = 0;
+  CHECK(abi::__cxa_demangle("_Z1fv", buf, nullptr, &status) == nullptr);
+  CHECK_EQ(status, -3);
+  CHECK_STR(buf, "XXXXXXX");
+  // No status pointer: the results alone tell.
+  CHECK(abi::__cxa_demangle(nullptr, nullptr, nullptr, nullptr) == nullptr);
+  CHECK(abi::__cxa_demangle("_Z", nullptr, nullptr, nullptr) == nullptr);
+  char* t = abi::__cxa_demangle("_Z1fv", nullptr, nullptr, nullptr);
+  CHECK_STR(t, "f()");
+  free(t);
+}
+
+void fresh_block() {
+  int status = 1;
+  size_t length = 999;
+  char* t = abi::__cxa_demangle("_Z1fv", nullptr, &length, &status);
+  CHECK_STR(t, "f()");
+  CHECK_EQ(status, 0);
+  CHECK_EQ(length, 4u);  // the block's size, not the text's length
+  free(t);
+  // Sizes are powers of two from 2: "f(long)" needs 8, "f(short)" 16.
+  t = abi::__cxa_demangle("_Z1fl", nullptr, &length, &status);
+  CHECK_STR(t, "f(long)");
+  CHECK_EQ(length, 8u);
+  free(t);
+  t = abi::__cxa_demangle("_Z1fs", nullptr, &length, &status);
+  CHECK_STR(t, "f(short)");
+  CHECK_EQ(length, 16u);
+  free(t);
+}
+
+void caller_buffer() {
+  // Fits (7 characters in 8 bytes): written in place, length unchanged.
+  char* buf = static_cast<char*>(malloc(8));
+  size_t length = 8;
+  int status = 1;
+  char* t = abi::__cxa_demangle("_Z1fl", buf, &length, &status);
+  CHECK(t == buf);
+  CHECK_STR(t, "f(long)");
+  CHECK_EQ(length, 8u);
+  CHECK_EQ(status, 0);
+  // Too small (8 characters): the buffer is freed and replaced.
+  t = abi::__cxa_demangle("_Z1fs", buf, &length, &status);
+  CHECK(t != nullptr);
+  CHECK_STR(t, "f(short)");
+  CHECK_EQ(length, 16u);
+  CHECK_EQ(status, 0);
+  // An invalid name leaves the caller's buffer alone.
+  buf = t;
+  status = 0;
+  CHECK(abi::__cxa_demangle("_Z1fS_", buf, &length, &status) == nullptr);
+  CHECK_EQ(status, -2);
+  CHECK_STR(buf, "f(short)");
+  free(buf);
+}
+
+// "_Z1" + name of n characters, total length 3 + digits + n.
+char* long_name(size_t total) {
+  char* s = static_cast<char*>(malloc(total + 1));
+  size_t n = total - 6;  // "_Z" + 4 digits
+  snprintf(s, total + 1, "_Z%04zu", n);
+  memset(s + 6, 'a', n);
+  s[total] = 0;
+  return s;
+}
+
+void input_limit() {
+  int status = 0;
+  char* s = long_name(1024);
+  char* t = dm(s, &status);
+  CHECK_EQ(status, 0);
+  CHECK(t && strlen(t) == 1018);
+  free(t);
+  free(s);
+  s = long_name(1025);
+  CHECK(dm(s, &status) == nullptr);
+  CHECK_EQ(status, -2);
+  free(s);
+}
+
+void nesting_limits() {
+  // 1023 pointers: deep but within every limit.
+  static char in[1100], want[1100];
+  memset(in, 'P', 1023);
+  in[1023] = 'i';
+  in[1024] = 0;
+  memcpy(want, "int", 3);
+  memset(want + 3, '*', 1023);
+  want[1026] = 0;
+  int status = 1;
+  char* t = dm(in, &status);
+  CHECK_EQ(status, 0);
+  CHECK_STR(t, want);
+  free(t);
+  // A parameter list of 509 substitutions: one node per two characters.
+  size_t n = 0;
+  n += (size_t)snprintf(in, sizeof in, "_Z1fPi");
+  while (n + 3 <= 1024) {
+    memcpy(in + n, "S_", 2);
+    n += 2;
+  }
+  in[n] = 0;
+  t = dm(in, &status);
+  CHECK_EQ(status, 0);
+  free(t);
+}
+
+void conversion_backtracking() {
+  // A conversion operator's type reads "T_ I...E" tentatively and the
+  // enclosing name may read the same arguments again: nested 60 deep that
+  // would be 2^60 parses. The work is capped and the name refused.
+  static char in[1100];
+  strcpy(in, "_Z1fI");
+  for (int i = 0; i < 60; ++i) strcat(in, "N1AcvT_I");
+  strcat(in, "i");
+  for (int i = 0; i < 60; ++i) strcat(in, "EE");
+  strcat(in, "Evv");
+  int status = 0;
+  CHECK(dm(in, &status) == nullptr);
+  CHECK_EQ(status, -2);
+  // Three levels are within the cap and demangle.
+  strcpy(in, "_Z1fIN1AcvT_IN1BcvT_IiEEEEEvv");
+  char* t = dm(in, &status);
+  CHECK_EQ(status, 0);
+  CHECK_STR(t, "void f<A::operator B::operator int<int><B::operator int<int> > >()");
+  free(t);
+}
+
+// Names whose text doubles with every few input characters.
+size_t doubling_name(char* out, int steps) {
+  size_t n = (size_t)sprintf(out, "_Z1f1AIS_S_E");
+  for (int i = 1; i <= steps; ++i) {
+    char id[8];
+    int v = i - 1, k = 0;  // S<v>_ in base 36 (S_ is entry 0)
+    char digits[8];
+    do {
+      int d = v % 36;
+      digits[k++] = (char)(d < 10 ? '0' + d : 'A' + d - 10);
+      v /= 36;
+    } while (v);
+    for (int j = 0; j < k; ++j) id[j] = digits[k - 1 - j];
+    id[k] = 0;
+    n += (size_t)sprintf(out + n, "S_IS%s_S%s_E", id, id);
+  }
+  return n;
+}
+
+void out_of_memory() {
+  static char in[1100];
+  int status = 0;
+  // A modest expansion prints in full.
+  doubling_name(in, 8);
+  char* t = dm(in, &status);
+  CHECK_EQ(status, 0);
+  CHECK(t && strlen(t) > 1000);
+  free(t);
+  // 2^90 copies of "A<": the output cannot be held. With realloc limited
+  // to 16 MiB the call stops at the first refusal and reports -1.
+  doubling_name(in, 90);
+  CHECK(strlen(in) <= 1024);
+  g_realloc_limit = 16u << 20;
+  g_realloc_refused = 0;
+  status = 0;
+  t = dm(in, &status);
+  g_realloc_limit = 0;
+  CHECK(t == nullptr);
+  CHECK_EQ(status, -1);
+  CHECK_EQ(g_realloc_refused, 1);
+  // The very first block refused: -1 as well.
+  g_realloc_limit = 1;
+  status = 0;
+  t = dm("_Z1fv", &status);
+  g_realloc_limit = 0;
+  CHECK(t == nullptr);
+  CHECK_EQ(status, -1);
+}
+
+void crafted_scopes() {
+  // X1 = A<T&, T&>, X2 = A<X1, X1>, ...: the T& node is reached 2^k times
+  // through substitutions. Sizing the scope arrays by a walk that counts
+  // each reference would overflow; the text itself is still printed.
+  static char in[1100];
+  size_t n = (size_t)sprintf(in, "_Z1fIiEvRT_1AIS1_S1_E");
+  for (int sub = 3; sub <= 9; ++sub)  // S3_ is X1, S4_ X2, ...
+    n += (size_t)sprintf(in + n, "S2_IS%d_S%d_E", sub, sub);
+  for (char sub = 'A'; sub < 'L'; ++sub)
+    n += (size_t)sprintf(in + n, "S2_IS%c_S%c_E", sub, sub);
+  int status = 1;
+  char* t = dm(in, &status);
+  CHECK_EQ(status, 0);
+  static const char kHead[] =
+      "void f<int>(int&, A<int&, int&>, A<A<int&, int&>, A<int&, int&> >, ";
+  CHECK(t && strncmp(t, kHead, sizeof kHead - 1) == 0);
+  free(t);
+}
+
+}  // namespace
+
+int main() {
+  invalid_arguments();
+  fresh_block();
+  caller_buffer();
+  input_limit();
+  nesting_limits();
+  conversion_backtracking();
+  out_of_memory();
+  crafted_scopes();
+  return check::report();
+}
