@@ -29,6 +29,7 @@ void run_error_rows() {
   static const S other = sso::text<S>("xyz");
   static size_t max;
   max = S().max_size();
+  CHECK_EQ(max, sizeof(C) == 1 ? 0x3FFFFFFFFFFFFFFFUL : 0x0FFFFFFFFFFFFFFFUL);
   const ErrorRow<S> rows[] = {
       {"basic_string::copy: __pos (which is 4) > this->size() (which is 3)", kOutOfRange,
        [](S& s) { s.copy(buf, 1, 4); }},
