@@ -511,8 +511,9 @@ class basic_string {
   const _CharT* c_str() const noexcept { return _M_data(); }
   const _CharT* data() const noexcept { return _M_data(); }
 #if __cplusplus >= 201703L
-  // Leaks: the caller may write through the pointer.
-  _CharT* data() noexcept {
+  // Leaks: the caller may write through the pointer. Not noexcept: a
+  // shared string must first be copied, and that allocation may fail.
+  _CharT* data() {
     _M_leak();
     return _M_data();
   }

@@ -209,7 +209,8 @@ void worked_cases() {
 
 // insert(it, c), erase(it) and erase(first, last) return iterators into
 // the string and leave it leaked: the next copy is deep. insert(it, n, c)
-// returns nothing and leaves it shareable.
+// returns nothing and leaves it shareable. The mutable data() hands out a
+// writable pointer: it unshares and leaks.
 template <class S>
 void leak_marks() {
   typedef typename S::value_type C;
@@ -226,6 +227,7 @@ void leak_marks() {
       {"erase(first,last)", 3, true, "adef"},
       {"erase(it,it) empty range", 4, true, "abcdef"},
       {"erase(pos,n)", 5, false, "adef"},
+      {"data()", 6, true, "abcdef"},
   };
   for (const Row& r : rows) {
     S s = widen<S>("abcdef");
@@ -238,11 +240,16 @@ void leak_marks() {
       case 3: it = s.erase(s.begin() + 1, s.begin() + 3); break;
       case 4: it = s.erase(s.begin() + 1, s.begin() + 1); break;  // begin() leaked
       case 5: s.erase(1, 2); break;
+      case 6: {
+        C* p = s.data();
+        CHECK_AT(p != chars(keep), r.name);
+        break;
+      }
     }
     CHECK_AT(equals(s, r.result), r.name);
     CHECK_AT(equals(keep, "abcdef"), r.name);
     CHECK_AT((count(s) < 0) == r.leaked, r.name);
-    if (r.op != 1 && r.op != 5) CHECK_AT(&*it == chars(s) + 1, r.name);
+    if (r.op < 5 && r.op != 1) CHECK_AT(&*it == chars(s) + 1, r.name);
     S copy = s;
     CHECK_AT((chars(copy) != chars(s)) == r.leaked, r.name);
   }

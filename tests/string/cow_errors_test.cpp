@@ -64,6 +64,9 @@ const Row<S>* rows() {
       {POS("basic_string::replace", 4, 3), kOutOfRange, [](S& s, const S&, P p) { s.replace(4, 1, p); }},
       {POS("basic_string::replace", 4, 3), kOutOfRange, [](S& s, const S& t, P) { s.replace(4, 1, t); }},
       {POS("basic_string::replace", 3, 2), kOutOfRange, [](S& s, const S& t, P) { s.replace(0, 1, t, 3, 1); }},
+      {POS("basic_string::replace", 4, 3), kOutOfRange, [](S& s, const S& t, P) { s.replace(4, 1, t, 0, 1); }},
+      // The argument's position comes first here too.
+      {POS("basic_string::replace", 3, 2), kOutOfRange, [](S& s, const S& t, P) { s.replace(4, 1, t, 3, 1); }},
       {POS("basic_string::replace", 4, 3), kOutOfRange, [](S& s, const S&, P) { s.replace(4, 1, 2, C('x')); }},
       {POS("basic_string::assign", 3, 2), kOutOfRange, [](S& s, const S& t, P) { s.assign(t, 3, 1); }},
       {POS("basic_string::append", 3, 2), kOutOfRange, [](S& s, const S& t, P) { s.append(t, 3, 1); }},

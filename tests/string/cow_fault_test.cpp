@@ -54,6 +54,8 @@ template <class S>
 const Op<S>* ops() {
   typedef typename S::value_type C;
   static const C kOut[] = {C('u'), C('v'), C('w'), C()};
+  static C kMut[] = {C('m'), C('u'), C('t'), C()};
+  typedef std::basic_string_view<C> V;
   static const Op<S> r[] = {
       {"assign(s,n)", [](S& s, const S&) { s.assign(kOut, 3); }},
       {"assign(self,n)", [](S& s, const S&) { s.assign(chars(s) + 1, 2); }},
@@ -62,6 +64,13 @@ const Op<S>* ops() {
       {"operator=(s)", [](S& s, const S&) { s = kOut; }},
       {"operator=(c)", [](S& s, const S&) { s = C('c'); }},
       {"operator=(il)", [](S& s, const S&) { s = {C('i'), C('l')}; }},
+      {"operator=(leaked str)",
+       [](S& s, const S&) {
+         S t(kOut);
+         (void)&t[0];  // a leaked source is cloned, not shared
+         s = t;
+       }},
+      {"assign(view)", [](S& s, const S&) { s.assign(V(kOut, 2)); }},
       {"assign(input range)", [](S& s, const S&) { s.assign(InputIt<C>{kInput}, InputIt<C>{kInput + 5}); }},
       {"append(str)", [](S& s, const S& a) { s.append(a); }},
       {"append(self)", [](S& s, const S&) { s.append(s); }},
@@ -69,14 +78,24 @@ const Op<S>* ops() {
       {"append(self,n)", [](S& s, const S&) { s.append(chars(s), s.size()); }},
       {"append(n,c)", [](S& s, const S&) { s.append(size_t(20), C('q')); }},
       {"append(str,pos,n)", [](S& s, const S& a) { s.append(a, 1, 5); }},
+      {"append(s)", [](S& s, const S&) { s.append(kOut); }},
+      {"append(il)", [](S& s, const S&) { s.append({C('i'), C('l')}); }},
+      {"append(view,pos,n)", [](S& s, const S&) { s.append(V(kOut), 1, 2); }},
       {"push_back", [](S& s, const S&) { s.push_back(C('p')); }},
+      {"operator+=(str)", [](S& s, const S& a) { s += a; }},
+      {"operator+=(s)", [](S& s, const S&) { s += kOut; }},
+      {"operator+=(c)", [](S& s, const S&) { s += C('c'); }},
       {"operator+=(il)", [](S& s, const S&) { s += {C('i'), C('l')}; }},
       {"insert(pos,s,n)", [](S& s, const S&) { s.insert(2, kOut, 3); }},
       {"insert(pos,self,n)", [](S& s, const S&) { s.insert(2, chars(s) + 1, 4); }},
+      {"insert(pos,s)", [](S& s, const S&) { s.insert(1, kOut); }},
+      {"insert(pos,str)", [](S& s, const S& a) { s.insert(1, a); }},
+      {"insert(pos,view)", [](S& s, const S&) { s.insert(1, V(kOut, 2)); }},
       {"insert(pos,n,c)", [](S& s, const S&) { s.insert(1, size_t(5), C('q')); }},
       {"insert(pos,str,pos2,n)", [](S& s, const S& a) { s.insert(0, a, 2, 3); }},
       {"insert(it,c)", [](S& s, const S&) { s.insert(s.begin() + 1, C('q')); }},
       {"insert(it,n,c)", [](S& s, const S&) { s.insert(s.begin() + 1, size_t(3), C('q')); }},
+      {"insert(it,il)", [](S& s, const S&) { s.insert(s.begin() + 1, {C('i'), C('l')}); }},
       {"insert(it,input range)",
        [](S& s, const S&) { s.insert(s.begin() + 2, InputIt<C>{kInput}, InputIt<C>{kInput + 5}); }},
       {"erase(pos,n)", [](S& s, const S&) { s.erase(1, 2); }},
@@ -86,8 +105,23 @@ const Op<S>* ops() {
       {"replace(pos,n1,s,n2)", [](S& s, const S&) { s.replace(1, 2, kOut, 3); }},
       {"replace(overlapping self)", [](S& s, const S&) { s.replace(1, 2, chars(s), 4); }},
       {"replace(self after)", [](S& s, const S&) { s.replace(0, 1, chars(s) + 3, 3); }},
+      {"replace(self before)", [](S& s, const S&) { s.replace(3, 1, chars(s), 2); }},
+      {"replace(pos,n1,str)", [](S& s, const S& a) { s.replace(1, 2, a); }},
+      {"replace(pos,n1,str,pos2,n2)", [](S& s, const S& a) { s.replace(1, 2, a, 1, 3); }},
+      {"replace(pos,n1,s)", [](S& s, const S&) { s.replace(1, 2, kOut); }},
+      {"replace(pos,n1,view)", [](S& s, const S&) { s.replace(1, 2, V(kOut)); }},
       {"replace(pos,n1,n2,c)", [](S& s, const S&) { s.replace(1, 1, size_t(6), C('q')); }},
       {"replace(it,it,str)", [](S& s, const S& a) { s.replace(s.begin(), s.begin() + 1, a); }},
+      {"replace(it,it,s,n)", [](S& s, const S&) { s.replace(s.begin(), s.begin() + 1, kOut, 3); }},
+      {"replace(it,it,s)", [](S& s, const S&) { s.replace(s.begin(), s.begin() + 1, kOut); }},
+      {"replace(it,it,n,c)", [](S& s, const S&) { s.replace(s.begin(), s.begin() + 1, size_t(4), C('q')); }},
+      {"replace(it,it,const ptr range)", [](S& s, const S&) { s.replace(s.begin(), s.begin() + 1, kOut, kOut + 3); }},
+      {"replace(it,it,ptr range)", [](S& s, const S&) { s.replace(s.begin(), s.begin() + 1, kMut, kMut + 3); }},
+      {"replace(it,it,self iterator range)",
+       [](S& s, const S&) { s.replace(s.begin(), s.begin() + 1, s.begin() + 2, s.begin() + 5); }},
+      {"replace(it,it,const iterator range)",
+       [](S& s, const S& a) { s.replace(s.begin(), s.begin() + 1, a.begin(), a.end()); }},
+      {"replace(it,it,il)", [](S& s, const S&) { s.replace(s.begin(), s.begin() + 1, {C('i'), C('l')}); }},
       {"replace(it,it,input range)",
        [](S& s, const S&) { s.replace(s.begin(), s.begin() + 1, InputIt<C>{kInput}, InputIt<C>{kInput + 5}); }},
       {"resize(grow)", [](S& s, const S&) { s.resize(30, C('r')); }},
@@ -98,6 +132,7 @@ const Op<S>* ops() {
       {"operator+(c,str)", [](S& s, const S& a) { s = C('c') + a; }},
       {"operator+(str,str)", [](S& s, const S& a) { s = s + a; }},
       {"substr", [](S& s, const S&) { s = s.substr(1, 3); }},
+      {"data()", [](S& s, const S&) { (void)s.data(); }},
       {nullptr, nullptr},
   };
   return r;

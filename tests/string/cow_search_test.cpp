@@ -59,15 +59,20 @@ const SearchRow kSearch[] = {
     {kRfind, "abcab", "abcabc", npos, 6, npos},
     {kRfind, "abcab", "c", 1, 1, npos},
     {kRfind, "abcab", "a", 0, 1, 0},
+    {kRfind, "abcab", "ab", 5, 2, 3},    // pos at or past size: from size - n
+    {kRfind, "abcab", "b", 6, 1, 4},
+    {kRfind, "abcab", "ab", 6, 0, 5},
     {kRfind, "", "", npos, 0, 0},
     {kRfind, "", "a", npos, 1, npos},
     {kFirstOf, "abcab", "cx", 0, 2, 2},
     {kFirstOf, "abcab", "cx", 3, 2, npos},
     {kFirstOf, "abcab", "cx", 0, 0, npos},   // empty set: npos
     {kFirstOf, "abcab", "b", 5, 1, npos},
+    {kFirstOf, "abcab", "b", 6, 1, npos},
     {kFirstOf, "abcab", "b", npos, 1, npos},
     {kLastOf, "abcab", "ax", npos, 2, 3},
     {kLastOf, "abcab", "ax", 2, 2, 0},
+    {kLastOf, "abcab", "b", 5, 1, 4},
     {kLastOf, "abcab", "b", 6, 1, 4},
     {kLastOf, "abcab", "ax", npos, 0, npos},
     {kLastOf, "", "a", npos, 1, npos},
@@ -76,9 +81,12 @@ const SearchRow kSearch[] = {
     {kFirstNotOf, "abcab", "ab", 0, 0, 0},   // empty set: pos itself
     {kFirstNotOf, "abcab", "ab", 4, 0, 4},
     {kFirstNotOf, "abcab", "ab", 5, 0, npos},
+    {kFirstNotOf, "abcab", "a", 6, 1, npos},
     {kFirstNotOf, "abcab", "a", npos, 1, npos},
     {kLastNotOf, "abcab", "ab", npos, 2, 2},
     {kLastNotOf, "abcab", "b", npos, 1, 3},
+    {kLastNotOf, "abcab", "b", 5, 1, 3},
+    {kLastNotOf, "abcab", "b", 6, 1, 3},
     {kLastNotOf, "abcab", "abc", npos, 3, npos},
     {kLastNotOf, "abcab", "ab", npos, 0, 4},
     {kLastNotOf, "abcab", "ab", 1, 0, 1},
@@ -318,6 +326,44 @@ void cutting() {
 
 }  // namespace
 
+// A view crosses the library boundary as two words, the length and then
+// the pointer: call the exported conversion and view constructor as plain
+// functions over such a pair.
+template <class C>
+struct RawView {
+  size_t len;
+  const C* p;
+};
+RawView<char> view_of(const std::string*) __asm__("_ZNKSscvSt17basic_string_viewIcSt11char_traitsIcEEEv");
+RawView<wchar_t> view_of(const std::wstring*) __asm__(
+    "_ZNKSbIwSt11char_traitsIwESaIwEEcvSt17basic_string_viewIwS0_EEv");
+void construct(std::string*, RawView<char>, const std::allocator<char>&) __asm__(
+    "_ZNSsC1ENSs12__sv_wrapperERKSaIcE");
+void construct(std::wstring*, RawView<wchar_t>, const std::allocator<wchar_t>&) __asm__(
+    "_ZNSbIwSt11char_traitsIwESaIwEEC1ENS2_12__sv_wrapperERKS1_");
+
+namespace {
+
+template <class S>
+void view_glue_abi() {
+  typedef typename S::value_type C;
+  const Lit<C> abc("abc");
+  const S s(abc.buf);
+  const RawView<C> v = view_of(&s);
+  CHECK(v.len == 3 && v.p == s.data());
+  CHECK(reinterpret_cast<const int*>(s.data())[-2] == 0);  // no leak
+  alignas(S) unsigned char raw[sizeof(S)];
+  S* built = reinterpret_cast<S*>(raw);
+  construct(built, RawView<C>{2, abc.buf + 1}, typename S::allocator_type());
+  CHECK(*built == S(abc.buf + 1) && built->size() == 2);
+  built->~S();
+  construct(built, RawView<C>{0, nullptr}, typename S::allocator_type());
+  CHECK(built->empty() && built->data() == S().data());
+  built->~S();
+}
+
+}  // namespace
+
 int main() {
   search_table<std::string>();
   search_table<std::wstring>();
@@ -328,5 +374,7 @@ int main() {
   compare_lengths();
   cutting<std::string>();
   cutting<std::wstring>();
+  view_glue_abi<std::string>();
+  view_glue_abi<std::wstring>();
   return check::report();
 }
