@@ -9,7 +9,8 @@ need=()
 for cmd in clang ld.lld ninja cmake qemu-aarch64 readelf python3; do
   command -v "$cmd" >/dev/null || need+=("$cmd")
 done
-[ -d /usr/aarch64-linux-gnu/include ] || need+=(cross-libc)
+# The directory alone proves nothing: kernel headers for the target live there too.
+[ -e /usr/aarch64-linux-gnu/lib/crt1.o ] || need+=(cross-libc)
 
 if [ ${#need[@]} -gt 0 ]; then
   sudo=""; [ "$(id -u)" -eq 0 ] || sudo=sudo
@@ -22,7 +23,13 @@ fi
 
 if [ ! -e "$tc/.done" ]; then
   rm -rf "$tc" && mkdir -p "$tc/debs"
-  (cd "$tc/debs" && apt-get download -qq libgcc-12-dev-arm64-cross libgcc-s1-arm64-cross)
+  debs=(libgcc-12-dev-arm64-cross libgcc-s1-arm64-cross)
+  # Package lists may be missing or stale when nothing had to be installed.
+  if ! (cd "$tc/debs" && apt-get download -qq "${debs[@]}"); then
+    sudo=""; [ "$(id -u)" -eq 0 ] || sudo=sudo
+    $sudo apt-get update -qq
+    (cd "$tc/debs" && apt-get download -qq "${debs[@]}")
+  fi
   for d in "$tc"/debs/*.deb; do dpkg -x "$d" "$tc"; done
   # clang finds crt files and the C library through the gcc toolchain root;
   # join the cross C library into the unpacked tree.
@@ -30,6 +37,11 @@ if [ ! -e "$tc/.done" ]; then
     mkdir -p "$tc/usr/aarch64-linux-gnu/$sub"
     cp -rsn /usr/aarch64-linux-gnu/$sub/. "$tc/usr/aarch64-linux-gnu/$sub/" 2>/dev/null || true
   done
+  for f in lib/crt1.o lib/libc.so lib/libgcc_s.so.1 include/stdio.h; do
+    [ -e "$tc/usr/aarch64-linux-gnu/$f" ] || { echo "setup: $tc lacks $f" >&2; exit 1; }
+  done
+  ls "$tc"/usr/lib/gcc-cross/aarch64-linux-gnu/*/crtbegin.o >/dev/null ||
+    { echo "setup: $tc lacks the compiler-support runtime" >&2; exit 1; }
   touch "$tc/.done"
 fi
 echo "toolchain ready: $tc"
