@@ -37,7 +37,6 @@ std::type_info* __cxa_current_exception_type() noexcept;
 __cxa_eh_globals* __cxa_get_globals() noexcept __attribute__((__const__));
 __cxa_eh_globals* __cxa_get_globals_fast() noexcept __attribute__((__const__));
 [[noreturn]] void __cxa_call_unexpected(void*);
-[[noreturn]] void __cxa_call_terminate(_Unwind_Exception*) noexcept;
 void __cxa_tm_cleanup(void*, void*, unsigned int) throw();
 
 // Throwing the language's own exceptions.

@@ -266,6 +266,15 @@ inline frame_result scan_frame(const std::uint8_t* table, std::uintptr_t func_st
   frame_result r;
   header h;
   parse_header(table, func_start, bases, &h);
+  // Call-site values are offsets, read without the unwinder's bases: an
+  // encoding relative to one of them is malformed even where a zero value
+  // would not need it.
+  switch (h.call_site_encoding & 0x70) {
+    case pe_textrel:
+    case pe_datarel:
+    case pe_funcrel:
+      malformed();
+  }
 
   const std::uint8_t* p = h.call_sites;
   std::uintptr_t action = 0;

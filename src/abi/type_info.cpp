@@ -1,11 +1,37 @@
 // Type descriptors: equality and the catch test the personality routine
 // applies, including the upcast walk over class hierarchies.
+#include <cstddef>
 #include <cstring>
 #include <cxxabi.h>
 
 namespace {
 
 using namespace __cxxabiv1;
+
+// Compiled code builds descriptors with these layouts.
+static_assert(sizeof(std::type_info) == 16, "vptr, name");
+static_assert(sizeof(__fundamental_type_info) == 16 && sizeof(__array_type_info) == 16 &&
+                  sizeof(__function_type_info) == 16 && sizeof(__enum_type_info) == 16 &&
+                  sizeof(__class_type_info) == 16,
+              "no fields beyond type_info");
+static_assert(sizeof(__pbase_type_info) == 32 && sizeof(__pointer_type_info) == 32,
+              "flags, padding, pointee");
+static_assert(sizeof(__pointer_to_member_type_info) == 40, "then the context class");
+static_assert(sizeof(__si_class_type_info) == 24, "then the base");
+static_assert(sizeof(__base_class_type_info) == 16, "base, offset and flags");
+static_assert(sizeof(__vmi_class_type_info) == 40, "flags, count, one base entry");
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Winvalid-offsetof"
+static_assert(offsetof(__pbase_type_info, __flags) == 16 &&
+                  offsetof(__pbase_type_info, __pointee) == 24,
+              "pointer descriptor fields");
+static_assert(offsetof(__pointer_to_member_type_info, __context) == 32, "member context");
+static_assert(offsetof(__si_class_type_info, __base_type) == 16, "single base");
+static_assert(offsetof(__vmi_class_type_info, __flags) == 16 &&
+                  offsetof(__vmi_class_type_info, __base_count) == 20 &&
+                  offsetof(__vmi_class_type_info, __base_info) == 24,
+              "multiple-inheritance fields");
+#pragma clang diagnostic pop
 
 // Equal names mean equal types, except for names starting with '*', which
 // are local to one module and compare by address only.
@@ -35,6 +61,7 @@ struct __class_type_info::__upcast_result {
   const __class_type_info* base_type = nullptr;
   explicit __upcast_result(int details) : src_details(details) {}
 };
+static_assert(sizeof(__class_type_info::__upcast_result) == 24, "ptr, kind, details, base");
 
 }  // namespace __cxxabiv1
 

@@ -549,14 +549,17 @@ void type_table_bad_encoding() {
   type_entry(h, 1, fixed);
 }
 
-// One call-site record in the call-site encoding under test.
+uint8_t call_site_fill;
+
+// One call-site record in the call-site encoding under test, every byte
+// `call_site_fill` (0: values that would need no base).
 void call_sites_bad_encoding() {
   Bytes b;
   b.u8(pe_omit);
   b.u8(pe_omit);
   b.u8(bad_encoding);
   b.uleb(16);
-  for (int i = 0; i < 16; ++i) b.u8(1);
+  for (int i = 0; i < 16; ++i) b.u8(call_site_fill);
   scan_frame(b.at(0), func_start, func_start, fixed, &typeid(int), &thrown_int, true);
 }
 
@@ -596,12 +599,15 @@ void malformed_tables() {
   }
   // Call-site values are read without the unwinder's bases.
   const uint8_t bad_cs[] = {0x21, 0x23, 0x33, 0x31, 0x43, 0x41, 0x06, 0x63};
-  for (uint8_t e : bad_cs) {
-    bad_encoding = e;
-    snprintf(label, sizeof label, "call-site encoding 0x%02x", e);
-    if (!CHECK_DEATH(call_sites_bad_encoding, SIGABRT, 0, ""))
-      fprintf(stderr, "  [row: %s]\n", label);
-  }
+  const uint8_t fills[] = {1, 0};
+  for (uint8_t fill : fills)
+    for (uint8_t e : bad_cs) {
+      bad_encoding = e;
+      call_site_fill = fill;
+      snprintf(label, sizeof label, "call-site encoding 0x%02x, bytes %d", e, fill);
+      if (!CHECK_DEATH(call_sites_bad_encoding, SIGABRT, 0, ""))
+        fprintf(stderr, "  [row: %s]\n", label);
+    }
   for (uint8_t e = 0; e < 2; ++e) {
     bad_encoding = e;
     if (!CHECK_DEATH(filter_without_type_table, SIGABRT, 0, ""))

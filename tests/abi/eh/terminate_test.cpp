@@ -172,6 +172,8 @@ const Row rows[] = {
      "terminate called after throwing an instance of 'int'\n"},
     {"pure virtual call", [] { Concrete c; },
      "pure virtual method called\nterminate called without an active exception\n"},
+    {"deleted virtual slot", [] { __cxxabiv1::__cxa_deleted_virtual(); },
+     "deleted virtual method called\nterminate called without an active exception\n"},
 };
 
 }  // namespace
