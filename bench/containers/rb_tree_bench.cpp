@@ -108,6 +108,10 @@ Result round_trip(Tree& t, Node* nodes, const uint32_t* order, const uint32_t* e
 int main(int argc, char** argv) {
   const uint32_t n = argc > 1 ? static_cast<uint32_t>(strtoul(argv[1], nullptr, 10)) : 1000000;
   const int rounds = argc > 2 ? atoi(argv[2]) : 3;
+  if (n == 0 || rounds < 1) {
+    fprintf(stderr, "usage: %s [nodes > 0] [rounds > 0]\n", argv[0]);
+    return 2;
+  }
   Node* nodes = static_cast<Node*>(malloc(sizeof(Node) * n));
   uint32_t* sorted = static_cast<uint32_t*>(malloc(sizeof(uint32_t) * n));
   uint32_t* random_in = static_cast<uint32_t*>(malloc(sizeof(uint32_t) * n));
