@@ -3,6 +3,7 @@
 // local/heap boundary, with and without room to work in place. The
 // expected text is built from an independent copy of the characters.
 #include <string>
+#include <utility>
 
 #include "check.h"
 #include "sso_test_util.h"
@@ -101,6 +102,12 @@ void whole_string_sources() {
     s = orig;
     s.assign(s, len / 2, S::npos);
     CHECK(sso::same(s, orig.substr(len / 2)));
+    // Moved into itself: empty, in whichever buffer it was.
+    S m = orig;
+    S& alias = m;
+    m = std::move(alias);
+    CHECK(m.empty() && m.data()[0] == typename S::value_type() &&
+          sso::is_local(m) == (len <= sso::local_capacity<typename S::value_type>()));
   }
 }
 
