@@ -161,6 +161,8 @@ struct Node {
     int character;
   } u;
 };
+// 2,048 of them live on the stack of every call.
+static_assert(sizeof(Node) == 24, "demangler node is 24 bytes");
 
 inline bool is_member_fn_qual(int kind) {
   return (kind >= kRestrictThis && kind <= kRvalueRefThis) ||

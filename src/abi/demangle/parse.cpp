@@ -846,6 +846,7 @@ Node* Parser::type() {
           const char* save_p = p_;
           int save_nodes = next_node_;
           int save_subs = next_sub_;
+          Node* save_last = last_name_;  // may point into the undone nodes
           Node* args = template_args();
           if (peek() == 'I') {
             if (!add_sub(ret)) return nullptr;
@@ -854,6 +855,7 @@ Node* Parser::type() {
             p_ = save_p;
             next_node_ = save_nodes;
             next_sub_ = save_subs;
+            last_name_ = save_last;
           }
         }
       }
@@ -940,9 +942,10 @@ Node* Parser::type() {
 }
 
 Node* Parser::function_type() {
-  if (function_nesting_ > kMaxFunctionNesting) return nullptr;
+  if (function_nesting_ > kMaxFunctionNesting || !check('F')) return nullptr;
+  // Counted down on failure too: a tentative parse that fails inside a
+  // function type must not leave the count raised for the rest.
   ++function_nesting_;
-  if (!check('F')) return nullptr;
   check('Y');
   Node* ret = bare_function_type(true);
   if (ret && (peek() == 'R' || peek() == 'O')) {
@@ -950,8 +953,8 @@ Node* Parser::function_type() {
     ++p_;
     ret = make(kind, ret, nullptr);
   }
-  if (!ret || !check('E')) return nullptr;
   --function_nesting_;
+  if (!ret || !check('E')) return nullptr;
   return ret;
 }
 
@@ -1293,8 +1296,12 @@ Node* Parser::special_name() {
       case 'V':
         return make(kGuard, name(), nullptr);
       case 'R': {
+        // Compilers end the sequence number with '_' ("_ZGR1r_",
+        // "_ZGR1r0_"); older ones wrote neither.
         Node* nm = name();
-        return make(kRefTemp, nm, make_number_node(kNumber, number()));
+        Node* n = make(kRefTemp, nm, make_number_node(kNumber, number()));
+        check('_');
+        return n;
       }
       case 'A':
         return make(kHiddenAlias, encoding(false), nullptr);

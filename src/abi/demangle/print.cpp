@@ -239,6 +239,9 @@ Node* Printer::find_pack_1(const Node* n) {
     }
     switch (n->kind) {
       case kTemplateParam: {
+        // A lambda's parameters are its own "auto" ones, not arguments
+        // of the templates around it: no pack to expand there.
+        if (lambda_args_) return nullptr;
         Node* a = lookup_template_argument(n);
         return a && a->kind == kTemplateArgList ? a : nullptr;
       }

@@ -29,6 +29,10 @@ static const DemangleCase kCases[] = {
     {"_Z1fv.isra.0.cold.1", "f() [clone .isra.0] [clone .cold.1]"},
     {"_Z1fv._omp_fn.3", "f() [clone ._omp_fn.3]"},
     {"_Z1fv.", nullptr},
+    // Bytes above 0x7f: text in names, never letters or digits.
+    {"_Z2\xc3\xa9v", "\xc3\xa9()"},
+    {"_Z1f\xe1", nullptr},
+    {"\xe9", nullptr},
     {"_Z1fv.X", nullptr},
 
     // --- Names: nested, std abbreviations, substitutions.
@@ -115,6 +119,8 @@ static const DemangleCase kCases[] = {
     {"_ZTAXtl1ALi1EEE", "template parameter object for A{1}"},
     {"_ZGV1x", "guard variable for x"},
     {"_ZGR1x0", "reference temporary #0 for x"},
+    {"_ZGR2rt_", "reference temporary #0 for rt"},
+    {"_ZGR2rt1_", "reference temporary #1 for rt"},
     {"_ZGA1f", "hidden alias for f"},
     {"_ZGTt1fv", "transaction clone for f()"},
     {"_ZGTn1fv", "non-transaction clone for f()"},
@@ -173,6 +179,12 @@ static const DemangleCase kCases[] = {
     {"Dz", nullptr},
     {"DTfp_E", "decltype ({parm#1})"},
     {"Dpi", "(int)..."},
+    // Pack expansions, decltypes and vectors are substitution candidates;
+    // auto and built-ins are not.
+    {"_Z1fIJiEEvDpT_S1_", "void f<int>(int, int)"},
+    {"_Z1fIiEvDTLi1EES0_", "void f<int>(decltype (1), decltype (1))"},
+    {"_Z1fDv4_fS_", "f(float __vector(4), float __vector(4))"},
+    {"_Z1fDaS_", nullptr},
     {"k", nullptr},
     {"T_", nullptr},
     {"P", nullptr},
@@ -384,6 +396,14 @@ static const DemangleCase kCases[] = {
     {"_ZN2ns1S5retfpEi", "ns::S::retfp(int)"},
     {"_ZZN2ns2tlIcEEiT_ENKUlvE_clEv",
      "ns::tl<char>(char)::{lambda()#1}::operator()() const"},
+    // Variadic generic lambdas: their "auto" packs are not expanded from
+    // the templates around them.
+    {"_ZZ5foldfIiiEDaT_T0_ENKUlDpT_E_clIJiiEEEDaS3_",
+     "auto foldf<int, int>(int, int)::{lambda((auto:1)...)#1}::"
+     "operator()<int, int>(int, int) const"},
+    {"_ZZ1fIJcEEvDpT_ENKUlDpOT_E_clIJiEEEDaS4_",
+     "auto f<char>(char)::{lambda((auto:1&&)...)#1}::operator()<int>(int&&) "
+     "const"},
 };
 
 #endif
