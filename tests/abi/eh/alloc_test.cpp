@@ -41,6 +41,12 @@ int handler_calls;
 // Frees nothing, but the third attempt succeeds: the loop keeps asking.
 void patient() { ++handler_calls; }
 
+// Gives up on its second call: the loop reads the handler afresh each
+// round and ends in std::bad_alloc once there is none.
+void giving_up() {
+  if (++handler_calls == 2) std::set_new_handler(nullptr);
+}
+
 struct out_of_memory : std::bad_alloc {
   const char* what() const noexcept override { return "out of memory"; }
 };
@@ -108,6 +114,19 @@ int main() {
       CHECK_STR(e.what(), "out of memory");
     }
     CHECK_AT(handler_calls == 1, f.label);
+    CHECK_AT(caught != f.nothrow, f.label);
+    CHECK_AT(p == nullptr, f.label);
+
+    std::set_new_handler(giving_up);
+    handler_calls = 0;
+    failures = 10;
+    caught = false;
+    try {
+      p = f.allocate();
+    } catch (const std::bad_alloc&) {
+      caught = true;
+    }
+    CHECK_AT(handler_calls == 2 && failures == 7, f.label);
     CHECK_AT(caught != f.nothrow, f.label);
     CHECK_AT(p == nullptr, f.label);
 
