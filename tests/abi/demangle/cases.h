@@ -396,6 +396,11 @@ static const DemangleCase kCases[] = {
     {"_ZN2ns1S5retfpEi", "ns::S::retfp(int)"},
     {"_ZZN2ns2tlIcEEiT_ENKUlvE_clEv",
      "ns::tl<char>(char)::{lambda()#1}::operator()() const"},
+    // Clones made by gcc -O2.
+    {"_ZL3bigPiii.constprop.0", "big(int*, int, int) [clone .constprop.0]"},
+    {"_ZN12_GLOBAL__N_16takesqENS_1QE.constprop.0.isra.0",
+     "(anonymous namespace)::takesq((anonymous namespace)::Q) "
+     "[clone .constprop.0] [clone .isra.0]"},
     // Variadic generic lambdas: their "auto" packs are not expanded from
     // the templates around them.
     {"_ZZ5foldfIiiEDaT_T0_ENKUlDpT_E_clIJiiEEEDaS3_",
