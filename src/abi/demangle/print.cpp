@@ -13,6 +13,9 @@ namespace {
 struct TemplateEntry {
   TemplateEntry* next;
   const Node* tmpl;
+  // The lasting copy of this entry and (through it) of everything below
+  // it, once one was made; a lasting copy points to itself.
+  TemplateEntry* copy;
 };
 
 struct ModEntry {
@@ -29,11 +32,13 @@ struct SavedScope {
 
 // Saved scopes are keyed by template-parameter nodes, each referenced
 // through a reference node of its own, so half the node limit always
-// suffices. Each saved scope copies the template stack of the moment,
-// which real names keep a few entries deep; the copies share one array of
-// one entry per node, and running out fails the demangling. Both arrays
-// have fixed sizes, so no walk over the tree (whose shared subtrees can be
-// reached exponentially often) is needed to size them.
+// suffices. Each saved scope copies the template stack of the moment;
+// stack entries are immutable while they live, so an entry copied once is
+// shared by every later copy that reaches it, and only entries pushed
+// since are copied again. The copies share one array of one entry per
+// node, and running out fails the demangling. Both arrays have fixed
+// sizes, so no walk over the tree (whose shared subtrees can be reached
+// exponentially often) is needed to size them.
 enum {
   kMaxDepth = 1024,
   kSavedScopeCap = kMaxNodes / 2,
@@ -304,6 +309,10 @@ void Printer::save_scope(const Node* container) {
   scope->container = container;
   TemplateEntry** link = &scope->templates;
   for (TemplateEntry* src = templates_; src; src = src->next) {
+    if (src->copy) {
+      *link = src->copy;
+      return;
+    }
     if (next_copy_ >= kCopyTemplateCap) {
       fail();
       *link = nullptr;
@@ -311,6 +320,8 @@ void Printer::save_scope(const Node* container) {
     }
     TemplateEntry* dst = &copies_[next_copy_++];
     dst->tmpl = src->tmpl;
+    dst->copy = dst;
+    src->copy = dst;
     *link = dst;
     link = &dst->next;
   }
@@ -554,6 +565,7 @@ __attribute__((noinline)) void Printer::typed_name(Node* dc) {
   if (is_template) {
     tmpl.next = templates_;
     tmpl.tmpl = name;
+    tmpl.copy = nullptr;
     templates_ = &tmpl;
   }
   p(dc->u.s.right);
@@ -641,6 +653,7 @@ __attribute__((noinline)) void Printer::conversion(Node* dc) {
   if (pushed) {
     tmpl.next = templates_;
     tmpl.tmpl = current_template_;
+    tmpl.copy = nullptr;
     templates_ = &tmpl;
   }
   Node* t = dc->u.s.left;

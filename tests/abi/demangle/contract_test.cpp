@@ -230,6 +230,38 @@ void crafted_scopes() {
   free(t);
 }
 
+void deep_scopes() {
+  // g<int>(A<&g<int>(A<...>)>) nested 30 deep, with 100 distinct T& at
+  // the bottom: each T& saves the template stack of its moment, 31 deep.
+  // Copied one by one that is 3,100 entries, more than the copy array
+  // holds; the saves share the one stack, so it is copied once.
+  static char in[1100], want[2100];
+  const int depth = 30, refs = 100;
+  size_t n = (size_t)sprintf(in, "_Z");
+  size_t w = 0;
+  for (int i = 0; i < depth; ++i) {
+    n += (size_t)sprintf(in + n, "1gIiEv1AIXadL_Z");
+    w += (size_t)sprintf(want + w, "void g<int>(A<&(");
+  }
+  n += (size_t)sprintf(in + n, "1gIiEv");
+  w += (size_t)sprintf(want + w, "void g<int>(");
+  for (int i = 0; i < refs; ++i) {
+    n += (size_t)sprintf(in + n, "RT_");
+    w += (size_t)sprintf(want + w, i ? ", int&" : "int&");
+  }
+  w += (size_t)sprintf(want + w, ")");
+  for (int i = 0; i < depth; ++i) {
+    n += (size_t)sprintf(in + n, "EEE");
+    w += (size_t)sprintf(want + w, ")>)");
+  }
+  CHECK(n <= 1024);
+  int status = 1;
+  char* t = dm(in, &status);
+  CHECK_EQ(status, 0);
+  CHECK_STR(t, want);
+  free(t);
+}
+
 }  // namespace
 
 int main() {
@@ -241,5 +273,6 @@ int main() {
   conversion_backtracking();
   out_of_memory();
   crafted_scopes();
+  deep_scopes();
   return check::report();
 }
