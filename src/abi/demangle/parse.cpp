@@ -1402,7 +1402,9 @@ Node* Parser::encoding(bool top_level) {
   Node* nm = name();
   if (!nm) return nullptr;
   c = peek();
-  if (c == 0 || c == 'E') return nm;
+  // A data object ends at 'E', at the end, or where a clone suffix
+  // begins ("_ZL1x.lto_priv.0"): no parameter list can start with '.'.
+  if (c == 0 || c == 'E' || c == '.') return nm;
   Node* ft = bare_function_type(has_return_type(nm));
   if (!ft) return nullptr;
   if (!top_level && nm->kind == kLocalName) ft->u.s.left = nullptr;

@@ -29,6 +29,8 @@ static const DemangleCase kCases[] = {
     {"_Z1fv.isra.0.cold.1", "f() [clone .isra.0] [clone .cold.1]"},
     {"_Z1fv._omp_fn.3", "f() [clone ._omp_fn.3]"},
     {"_Z1fv.", nullptr},
+    {"_ZL3foo.lto_priv.0", "foo [clone .lto_priv.0]"},
+    {"_ZL3foo.", nullptr},
     // Bytes above 0x7f: text in names, never letters or digits.
     {"_Z2\xc3\xa9v", "\xc3\xa9()"},
     {"_Z1f\xe1", nullptr},
@@ -396,6 +398,9 @@ static const DemangleCase kCases[] = {
     {"_ZN2ns1S5retfpEi", "ns::S::retfp(int)"},
     {"_ZZN2ns2tlIcEEiT_ENKUlvE_clEv",
      "ns::tl<char>(char)::{lambda()#1}::operator()() const"},
+    // An inheriting constructor is named by the last name read, which
+    // is that of the base class after it.
+    {"_ZN2ns1BCI2NS_1AEEi", "ns::B::A(int)"},
     // Clones made by gcc -O2.
     {"_ZL3bigPiii.constprop.0", "big(int*, int, int) [clone .constprop.0]"},
     {"_ZN12_GLOBAL__N_16takesqENS_1QE.constprop.0.isra.0",
