@@ -17,6 +17,8 @@ struct __class_type_info::__dyncast_result {
   explicit __dyncast_result(int details = __vmi_class_type_info::__flags_unknown_mask)
       : whole_details(details) {}
 };
+static_assert(sizeof(__class_type_info::__dyncast_result) == 24,
+              "target, three kinds, hierarchy flags");
 
 }  // namespace __cxxabiv1
 

@@ -9,6 +9,10 @@
 
 using namespace __zarn_cxx;
 
+// Inline code in programs relies on these layouts.
+static_assert(sizeof(std::exception_ptr) == 8, "one pointer");
+static_assert(sizeof(std::nested_exception) == 16, "vptr, then the handle");
+
 namespace std {
 
 namespace __exception_ptr {

@@ -24,6 +24,7 @@ namespace {
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "byte 0 is the state's low byte");
 static_assert(sizeof(long long) == 8, "64-bit guard");
+static_assert(sizeof(__zarn_cxx::recursive_init_error) == 8, "vptr only");
 
 constexpr unsigned guard_done = 1;
 constexpr unsigned guard_pending = 0x100;

@@ -11,6 +11,8 @@
 
 using namespace __zarn_cxx;
 
+static_assert(sizeof(std::size_t) == 8, "the cookie is an unsigned 64-bit count");
+
 namespace {
 
 // Inside a catch-all handler: takes the exception being handled off the

@@ -19,6 +19,7 @@ namespace {
 
 int futex_waits;
 int futex_wakes;
+int futex_odd_calls;  // not the shared-word wait on 0x10100 / wake-all
 
 }  // namespace
 
@@ -33,6 +34,10 @@ extern "C" long syscall(long number, ...) {
     int op = static_cast<int>(a[1]) & FUTEX_CMD_MASK;
     if (op == FUTEX_WAIT) __atomic_add_fetch(&futex_waits, 1, __ATOMIC_RELAXED);
     if (op == FUTEX_WAKE) __atomic_add_fetch(&futex_wakes, 1, __ATOMIC_RELAXED);
+    bool as_fixed = (a[1] & FUTEX_PRIVATE_FLAG) == 0 &&
+                    ((op == FUTEX_WAIT && static_cast<unsigned>(a[2]) == 0x10100u && !a[3]) ||
+                     (op == FUTEX_WAKE && static_cast<int>(a[2]) == 2147483647));
+    if (!as_fixed) __atomic_add_fetch(&futex_odd_calls, 1, __ATOMIC_RELAXED);
   }
   typedef long (*syscall_fn)(long, ...);
   static syscall_fn real = reinterpret_cast<syscall_fn>(dlsym(RTLD_NEXT, "syscall"));
@@ -230,6 +235,8 @@ int main() {
     pthread_join(t, nullptr);
     CHECK_EQ(direct_count, 100);
   }
+
+  CHECK_EQ(futex_odd_calls, 0);
 
   return check::report();
 }
