@@ -27,4 +27,9 @@
 
 #define _TESSEL_VISIBLE __attribute__((__visibility__("default")))
 
+// An inline member that the library's instances (built as C++17) do not
+// carry, such as one of a later language mode: a program always uses its
+// own copy, never a call to an exported symbol.
+#define _TESSEL_NOT_EXPORTED __attribute__((__exclude_from_explicit_instantiation__, __always_inline__))
+
 #endif

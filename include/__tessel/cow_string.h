@@ -615,18 +615,22 @@ class basic_string {
 #endif
 
 #if __cplusplus >= 202002L
-  bool starts_with(basic_string_view<_CharT, _Traits> __x) const noexcept {
+  _TESSEL_NOT_EXPORTED bool starts_with(basic_string_view<_CharT, _Traits> __x) const noexcept {
     return basic_string_view<_CharT, _Traits>(this->data(), this->size()).starts_with(__x);
   }
-  bool starts_with(_CharT __x) const noexcept { return !empty() && traits_type::eq(front(), __x); }
-  bool starts_with(const _CharT* __x) const noexcept {
+  _TESSEL_NOT_EXPORTED bool starts_with(_CharT __x) const noexcept {
+    return !empty() && traits_type::eq(front(), __x);
+  }
+  _TESSEL_NOT_EXPORTED bool starts_with(const _CharT* __x) const noexcept {
     return basic_string_view<_CharT, _Traits>(this->data(), this->size()).starts_with(__x);
   }
-  bool ends_with(basic_string_view<_CharT, _Traits> __x) const noexcept {
+  _TESSEL_NOT_EXPORTED bool ends_with(basic_string_view<_CharT, _Traits> __x) const noexcept {
     return basic_string_view<_CharT, _Traits>(this->data(), this->size()).ends_with(__x);
   }
-  bool ends_with(_CharT __x) const noexcept { return !empty() && traits_type::eq(back(), __x); }
-  bool ends_with(const _CharT* __x) const noexcept {
+  _TESSEL_NOT_EXPORTED bool ends_with(_CharT __x) const noexcept {
+    return !empty() && traits_type::eq(back(), __x);
+  }
+  _TESSEL_NOT_EXPORTED bool ends_with(const _CharT* __x) const noexcept {
     return basic_string_view<_CharT, _Traits>(this->data(), this->size()).ends_with(__x);
   }
 #endif

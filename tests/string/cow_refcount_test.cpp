@@ -131,14 +131,17 @@ struct Shared {
   const std::string* s;
 };
 
-void* copier(void* arg) {
-  const std::string& s = *static_cast<Shared*>(arg)->s;
-  for (int i = 0; i < 20000; ++i) {
+void copy_loop(const std::string& s, int rounds) {
+  for (int i = 0; i < rounds; ++i) {
     std::string a(s);
     std::string b(a);
     std::string c;
     c = b;
   }
+}
+
+void* copier(void* arg) {
+  copy_loop(*static_cast<Shared*>(arg)->s, 20000);
   return nullptr;
 }
 
@@ -161,6 +164,30 @@ void concurrent_copies() {
   alloc_log::watch(nullptr);
 }
 
+// The release race: every thread holds its own copy of the block and drops
+// it after its copy/destroy loop, while the original goes at once; whichever
+// thread lets go last frees it, exactly once.
+void* owner(void* arg) {
+  std::string* own = static_cast<std::string*>(arg);
+  copy_loop(*own, 5000);
+  delete own;
+  return nullptr;
+}
+
+void concurrent_last_release() {
+  const int kThreads = 4;
+  for (int round = 0; round < 8; ++round) {
+    std::string* s = new std::string("released by the last of the threads");
+    alloc_log::watch(const_cast<char*>(chars(*s)) - 24);
+    pthread_t t[kThreads];
+    for (pthread_t& th : t) CHECK(pthread_create(&th, nullptr, owner, new std::string(*s)) == 0);
+    delete s;
+    for (pthread_t& th : t) pthread_join(th, nullptr);
+    CHECK_EQ(alloc_log::watched_frees(), 1);
+    alloc_log::watch(nullptr);
+  }
+}
+
 }  // namespace
 
 int main() {
@@ -170,6 +197,7 @@ int main() {
   empty_rep_untouched<std::wstring>();
 #ifndef TESSEL_TEST_NO_THREADS
   concurrent_copies();
+  concurrent_last_release();
 #endif
   return check::report();
 }
