@@ -52,6 +52,13 @@ void owners() {
   std::runtime_error second(first);
   CHECK(first.what() == arg.data() && second.what() == arg.data());
   CHECK_EQ(rep_count(arg.data()), 2);
+  // A leaked argument may still be written through: the message is a copy.
+  std::string leaked("leaked");
+  (void)&leaked[0];
+  std::runtime_error from_leaked(leaked);
+  leaked[0] = 'L';
+  CHECK_STR(from_leaked.what(), "leaked");
+  CHECK_EQ(rep_count(from_leaked.what()), 0);
 #else
   // A small-buffer argument is copied: embedded NULs and all.
   const std::string arg("two\0owners", 10);

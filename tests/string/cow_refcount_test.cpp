@@ -32,6 +32,7 @@ const typename S::value_type* chars(const S& s) {
 //   x: a.clear()       s: a.swap(b)
 //   m: b = move(a)     r: a.reserve(a.capacity())
 //   k: a.reserve(0)    e: b = S() (b released)
+//   a: a = "hello" (assigned in place)
 struct Row {
   const char* ops;
   int count_a, count_b;
@@ -48,6 +49,7 @@ const Row rows[] = {
     {"Lc", -1, 0, false, 1, 0},     // a leaked string is copied deep
     {"cLc", -1, 0, false, 2, 1},    // b drops the old block, clones a's
     {"Lxc", 1, 1, true, 0, 0},      // clear makes a leaked string shareable
+    {"Lac", 1, 1, true, 0, 0},      // and so does an assignment
     {"Lrc", -1, 0, false, 1, 0},    // reserve at capacity keeps the leak
     {"cx", 0, 0, false, 0, 0},      // a lets go, b is the only owner
     {"cs", 1, 1, true, 0, 0},
@@ -76,6 +78,7 @@ void run(const Row& row, const typename S::value_type* hello) {
       case 'r': a.reserve(a.capacity()); break;
       case 'k': a.reserve(0); break;
       case 'e': b = S(); break;
+      case 'a': a = hello; break;
     }
   }
   alloc_log::stop();
