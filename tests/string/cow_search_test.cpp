@@ -311,6 +311,7 @@ void cutting() {
   CHECK(buf[0] == C('b') && buf[1] == C('c') && buf[2] == C('z'));  // no terminator
   CHECK_EQ(s.copy(buf, npos, 0), size_t(3));
   CHECK_EQ(s.copy(buf, 5, 3), size_t(0));
+  CHECK(s[3] == C());  // const operator[] reaches the terminator unchecked; at(3) throws
   CHECK(s.substr(3).empty() && s.substr(1) == S(abc.buf + 1) && s.substr(0, 2) == S(abc.buf, 2));
   // An empty result costs no block: it is the shared empty representation.
   CHECK(s.substr(3).data() == S().data());
