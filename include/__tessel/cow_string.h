@@ -65,6 +65,12 @@ class basic_string {
   struct _Rep : _Rep_base {
     typedef typename allocator_traits<_Alloc>::template rebind_alloc<char> _Raw_bytes_alloc;
 
+    // Programs' inline code reads this header at fixed offsets.
+    static_assert(sizeof(size_type) != 8 ||
+                      (sizeof(_Rep_base) == 24 && __builtin_offsetof(_Rep_base, _M_capacity) == 8 &&
+                       __builtin_offsetof(_Rep_base, _M_refcount) == 16 && sizeof(__zarn_cxx::_Atomic_word) == 4),
+                  "length, capacity, 32-bit count: 24 bytes");
+
     // (((npos - header) / character size) - 1) / 4: room for the
     // terminator, and a quarter so that doubling cannot overflow.
     static const size_type _S_max_size;
