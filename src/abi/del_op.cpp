@@ -1,6 +1,7 @@
+// The base deallocation form. The aligned one lives apart (del_opa.cpp), so
+// that a statically linked program replacing this one never pulls in a
+// second definition of it.
 #include <cstdlib>
 #include <new>
 
 void operator delete(void* p) noexcept { std::free(p); }
-
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
