@@ -58,8 +58,8 @@ int main() {
   }
 
   // A size that wraps when rounded up is an allocation failure, never a
-  // smaller block; the handler is consulted first.
-  std::set_new_handler(give_up);
+  // smaller block; the handler is consulted first. No handler at start.
+  CHECK(std::set_new_handler(give_up) == nullptr);
   bool threw = false;
   try {
     (void)::operator new(SIZE_MAX - 8, std::align_val_t(64));
@@ -82,6 +82,8 @@ int main() {
   CHECK(threw);
   CHECK_EQ(handler_calls, 1);
   CHECK(std::get_new_handler() == nullptr);
+  std::set_new_handler(give_up);
+  CHECK(std::set_new_handler(nullptr) == give_up);  // returns the previous one
 
   // The nothrow forms turn the failure into null.
   CHECK(::operator new(SIZE_MAX / 2, std::nothrow) == nullptr);
