@@ -1,5 +1,6 @@
 #include "check.h"
 
+#include <errno.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,6 +43,12 @@ bool death(const char* file, int line, void (*fn)(), int sig, int status,
   fflush(stdout);
   fflush(stderr);
   pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    fail(file, line, "fork");
+    return false;
+  }
   if (pid == 0) {
     close(fds[0]);
     dup2(fds[1], 2);
@@ -52,15 +59,21 @@ bool death(const char* file, int line, void (*fn)(), int sig, int status,
   close(fds[1]);
   static char buf[1 << 16];
   size_t len = 0;
+  // Read to the end even past a full buffer (the excess is dropped): a
+  // child blocked on a full pipe would never exit.
   for (;;) {
-    ssize_t r = read(fds[0], buf + len, sizeof buf - 1 - len);
+    char spill[4096];
+    const bool full = len == sizeof buf - 1;
+    ssize_t r = full ? read(fds[0], spill, sizeof spill)
+                     : read(fds[0], buf + len, sizeof buf - 1 - len);
+    if (r < 0 && errno == EINTR) continue;
     if (r <= 0) break;
-    len += (size_t)r;
-    if (len == sizeof buf - 1) break;
+    if (!full) len += (size_t)r;
   }
   close(fds[0]);
   int ws = 0;
-  waitpid(pid, &ws, 0);
+  while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
+  }
   len = filter(buf, len);
   buf[len] = 0;
 
