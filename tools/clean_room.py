@@ -42,8 +42,11 @@ def main():
                 if "(NEEDED)" in line and FOREIGN.search(line):
                     bad.append("%s: %s" % (path, line.strip()))
     cc = os.path.join(a.build, "compile_commands.json")
-    with open(cc) as f:
-        commands = json.load(f)
+    try:
+        with open(cc) as f:
+            commands = json.load(f)
+    except (OSError, ValueError) as e:
+        sys.exit("%s: %s (configure with CMAKE_EXPORT_COMPILE_COMMANDS)" % (cc, e))
     cxx = 0
     for c in commands:
         src = c.get("file", "")

@@ -81,8 +81,10 @@ def write_map(entries, out):
 
 
 def exported(lib, readelf):
-    text = subprocess.run([readelf, "--dyn-syms", "-W", lib], check=True,
-                          capture_output=True, text=True).stdout
+    r = subprocess.run([readelf, "--dyn-syms", "-W", lib], capture_output=True, text=True)
+    if r.returncode != 0:
+        sys.exit("%s: cannot read its dynamic symbols: %s" % (lib, r.stderr.strip()))
+    text = r.stdout
     got = {}
     for line in text.splitlines():
         # Without the GNU OS/ABI mark (lld never sets it) readelf shows
@@ -134,6 +136,10 @@ def main():
     ap.add_argument("--lib")
     ap.add_argument("--readelf", default="readelf")
     a = ap.parse_args()
+    if a.cmd == "map" and not a.o:
+        ap.error("map needs -o FILE")
+    if a.cmd == "check" and not a.lib:
+        ap.error("check needs --lib FILE")
     entries = load(a.root, a.arch)
     if a.cmd == "map":
         write_map(entries, a.o)
