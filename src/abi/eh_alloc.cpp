@@ -124,9 +124,13 @@ void free_block_of(void* p) {
 namespace __zarn_cxx {
 
 void __freeres() noexcept {
+  __concurrence_scoped_lock guard(emergency.mutex);
   if (emergency.arena) {
     std::free(emergency.arena);
     emergency.arena = nullptr;
+    // The list points into the freed arena: a later request must fail
+    // rather than be served from it.
+    emergency.head = nullptr;
   }
 }
 

@@ -50,6 +50,12 @@ void too_large_for_pool() {
 
 void wraps_with_header() { __cxa_allocate_exception(SIZE_MAX - 64); }
 
+void after_freeres() {
+  __zarn_cxx::__freeres();
+  heap_fails = true;
+  __cxa_allocate_exception(100);  // never from the freed arena
+}
+
 void pool_exhausted() {
   heap_fails = true;
   for (;;) __cxa_allocate_exception(100);
@@ -110,6 +116,7 @@ int main() {
   CHECK_DEATH(too_large_for_pool, SIGABRT, 0, no_exception);
   CHECK_DEATH(wraps_with_header, SIGABRT, 0, no_exception);
   CHECK_DEATH(pool_exhausted, SIGABRT, 0, no_exception);
+  CHECK_DEATH(after_freeres, SIGABRT, 0, no_exception);
 
   __zarn_cxx::__freeres();
   return check::report();
