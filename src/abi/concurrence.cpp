@@ -5,6 +5,11 @@
 
 #include "threads.h"
 
+// Referenced weakly, like every platform thread function: they are called
+// only when threads_active().
+#pragma weak pthread_mutex_lock
+#pragma weak pthread_mutex_unlock
+
 namespace __zarn_cxx {
 
 #if defined(__aarch64__)
