@@ -4,12 +4,13 @@
 # source and run side by side. Native only: the baseline is not installed
 # for the cross target.
 #   bench/dyncast/run.sh [iterations] [runs]
-# Needs build/native (cmake --preset native && cmake --build --preset native)
-# and the libc++-14-dev and libc++abi-14-dev packages.
+# Needs build/native (cmake --preset native && cmake --build --preset native),
+# or TESSEL_LIB=<dir holding libtessel.so>, and the libc++-14-dev and
+# libc++abi-14-dev packages. BENCH_OUT=<dir> puts the binaries elsewhere.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
-out="$top/build/bench-dyncast"
-lib="$top/build/native/src"
+out="${BENCH_OUT:-$top/build/bench-dyncast}"
+lib="${TESSEL_LIB:-$top/build/native/src}"
 mkdir -p "$out"
 src="$top/bench/dyncast/dyncast_bench.cpp"
 clang++ -std=c++17 -O2 -nostdinc++ -nostdlib++ -I"$top/include" "$src" \

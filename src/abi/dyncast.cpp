@@ -106,13 +106,27 @@ __attribute__((always_inline)) inline void leaf_dyncast(
   }
 }
 
-// The virtual table of descriptors of classes without bases: the vmi walk
-// handles such bases itself instead of calling through the table.
+// The virtual tables of the three descriptor classes: a descriptor whose
+// table is one of these gets that class's walk by a direct call (or
+// inline) instead of a call through the table.
 extern "C" const void* const class_type_info_vtable[] __asm__(
     "_ZTVN10__cxxabiv117__class_type_infoE");
+extern "C" const void* const si_class_type_info_vtable[] __asm__(
+    "_ZTVN10__cxxabiv120__si_class_type_infoE");
+extern "C" const void* const vmi_class_type_info_vtable[] __asm__(
+    "_ZTVN10__cxxabiv121__vmi_class_type_infoE");
 
-inline bool is_leaf(const __class_type_info* t) {
-  return *reinterpret_cast<const void* const*>(t) == &class_type_info_vtable[2];
+inline const void* vptr(const __class_type_info* t) {
+  return *reinterpret_cast<const void* const*>(t);
+}
+inline bool is_leaf(const __class_type_info* t) { return vptr(t) == &class_type_info_vtable[2]; }
+inline bool is_si(const __class_type_info* t) { return vptr(t) == &si_class_type_info_vtable[2]; }
+inline bool is_vmi(const __class_type_info* t) { return vptr(t) == &vmi_class_type_info_vtable[2]; }
+inline const __si_class_type_info* as_si(const __class_type_info* t) {
+  return static_cast<const __si_class_type_info*>(t);
+}
+inline const __vmi_class_type_info* as_vmi(const __class_type_info* t) {
+  return static_cast<const __vmi_class_type_info*>(t);
 }
 
 // Two targets have been found (or one and an ambiguity): keep the one that
@@ -218,8 +232,261 @@ __class_type_info::__sub_kind __vmi_class_type_info::__do_find_public_src(
   return __not_contained;
 }
 
+}  // namespace __cxxabiv1
+
 // ---- slot 7: search for the target and the source ----
-// Returns true when the target was found ambiguously.
+// Each walk returns true when the target was found ambiguously. The walks
+// of the three known descriptor classes call one another directly; only
+// other descriptor classes are reached through the virtual table.
+
+namespace {
+
+typedef __class_type_info::__dyncast_result result_t;
+
+bool node_dyncast(const __class_type_info* t, std::ptrdiff_t hint, sub_kind access,
+                  const __class_type_info* dst_type, const void* object,
+                  const __class_type_info* src_type, const void* src, result_t& r);
+
+// A chain of single-inheritance descriptors is walked in a loop: all its
+// classes share one address.
+__attribute__((always_inline)) inline bool si_walk(const __si_class_type_info* node,
+                                                   std::ptrdiff_t hint, sub_kind access,
+                                                   const __class_type_info* dst_type,
+                                                   const void* object,
+                                                   const __class_type_info* src_type,
+                                                   const void* src, result_t& r) {
+  for (;;) {
+    if (same_type(node, dst_type)) {
+      note_target(hint, access, object, src, r);
+      return false;
+    }
+    if (object == src && same_type(node, src_type)) {
+      r.whole2src = access;
+      return false;
+    }
+    const __class_type_info* base = node->__base_type;
+    if (!is_si(base)) {
+      if (!is_leaf(base))
+        return node_dyncast(base, hint, access, dst_type, object, src_type, src, r);
+      leaf_dyncast(base, access, dst_type, object, src_type, src, r);
+      return false;
+    }
+    node = as_si(base);
+  }
+}
+
+bool vmi_bases_call(const __vmi_class_type_info* self, std::ptrdiff_t hint, sub_kind access,
+                    const __class_type_info* dst_type, const void* object,
+                    const __class_type_info* src_type, const void* src, result_t& result);
+
+// The vmi walk's first steps; true when they settle the node.
+__attribute__((always_inline)) inline bool vmi_head(const __vmi_class_type_info* self,
+                                                    std::ptrdiff_t hint, sub_kind access,
+                                                    const __class_type_info* dst_type,
+                                                    const void* object,
+                                                    const __class_type_info* src_type,
+                                                    const void* src, result_t& result) {
+  if (result.whole_details & __vmi_class_type_info::__flags_unknown_mask)
+    result.whole_details = self->__flags;
+  if (object == src && same_type(self, src_type)) {
+    result.whole2src = access;
+    return true;
+  }
+  if (same_type(self, dst_type)) {
+    note_target(hint, access, object, src, result);
+    return true;
+  }
+  return false;
+}
+
+// The vmi walk over the bases, after vmi_head.
+__attribute__((always_inline)) inline bool vmi_bases(const __vmi_class_type_info* self,
+                                                     std::ptrdiff_t hint, sub_kind access,
+                                                     const __class_type_info* dst_type,
+                                                     const void* object,
+                                                     const __class_type_info* src_type,
+                                                     const void* src, result_t& result) {
+  typedef __class_type_info k;
+  const unsigned flags = self->__flags;
+  bool ambiguous = false;
+  // With a hint the target most likely starts at src - hint: search the
+  // bases at or below that address first, the rest only if needed.
+  const void* candidate = hint >= 0 ? add(src, -hint) : nullptr;
+
+  for (bool first_pass = true;; first_pass = false) {
+    bool skipped = false;
+    for (unsigned i = self->__base_count; i-- > 0;) {
+      const __base_class_type_info& b = self->__base_info[i];
+      sub_kind base_access = access;
+      if (b.__is_virtual_p()) base_access |= k::__contained_virtual_mask;
+      if (!b.__is_public_p()) {
+        const unsigned repeats = __vmi_class_type_info::__non_diamond_repeat_mask |
+                                 __vmi_class_type_info::__diamond_shaped_mask;
+        if (hint == -2 && !(result.whole_details & repeats))
+          continue;  // the source cannot be reached through a private base
+        base_access = sub_kind(base_access & ~k::__contained_public_mask);
+      }
+      const void* base_ptr = base_address(b, object);
+      if (candidate && (base_ptr > candidate) == first_pass) {
+        skipped = true;
+        continue;
+      }
+
+      const __class_type_info* bt = b.__base_type;
+      result_t r(result.whole_details);
+      bool r_ambiguous = false;
+      if (is_leaf(bt)) {
+        // A base without bases that is not the target: its record would
+        // hold at most the source, and merging it comes down to this.
+        bool at_src = base_ptr == src && same_type(bt, src_type);
+        if (at_src || !same_type(bt, dst_type)) {
+          if (at_src) result.whole2src |= base_access;
+          if (!ambiguous && !result.dst_ptr) result.whole2dst = k::__unknown;
+          if (result.whole2src == k::__contained_private) return ambiguous;
+          continue;
+        }
+        r.dst_ptr = base_ptr;
+        r.whole2dst = base_access;
+        r.dst2src = k::__not_contained;
+      } else {
+        if (!is_vmi(bt))
+          r_ambiguous = node_dyncast(bt, hint, base_access, dst_type, base_ptr, src_type, src, r);
+        else if (!vmi_head(as_vmi(bt), hint, base_access, dst_type, base_ptr, src_type, src, r))
+          r_ambiguous =
+              vmi_bases_call(as_vmi(bt), hint, base_access, dst_type, base_ptr, src_type, src, r);
+        result.whole2src |= r.whole2src;
+      }
+
+      if (r.dst2src == k::__contained_public || r.dst2src == k::__contained_ambig) {
+        // A public downcast cannot be bettered; an ambiguous one cannot be
+        // resolved.
+        result.dst_ptr = r.dst_ptr;
+        result.whole2dst = r.whole2dst;
+        result.dst2src = r.dst2src;
+        return r_ambiguous;
+      }
+
+      if (!ambiguous && !result.dst_ptr) {
+        result.dst_ptr = r.dst_ptr;
+        result.whole2dst = r.whole2dst;
+        ambiguous = r_ambiguous;
+        if (result.dst_ptr && result.whole2src != k::__unknown &&
+            !(flags & __vmi_class_type_info::__non_diamond_repeat_mask))
+          return ambiguous;
+      } else if (result.dst_ptr == r.dst_ptr) {
+        result.whole2dst |= r.whole2dst;  // a virtual base reached twice
+      } else if (r.dst_ptr || r_ambiguous) {
+        // Two candidates: keep the one that contains the source.
+        switch (choose_target(hint, flags, dst_type, src_type, src, r, result, ambiguous)) {
+          case choice::keep_going:
+            break;
+          case choice::done:
+            return ambiguous;
+          case choice::ambiguous:
+            return true;
+        }
+      }
+
+      // The source is a private, non-virtual base: no cross-cast can work
+      // and any downcast has been found.
+      if (result.whole2src == k::__contained_private) return ambiguous;
+    }
+    if (!candidate || !first_pass || !skipped) break;
+  }
+  return ambiguous;
+}
+
+__attribute__((noinline)) bool vmi_bases_call(const __vmi_class_type_info* self,
+                                              std::ptrdiff_t hint, sub_kind access,
+                                              const __class_type_info* dst_type,
+                                              const void* object,
+                                              const __class_type_info* src_type,
+                                              const void* src, result_t& result) {
+  return vmi_bases(self, hint, access, dst_type, object, src_type, src, result);
+}
+
+__attribute__((always_inline)) inline bool vmi_walk(const __vmi_class_type_info* self,
+                                                    std::ptrdiff_t hint, sub_kind access,
+                                                    const __class_type_info* dst_type,
+                                                    const void* object,
+                                                    const __class_type_info* src_type,
+                                                    const void* src, result_t& result) {
+  if (vmi_head(self, hint, access, dst_type, object, src_type, src, result)) return false;
+  return vmi_bases_call(self, hint, access, dst_type, object, src_type, src, result);
+}
+
+// Kept apart from node_dyncast so that each saves only the registers its
+// own walk needs: a vmi node settled by its first steps stays cheap.
+__attribute__((noinline)) bool vmi_node(const __vmi_class_type_info* self, std::ptrdiff_t hint,
+                                        sub_kind access, const __class_type_info* dst_type,
+                                        const void* object, const __class_type_info* src_type,
+                                        const void* src, result_t& r) {
+  return vmi_walk(self, hint, access, dst_type, object, src_type, src, r);
+}
+__attribute__((noinline)) bool si_node(const __si_class_type_info* self, std::ptrdiff_t hint,
+                                       sub_kind access, const __class_type_info* dst_type,
+                                       const void* object, const __class_type_info* src_type,
+                                       const void* src, result_t& r) {
+  return si_walk(self, hint, access, dst_type, object, src_type, src, r);
+}
+
+// Slot 7 of any descriptor but one without bases.
+__attribute__((noinline)) bool node_dyncast(const __class_type_info* t, std::ptrdiff_t hint,
+                                            sub_kind access, const __class_type_info* dst_type,
+                                            const void* object,
+                                            const __class_type_info* src_type, const void* src,
+                                            result_t& r) {
+  if (is_vmi(t)) return vmi_node(as_vmi(t), hint, access, dst_type, object, src_type, src, r);
+  if (is_si(t)) return si_node(as_si(t), hint, access, dst_type, object, src_type, src, r);
+  return t->__do_dyncast(hint, access, dst_type, object, src_type, src, r);
+}
+
+// The search from a complete type that is a single-inheritance chain, for
+// __dynamic_cast alone: there only a found target makes the source's place
+// matter, so the chain is first compared with the target alone, and with
+// the source only up to where a target was found. The outcome is the
+// ordered walk's. `dst_checked`: the caller found the complete type unequal
+// to the target. False when the cast fails; otherwise `r` holds the walk's
+// record.
+__attribute__((always_inline)) inline bool si_top(const __si_class_type_info* first,
+                                                  bool dst_checked, std::ptrdiff_t hint,
+                                                  const __class_type_info* dst_type,
+                                                  const void* whole,
+                                                  const __class_type_info* src_type,
+                                                  const void* src, result_t& r) {
+  const sub_kind pub = __class_type_info::__contained_public;
+  const __si_class_type_info* node = first;
+  const __class_type_info* stop;  // the node holding the target
+  for (;;) {
+    if (!dst_checked && same_type(node, dst_type)) {
+      stop = node;
+      break;
+    }
+    dst_checked = false;
+    stop = node->__base_type;
+    if (!is_si(stop)) {
+      // The chain's end decides; a null target there is null whatever
+      // the source checks before it would say.
+      if (is_leaf(stop))
+        leaf_dyncast(stop, pub, dst_type, whole, src_type, src, r);
+      else
+        node_dyncast(stop, hint, pub, dst_type, whole, src_type, src, r);
+      if (!r.dst_ptr) return false;
+      break;
+    }
+    node = as_si(stop);
+  }
+  // The ordered walk would have stopped at a source found before the target.
+  if (whole == src)
+    for (const __class_type_info* m = first; m != stop; m = as_si(m)->__base_type)
+      if (same_type(m, src_type)) return false;
+  if (stop == node) note_target(hint, pub, whole, src, r);
+  return true;
+}
+
+}  // namespace
+
+namespace __cxxabiv1 {
 
 bool __class_type_info::__do_dyncast(std::ptrdiff_t, __sub_kind access,
                                      const __class_type_info* dst_type, const void* object,
@@ -233,109 +500,14 @@ bool __si_class_type_info::__do_dyncast(std::ptrdiff_t hint, __sub_kind access,
                                         const __class_type_info* dst_type, const void* object,
                                         const __class_type_info* src_type, const void* src,
                                         __dyncast_result& r) const {
-  // A chain of single-inheritance descriptors is walked in a loop; the
-  // virtual call is made only where the chain ends.
-  const __si_class_type_info* node = this;
-  for (;;) {
-    if (same_type(node, dst_type)) {
-      note_target(hint, access, object, src, r);
-      return false;
-    }
-    if (object == src && same_type(node, src_type)) {
-      r.whole2src = access;
-      return false;
-    }
-    const __class_type_info* base = node->__base_type;
-    if (*reinterpret_cast<void* const*>(base) != *reinterpret_cast<void* const*>(this))
-      return base->__do_dyncast(hint, access, dst_type, object, src_type, src, r);
-    node = static_cast<const __si_class_type_info*>(base);
-  }
+  return si_walk(this, hint, access, dst_type, object, src_type, src, r);
 }
 
 bool __vmi_class_type_info::__do_dyncast(std::ptrdiff_t hint, __sub_kind access,
                                          const __class_type_info* dst_type, const void* object,
                                          const __class_type_info* src_type, const void* src,
                                          __dyncast_result& result) const {
-  if (result.whole_details & __flags_unknown_mask) result.whole_details = __flags;
-
-  if (object == src && same_type(this, src_type)) {
-    result.whole2src = access;
-    return false;
-  }
-  if (same_type(this, dst_type)) {
-    note_target(hint, access, object, src, result);
-    return false;
-  }
-
-  bool ambiguous = false;
-  // With a hint the target most likely starts at src - hint: search the
-  // bases at or below that address first, the rest only if needed.
-  const void* candidate = hint >= 0 ? add(src, -hint) : nullptr;
-
-  for (bool first_pass = true;; first_pass = false) {
-    bool skipped = false;
-    for (unsigned i = __base_count; i-- > 0;) {
-      const __base_class_type_info& b = __base_info[i];
-      sub_kind base_access = access;
-      if (b.__is_virtual_p()) base_access |= __contained_virtual_mask;
-      if (!b.__is_public_p()) {
-        if (hint == -2 && !(result.whole_details &
-                            (__non_diamond_repeat_mask | __diamond_shaped_mask)))
-          continue;  // the source cannot be reached through a private base
-        base_access = sub_kind(base_access & ~__contained_public_mask);
-      }
-      const void* base_ptr = base_address(b, object);
-      if (candidate && (base_ptr > candidate) == first_pass) {
-        skipped = true;
-        continue;
-      }
-
-      __dyncast_result r(result.whole_details);
-      bool r_ambiguous = false;
-      if (is_leaf(b.__base_type))
-        leaf_dyncast(b.__base_type, base_access, dst_type, base_ptr, src_type, src, r);
-      else
-        r_ambiguous =
-            b.__base_type->__do_dyncast(hint, base_access, dst_type, base_ptr, src_type, src, r);
-      result.whole2src |= r.whole2src;
-
-      if (r.dst2src == __contained_public || r.dst2src == __contained_ambig) {
-        // A public downcast cannot be bettered; an ambiguous one cannot be
-        // resolved.
-        result.dst_ptr = r.dst_ptr;
-        result.whole2dst = r.whole2dst;
-        result.dst2src = r.dst2src;
-        return r_ambiguous;
-      }
-
-      if (!ambiguous && !result.dst_ptr) {
-        result.dst_ptr = r.dst_ptr;
-        result.whole2dst = r.whole2dst;
-        ambiguous = r_ambiguous;
-        if (result.dst_ptr && result.whole2src != __unknown &&
-            !(__flags & __non_diamond_repeat_mask))
-          return ambiguous;
-      } else if (result.dst_ptr == r.dst_ptr) {
-        result.whole2dst |= r.whole2dst;  // a virtual base reached twice
-      } else if (r.dst_ptr || r_ambiguous) {
-        // Two candidates: keep the one that contains the source.
-        switch (choose_target(hint, __flags, dst_type, src_type, src, r, result, ambiguous)) {
-          case choice::keep_going:
-            break;
-          case choice::done:
-            return ambiguous;
-          case choice::ambiguous:
-            return true;
-        }
-      }
-
-      // The source is a private, non-virtual base: no cross-cast can work
-      // and any downcast has been found.
-      if (result.whole2src == __contained_private) return ambiguous;
-    }
-    if (!candidate || !first_pass || !skipped) break;
-  }
-  return ambiguous;
+  return vmi_walk(this, hint, access, dst_type, object, src_type, src, result);
 }
 
 extern "C" void* __dynamic_cast(const void* src, const __class_type_info* src_type,
@@ -359,9 +531,17 @@ extern "C" void* __dynamic_cast(const void* src, const __class_type_info* src_ty
   if (hint >= 0 && same_type(whole_type, dst_type))
     return add(whole, hint) == src ? const_cast<void*>(whole) : nullptr;
 
+  const sub_kind pub = __class_type_info::__contained_public;
   __class_type_info::__dyncast_result r;
-  whole_type->__do_dyncast(hint, __class_type_info::__contained_public, dst_type, whole,
-                           src_type, src, r);
+  if (is_si(whole_type)) {
+    if (!si_top(as_si(whole_type), hint >= 0, hint, dst_type, whole, src_type, src, r))
+      return nullptr;
+  } else if (is_vmi(whole_type)) {
+    if (!vmi_head(as_vmi(whole_type), hint, pub, dst_type, whole, src_type, src, r))
+      vmi_bases(as_vmi(whole_type), hint, pub, dst_type, whole, src_type, src, r);
+  } else {
+    whole_type->__do_dyncast(hint, pub, dst_type, whole, src_type, src, r);
+  }
   if (!r.dst_ptr) return nullptr;
   if (contained_public(r.dst2src)) return const_cast<void*>(r.dst_ptr);  // downcast
   if (contained_public(sub_kind(r.whole2src & r.whole2dst)))

@@ -2,6 +2,9 @@
 // computes at each cast site. Every success is checked against the address
 // a static conversion gives; failures must be null (or bad_cast for
 // references).
+#include <cxxabi.h>
+#include <string.h>
+
 #include <typeinfo>
 
 #include "check.h"
@@ -24,6 +27,8 @@ struct C : B { int c = 3; };
 struct L { virtual ~L() {} int l = 1; };
 struct R { virtual ~R() {} int r = 2; };
 struct M : L, R { int m = 3; };
+// A single-inheritance chain ending at a class with two bases.
+struct SM : M { int sm = 4; };
 
 // A base repeated without virtual inheritance, plus an unrelated base.
 struct X { virtual ~X() {} int x = 1; };
@@ -107,6 +112,16 @@ struct Row {
   const char* label;
   const void* got;
   const void* want;
+};
+
+// A name as another module's copy of a descriptor would hold it: equal
+// text at another address.
+struct NameCopy {
+  char text[64];
+  explicit NameCopy(const std::type_info& t) {
+    CHECK(t.name()[0] != '*' && strlen(t.name()) < sizeof text);
+    strcpy(text, t.name());
+  }
 };
 
 }  // namespace
@@ -211,6 +226,53 @@ int main() {
       {"void* from V", dynamic_cast<const void*>(opaque<const V>(&dd)), &dd},
   };
   for (const Row& r : rows) {
+    if (r.got != r.want)
+      fprintf(stderr, "  got %p want %p\n", r.got, r.want);
+    CHECK_AT(r.got == r.want, r.label);
+  }
+
+  // Direct calls: descriptors equal to the compiler's by name only, and
+  // sources met before the target (which must fail the cast however deep
+  // the target lies).
+  typedef abi::__class_type_info cti;
+  typedef abi::__si_class_type_info sti;
+  const cti* ta = static_cast<const cti*>(&typeid(A));
+  const cti* tb = static_cast<const cti*>(&typeid(B));
+  const cti* tc = static_cast<const cti*>(&typeid(C));
+  const cti* tl = static_cast<const cti*>(&typeid(L));
+  const cti* tm = static_cast<const cti*>(&typeid(M));
+  const cti* tr = static_cast<const cti*>(&typeid(R));
+  const cti* tsm = static_cast<const cti*>(&typeid(SM));
+  NameCopy na(typeid(A)), nb(typeid(B)), nc(typeid(C)), nsm(typeid(SM));
+  const cti ca(na.text);
+  const sti cb(nb.text, static_cast<const sti*>(tb)->__base_type);
+  const sti cc(nc.text, static_cast<const sti*>(tc)->__base_type);
+  const sti csm(nsm.text, tm);
+  SM sm;
+  A* c_a = static_cast<A*>(&c);
+  L* sm_l = static_cast<L*>(&sm);
+  R* sm_r = static_cast<R*>(&sm);
+  const Row direct[] = {
+      {"C as C ->B: source first", abi::__dynamic_cast(c_a, tc, tb, 0), nullptr},
+      {"C as copy C ->B", abi::__dynamic_cast(c_a, &cc, tb, 0), nullptr},
+      {"C as B ->A", abi::__dynamic_cast(c_a, &cb, ta, -1), nullptr},
+      {"A->copy C", abi::__dynamic_cast(c_a, ta, &cc, 0), &c},
+      {"A->copy B", abi::__dynamic_cast(c_a, ta, &cb, 0), static_cast<B*>(&c)},
+      {"copy A->copy B", abi::__dynamic_cast(c_a, &ca, &cb, 0), static_cast<B*>(&c)},
+      {"copy A->C", abi::__dynamic_cast(c_a, &ca, tc, 0), &c},
+      {"SM as SM ->M: source first", abi::__dynamic_cast(sm_l, tsm, tm, 0), nullptr},
+      {"SM as copy SM ->M", abi::__dynamic_cast(sm_l, &csm, tm, 0), nullptr},
+      {"SM as copy SM ->R", abi::__dynamic_cast(sm_l, &csm, tr, -1), nullptr},
+      {"SM as M ->R: source first", abi::__dynamic_cast(sm_l, tm, tr, -1), nullptr},
+      {"R->copy SM", abi::__dynamic_cast(sm_r, tr, &csm, -1), &sm},
+      {"L->R in SM", abi::__dynamic_cast(sm_l, tl, tr, -2), sm_r},
+      // Compiled casts over the chain that ends at two bases.
+      {"R->M in SM", dynamic_cast<M*>(opaque(sm_r)), static_cast<M*>(&sm)},
+      {"R->SM", dynamic_cast<SM*>(opaque(sm_r)), &sm},
+      {"R->L cross in SM", dynamic_cast<L*>(opaque(sm_r)), sm_l},
+      {"R->C in SM", dynamic_cast<C*>(opaque(sm_r)), nullptr},
+  };
+  for (const Row& r : direct) {
     if (r.got != r.want)
       fprintf(stderr, "  got %p want %p\n", r.got, r.want);
     CHECK_AT(r.got == r.want, r.label);
