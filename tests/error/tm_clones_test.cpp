@@ -352,6 +352,28 @@ void cleanup_dependent() {
   CHECK(destroyed == 1);
 }
 
+// A record of ours being thrown gives up the throw's reference only: here
+// the object is also held by an exception_ptr, which stays its last owner.
+// (The header: its count 128 bytes before the object, the unwinder record
+// the 32 bytes just before it.)
+void cleanup_own_thrown() {
+  std::exception_ptr p = std::make_exception_ptr(Thrown{4});
+  Thrown* object = nullptr;
+  try {
+    std::rethrow_exception(p);
+  } catch (Thrown& t) {
+    object = &t;
+  }
+  int* count = reinterpret_cast<int*>(reinterpret_cast<char*>(object) - 128);
+  CHECK(*count == 1);
+  ++*count;  // the throw's own reference
+  destroyed = 0;
+  __cxxabiv1::__cxa_tm_cleanup(nullptr, reinterpret_cast<char*>(object) - sizeof(_Unwind_Exception), 0);
+  CHECK(*count == 1 && destroyed == 0);
+  p = nullptr;
+  CHECK(destroyed == 1);
+}
+
 int foreign_cleanups;
 void foreign_cleanup(_Unwind_Reason_Code, _Unwind_Exception*) { ++foreign_cleanups; }
 
@@ -380,6 +402,7 @@ int main() {
   cleanup_unthrown();
   cleanup_caught();
   cleanup_dependent();
+  cleanup_own_thrown();
   cleanup_foreign_thrown();
   return check::report();
 }
