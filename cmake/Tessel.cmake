@@ -44,3 +44,25 @@ function(tessel_test name)
   endif()
   add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
 endfunction()
+
+# tessel_valgrind_test(test-name TARGET) runs an existing test program under
+# valgrind, natively, failing on any error or leak. valgrind cannot read the
+# compiler's DWARF 5, so it runs copies of the program and the library
+# stripped of debug information. Skipped where valgrind or objcopy is missing.
+find_program(TESSEL_VALGRIND valgrind)
+find_program(TESSEL_OBJCOPY NAMES objcopy llvm-objcopy)
+function(tessel_valgrind_test name target)
+  if(NOT TESSEL_VALGRIND OR NOT TESSEL_OBJCOPY OR CMAKE_CROSSCOMPILING)
+    return()
+  endif()
+  add_test(NAME ${name}
+    COMMAND sh -c [[
+      mkdir -p "$0" &&
+      "$1" --strip-debug "$2" "$0/libtessel.so.6" &&
+      "$1" --strip-debug "$3" "$0/program" &&
+      LD_LIBRARY_PATH="$0" "$4" -q --error-exitcode=1 --leak-check=full \
+        --errors-for-leak-kinds=definite,indirect --child-silent-after-fork=yes \
+        "$0/program"]]
+            "${CMAKE_CURRENT_BINARY_DIR}/${name}" "${TESSEL_OBJCOPY}"
+            $<TARGET_FILE:tessel> $<TARGET_FILE:${target}> "${TESSEL_VALGRIND}")
+endfunction()
