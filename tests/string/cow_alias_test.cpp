@@ -9,18 +9,12 @@
 #include <string>
 
 #include "check.h"
+#include "cow_test_util.h"
 
 namespace {
 
-template <class S>
-int count(const S& s) {
-  return reinterpret_cast<const int*>(s.data())[-2];
-}
-
-template <class S>
-const typename S::value_type* chars(const S& s) {
-  return s.data();
-}
+using cow::count;
+using cow::chars;
 
 template <class C>
 struct Ref {

@@ -10,21 +10,14 @@
 
 #include "alloc_log.h"
 #include "check.h"
+#include "cow_test_util.h"
 
 namespace {
 
+using cow::count;
+using cow::chars;
+
 const size_t kHeader = 24;
-
-template <class S>
-int count(const S& s) {
-  return reinterpret_cast<const int*>(s.data())[-2];
-}
-
-// The characters without leaking (the mutable data() leaks).
-template <class S>
-const typename S::value_type* chars(const S& s) {
-  return s.data();
-}
 
 template <class S>
 S make(size_t length, size_t capacity) {

@@ -7,19 +7,12 @@
 #include <string>
 
 #include "check.h"
+#include "cow_test_util.h"
 
 namespace {
 
-template <class S>
-int count(const S& s) {
-  return reinterpret_cast<const int*>(s.data())[-2];
-}
-
-// The characters without leaking (the mutable data() leaks, and unshares).
-template <class S>
-const typename S::value_type* chars(const S& s) {
-  return s.data();
-}
+using cow::count;
+using cow::chars;
 
 enum Kind { kOutOfRange, kLength, kNone };
 const char* const kKinds[] = {"out_of_range", "length_error", "nothing"};

@@ -9,21 +9,14 @@
 
 #include "alloc_log.h"
 #include "check.h"
+#include "cow_test_util.h"
 
 namespace {
 
+using cow::count;
+using cow::chars;
+
 const char kInput[] = "input";
-
-template <class S>
-int count(const S& s) {
-  return reinterpret_cast<const int*>(s.data())[-2];
-}
-
-// The characters without leaking (the mutable data() leaks, and unshares).
-template <class S>
-const typename S::value_type* chars(const S& s) {
-  return s.data();
-}
 
 // A single-pass iterator over a NUL-terminated char sequence, for the
 // members that take any input range.

@@ -11,13 +11,11 @@
 #include <string_view>
 
 #include "check.h"
+#include "cow_test_util.h"
 
 namespace {
 
-template <class S>
-int count(const S& s) {
-  return reinterpret_cast<const int*>(s.data())[-2];
-}
+using cow::count;
 
 template <class S>
 void check_family() {

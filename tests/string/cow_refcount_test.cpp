@@ -9,22 +9,12 @@
 
 #include "alloc_log.h"
 #include "check.h"
+#include "cow_test_util.h"
 
 namespace {
 
-template <class S>
-int count(const S& s) {
-  // The header (length, capacity, 32-bit count, padding) ends where the
-  // characters begin.
-  return reinterpret_cast<const int*>(s.data())[-2];
-}
-
-// The characters without leaking: the mutable data() hands out a writable
-// pointer and so marks the string leaked.
-template <class S>
-const typename S::value_type* chars(const S& s) {
-  return s.data();
-}
+using cow::count;
+using cow::chars;
 
 // Operations on the pair (a, b); a starts as a fresh "hello" (count 0),
 // b as a default string.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "check.h"
+#include "cow_test_util.h"
 
 namespace {
 
@@ -170,7 +171,7 @@ void search_table() {
     CHECK_AT(search_view(s, r.f, std::basic_string_view<C>(cut.buf, r.n), r.pos) == r.want, label);
     if (r.n == 1) CHECK_AT(search(s, r.f, cut.buf[0], r.pos) == r.want, label);
     // Searching never leaks.
-    CHECK_AT(reinterpret_cast<const int*>(s.data())[-2] == 0, label);
+    CHECK_AT(cow::count(s) == 0, label);
   }
 }
 
@@ -320,7 +321,7 @@ void cutting() {
   // The view conversion reads without leaking.
   const std::basic_string_view<C> v = s;
   CHECK(v.data() == s.data() && v.size() == 3);
-  CHECK(reinterpret_cast<const int*>(s.data())[-2] == 0);
+  CHECK(cow::count(s) == 0);
   const S from_view(v.substr(1));
   CHECK(from_view == S(abc.buf + 1));
 }
@@ -352,7 +353,7 @@ void view_glue_abi() {
   const S s(abc.buf);
   const RawView<C> v = view_of(&s);
   CHECK(v.len == 3 && v.p == s.data());
-  CHECK(reinterpret_cast<const int*>(s.data())[-2] == 0);  // no leak
+  CHECK(cow::count(s) == 0);  // no leak
   alignas(S) unsigned char raw[sizeof(S)];
   S* built = reinterpret_cast<S*>(raw);
   construct(built, RawView<C>{2, abc.buf + 1}, typename S::allocator_type());
