@@ -10,7 +10,7 @@
 # libc++abi-14-dev packages.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
-out="$top/build/bench-string"
+out="${BENCH_OUT:-$top/build/bench-string}"
 lib="${TESSEL_LIB:-$top/build/native/src}"
 mkdir -p "$out"
 src="$top/bench/string/string_bench.cpp"

@@ -95,6 +95,73 @@ class basic_string {
   }
   bool _M_is_local() const noexcept { return _M_data() == _M_local_data(); }
 
+  // Inline-only helpers, not members of the library's instances.
+  //
+  // Integer characters whose zero is all-zero bytes, ended by the standard
+  // traits at exactly that zero, filling the 16-byte local buffer.
+  enum {
+    _S_plain_chars = is_integral<_CharT>::value && is_same<_Traits, char_traits<_CharT>>::value &&
+                     (_S_local_capacity + 1) * sizeof(_CharT) == 2 * sizeof(size_type)
+  };
+  // An empty local string: for plain characters the length and the first
+  // buffer word go as one 16-byte store (the bytes past the terminator
+  // are unused).
+  _TESSEL_SSO_NOT_EXPORTED void _M_set_empty_local() noexcept {
+    if (_S_plain_chars) {
+      __builtin_memset(static_cast<void*>(&_M_string_length), 0, 2 * sizeof(size_type));
+    } else {
+      _M_length(0);
+      traits_type::assign(_M_local_buf[0], _CharT());
+    }
+  }
+  // The length and the union of __str (which may be this string), word by
+  // word through integer registers; the empty asm keeps the compiler from
+  // merging them into vector moves. Moves often read what was just
+  // written, and a load forwarded from a vector store, or spanning
+  // several stores, waits far longer than one forwarded from a word store.
+  _TESSEL_SSO_NOT_EXPORTED void _M_copy_words(const basic_string& __str) noexcept {
+    size_type __w[(sizeof(size_type) + sizeof(_M_local_buf) + sizeof(size_type) - 1) / sizeof(size_type)];
+    __builtin_memcpy(static_cast<void*>(__w), static_cast<const void*>(&__str._M_string_length), sizeof(__w));
+    for (size_type& __x : __w) __asm__("" : "+r"(__x));
+    __builtin_memcpy(static_cast<void*>(&_M_string_length), static_cast<const void*>(__w), sizeof(__w));
+  }
+  // __n <= _S_local_capacity plain characters of __s and the terminator
+  // that follows them, without a call: one fixed-size move for a literal,
+  // else two overlapping ones. Every byte read lies in [__s, __s + __n].
+  _TESSEL_SSO_NOT_EXPORTED void _M_init_local_terminated(const _CharT* __s, size_type __n) noexcept {
+    if (__n == 0) {
+      _M_set_empty_local();
+      return;
+    }
+    _M_length(__n);
+    char* __d = reinterpret_cast<char*>(_M_local_buf);
+    const char* __b = reinterpret_cast<const char*>(__s);
+    const size_type __bytes = (__n + 1) * sizeof(_CharT);
+    if (__bytes == 2 * sizeof(size_type))
+      __builtin_memcpy(__d, __b, 2 * sizeof(size_type));
+    else if (__bytes >= 8)
+      _S_copy_ends<__UINT64_TYPE__>(__d, __b, __bytes);
+    else if (__bytes >= 4)
+      _S_copy_ends<__UINT32_TYPE__>(__d, __b, __bytes);
+    else
+      _S_copy_ends<__UINT16_TYPE__>(__d, __b, __bytes);
+  }
+  // sizeof(_Word) <= __bytes <= 2 * sizeof(_Word): the first and the last
+  // word, both read before either is written.
+  template <class _Word>
+  _TESSEL_SSO_NOT_EXPORTED static void _S_copy_ends(char* __d, const char* __s, size_type __bytes) noexcept {
+    _Word __x, __y;
+    __builtin_memcpy(&__x, __s, sizeof(_Word));
+    __builtin_memcpy(&__y, __s + __bytes - sizeof(_Word), sizeof(_Word));
+    __builtin_memcpy(__d, &__x, sizeof(_Word));
+    __builtin_memcpy(__d + __bytes - sizeof(_Word), &__y, sizeof(_Word));
+  }
+  // What _M_create does for a string without a block, without the call.
+  _TESSEL_SSO_NOT_EXPORTED pointer _M_create_first(size_type __n) {
+    if (__n > max_size()) __throw_length_error("basic_string::_M_create");
+    return _Alloc_traits::allocate(_M_get_allocator(), __n + 1);
+  }
+
   pointer _M_create(size_type& __capacity, size_type __old_capacity);
   void _M_dispose() noexcept {
     if (!_M_is_local()) _M_destroy(_M_allocated_capacity);
@@ -215,9 +282,9 @@ class basic_string {
  public:
   // Construction and destruction.
   basic_string() noexcept(is_nothrow_default_constructible<_Alloc>::value) : _M_dataplus(_M_local_data()) {
-    _M_set_length(0);
+    _M_set_empty_local();
   }
-  explicit basic_string(const _Alloc& __a) noexcept : _M_dataplus(_M_local_data(), __a) { _M_set_length(0); }
+  explicit basic_string(const _Alloc& __a) noexcept : _M_dataplus(_M_local_data(), __a) { _M_set_empty_local(); }
   // Copies are exact-fit. A local source's buffer is copied whole: a
   // fixed-size copy, terminator included.
   basic_string(const basic_string& __str)
@@ -236,23 +303,31 @@ class basic_string {
     if (!__s && __n) __throw_logic_error("basic_string::_M_construct null not valid");
     _M_construct(__s, __s + __n);
   }
-  basic_string(const _CharT* __s, const _Alloc& __a = _Alloc()) : _M_dataplus(_M_local_data(), __a) {
+  // Always inline: for a literal the body folds to a few stores, but its
+  // size alone could make the compiler call the library's copy instead.
+  __attribute__((__always_inline__)) basic_string(const _CharT* __s, const _Alloc& __a = _Alloc())
+      : _M_dataplus(_M_local_data(), __a) {
     // Refused by an explicit test: no range end is formed from null.
     if (!__s) __throw_logic_error("basic_string::_M_construct null not valid");
-    _M_construct(__s, __s + traits_type::length(__s));
+    const size_type __n = traits_type::length(__s);
+    if (_S_plain_chars && __n <= size_type(_S_local_capacity))
+      _M_init_local_terminated(__s, __n);
+    else
+      _M_construct(__s, __s + __n);
   }
   basic_string(size_type __n, _CharT __c, const _Alloc& __a = _Alloc()) : _M_dataplus(_M_local_data(), __a) {
     _M_construct(__n, __c);
   }
   // A local source's buffer is copied whole; a heap block changes owner.
-  // The length and the union (characters or capacity) go as one 24-byte
-  // block, the shape every move reads and writes them in.
+  // The length and the union (characters or capacity) go as whole words,
+  // the shape every move reads and writes them in.
   basic_string(basic_string&& __str) noexcept : _M_dataplus(_M_local_data(), std::move(__str._M_get_allocator())) {
-    if (!__str._M_is_local()) _M_data(__str._M_data());
-    __builtin_memcpy(static_cast<void*>(&_M_string_length), static_cast<const void*>(&__str._M_string_length),
-                     sizeof(size_type) + sizeof(_M_local_buf));
-    __str._M_data(__str._M_local_data());
-    __str._M_set_length(0);
+    if (!__str._M_is_local()) {
+      _M_data(__str._M_data());
+      __str._M_data(__str._M_local_data());
+    }
+    _M_copy_words(__str);
+    __str._M_set_empty_local();
   }
   basic_string(initializer_list<_CharT> __l, const _Alloc& __a = _Alloc()) : _M_dataplus(_M_local_data(), __a) {
     _M_construct(__l.begin(), __l.end());
@@ -321,37 +396,37 @@ class basic_string {
     this->assign(1, __c);
     return *this;
   }
-  // No self-test: a string moved into itself ends up empty (without
-  // copying its characters onto themselves). A local source's buffer is
+  // No self-test: a string moved into itself ends up empty (its words
+  // copied onto themselves through registers). A local source's buffer is
   // copied whole: every buffer, local or heap, holds at least its 16 bytes.
   basic_string& operator=(basic_string&& __str) noexcept {
-    if (!__str._M_is_local()) {
-      pointer __data = nullptr;
-      size_type __capacity = 0;
-      if (!_M_is_local()) {
-        __data = _M_data();
-        __capacity = _M_allocated_capacity;
-      }
-      _M_data(__str._M_data());
-      __builtin_memcpy(static_cast<void*>(&_M_string_length), static_cast<const void*>(&__str._M_string_length),
-                       sizeof(size_type) + sizeof(_M_local_buf));
-      // Our old block goes to the source, which keeps it for reuse.
-      if (__data) {
-        __str._M_data(__data);
-        __str._M_capacity(__capacity);
-      } else {
-        __str._M_data(__str._M_local_buf);
-      }
-    } else if (this != &__str) {
+    if (__str._M_is_local()) {
       if (_M_is_local()) {
-        __builtin_memcpy(static_cast<void*>(&_M_string_length), static_cast<const void*>(&__str._M_string_length),
-                         sizeof(size_type) + sizeof(_M_local_buf));
+        _M_copy_words(__str);
       } else {
         traits_type::copy(_M_data(), __str._M_local_buf, _S_local_capacity + 1);
         _M_length(__str.size());
       }
+      __str._M_set_empty_local();
+      return *this;
     }
-    __str._M_set_length(0);
+    pointer __data = nullptr;
+    size_type __capacity = 0;
+    if (!_M_is_local()) {
+      __data = _M_data();
+      __capacity = _M_allocated_capacity;
+    }
+    _M_data(__str._M_data());
+    _M_copy_words(__str);
+    // Our old block goes to the source, which keeps it for reuse.
+    if (__data) {
+      __str._M_data(__data);
+      __str._M_capacity(__capacity);
+      __str._M_set_length(0);
+    } else {
+      __str._M_data(__str._M_local_buf);
+      __str._M_set_empty_local();
+    }
     return *this;
   }
   basic_string& operator=(initializer_list<_CharT> __l) {
@@ -477,8 +552,20 @@ class basic_string {
   }
 
   // Assignment of new contents.
+  // Inline while the present buffer takes the copy, as _M_assign would
+  // make it (a local source's buffer whole; a heap source's characters
+  // with their terminator); _M_assign for the rest.
   basic_string& assign(const basic_string& __str) {
-    this->_M_assign(__str);
+    const size_type __n = __str.size();
+    if (this != &__str && __n <= capacity()) {
+      if (__str._M_is_local())
+        traits_type::copy(_M_data(), __str._M_local_buf, _S_local_capacity + 1);
+      else
+        traits_type::copy(_M_data(), __str._M_data(), __n + 1);
+      _M_length(__n);
+    } else {
+      this->_M_assign(__str);
+    }
     return *this;
   }
   basic_string& assign(basic_string&& __str) noexcept { return *this = std::move(__str); }

@@ -82,7 +82,7 @@ void basic_string<_CharT, _Traits, _Alloc>::_M_construct(_FwdIterator __beg, _Fw
     __throw_logic_error("basic_string::_M_construct null not valid");
   size_type __dnew = static_cast<size_type>(std::distance(__beg, __end));
   if (__dnew > size_type(_S_local_capacity)) {
-    _M_data(_M_create(__dnew, size_type(0)));
+    _M_data(_M_create_first(__dnew));
     _M_capacity(__dnew);
   }
   try {

@@ -2,10 +2,13 @@
 // each check reports (type and exact text, the string unchanged after
 // it), the core moves and swaps across the local/heap states, reserve,
 // erasure, search and comparison boundaries, concatenation and the view
-// glue.
+// glue, construction from a pointer and copy assignment.
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "check.h"
 #include "sso_test_util.h"
@@ -395,6 +398,51 @@ void single_pass_ranges() {
   }
 }
 
+// Construction from a character pointer of every length across the
+// local/heap boundary, the source written at run time at the start and
+// at the end of a page between unreadable ones: reading outside it and
+// its terminator faults. Then copy assignment between every pair of
+// states: a fitting copy keeps the target's buffer.
+template <class S>
+void pointers_and_copies() {
+  typedef typename S::value_type C;
+  const size_t L = sso::local_capacity<C>();
+  const size_t page = size_t(sysconf(_SC_PAGESIZE));
+  char* map = static_cast<char*>(mmap(nullptr, 3 * page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  CHECK(map != MAP_FAILED && mprotect(map + page, page, PROT_READ | PROT_WRITE) == 0);
+  for (size_t n = 0; n <= L + 5; ++n)
+    for (bool at_end : {false, true}) {
+      C* src = at_end ? reinterpret_cast<C*>(map + 2 * page) - (n + 1) : reinterpret_cast<C*>(map + page);
+      for (size_t i = 0; i < n; ++i) src[i] = C('a' + i);
+      src[n] = C();
+      const S s(src);
+      char row[64];
+      snprintf(row, sizeof row, "from pointer, length %zu width %zu", n, sizeof(C));
+      CHECK_AT(sso::same(s, sso::letters<S>(n)) && sso::is_local(s) == (n <= L), row);
+    }
+  munmap(map, 3 * page);
+
+  auto make = [L](int k) {
+    S s = sso::letters<S>(k == 0 ? 0 : k == 1 ? L : k == 2 ? L + 1 : L + 2, size_t(k));
+    if (k == 3) s.reserve(40);
+    return s;
+  };
+  for (int t = 0; t < 4; ++t)
+    for (int f = 0; f < 4; ++f) {
+      S target = make(t);
+      const S from = make(f);
+      const C* block = target.data();
+      const size_t cap = target.capacity();
+      target = from;
+      char row[64];
+      snprintf(row, sizeof row, "copy assignment %d into %d width %zu", f, t, sizeof(C));
+      CHECK_AT(sso::same(target, from), row);
+      CHECK_AT(from.size() <= cap ? target.data() == block && target.capacity() == cap
+                                  : !sso::is_local(target) && target.capacity() >= from.size(),
+               row);
+    }
+}
+
 }  // namespace
 
 int main() {
@@ -410,5 +458,7 @@ int main() {
   concatenation_and_views<std::wstring>();
   single_pass_ranges<std::string>();
   single_pass_ranges<std::wstring>();
+  pointers_and_copies<std::string>();
+  pointers_and_copies<std::wstring>();
   return check::report();
 }
