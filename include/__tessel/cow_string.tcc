@@ -4,17 +4,7 @@
 #define _TESSEL_COW_STRING_TCC
 
 #include <__tessel/config.h>
-
-namespace __zarn_cxx {
-template <class _Tp>
-constexpr bool __is_null_pointer(_Tp* __p) noexcept {
-  return !__p;
-}
-template <class _Tp>
-constexpr bool __is_null_pointer(_Tp) noexcept {
-  return false;
-}
-}  // namespace __zarn_cxx
+#include <__tessel/null_start.h>
 
 namespace std {
 

@@ -9,18 +9,7 @@
 #define _TESSEL_SSO_STRING_TCC
 
 #include <__tessel/config.h>
-
-namespace __zarn_cxx {
-// Only pointer ranges can start at null.
-template <class _Tp>
-constexpr bool __sso_null_start(_Tp* __p) noexcept {
-  return !__p;
-}
-template <class _Tp>
-constexpr bool __sso_null_start(const _Tp&) noexcept {
-  return false;
-}
-}  // namespace __zarn_cxx
+#include <__tessel/null_start.h>
 
 namespace std {
 _TESSEL_BEGIN_NAMESPACE_CXX11
@@ -78,7 +67,7 @@ template <class _CharT, class _Traits, class _Alloc>
 template <class _FwdIterator>
 void basic_string<_CharT, _Traits, _Alloc>::_M_construct(_FwdIterator __beg, _FwdIterator __end,
                                                          forward_iterator_tag) {
-  if (__zarn_cxx::__sso_null_start(__beg) && __beg != __end)
+  if (__zarn_cxx::__is_null_pointer(__beg) && __beg != __end)
     __throw_logic_error("basic_string::_M_construct null not valid");
   size_type __dnew = static_cast<size_type>(std::distance(__beg, __end));
   if (__dnew > size_type(_S_local_capacity)) {
