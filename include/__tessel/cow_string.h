@@ -702,86 +702,6 @@ inline basic_string<_CharT, _Traits, _Alloc> operator+(basic_string<_CharT, _Tra
   return std::move(__lhs.append(1, __rhs));
 }
 
-// Comparison.
-template <class _CharT, class _Traits, class _Alloc>
-inline bool operator==(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
-                       const basic_string<_CharT, _Traits, _Alloc>& __rhs) noexcept {
-  return __lhs.size() == __rhs.size() && !_Traits::compare(__lhs.data(), __rhs.data(), __lhs.size());
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline bool operator==(const _CharT* __lhs, const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
-  return __rhs.compare(__lhs) == 0;
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline bool operator==(const basic_string<_CharT, _Traits, _Alloc>& __lhs, const _CharT* __rhs) {
-  return __lhs.compare(__rhs) == 0;
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline bool operator!=(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
-                       const basic_string<_CharT, _Traits, _Alloc>& __rhs) noexcept {
-  return !(__lhs == __rhs);
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline bool operator!=(const _CharT* __lhs, const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
-  return !(__lhs == __rhs);
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline bool operator!=(const basic_string<_CharT, _Traits, _Alloc>& __lhs, const _CharT* __rhs) {
-  return !(__lhs == __rhs);
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline bool operator<(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
-                      const basic_string<_CharT, _Traits, _Alloc>& __rhs) noexcept {
-  return __lhs.compare(__rhs) < 0;
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline bool operator<(const basic_string<_CharT, _Traits, _Alloc>& __lhs, const _CharT* __rhs) {
-  return __lhs.compare(__rhs) < 0;
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline bool operator<(const _CharT* __lhs, const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
-  return __rhs.compare(__lhs) > 0;
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline bool operator>(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
-                      const basic_string<_CharT, _Traits, _Alloc>& __rhs) noexcept {
-  return __lhs.compare(__rhs) > 0;
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline bool operator>(const basic_string<_CharT, _Traits, _Alloc>& __lhs, const _CharT* __rhs) {
-  return __lhs.compare(__rhs) > 0;
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline bool operator>(const _CharT* __lhs, const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
-  return __rhs.compare(__lhs) < 0;
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline bool operator<=(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
-                       const basic_string<_CharT, _Traits, _Alloc>& __rhs) noexcept {
-  return __lhs.compare(__rhs) <= 0;
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline bool operator<=(const basic_string<_CharT, _Traits, _Alloc>& __lhs, const _CharT* __rhs) {
-  return __lhs.compare(__rhs) <= 0;
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline bool operator<=(const _CharT* __lhs, const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
-  return __rhs.compare(__lhs) >= 0;
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline bool operator>=(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
-                       const basic_string<_CharT, _Traits, _Alloc>& __rhs) noexcept {
-  return __lhs.compare(__rhs) >= 0;
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline bool operator>=(const basic_string<_CharT, _Traits, _Alloc>& __lhs, const _CharT* __rhs) {
-  return __lhs.compare(__rhs) >= 0;
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline bool operator>=(const _CharT* __lhs, const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
-  return __rhs.compare(__lhs) <= 0;
-}
-
 template <class _CharT, class _Traits, class _Alloc>
 inline void swap(basic_string<_CharT, _Traits, _Alloc>& __lhs,
                  basic_string<_CharT, _Traits, _Alloc>& __rhs) noexcept(noexcept(__lhs.swap(__rhs))) {
@@ -789,6 +709,8 @@ inline void swap(basic_string<_CharT, _Traits, _Alloc>& __lhs,
 }
 
 }  // namespace std
+
+#include <__tessel/string_compare.h>
 
 #include <__tessel/cow_string.tcc>
 

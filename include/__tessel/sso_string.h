@@ -35,9 +35,6 @@
 #include <__tessel/string_view.h>
 #endif
 
-// Inline members that the library's instances (built as C++17) do not
-// carry: programs always use their own copies.
-#define _TESSEL_SSO_NOT_EXPORTED __attribute__((__exclude_from_explicit_instantiation__, __always_inline__))
 
 namespace std {
 _TESSEL_BEGIN_NAMESPACE_CXX11
@@ -106,7 +103,7 @@ class basic_string {
   // An empty local string: for plain characters the length and the first
   // buffer word go as one 16-byte store (the bytes past the terminator
   // are unused).
-  _TESSEL_SSO_NOT_EXPORTED void _M_set_empty_local() noexcept {
+  _TESSEL_NOT_EXPORTED void _M_set_empty_local() noexcept {
     if (_S_plain_chars) {
       __builtin_memset(static_cast<void*>(&_M_string_length), 0, 2 * sizeof(size_type));
     } else {
@@ -119,7 +116,7 @@ class basic_string {
   // merging them into vector moves. Moves often read what was just
   // written, and a load forwarded from a vector store, or spanning
   // several stores, waits far longer than one forwarded from a word store.
-  _TESSEL_SSO_NOT_EXPORTED void _M_copy_words(const basic_string& __str) noexcept {
+  _TESSEL_NOT_EXPORTED void _M_copy_words(const basic_string& __str) noexcept {
     size_type __w[(sizeof(size_type) + sizeof(_M_local_buf) + sizeof(size_type) - 1) / sizeof(size_type)];
     __builtin_memcpy(static_cast<void*>(__w), static_cast<const void*>(&__str._M_string_length), sizeof(__w));
     for (size_type& __x : __w) __asm__("" : "+r"(__x));
@@ -128,7 +125,7 @@ class basic_string {
   // __n <= _S_local_capacity plain characters of __s and the terminator
   // that follows them, without a call: one fixed-size move for a literal,
   // else two overlapping ones. Every byte read lies in [__s, __s + __n].
-  _TESSEL_SSO_NOT_EXPORTED void _M_init_local_terminated(const _CharT* __s, size_type __n) noexcept {
+  _TESSEL_NOT_EXPORTED void _M_init_local_terminated(const _CharT* __s, size_type __n) noexcept {
     if (__n == 0) {
       _M_set_empty_local();
       return;
@@ -149,7 +146,7 @@ class basic_string {
   // sizeof(_Word) <= __bytes <= 2 * sizeof(_Word): the first and the last
   // word, both read before either is written.
   template <class _Word>
-  _TESSEL_SSO_NOT_EXPORTED static void _S_copy_ends(char* __d, const char* __s, size_type __bytes) noexcept {
+  _TESSEL_NOT_EXPORTED static void _S_copy_ends(char* __d, const char* __s, size_type __bytes) noexcept {
     _Word __x, __y;
     __builtin_memcpy(&__x, __s, sizeof(_Word));
     __builtin_memcpy(&__y, __s + __bytes - sizeof(_Word), sizeof(_Word));
@@ -157,7 +154,7 @@ class basic_string {
     __builtin_memcpy(__d + __bytes - sizeof(_Word), &__y, sizeof(_Word));
   }
   // What _M_create does for a string without a block, without the call.
-  _TESSEL_SSO_NOT_EXPORTED pointer _M_create_first(size_type __n) {
+  _TESSEL_NOT_EXPORTED pointer _M_create_first(size_type __n) {
     if (__n > max_size()) __throw_length_error("basic_string::_M_create");
     return _Alloc_traits::allocate(_M_get_allocator(), __n + 1);
   }
@@ -923,22 +920,22 @@ class basic_string {
 #endif
 
 #if __cplusplus >= 202002L
-  _TESSEL_SSO_NOT_EXPORTED bool starts_with(basic_string_view<_CharT, _Traits> __x) const noexcept {
+  _TESSEL_NOT_EXPORTED bool starts_with(basic_string_view<_CharT, _Traits> __x) const noexcept {
     return __sv_type(this->data(), this->size()).starts_with(__x);
   }
-  _TESSEL_SSO_NOT_EXPORTED bool starts_with(_CharT __x) const noexcept {
+  _TESSEL_NOT_EXPORTED bool starts_with(_CharT __x) const noexcept {
     return !empty() && traits_type::eq(front(), __x);
   }
-  _TESSEL_SSO_NOT_EXPORTED bool starts_with(const _CharT* __x) const noexcept {
+  _TESSEL_NOT_EXPORTED bool starts_with(const _CharT* __x) const noexcept {
     return __sv_type(this->data(), this->size()).starts_with(__x);
   }
-  _TESSEL_SSO_NOT_EXPORTED bool ends_with(basic_string_view<_CharT, _Traits> __x) const noexcept {
+  _TESSEL_NOT_EXPORTED bool ends_with(basic_string_view<_CharT, _Traits> __x) const noexcept {
     return __sv_type(this->data(), this->size()).ends_with(__x);
   }
-  _TESSEL_SSO_NOT_EXPORTED bool ends_with(_CharT __x) const noexcept {
+  _TESSEL_NOT_EXPORTED bool ends_with(_CharT __x) const noexcept {
     return !empty() && traits_type::eq(back(), __x);
   }
-  _TESSEL_SSO_NOT_EXPORTED bool ends_with(const _CharT* __x) const noexcept {
+  _TESSEL_NOT_EXPORTED bool ends_with(const _CharT* __x) const noexcept {
     return __sv_type(this->data(), this->size()).ends_with(__x);
   }
 #endif
@@ -1014,92 +1011,14 @@ inline basic_string<_CharT, _Traits, _Alloc> operator+(basic_string<_CharT, _Tra
   return std::move(__lhs.append(1, __rhs));
 }
 
-// Comparison.
-template <class _CharT, class _Traits, class _Alloc>
-inline bool operator==(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
-                       const basic_string<_CharT, _Traits, _Alloc>& __rhs) noexcept {
-  return __lhs.size() == __rhs.size() && !_Traits::compare(__lhs.data(), __rhs.data(), __lhs.size());
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline bool operator==(const _CharT* __lhs, const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
-  return __rhs.compare(__lhs) == 0;
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline bool operator==(const basic_string<_CharT, _Traits, _Alloc>& __lhs, const _CharT* __rhs) {
-  return __lhs.compare(__rhs) == 0;
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline bool operator!=(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
-                       const basic_string<_CharT, _Traits, _Alloc>& __rhs) noexcept {
-  return !(__lhs == __rhs);
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline bool operator!=(const _CharT* __lhs, const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
-  return !(__lhs == __rhs);
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline bool operator!=(const basic_string<_CharT, _Traits, _Alloc>& __lhs, const _CharT* __rhs) {
-  return !(__lhs == __rhs);
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline bool operator<(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
-                      const basic_string<_CharT, _Traits, _Alloc>& __rhs) noexcept {
-  return __lhs.compare(__rhs) < 0;
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline bool operator<(const basic_string<_CharT, _Traits, _Alloc>& __lhs, const _CharT* __rhs) {
-  return __lhs.compare(__rhs) < 0;
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline bool operator<(const _CharT* __lhs, const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
-  return __rhs.compare(__lhs) > 0;
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline bool operator>(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
-                      const basic_string<_CharT, _Traits, _Alloc>& __rhs) noexcept {
-  return __lhs.compare(__rhs) > 0;
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline bool operator>(const basic_string<_CharT, _Traits, _Alloc>& __lhs, const _CharT* __rhs) {
-  return __lhs.compare(__rhs) > 0;
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline bool operator>(const _CharT* __lhs, const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
-  return __rhs.compare(__lhs) < 0;
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline bool operator<=(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
-                       const basic_string<_CharT, _Traits, _Alloc>& __rhs) noexcept {
-  return __lhs.compare(__rhs) <= 0;
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline bool operator<=(const basic_string<_CharT, _Traits, _Alloc>& __lhs, const _CharT* __rhs) {
-  return __lhs.compare(__rhs) <= 0;
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline bool operator<=(const _CharT* __lhs, const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
-  return __rhs.compare(__lhs) >= 0;
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline bool operator>=(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
-                       const basic_string<_CharT, _Traits, _Alloc>& __rhs) noexcept {
-  return __lhs.compare(__rhs) >= 0;
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline bool operator>=(const basic_string<_CharT, _Traits, _Alloc>& __lhs, const _CharT* __rhs) {
-  return __lhs.compare(__rhs) >= 0;
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline bool operator>=(const _CharT* __lhs, const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
-  return __rhs.compare(__lhs) <= 0;
-}
-
 template <class _CharT, class _Traits, class _Alloc>
 inline void swap(basic_string<_CharT, _Traits, _Alloc>& __lhs, basic_string<_CharT, _Traits, _Alloc>& __rhs) noexcept {
   __lhs.swap(__rhs);
 }
 
 }  // namespace std
+
+#include <__tessel/string_compare.h>
 
 #include <__tessel/sso_string.tcc>
 
