@@ -26,14 +26,14 @@ constexpr const _Tp& max(const _Tp& __a, const _Tp& __b, _Compare __comp) {
   return __comp(__a, __b) ? __b : __a;
 }
 template <class _Tp>
-constexpr _Tp min(initializer_list<_Tp> __l) {
+_TESSEL_CONSTEXPR14 _Tp min(initializer_list<_Tp> __l) {
   const _Tp* __r = __l.begin();
   for (const _Tp* __p = __l.begin() + 1; __p < __l.end(); ++__p)
     if (*__p < *__r) __r = __p;
   return *__r;
 }
 template <class _Tp>
-constexpr _Tp max(initializer_list<_Tp> __l) {
+_TESSEL_CONSTEXPR14 _Tp max(initializer_list<_Tp> __l) {
   const _Tp* __r = __l.begin();
   for (const _Tp* __p = __l.begin() + 1; __p < __l.end(); ++__p)
     if (*__r < *__p) __r = __p;

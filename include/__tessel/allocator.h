@@ -178,6 +178,42 @@ struct __has_construct<void_t<decltype(declval<_Alloc&>().construct(declval<_Tp*
 template <class _Alloc, class _Tp, class = void> struct __has_destroy : false_type {};
 template <class _Alloc, class _Tp>
 struct __has_destroy<_Alloc, _Tp, void_t<decltype(declval<_Alloc&>().destroy(declval<_Tp*>()))>> : true_type {};
+
+// What allocator_traits does with or without the allocator's member, chosen
+// by the __has_* trait (a true_type or false_type): no if constexpr, which
+// C++11 and C++14 lack.
+template <class _Alloc, class _Tp, class... _Args>
+void __construct(true_type, _Alloc& __a, _Tp* __p, _Args&&... __args) {
+  __a.construct(__p, std::forward<_Args>(__args)...);
+}
+template <class _Alloc, class _Tp, class... _Args>
+void __construct(false_type, _Alloc&, _Tp* __p, _Args&&... __args) {
+  ::new (static_cast<void*>(__p)) _Tp(std::forward<_Args>(__args)...);
+}
+template <class _Alloc, class _Tp>
+void __destroy(true_type, _Alloc& __a, _Tp* __p) {
+  __a.destroy(__p);
+}
+template <class _Alloc, class _Tp>
+void __destroy(false_type, _Alloc&, _Tp* __p) {
+  __p->~_Tp();
+}
+template <class _Size, class _Value, class _Alloc>
+_Size __max_size(true_type, const _Alloc& __a) noexcept {
+  return __a.max_size();
+}
+template <class _Size, class _Value, class _Alloc>
+_Size __max_size(false_type, const _Alloc&) noexcept {
+  return _Size(-1) / sizeof(_Value);
+}
+template <class _Alloc>
+_Alloc __soccc(true_type, const _Alloc& __a) {
+  return __a.select_on_container_copy_construction();
+}
+template <class _Alloc>
+_Alloc __soccc(false_type, const _Alloc& __a) {
+  return __a;
+}
 }  // namespace __alloc
 
 template <class _Alloc>
@@ -208,29 +244,18 @@ struct allocator_traits {
 
   template <class _Tp, class... _Args>
   static void construct(_Alloc& __a, _Tp* __p, _Args&&... __args) {
-    if constexpr (__alloc::__has_construct<void, _Alloc, _Tp, _Args...>::value)
-      __a.construct(__p, std::forward<_Args>(__args)...);
-    else
-      ::new (static_cast<void*>(__p)) _Tp(std::forward<_Args>(__args)...);
+    __alloc::__construct(__alloc::__has_construct<void, _Alloc, _Tp, _Args...>(), __a, __p,
+                         std::forward<_Args>(__args)...);
   }
   template <class _Tp>
   static void destroy(_Alloc& __a, _Tp* __p) {
-    if constexpr (__alloc::__has_destroy<_Alloc, _Tp>::value)
-      __a.destroy(__p);
-    else
-      __p->~_Tp();
+    __alloc::__destroy(__alloc::__has_destroy<_Alloc, _Tp>(), __a, __p);
   }
   static size_type max_size(const _Alloc& __a) noexcept {
-    if constexpr (__alloc::__has_max_size<_Alloc>::value)
-      return __a.max_size();
-    else
-      return size_type(-1) / sizeof(value_type);
+    return __alloc::__max_size<size_type, value_type>(__alloc::__has_max_size<_Alloc>(), __a);
   }
   static _Alloc select_on_container_copy_construction(const _Alloc& __a) {
-    if constexpr (__alloc::__has_soccc<_Alloc>::value)
-      return __a.select_on_container_copy_construction();
-    else
-      return __a;
+    return __alloc::__soccc(__alloc::__has_soccc<_Alloc>(), __a);
   }
 };
 

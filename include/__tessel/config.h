@@ -12,6 +12,15 @@
 #define _TESSEL_INLINE_VAR
 #endif
 
+// For functions whose bodies need the relaxed constexpr rules (loops, several
+// statements, void): plain functions in C++11. Non-template functions that
+// use it must also be declared inline.
+#if __cplusplus >= 201402L
+#define _TESSEL_CONSTEXPR14 constexpr
+#else
+#define _TESSEL_CONSTEXPR14
+#endif
+
 #if __cplusplus >= 202002L
 #define _TESSEL_CONSTEXPR20 constexpr
 #else

@@ -82,8 +82,8 @@ struct __has_category<_Iter, _Tag, void_t<typename iterator_traits<_Iter>::itera
 
 namespace __iter {
 template <class _Iter>
-constexpr typename iterator_traits<_Iter>::difference_type __distance(_Iter __first, _Iter __last,
-                                                                      input_iterator_tag) {
+_TESSEL_CONSTEXPR14 typename iterator_traits<_Iter>::difference_type __distance(
+    _Iter __first, _Iter __last, input_iterator_tag) {
   typename iterator_traits<_Iter>::difference_type __n = 0;
   for (; __first != __last; ++__first) ++__n;
   return __n;
@@ -94,18 +94,18 @@ constexpr typename iterator_traits<_Iter>::difference_type __distance(_Iter __fi
   return __last - __first;
 }
 template <class _Iter, class _Dist>
-constexpr void __advance(_Iter& __i, _Dist __n, input_iterator_tag) {
+_TESSEL_CONSTEXPR14 void __advance(_Iter& __i, _Dist __n, input_iterator_tag) {
   for (; __n > 0; --__n) ++__i;
 }
 template <class _Iter, class _Dist>
-constexpr void __advance(_Iter& __i, _Dist __n, bidirectional_iterator_tag) {
+_TESSEL_CONSTEXPR14 void __advance(_Iter& __i, _Dist __n, bidirectional_iterator_tag) {
   if (__n > 0)
     for (; __n > 0; --__n) ++__i;
   else
     for (; __n < 0; ++__n) --__i;
 }
 template <class _Iter, class _Dist>
-constexpr void __advance(_Iter& __i, _Dist __n, random_access_iterator_tag) {
+_TESSEL_CONSTEXPR14 void __advance(_Iter& __i, _Dist __n, random_access_iterator_tag) {
   __i += __n;
 }
 }  // namespace __iter

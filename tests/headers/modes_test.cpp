@@ -1,0 +1,168 @@
+// A program built in one language mode (C++11 to C++20) and one string ABI
+// (_TESSEL_USE_CXX11_ABI, from the command line): it includes every public
+// header with warnings as errors, then uses the string family that the ABI
+// selects, the exception texts and the error codes through the library.
+// The helpers that C++11 and C++14 reach by other paths than C++17 (the
+// relaxed-constexpr ones, allocator_traits' dispatch) run here too.
+#include "public_headers.h"
+
+#include <errno.h>
+#include <string.h>
+
+#include "check.h"
+
+namespace {
+
+template <class S>
+S make(const char* text) {
+  S s;
+  for (; *text; ++text) s += typename S::value_type(*text);
+  return s;
+}
+
+template <class S>
+void strings(const char* family) {
+  typedef typename S::value_type C;
+  const S abc = make<S>("abc");
+  S s = abc + make<S>("-def-abc");
+  CHECK_AT(s == make<S>("abc-def-abc") && s.size() == 11 && s.c_str()[11] == C(), family);
+  CHECK_AT(s.find(abc) == 0 && s.find(abc, 1) == 8 && s.rfind(abc) == 8 && s.find(C('d')) == 4, family);
+  CHECK_AT(s.find_first_of(make<S>("fe")) == 5 && s.find_last_not_of(C('c')) == 9, family);
+  CHECK_AT(s.find(make<S>("xyz")) == S::npos && s.rfind(C('z')) == S::npos, family);
+  CHECK_AT(s.compare(abc) > 0 && abc.compare(s) < 0 && s.compare(8, 3, abc) == 0 && abc < s, family);
+
+  S t(s);
+  t.replace(4, 3, make<S>("XY")).insert(0, 2, C('<'));
+  t.erase(t.size() - 1);
+  CHECK_AT(t == make<S>("<<abc-XY-ab") && s == make<S>("abc-def-abc"), family);
+  CHECK_AT(s.substr(4, 3) == make<S>("def") && S(s.rbegin(), s.rbegin() + 3) == make<S>("cba"), family);
+
+  typename S::const_iterator i = std::next(s.cbegin(), 4);
+  CHECK_AT(*i == C('d') && *std::prev(i) == C('-') && std::distance(s.cbegin(), i) == 4, family);
+  std::advance(i, -4);
+  CHECK_AT(i == s.cbegin(), family);
+
+  S u(std::move(t));
+  u.swap(t);
+  CHECK_AT(t.size() == 11 && std::hash<S>()(abc) == std::hash<S>()(make<S>("abc")), family);
+
+  try {
+    abc.at(7);
+    CHECK_AT(false, family);
+  } catch (const std::out_of_range& e) {
+    CHECK_STR(e.what(), "basic_string::at: __n (which is 7) >= this->size() (which is 3)");
+  }
+}
+
+void exceptions() {
+  try {
+    throw std::runtime_error("disk on fire");
+  } catch (const std::exception& e) {
+    CHECK_STR(e.what(), "disk on fire");
+  }
+  const std::string text("bad input");
+  const std::logic_error le(text);
+  std::logic_error copy(le);
+  copy = std::logic_error("replaced");
+  CHECK_STR(le.what(), "bad input");
+  CHECK_STR(copy.what(), "replaced");
+  CHECK_STR(std::out_of_range(text + "!").what(), "bad input!");
+  CHECK_STR(std::exception().what(), "std::exception");
+  CHECK_STR(std::bad_alloc().what(), "std::bad_alloc");
+}
+
+void error_codes() {
+  const std::error_code none;
+  CHECK(!none && none.value() == 0 && none.category() == std::system_category());
+
+  const std::error_code ec = std::make_error_code(std::errc::invalid_argument);
+  CHECK(ec && ec.value() == EINVAL && ec.category() == std::generic_category());
+  CHECK_STR(ec.category().name(), "generic");
+  CHECK(ec.message() == strerror(EINVAL));
+  CHECK(ec == std::errc::invalid_argument && ec != std::errc::permission_denied);
+
+  try {
+    throw std::system_error(ec, "open");
+  } catch (const std::runtime_error& e) {
+    const std::string want = std::string("open: ") + strerror(EINVAL);
+    CHECK_STR(e.what(), want.c_str());
+    CHECK(static_cast<const std::system_error&>(e).code() == ec);
+  }
+}
+
+// An allocator with every optional member, counting its calls, and a
+// fancy pointer for to_address.
+struct Counts {
+  int construct, destroy, soccc;
+};
+Counts counts = {0, 0, 0};
+
+template <class T>
+struct Full {
+  typedef T value_type;
+  Full() {}
+  template <class U>
+  Full(const Full<U>&) {}
+  template <class U>
+  struct rebind {
+    typedef Full<U> other;
+  };
+  template <class U>
+  void construct(U* p, int v) {
+    ++counts.construct;
+    ::new (static_cast<void*>(p)) U(v + 1);
+  }
+  template <class U>
+  void destroy(U*) {
+    ++counts.destroy;
+  }
+  std::size_t max_size() const noexcept { return 7; }
+  Full select_on_container_copy_construction() const {
+    ++counts.soccc;
+    return *this;
+  }
+};
+
+template <class T>
+struct Bare {
+  typedef T value_type;
+};
+
+struct Fancy {
+  int* p;
+  int* operator->() const { return p; }
+};
+
+void language_paths() {
+  CHECK(std::min({3, 1, 2}) == 1 && std::max({3, 1, 2}) == 3);
+
+  typedef std::allocator_traits<Full<int>> FullTraits;
+  typedef std::allocator_traits<Bare<int>> BareTraits;
+  int n = 0;
+  Full<int> full;
+  FullTraits::construct(full, &n, 4);
+  FullTraits::destroy(full, &n);
+  FullTraits::select_on_container_copy_construction(full);
+  CHECK(n == 5 && counts.construct == 1 && counts.destroy == 1 && counts.soccc == 1);
+  CHECK(FullTraits::max_size(full) == 7);
+
+  Bare<int> bare;
+  BareTraits::construct(bare, &n, 9);
+  BareTraits::destroy(bare, &n);
+  BareTraits::select_on_container_copy_construction(bare);
+  CHECK(n == 9 && BareTraits::max_size(bare) == std::size_t(-1) / sizeof(int));
+
+  const Fancy f = {&n};
+  CHECK(std::to_address(f) == &n);
+}
+
+}  // namespace
+
+int main() {
+  strings<std::string>("string");
+  strings<std::wstring>("wstring");
+  exceptions();
+  error_codes();
+  language_paths();
+  return check::report();
+}
