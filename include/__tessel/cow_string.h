@@ -665,42 +665,6 @@ inline basic_string<_CharT, _Traits, _Alloc> operator+(const basic_string<_CharT
   __str.append(size_t(1), __rhs);
   return __str;
 }
-template <class _CharT, class _Traits, class _Alloc>
-inline basic_string<_CharT, _Traits, _Alloc> operator+(basic_string<_CharT, _Traits, _Alloc>&& __lhs,
-                                                       const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
-  return std::move(__lhs.append(__rhs));
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline basic_string<_CharT, _Traits, _Alloc> operator+(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
-                                                       basic_string<_CharT, _Traits, _Alloc>&& __rhs) {
-  return std::move(__rhs.insert(0, __lhs));
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline basic_string<_CharT, _Traits, _Alloc> operator+(basic_string<_CharT, _Traits, _Alloc>&& __lhs,
-                                                       basic_string<_CharT, _Traits, _Alloc>&& __rhs) {
-  const auto __size = __lhs.size() + __rhs.size();
-  const bool __cond = (__size > __lhs.capacity() && __size <= __rhs.capacity());
-  return __cond ? std::move(__rhs.insert(0, __lhs)) : std::move(__lhs.append(__rhs));
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline basic_string<_CharT, _Traits, _Alloc> operator+(const _CharT* __lhs,
-                                                       basic_string<_CharT, _Traits, _Alloc>&& __rhs) {
-  return std::move(__rhs.insert(0, __lhs));
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline basic_string<_CharT, _Traits, _Alloc> operator+(_CharT __lhs, basic_string<_CharT, _Traits, _Alloc>&& __rhs) {
-  return std::move(__rhs.insert(0, 1, __lhs));
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline basic_string<_CharT, _Traits, _Alloc> operator+(basic_string<_CharT, _Traits, _Alloc>&& __lhs,
-                                                       const _CharT* __rhs) {
-  return std::move(__lhs.append(__rhs));
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline basic_string<_CharT, _Traits, _Alloc> operator+(basic_string<_CharT, _Traits, _Alloc>&& __lhs,
-                                                       _CharT __rhs) {
-  return std::move(__lhs.append(1, __rhs));
-}
 
 template <class _CharT, class _Traits, class _Alloc>
 inline void swap(basic_string<_CharT, _Traits, _Alloc>& __lhs,
@@ -710,7 +674,7 @@ inline void swap(basic_string<_CharT, _Traits, _Alloc>& __lhs,
 
 }  // namespace std
 
-#include <__tessel/string_compare.h>
+#include <__tessel/string_ops.h>
 
 #include <__tessel/cow_string.tcc>
 

@@ -973,43 +973,6 @@ inline basic_string<_CharT, _Traits, _Alloc> operator+(const basic_string<_CharT
   __str.push_back(__rhs);
   return __str;
 }
-template <class _CharT, class _Traits, class _Alloc>
-inline basic_string<_CharT, _Traits, _Alloc> operator+(basic_string<_CharT, _Traits, _Alloc>&& __lhs,
-                                                       const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
-  return std::move(__lhs.append(__rhs));
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline basic_string<_CharT, _Traits, _Alloc> operator+(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
-                                                       basic_string<_CharT, _Traits, _Alloc>&& __rhs) {
-  return std::move(__rhs.insert(0, __lhs));
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline basic_string<_CharT, _Traits, _Alloc> operator+(basic_string<_CharT, _Traits, _Alloc>&& __lhs,
-                                                       basic_string<_CharT, _Traits, _Alloc>&& __rhs) {
-  // Build in whichever operand already has the room.
-  const auto __size = __lhs.size() + __rhs.size();
-  const bool __use_rhs = __size > __lhs.capacity() && __size <= __rhs.capacity();
-  return __use_rhs ? std::move(__rhs.insert(0, __lhs)) : std::move(__lhs.append(__rhs));
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline basic_string<_CharT, _Traits, _Alloc> operator+(const _CharT* __lhs,
-                                                       basic_string<_CharT, _Traits, _Alloc>&& __rhs) {
-  return std::move(__rhs.insert(0, __lhs));
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline basic_string<_CharT, _Traits, _Alloc> operator+(_CharT __lhs, basic_string<_CharT, _Traits, _Alloc>&& __rhs) {
-  return std::move(__rhs.insert(0, 1, __lhs));
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline basic_string<_CharT, _Traits, _Alloc> operator+(basic_string<_CharT, _Traits, _Alloc>&& __lhs,
-                                                       const _CharT* __rhs) {
-  return std::move(__lhs.append(__rhs));
-}
-template <class _CharT, class _Traits, class _Alloc>
-inline basic_string<_CharT, _Traits, _Alloc> operator+(basic_string<_CharT, _Traits, _Alloc>&& __lhs,
-                                                       _CharT __rhs) {
-  return std::move(__lhs.append(1, __rhs));
-}
 
 template <class _CharT, class _Traits, class _Alloc>
 inline void swap(basic_string<_CharT, _Traits, _Alloc>& __lhs, basic_string<_CharT, _Traits, _Alloc>& __rhs) noexcept {
@@ -1018,7 +981,7 @@ inline void swap(basic_string<_CharT, _Traits, _Alloc>& __lhs, basic_string<_Cha
 
 }  // namespace std
 
-#include <__tessel/string_compare.h>
+#include <__tessel/string_ops.h>
 
 #include <__tessel/sso_string.tcc>
 

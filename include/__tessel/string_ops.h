@@ -1,11 +1,52 @@
-// Comparisons of a string with a string of its family and with character
-// arrays. The same text serves both families: a unit sees exactly one of
-// them as basic_string, declared before this is included.
-#ifndef _TESSEL_STRING_COMPARE_H
-#define _TESSEL_STRING_COMPARE_H
+// The non-member operators whose text both string families share: the
+// concatenations that build in an rvalue operand, and the comparisons. A
+// unit sees exactly one family as basic_string, declared before this is
+// included.
+#ifndef _TESSEL_STRING_OPS_H
+#define _TESSEL_STRING_OPS_H
 
 namespace std {
 
+// Concatenation into an rvalue operand.
+template <class _CharT, class _Traits, class _Alloc>
+inline basic_string<_CharT, _Traits, _Alloc> operator+(basic_string<_CharT, _Traits, _Alloc>&& __lhs,
+                                                       const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
+  return std::move(__lhs.append(__rhs));
+}
+template <class _CharT, class _Traits, class _Alloc>
+inline basic_string<_CharT, _Traits, _Alloc> operator+(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
+                                                       basic_string<_CharT, _Traits, _Alloc>&& __rhs) {
+  return std::move(__rhs.insert(0, __lhs));
+}
+template <class _CharT, class _Traits, class _Alloc>
+inline basic_string<_CharT, _Traits, _Alloc> operator+(basic_string<_CharT, _Traits, _Alloc>&& __lhs,
+                                                       basic_string<_CharT, _Traits, _Alloc>&& __rhs) {
+  // Build in whichever operand already has the room.
+  const auto __size = __lhs.size() + __rhs.size();
+  const bool __use_rhs = __size > __lhs.capacity() && __size <= __rhs.capacity();
+  return __use_rhs ? std::move(__rhs.insert(0, __lhs)) : std::move(__lhs.append(__rhs));
+}
+template <class _CharT, class _Traits, class _Alloc>
+inline basic_string<_CharT, _Traits, _Alloc> operator+(const _CharT* __lhs,
+                                                       basic_string<_CharT, _Traits, _Alloc>&& __rhs) {
+  return std::move(__rhs.insert(0, __lhs));
+}
+template <class _CharT, class _Traits, class _Alloc>
+inline basic_string<_CharT, _Traits, _Alloc> operator+(_CharT __lhs, basic_string<_CharT, _Traits, _Alloc>&& __rhs) {
+  return std::move(__rhs.insert(0, 1, __lhs));
+}
+template <class _CharT, class _Traits, class _Alloc>
+inline basic_string<_CharT, _Traits, _Alloc> operator+(basic_string<_CharT, _Traits, _Alloc>&& __lhs,
+                                                       const _CharT* __rhs) {
+  return std::move(__lhs.append(__rhs));
+}
+template <class _CharT, class _Traits, class _Alloc>
+inline basic_string<_CharT, _Traits, _Alloc> operator+(basic_string<_CharT, _Traits, _Alloc>&& __lhs,
+                                                       _CharT __rhs) {
+  return std::move(__lhs.append(1, __rhs));
+}
+
+// Comparison.
 template <class _CharT, class _Traits, class _Alloc>
 inline bool operator==(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
                        const basic_string<_CharT, _Traits, _Alloc>& __rhs) noexcept {
