@@ -7,25 +7,9 @@
 #include <string.h>
 #include <system_error>
 
+#include "error/error_category_compat.h"
+
 namespace std {
-
-class error_category {
- public:
-  error_category() noexcept;
-  virtual ~error_category();
-
-  error_category(const error_category&) = delete;
-  error_category& operator=(const error_category&) = delete;
-
-  virtual const char* name() const noexcept = 0;
-  virtual string message(int) const = 0;
-  virtual error_condition default_error_condition(int __i) const noexcept;
-  virtual bool equivalent(int __i, const error_condition& __cond) const noexcept;
-  virtual bool equivalent(const error_code& __code, int __i) const noexcept;
-};
-
-const error_category& generic_category() noexcept;
-const error_category& system_category() noexcept;
 
 error_category::error_category() noexcept {}
 error_category::~error_category() {}

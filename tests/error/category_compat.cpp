@@ -9,25 +9,8 @@
 #include <system_error>
 
 #include "category.h"
+#include "error/error_category_compat.h"
 #include "check.h"
-
-namespace std {
-
-class error_category {
- public:
-  error_category() noexcept;
-  virtual ~error_category();
-  virtual const char* name() const noexcept = 0;
-  virtual string message(int) const = 0;
-  virtual error_condition default_error_condition(int __i) const noexcept;
-  virtual bool equivalent(int __i, const error_condition& __cond) const noexcept;
-  virtual bool equivalent(const error_code& __code, int __i) const noexcept;
-};
-
-const error_category& generic_category() noexcept;
-const error_category& system_category() noexcept;
-
-}  // namespace std
 
 namespace compat_unit {
 
