@@ -19,20 +19,6 @@ ours=(clang++ -std=c++17 -O2 -nostdinc++ -nostdlib++ -I"$top/include" "$src"
 "${ours[@]}" -o "$out/sso"
 "${ours[@]}" -D_TESSEL_USE_CXX11_ABI=0 -o "$out/cow"
 clang++ -std=c++17 -O2 -stdlib=libc++ "$src" -o "$out/baseline"
-iters=${1:-1000000}
-runs=${2:-5}
-# Alternate the programs and keep each case's best time: the machine's
-# other load only ever adds.
-for p in sso cow baseline; do : > "$out/$p.txt"; done
-for _ in $(seq "$runs"); do
-  for p in sso baseline cow; do "$out/$p" "$iters" >> "$out/$p.txt"; done
-done
-best() {
-  awk '{ ns = $(NF - 1); $NF = ""; $(NF - 1) = ""; sub(/ +$/, "");
-         if (!($0 in b) || ns < b[$0]) b[$0] = ns; if (!($0 in o)) o[$0] = n++ }
-       END { for (k in b) printf "%d|%s|%s\n", o[k], k, b[k] }' "$1" | sort -n
-}
-printf '%-36s %10s %10s %7s %10s\n' case ours libc++ ratio cow
-join -t'|' -j1 <(best "$out/sso.txt") <(best "$out/baseline.txt") |
-  join -t'|' -j1 - <(best "$out/cow.txt") |
-  awk -F'|' '{ printf "%-36s %8.2fns %8.2fns %7.2f %8.2fns\n", $2, $3, $5, ($5 > 0 ? $3 / $5 : 0), $7 }'
+. "$top/bench/side_by_side.sh"
+alternate "${2:-5}" "${1:-1000000}" sso baseline cow
+table sso baseline cow

@@ -29,24 +29,11 @@ case "$target" in
     run=(qemu-aarch64 -L "$root/usr/aarch64-linux-gnu") ;;
   *) echo "usage: $0 [native|aarch64] [scale] [runs]" >&2; exit 2 ;;
 esac
-# Alternate the programs and keep each case's best time: the machine's other
-# load only ever adds.
-: > "$out/ours.txt"
-: > "$out/baseline.txt"
-for _ in $(seq "$runs"); do
-  "${run[@]}" "$out/ours" "$scale" >> "$out/ours.txt"
-  if [ "$target" = native ]; then "$out/baseline" "$scale" >> "$out/baseline.txt"; fi
-done
-best() {
-  awk '{ ns = $(NF - 1); $NF = ""; $(NF - 1) = ""; sub(/ +$/, "");
-         if (!($0 in b) || ns < b[$0]) b[$0] = ns; if (!($0 in o)) o[$0] = n++ }
-       END { for (k in b) printf "%d|%s|%s\n", o[k], k, b[k] }' "$1" | sort -n
-}
+. "$top/bench/side_by_side.sh"
 if [ "$target" = native ]; then
-  printf '%-24s %10s %10s %7s\n' case ours libc++ ratio
-  join -t'|' -j1 <(best "$out/ours.txt") <(best "$out/baseline.txt") |
-    awk -F'|' '{ printf "%-24s %8.2fns %8.2fns %7.2f\n", $2, $3, $5, ($5 > 0 ? $3 / $5 : 0) }'
+  alternate "$runs" "$scale" ours baseline
+  table ours baseline
 else
-  printf '%-24s %10s\n' case ours
-  best "$out/ours.txt" | awk -F'|' '{ printf "%-24s %8.2fns\n", $2, $3 }'
+  alternate "$runs" "$scale" ours
+  table ours
 fi
