@@ -12,6 +12,19 @@ function(tessel_add_areas root)
   endforeach()
 endfunction()
 
+# tessel_dual_abi_sources(file.cpp ...) compiles each library source twice,
+# with _TESSEL_USE_CXX11_ABI set to 0 and to 1 (see docs/dual-abi.md). Such
+# a source does not set the macro itself; a source built once does.
+function(tessel_dual_abi_sources)
+  set(files "")
+  foreach(f IN LISTS ARGN)
+    get_filename_component(f "${f}" ABSOLUTE)
+    list(APPEND files "${f}")
+  endforeach()
+  target_sources(tessel_abi_cow PRIVATE ${files})
+  target_sources(tessel_abi_sso PRIVATE ${files})
+endfunction()
+
 # tessel_test(name SOURCES ... [SINGLE_THREADED | INTERNAL]
 #             [LIBS ...] [ARGS ...] [FLAGS ...])
 # SINGLE_THREADED links the runtime statically with threads_active() false;

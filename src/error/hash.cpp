@@ -1,58 +1,12 @@
-// The library's hash functors: strings, error codes, long double. Built
-// twice: this copy-on-write pass has everything but the small-buffer
-// strings' std::tr1::hash, which hash_cxx11.cpp adds.
-#ifndef _TESSEL_USE_CXX11_ABI
+// The library's hash functors of error codes and long double; the string
+// hashes are in string_hash.cpp, once per string ABI.
 #define _TESSEL_USE_CXX11_ABI 0
-#endif
 #include <float.h>
 #include <math.h>
-#include <string>
 #include <system_error>
 #include <tr1/functional_hash.h>
 
-namespace __zarn_cxx {
-namespace {
-
-// 64-bit FNV-1a from its offset basis.
-template <class _CharT>
-std::size_t fnv1a(const _CharT* __s, std::size_t __n) {
-  return std::_Fnv_hash_bytes(__s, __n * sizeof(_CharT), 0xcbf29ce484222325UL);
-}
-
-template <class _CharT>
-std::size_t murmur(const _CharT* __s, std::size_t __n) {
-  return std::_Hash_bytes(__s, __n * sizeof(_CharT), std::__hash_seed);
-}
-
-}  // namespace
-}  // namespace __zarn_cxx
-
 namespace std {
-
-#if _TESSEL_USE_CXX11_ABI
-
-size_t tr1::hash<string>::operator()(string __s) const { return __zarn_cxx::fnv1a(__s.data(), __s.length()); }
-size_t tr1::hash<wstring>::operator()(wstring __s) const { return __zarn_cxx::fnv1a(__s.data(), __s.length()); }
-
-#else
-
-size_t hash<string>::operator()(string __s) const noexcept { return __zarn_cxx::murmur(__s.data(), __s.length()); }
-size_t hash<const string&>::operator()(const string& __s) const noexcept {
-  return __zarn_cxx::murmur(__s.data(), __s.length());
-}
-size_t hash<wstring>::operator()(wstring __s) const noexcept { return __zarn_cxx::murmur(__s.data(), __s.length()); }
-size_t hash<const wstring&>::operator()(const wstring& __s) const noexcept {
-  return __zarn_cxx::murmur(__s.data(), __s.length());
-}
-
-size_t tr1::hash<string>::operator()(string __s) const { return __zarn_cxx::fnv1a(__s.data(), __s.length()); }
-size_t tr1::hash<const string&>::operator()(const string& __s) const {
-  return __zarn_cxx::fnv1a(__s.data(), __s.length());
-}
-size_t tr1::hash<wstring>::operator()(wstring __s) const { return __zarn_cxx::fnv1a(__s.data(), __s.length()); }
-size_t tr1::hash<const wstring&>::operator()(const wstring& __s) const {
-  return __zarn_cxx::fnv1a(__s.data(), __s.length());
-}
 
 // The value, then the category's address seeded with the value's hash; the
 // padding between them never enters.
@@ -90,7 +44,5 @@ size_t long_double_hash(long double __v) {
 
 size_t hash<long double>::operator()(long double __v) const noexcept { return long_double_hash(__v); }
 size_t tr1::hash<long double>::operator()(long double __v) const { return long_double_hash(__v); }
-
-#endif
 
 }  // namespace std

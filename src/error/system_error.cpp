@@ -1,10 +1,7 @@
-// Error categories, error codes and std::system_error. Built twice: this
-// copy-on-write pass defines the category's small-buffer message slot as
-// copy-on-write units see it; the small-buffer pass (system_error_cxx11.cpp)
-// defines everything else.
-#ifndef _TESSEL_USE_CXX11_ABI
-#define _TESSEL_USE_CXX11_ABI 0
-#endif
+// Error categories, error codes and std::system_error. The categories'
+// message() returns the small-buffer string, so this is built under that
+// ABI; the other family's message slot is error_category_message.cpp.
+#define _TESSEL_USE_CXX11_ABI 1
 #include <errno.h>
 #include <new>
 #include <string.h>
@@ -13,29 +10,11 @@
 namespace std {
 _TESSEL_BEGIN_NAMESPACE_V2
 
-#if !_TESSEL_USE_CXX11_ABI
-
-// A category of this ABI defines message() (copy-on-write); callers of the
-// other ABI reach it through here.
-__zarn_cxx::__sso_string_slot error_category::_M_message(int __i) const {
-  const string __s = message(__i);
-  return __zarn_cxx::__sso_string_slot(__s.data(), __s.size());
-}
-
-#else
-
 static_assert(sizeof(error_code) == 2 * sizeof(void*) && sizeof(error_condition) == 2 * sizeof(void*),
               "value, then the category pointer");
 static_assert(sizeof(system_error) == 4 * sizeof(void*), "runtime_error, then the code");
 
 error_category::~error_category() {}
-
-// A category of this ABI defines message() (small-buffer); callers of the
-// other ABI reach it through here.
-__zarn_cxx::__cow_string error_category::_M_message(int __i) const {
-  const string __s = message(__i);
-  return __zarn_cxx::__cow_string(__s.data(), __s.size());
-}
 
 error_condition error_category::default_error_condition(int __i) const noexcept {
   return error_condition(__i, *this);
@@ -107,11 +86,7 @@ error_condition system_error_category::default_error_condition(int __e) const no
 const error_category& generic_category() noexcept { return generic_instance; }
 const error_category& system_category() noexcept { return system_instance; }
 
-#endif
-
 _TESSEL_END_NAMESPACE_V2
-
-#if _TESSEL_USE_CXX11_ABI
 
 error_condition error_code::default_error_condition() const noexcept {
   return category().default_error_condition(value());
@@ -122,11 +97,8 @@ system_error::~system_error() noexcept {}
 // The text is the generic category's message alone.
 void __throw_system_error(int __e) { throw system_error(error_code(__e, generic_category())); }
 
-#endif
-
 }  // namespace std
 
-#if _TESSEL_USE_CXX11_ABI
 namespace __zarn_cxx {
 
 static_assert(sizeof(__sso_string_slot) == sizeof(std::string) && alignof(__sso_string_slot) == alignof(std::string),
@@ -137,4 +109,3 @@ __sso_string_slot::__sso_string_slot(const char* __s, std::size_t __n) { ::new (
 __sso_string_slot::~__sso_string_slot() { reinterpret_cast<std::string*>(this)->~basic_string(); }
 
 }  // namespace __zarn_cxx
-#endif
