@@ -11,14 +11,15 @@
 
 #include <__tessel/abi_mode.h>
 #include <__tessel/string_fwd.h>
+#include <__tessel/string_layout.h>
 #include <cstddef>
 
 namespace __zarn_cxx {
 
 template <class _CharT>
 struct __cow_handle {
-  // The characters (NUL-terminated) of a representation whose 24-byte
-  // header, length first, lies right before them.
+  // The characters (NUL-terminated) of a copy-on-write representation,
+  // whose header lies right before them.
   const _CharT* _M_p;
 
   // The shared empty representation: allocates nothing.
@@ -41,7 +42,7 @@ struct __cow_handle {
 #endif
 
   const _CharT* c_str() const noexcept { return _M_p; }
-  std::size_t size() const noexcept { return reinterpret_cast<const std::size_t*>(_M_p)[-3]; }
+  std::size_t size() const noexcept { return __cow_header_of(_M_p)->_M_length; }
 };
 
 typedef __cow_handle<char> __cow_string;

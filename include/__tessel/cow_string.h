@@ -3,11 +3,9 @@
 // changed. Seen as std::basic_string only where _TESSEL_USE_CXX11_ABI is 0.
 //
 // The representation is read by inline code of programs, so its layout is
-// fixed: a 24-byte header (length, capacity, 32-bit count, padding) right
-// before the characters, then a NUL. Count -1: leaked (someone holds a
-// mutable reference, so the next copy must be deep); 0: one owner; n > 0:
-// n + 1 owners. The empty representation is one shared static object,
-// never counted and never freed.
+// fixed (__tessel/string_layout.h): a header right before the characters,
+// then a NUL. The empty representation is one shared static object, never
+// counted and never freed.
 #ifndef _TESSEL_COW_STRING_H
 #define _TESSEL_COW_STRING_H
 
@@ -25,6 +23,7 @@
 #include <__tessel/iterator_base.h>
 #include <__tessel/move.h>
 #include <__tessel/string_fwd.h>
+#include <__tessel/string_layout.h>
 #include <__tessel/string_search.h>
 #include <cstddef>
 #include <initializer_list>
@@ -56,20 +55,11 @@ class basic_string {
   typedef std::reverse_iterator<iterator> reverse_iterator;
 
  private:
-  struct _Rep_base {
-    size_type _M_length;
-    size_type _M_capacity;
-    __zarn_cxx::_Atomic_word _M_refcount;
-  };
+  // Length, capacity, count: programs' inline code reads it at fixed offsets.
+  typedef __zarn_cxx::__cow_rep_header<size_type> _Rep_base;
 
   struct _Rep : _Rep_base {
     typedef typename allocator_traits<_Alloc>::template rebind_alloc<char> _Raw_bytes_alloc;
-
-    // Programs' inline code reads this header at fixed offsets.
-    static_assert(sizeof(size_type) != 8 ||
-                      (sizeof(_Rep_base) == 24 && __builtin_offsetof(_Rep_base, _M_capacity) == 8 &&
-                       __builtin_offsetof(_Rep_base, _M_refcount) == 16 && sizeof(__zarn_cxx::_Atomic_word) == 4),
-                  "length, capacity, 32-bit count: 24 bytes");
 
     // (((npos - header) / character size) - 1) / 4: room for the
     // terminator, and a quarter so that doubling cannot overflow.

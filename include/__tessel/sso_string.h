@@ -3,10 +3,8 @@
 // block owned by exactly one string. Seen as std::basic_string where
 // _TESSEL_USE_CXX11_ABI is 1.
 //
-// The 32-byte layout is read and written by inline code of programs:
-// the data pointer, the length, then 16 bytes holding either the local
-// characters (with their NUL) or, for a heap string, the capacity. A string
-// is local exactly when its pointer points at its own buffer.
+// The 32-byte layout (__tessel/string_layout.h) is read and written by
+// inline code of programs.
 //
 // Every member with a body in the class is emitted by the library's
 // explicit instances and exported, so the class holds exactly the exported
@@ -27,6 +25,7 @@
 #include <__tessel/iterator_base.h>
 #include <__tessel/move.h>
 #include <__tessel/string_fwd.h>
+#include <__tessel/string_layout.h>
 #include <__tessel/string_search.h>
 #include <cstddef>
 #include <initializer_list>
@@ -73,7 +72,7 @@ class basic_string {
   _Alloc_hider _M_dataplus;
   size_type _M_string_length;
 
-  enum { _S_local_capacity = 15 / sizeof(_CharT) };
+  enum { _S_local_capacity = (__zarn_cxx::__sso_buffer_bytes - 1) / sizeof(_CharT) };
 
   union {
     _CharT _M_local_buf[_S_local_capacity + 1];
@@ -384,7 +383,19 @@ class basic_string {
       : basic_string(__sv_wrapper(_S_to_string_view(__t)), __a) {}
 #endif
 
-  ~basic_string() { _M_dispose(); }
+  ~basic_string() {
+#ifdef _TESSEL_BUILDING_LIBRARY
+    // The library's readers of the layout rely on it.
+    typedef __zarn_cxx::__sso_string_layout<_CharT> _Layout;
+    static_assert(!is_same<_Alloc, allocator<_CharT>>::value ||
+                      (sizeof(basic_string) == sizeof(_Layout) && alignof(basic_string) == alignof(_Layout) &&
+                       __builtin_offsetof(basic_string, _M_string_length) == __builtin_offsetof(_Layout, _M_length) &&
+                       __builtin_offsetof(basic_string, _M_local_buf) == __builtin_offsetof(_Layout, _M_local_buf) &&
+                       sizeof(_M_local_buf) == sizeof(_Layout::_M_local_buf)),
+                  "the small-buffer layout");
+#endif
+    _M_dispose();
+  }
 
   // Assignment.
   basic_string& operator=(const basic_string& __str) { return this->assign(__str); }

@@ -17,6 +17,7 @@
 #include <string>
 
 #include <__tessel/functexcept.h>
+#include <__tessel/string_layout.h>
 
 extern "C" {
 std::uint8_t _ITM_RU1(const std::uint8_t*) __attribute__((__weak__));
@@ -38,14 +39,6 @@ namespace {
 // The transaction identifier that means "not resuming any transaction".
 constexpr std::uint64_t no_transaction_id = 1;
 
-// A copy-on-write representation's header, right before its characters.
-struct rep_header {
-  std::size_t length;
-  std::size_t capacity;
-  int count;
-};
-static_assert(sizeof(rep_header) == 3 * sizeof(void*), "24-byte header");
-
 // The message-carrying classes: the virtual-table pointer, then the
 // message's character pointer.
 struct message_layout {
@@ -66,19 +59,19 @@ const char* tm_msg_string_construct(const char* __s) {
   if (!__s) std::__throw_logic_error("basic_string::_S_construct null not valid");
   std::size_t __n = 0;
   while (_ITM_RU1(reinterpret_cast<const std::uint8_t*>(__s + __n)) != 0) ++__n;
-  char* const __block = static_cast<char*>(__tm_operator_new(sizeof(rep_header) + __n + 1));
-  rep_header* const __rep = reinterpret_cast<rep_header*>(__block);
-  __rep->length = __n;
-  __rep->capacity = __n;
-  __rep->count = 0;
-  char* const __p = __block + sizeof(rep_header);
+  char* const __block = static_cast<char*>(__tm_operator_new(sizeof(__cow_header) + __n + 1));
+  __cow_header* const __rep = reinterpret_cast<__cow_header*>(__block);
+  __rep->_M_length = __n;
+  __rep->_M_capacity = __n;
+  __rep->_M_refcount = 0;
+  char* const __p = __block + sizeof(__cow_header);
   _ITM_memcpyRtWn(__p, __s, __n + 1);
   return __p;
 }
 
 // Run at commit: drops the destroyed object's reference.
 void tm_commit_dispose_rep(void* __rep) {
-  const char* __p = static_cast<char*>(__rep) + sizeof(rep_header);
+  const char* __p = static_cast<char*>(__rep) + sizeof(__cow_header);
   reinterpret_cast<__cow_string*>(&__p)->~__cow_handle();
 }
 
@@ -93,15 +86,16 @@ void tm_construct(void* __that, const char* __s) {
   _ITM_memcpyRnWt(&static_cast<message_layout*>(__that)->message, &__msg, sizeof(__msg));
 }
 
-// The small-buffer string's data pointer is its first word.
+// From the small-buffer string's data pointer.
 template <class _Exc>
 void tm_construct_sso(void* __that, const void* __str) {
-  tm_construct<_Exc>(__that, reinterpret_cast<const char*>(_ITM_RU8(static_cast<const std::uint64_t*>(__str))));
+  const char* const* const __data = &static_cast<const __sso_string_layout<char>*>(__str)->_M_p;
+  tm_construct<_Exc>(__that, reinterpret_cast<const char*>(_ITM_RU8(reinterpret_cast<const std::uint64_t*>(__data))));
 }
 
 void tm_destroy(void* __that) {
   char* const __p = const_cast<char*>(tm_read_message(__that));
-  _ITM_addUserCommitAction(tm_commit_dispose_rep, no_transaction_id, __p - sizeof(rep_header));
+  _ITM_addUserCommitAction(tm_commit_dispose_rep, no_transaction_id, __p - sizeof(__cow_header));
 }
 
 void tm_delete(void* __that) {

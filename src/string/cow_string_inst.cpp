@@ -34,8 +34,11 @@ TESSEL_COW_INSTANCES(wchar_t)
 // The figures the assembler definitions below spell out.
 static_assert(sizeof(basic_string<char>) == sizeof(void*), "one pointer");
 static_assert(basic_string<char>::npos == ~0UL, "npos");
-static_assert((((~0UL - 24) / sizeof(char)) - 1) / 4 == 0x3FFFFFFFFFFFFFF9UL, "char max_size");
-static_assert((((~0UL - 24) / sizeof(wchar_t)) - 1) / 4 == 0x0FFFFFFFFFFFFFFEUL, "wchar_t max_size");
+static_assert((((~0UL - sizeof(__zarn_cxx::__cow_header)) / sizeof(char)) - 1) / 4 == 0x3FFFFFFFFFFFFFF9UL,
+              "char max_size");
+static_assert((((~0UL - sizeof(__zarn_cxx::__cow_header)) / sizeof(wchar_t)) - 1) / 4 == 0x0FFFFFFFFFFFFFFEUL,
+              "wchar_t max_size");
+static_assert(sizeof(__zarn_cxx::__cow_header) + sizeof(wchar_t) <= 32, "empty representation storage");
 static_assert(sizeof(wchar_t) == 4, "wchar_t terminal");
 
 }  // namespace std

@@ -36,11 +36,6 @@ _TESSEL_BEGIN_NAMESPACE_CXX11
 TESSEL_SSO_INSTANCES(char)
 TESSEL_SSO_INSTANCES(wchar_t)
 
-// The layout programs read inline.
-static_assert(sizeof(basic_string<char>) == 32, "pointer, length, 16-byte union");
-static_assert(sizeof(basic_string<wchar_t>) == 32, "pointer, length, 16-byte union");
-static_assert(alignof(basic_string<char>) == 8, "word aligned");
-
 _TESSEL_END_NAMESPACE_CXX11
 
 template basic_string<char> operator+(const basic_string<char>&, const basic_string<char>&);
