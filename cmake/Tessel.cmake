@@ -25,16 +25,28 @@ function(tessel_dual_abi_sources)
   target_sources(tessel_abi_sso PRIVATE ${files})
 endfunction()
 
+# The ctest label of the tests/ area a test is declared in ("abi",
+# "string", ...); empty for the top level.
+function(_tessel_area out)
+  file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
+  string(REGEX REPLACE "/.*" "" area "${rel}")
+  set(${out} "${area}" PARENT_SCOPE)
+endfunction()
+
 # tessel_test(name SOURCES ... [SINGLE_THREADED | INTERNAL]
-#             [LIBS ...] [ARGS ...] [FLAGS ...])
-# SINGLE_THREADED links the runtime statically with threads_active() false;
-# INTERNAL links it statically as built, for tests of unexported internals
-# (their private headers are under src/).
+#             [LIBS ...] [ARGS ...] [FLAGS ...] [LABELS ...])
+# The primitive under tessel_tests(), for the odd test that fits no
+# convention. SINGLE_THREADED links the runtime statically with
+# threads_active() false; INTERNAL links it statically as built, for tests
+# of unexported internals (their private headers are under src/). The
+# test is labelled with its tests/ area besides LABELS.
 function(tessel_test name)
-  cmake_parse_arguments(T "SINGLE_THREADED;INTERNAL" "" "SOURCES;LIBS;ARGS;FLAGS" ${ARGN})
+  cmake_parse_arguments(T "SINGLE_THREADED;INTERNAL" "" "SOURCES;LIBS;ARGS;FLAGS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  # The folder's build directory holds what its CMakeLists.txt generates.
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/harness"
-                                             "${PROJECT_SOURCE_DIR}/src")
+                                             "${PROJECT_SOURCE_DIR}/src"
+                                             "${CMAKE_CURRENT_BINARY_DIR}")
   # A language mode among the flags must replace the project's, not precede it.
   set(flags "")
   foreach(f IN LISTS T_FLAGS)
@@ -49,17 +61,206 @@ function(tessel_test name)
   endforeach()
   target_compile_options(${name} PRIVATE ${flags})
   if(T_SINGLE_THREADED)
-    target_link_libraries(${name} PRIVATE tessel_check_static tessel_st ${T_LIBS})
+    target_link_libraries(${name} PRIVATE tessel_check tessel_st ${T_LIBS})
   elseif(T_INTERNAL)
-    target_link_libraries(${name} PRIVATE tessel_check_static tessel_internal ${T_LIBS})
+    target_link_libraries(${name} PRIVATE tessel_check tessel_internal ${T_LIBS})
   else()
     target_link_libraries(${name} PRIVATE tessel_check tessel ${T_LIBS})
   endif()
   add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
+  _tessel_area(area)
+  set_tests_properties(${name} PROPERTIES LABELS "${area};${T_LABELS}")
+endfunction()
+
+# tessel_add_test(NAME name COMMAND ...): add_test() for a test that is not
+# a test program (a script), labelled with its area like the others.
+function(tessel_add_test)
+  cmake_parse_arguments(T "" "NAME" "" ${ARGN})
+  add_test(NAME ${T_NAME} ${T_UNPARSED_ARGUMENTS})
+  _tessel_area(area)
+  if(area)
+    set_tests_properties(${T_NAME} PROPERTIES LABELS "${area}")
+  endif()
+endfunction()
+
+# tessel_test_options(<stem> [SOURCES ...] [SINGLE_THREADED | INTERNAL]
+#                     [LIBS ...] [ARGS ...] [FLAGS ...] [LABELS ...]
+#                     [NO_ASAN <reason>])
+# What <stem>_test.cpp of this folder needs besides the defaults: more
+# sources (a test of several files), a runtime, libraries, arguments,
+# flags. NO_ASAN keeps the test out of the sanitizer build (label
+# "no-asan"); the reason is required. Call before tessel_tests().
+function(tessel_test_options stem)
+  cmake_parse_arguments(O "SINGLE_THREADED;INTERNAL" "NO_ASAN"
+                        "SOURCES;LIBS;ARGS;FLAGS;LABELS" ${ARGN})
+  if(O_UNPARSED_ARGUMENTS OR NOT EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${stem}_test.cpp")
+    message(FATAL_ERROR "tessel_test_options(${stem}): no ${stem}_test.cpp, "
+                        "or unknown arguments ${O_UNPARSED_ARGUMENTS}")
+  endif()
+  if(DEFINED O_NO_ASAN OR "NO_ASAN" IN_LIST O_KEYWORDS_MISSING_VALUES)
+    if(NOT O_NO_ASAN)
+      message(FATAL_ERROR "tessel_test_options(${stem}): NO_ASAN needs a reason")
+    endif()
+    list(APPEND O_LABELS no-asan)
+  endif()
+  set(opts "")
+  foreach(k SINGLE_THREADED INTERNAL)
+    if(O_${k})
+      list(APPEND opts ${k})
+    endif()
+  endforeach()
+  foreach(k SOURCES LIBS ARGS FLAGS LABELS)
+    if(O_${k})
+      list(APPEND opts ${k} ${O_${k}})
+    endif()
+  endforeach()
+  set_property(DIRECTORY PROPERTY TESSEL_TEST_OPTIONS_${stem} "${opts}")
+endfunction()
+
+# What a variant adds to a test's build; a compound variant ("cxx11-cow")
+# adds each of its parts.
+#   O0       -O0: every inline member is called through the library's
+#            exported instances
+#   st       the runtime with threads_active() false (defines
+#            TESSEL_TEST_NO_THREADS)
+#   cxxNN    language mode C++NN
+#   cow, sso the copy-on-write or the small-buffer string ABI
+#   valgrind the plain build run under valgrind (tessel_valgrind_test)
+function(_tessel_variant_flags variant flags_out st_out)
+  string(REPLACE "-" ";" parts "${variant}")
+  set(flags "")
+  set(st OFF)
+  foreach(p IN LISTS parts)
+    if(p STREQUAL "O0")
+      list(APPEND flags -O0)
+    elseif(p STREQUAL "st")
+      set(st ON)
+      list(APPEND flags -DTESSEL_TEST_NO_THREADS)
+    elseif(p MATCHES "^cxx([0-9][0-9])$")
+      list(APPEND flags -std=c++${CMAKE_MATCH_1})
+    elseif(p STREQUAL "cow")
+      list(APPEND flags -D_TESSEL_USE_CXX11_ABI=0)
+    elseif(p STREQUAL "sso")
+      list(APPEND flags -D_TESSEL_USE_CXX11_ABI=1)
+    else()
+      message(FATAL_ERROR "unknown test variant ${p} (in ${variant})")
+    endif()
+  endforeach()
+  set(${flags_out} "${flags}" PARENT_SCOPE)
+  set(${st_out} ${st} PARENT_SCOPE)
+endfunction()
+
+# tessel_tests([VARIANT <variant> <stem>... | ALL]...
+#              [MATRIX <variant>,<variant>... <variant>,<variant>...])
+# Registers every *_test.cpp of the folder as one test program, named
+# <folder path>-<stem> with "/" and "_" as "-" (tests/abi/eh/lsda_test.cpp:
+# abi-eh-lsda; a stem equal to the folder's name is dropped:
+# tests/abi/vec/vec_test.cpp: abi-vec). VARIANT adds a build of the listed
+# tests (ALL: every one) named <test>-<variant>. MATRIX replaces the plain
+# build of every test with one per combination of the listed variant sets
+# (MATRIX cxx11,cxx14 cow,sso: -cxx11-cow, -cxx11-sso, -cxx14-cow, ...).
+# Each variant part is also a ctest label.
+function(tessel_tests)
+  file(GLOB found CONFIGURE_DEPENDS RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}"
+       "${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp")
+  list(SORT found)
+  set(stems "")
+  foreach(f IN LISTS found)
+    string(REGEX REPLACE "_test\\.cpp$" "" stem "${f}")
+    list(APPEND stems "${stem}")
+  endforeach()
+
+  # VARIANT groups and the matrix.
+  set(matrix "")
+  set(mode "")
+  set(variant "")
+  foreach(a IN LISTS ARGN)
+    if(a STREQUAL "VARIANT" OR a STREQUAL "MATRIX")
+      set(mode ${a})
+      set(variant "")
+    elseif(mode STREQUAL "VARIANT" AND NOT variant)
+      set(variant "${a}")
+    elseif(mode STREQUAL "VARIANT")
+      if(a STREQUAL "ALL")
+        set(targets ${stems})
+      elseif(a IN_LIST stems)
+        set(targets ${a})
+      else()
+        message(FATAL_ERROR "tessel_tests: no ${a}_test.cpp for variant ${variant}")
+      endif()
+      foreach(s IN LISTS targets)
+        list(APPEND variants_${s} "${variant}")
+      endforeach()
+    elseif(mode STREQUAL "MATRIX")
+      string(REPLACE "," ";" set_ "${a}")
+      if(NOT matrix)
+        set(matrix ${set_})
+      else()
+        set(product "")
+        foreach(m IN LISTS matrix)
+          foreach(v IN LISTS set_)
+            list(APPEND product "${m}-${v}")
+          endforeach()
+        endforeach()
+        set(matrix ${product})
+      endif()
+    else()
+      message(FATAL_ERROR "tessel_tests: unexpected argument ${a}")
+    endif()
+  endforeach()
+
+  file(RELATIVE_PATH prefix "${PROJECT_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
+  string(REGEX REPLACE "[/_]" "-" prefix "${prefix}")
+  get_filename_component(last "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
+  string(REPLACE "_" "-" last "${last}")
+  foreach(stem IN LISTS stems)
+    string(REPLACE "_" "-" s "${stem}")
+    if(s STREQUAL last)
+      set(name "${prefix}")
+    else()
+      set(name "${prefix}-${s}")
+    endif()
+    get_property(opts DIRECTORY PROPERTY TESSEL_TEST_OPTIONS_${stem})
+    cmake_parse_arguments(O "SINGLE_THREADED;INTERNAL" "" "SOURCES;LIBS;ARGS;FLAGS;LABELS" ${opts})
+    set(builds "")
+    if(matrix)
+      set(builds ${matrix})
+    else()
+      set(builds "-")
+    endif()
+    list(APPEND builds ${variants_${stem}})
+    foreach(v IN LISTS builds)
+      if(v STREQUAL "valgrind")
+        tessel_valgrind_test(${name}-valgrind ${name})
+        continue()
+      endif()
+      set(flags ${O_FLAGS})
+      set(labels ${O_LABELS})
+      set(st OFF)
+      set(target ${name})
+      if(NOT v STREQUAL "-")
+        _tessel_variant_flags("${v}" vflags st)
+        list(APPEND flags ${vflags})
+        string(REPLACE "-" ";" parts "${v}")
+        list(APPEND labels ${parts})
+        set(target ${name}-${v})
+      endif()
+      set(runtime "")
+      if(st OR O_SINGLE_THREADED)
+        set(runtime SINGLE_THREADED)
+        list(APPEND labels st)
+      elseif(O_INTERNAL)
+        set(runtime INTERNAL)
+      endif()
+      list(REMOVE_DUPLICATES labels)
+      tessel_test(${target} SOURCES ${stem}_test.cpp ${O_SOURCES} ${runtime}
+                  LIBS ${O_LIBS} ARGS ${O_ARGS} FLAGS ${flags} LABELS ${labels})
+    endforeach()
+  endforeach()
 endfunction()
 
 # tessel_valgrind_test(test-name TARGET) runs an existing test program under
-# valgrind, natively, failing on any error or leak. valgrind cannot read the
+# valgrind (the "valgrind" variant of tessel_tests()), natively, failing on any error or leak. valgrind cannot read the
 # compiler's DWARF 5, so it runs copies of the program and the library
 # stripped of debug information. Skipped where valgrind or objcopy is missing.
 find_program(TESSEL_VALGRIND valgrind)
@@ -78,4 +279,6 @@ function(tessel_valgrind_test name target)
         "$0/program"]]
             "${CMAKE_CURRENT_BINARY_DIR}/${name}" "${TESSEL_OBJCOPY}"
             $<TARGET_FILE:tessel> $<TARGET_FILE:${target}> "${TESSEL_VALGRIND}")
+  _tessel_area(area)
+  set_tests_properties(${name} PROPERTIES LABELS "${area};valgrind")
 endfunction()

@@ -1,11 +1,11 @@
 // What each half does, written once; cross_abi_cow.cpp and
-// cross_abi_sso.cpp build it under their own ABI, in namespace CROSS_NS.
+// cross_abi_test.cpp build it under their own ABI, in namespace CROSS_NS.
 #include <stdexcept>
 #include <string.h>
 #include <string>
 #include <utility>
 
-#include "../string/alloc_log.h"
+#include "alloc_log.h"
 #include "check.h"
 #include "cross_abi.h"
 

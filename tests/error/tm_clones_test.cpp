@@ -15,7 +15,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "../string/alloc_log.h"
+#include "alloc_log.h"
 #include "check.h"
 
 // ---- The stub runtime ----

@@ -35,6 +35,7 @@ size_t filter(char* buf, size_t len) {
 
 bool death(const char* file, int line, void (*fn)(), int sig, int status,
            const char* err) {
+  ++ran();
   int fds[2];
   if (pipe(fds) != 0) {
     fail(file, line, "pipe");

@@ -1,6 +1,7 @@
 // Minimal test harness on C stdio: table-friendly checks that report
 // file:line and keep going, plus a fork-based death-test helper.
-// A test program is one topic; main() returns check_report().
+// A test program is one topic; main() returns check::report(), which
+// fails a program in which no check ran.
 #ifndef TESSEL_TEST_CHECK_H
 #define TESSEL_TEST_CHECK_H
 
@@ -16,15 +17,24 @@ inline int& failures() {
   return n;
 }
 
+// Checks evaluated so far, passed or failed.
+inline int& ran() {
+  static int n = 0;
+  return n;
+}
+
 inline void fail(const char* file, int line, const char* what) {
   ++failures();
   fprintf(stderr, "%s:%d: FAILED: %s\n", file, line, what);
 }
 
+// A program that ran no check proves nothing: a table that came out empty
+// or a main() that returns early must not pass.
 inline int report() {
   if (failures())
     fprintf(stderr, "%d check(s) failed\n", failures());
-  return failures() ? 1 : 0;
+  if (!ran()) fprintf(stderr, "no check ran\n");
+  return failures() || !ran() ? 1 : 0;
 }
 
 // Death test: run fn in a forked child with stderr captured.
@@ -36,14 +46,16 @@ bool death(const char* file, int line, void (*fn)(), int signal, int status,
 
 }  // namespace check
 
-#define CHECK(cond)                                   \
-  do {                                                \
+#define CHECK(cond)                                      \
+  do {                                                   \
+    ++::check::ran();                                    \
     if (!(cond)) ::check::fail(__FILE__, __LINE__, #cond); \
   } while (0)
 
 // Label lets a table-driven loop say which row failed.
 #define CHECK_AT(cond, label)                                            \
   do {                                                                   \
+    ++::check::ran();                                                    \
     if (!(cond)) {                                                       \
       fprintf(stderr, "  [row: %s]\n", (label));                         \
       ::check::fail(__FILE__, __LINE__, #cond);                          \
@@ -54,6 +66,7 @@ bool death(const char* file, int line, void (*fn)(), int signal, int status,
   do {                                                                       \
     auto check_a_ = (a);                                                     \
     auto check_b_ = (b);                                                     \
+    ++::check::ran();                                                        \
     if (!(check_a_ == check_b_)) {                                           \
       fprintf(stderr, "  %s = %lld, %s = %lld\n", #a, (long long)check_a_, #b, \
               (long long)check_b_);                                          \
@@ -65,6 +78,7 @@ bool death(const char* file, int line, void (*fn)(), int signal, int status,
   do {                                                                      \
     const char* check_a_ = (a);                                             \
     const char* check_b_ = (b);                                             \
+    ++::check::ran();                                                       \
     if (!check_a_ || !check_b_ || strcmp(check_a_, check_b_) != 0) {        \
       fprintf(stderr, "  got \"%s\"\n  want \"%s\"\n",                      \
               check_a_ ? check_a_ : "(null)", check_b_ ? check_b_ : "(null)"); \

@@ -1,5 +1,5 @@
 // One script of string operations, written once and built under each
-// string ABI (sso_cross_abi_sso.cpp, sso_cross_abi_cow.cpp) in namespace
+// string ABI (sso_cross_abi_test.cpp, sso_cross_abi_cow.cpp) in namespace
 // CROSS_NS. Only C strings cross between the halves.
 #include <stdexcept>
 #include <stdio.h>
