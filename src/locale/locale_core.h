@@ -1,0 +1,81 @@
+// The locale subsystem's internals: counting, the classic and global
+// implementations, the category and twin tables, the mutexes.
+#ifndef TESSEL_SRC_LOCALE_LOCALE_CORE_H
+#define TESSEL_SRC_LOCALE_LOCALE_CORE_H
+
+#include <locale>
+
+#include "abi/concurrence.h"
+
+namespace __zarn_cxx {
+
+struct __locale_core {
+  typedef std::locale::_Impl _Impl;
+  typedef std::locale::facet facet;
+  typedef std::locale::id id;
+
+  static constexpr std::size_t classic_slots = 48;
+  static constexpr int category_count = 12;
+
+  // Both null until the classic locale is built, then never null.
+  static _Impl* classic_impl;
+  // Read without the lock only to test for the classic implementation;
+  // written under global_mutex().
+  static _Impl* global_impl;
+
+  // The twelve C-library category names in the C library's numbering.
+  static const char* const category_names[category_count];
+  // Per mask bit, the null-terminated ids of that category's facets.
+  static const id* const* const facet_ids_by_category[6];
+  // (copy-on-write id, small-buffer id) pairs of the facets that exist
+  // once per string ABI; null-terminated.
+  static const id* const twin_facet_ids[][2];
+
+  static __concurrence_mutex& install_cache_mutex();
+  static __concurrence_mutex& global_mutex();
+
+  // Builds the classic locale once; every caller returns after it is
+  // complete.
+  static void ensure_classic();
+  // Constructs the classic implementation in its static storage.
+  static _Impl* classic_init();
+
+  // True for the classic locale's static arrays, which are never freed.
+  static bool is_static_array(const facet** a) noexcept;
+
+  // The facet standing in for f under the twin id of the other string ABI.
+  static const facet* make_old_abi_shim(const facet* f, const id* i);
+  static const facet* make_new_abi_shim(const facet* f, const id* i);
+
+  static void add_ref(const facet* f) noexcept { f->_M_add_reference(); }
+  static void remove_ref(const facet* f) noexcept { f->_M_remove_reference(); }
+  static void add_ref(_Impl* i) noexcept { i->_M_add_reference(); }
+  static void remove_ref(_Impl* i) noexcept { i->_M_remove_reference(); }
+  static int count(const facet* f) noexcept { return f->_M_refcount; }
+  static int count(const _Impl* i) noexcept { return i->_M_refcount; }
+
+  static _Impl* impl(const std::locale& l) noexcept { return l._M_impl; }
+  static std::size_t slots(const _Impl* i) noexcept { return i->_M_facets_size; }
+  static const facet* facet_at(const _Impl* i, std::size_t n) noexcept { return i->_M_facets[n]; }
+  // Cache slots are filled while other threads read them.
+  static const facet* cache_at(const _Impl* i, std::size_t n) noexcept {
+    return __atomic_load_n(&i->_M_caches[n], __ATOMIC_ACQUIRE);
+  }
+  static void install_cache(_Impl* i, const facet* c, std::size_t n) { i->_M_install_cache(c, n); }
+  static void install_facet(_Impl* i, const id* d, const facet* f) { i->_M_install_facet(d, f); }
+  static char* const* names(const _Impl* i) noexcept { return i->_M_names; }
+  static std::size_t index(const id& d) noexcept { return d._M_index; }
+  static std::locale adopt(_Impl* i) noexcept { return std::locale(i); }
+
+  static _Impl* load_global() noexcept { return __atomic_load_n(&global_impl, __ATOMIC_ACQUIRE); }
+  static void store_global(_Impl* i) noexcept { __atomic_store_n(&global_impl, i, __ATOMIC_RELEASE); }
+
+  // A mixed locale's twelve names, neighbours compared.
+  static bool names_all_equal(char* const* names) noexcept;
+};
+
+typedef __locale_core core;
+
+}  // namespace __zarn_cxx
+
+#endif

@@ -1,0 +1,284 @@
+// Populating locales: the classic locale in static storage, the global
+// locale, locales from a name or from the environment, and combinations.
+#ifndef _TESSEL_USE_CXX11_ABI
+#define _TESSEL_USE_CXX11_ABI 1
+#endif
+
+#include <locale.h>
+#include <new>
+#include <pthread.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "abi/threads.h"
+#include "locale/locale_core.h"
+
+// Called only when threads_active().
+#pragma weak pthread_once
+
+namespace __zarn_cxx {
+
+namespace {
+
+// The classic locale and everything it holds; nothing of it is ever freed.
+alignas(core::_Impl) unsigned char classic_impl_storage[sizeof(core::_Impl)];
+const core::facet* classic_facets[core::classic_slots];
+const core::facet* classic_caches[core::classic_slots];
+char* classic_names[core::category_count];
+char classic_name_c[2];
+alignas(std::locale) unsigned char classic_locale_storage[sizeof(std::locale)];
+
+alignas(std::ctype<char>) unsigned char ctype_char_storage[sizeof(std::ctype<char>)];
+alignas(std::ctype<wchar_t>) unsigned char ctype_wchar_storage[sizeof(std::ctype<wchar_t>)];
+
+pthread_once_t classic_once = PTHREAD_ONCE_INIT;
+
+bool is_c_name(const char* s) { return strcmp(s, "C") == 0 || strcmp(s, "POSIX") == 0; }
+
+char* copy_text(const char* s, size_t n) {
+  char* p = new char[n + 1];
+  memcpy(p, s, n);
+  p[n] = '\0';
+  return p;
+}
+
+}  // namespace
+
+bool __locale_core::is_static_array(const facet** a) noexcept {
+  return a == classic_facets || a == classic_caches;
+}
+
+// Publishes the classic locale; classic_impl last, since the fast path of
+// ensure_classic() tests it alone.
+static void classic_locale_once_init() {
+  core::_Impl* impl = core::classic_init();
+  new (classic_locale_storage) std::locale(core::adopt(impl));
+  core::store_global(impl);
+  __atomic_store_n(&core::classic_impl, impl, __ATOMIC_RELEASE);
+}
+
+void __locale_core::ensure_classic() {
+  if (__builtin_expect(__atomic_load_n(&classic_impl, __ATOMIC_ACQUIRE) != nullptr, 1)) return;
+  if (threads_active()) pthread_once(&classic_once, classic_locale_once_init);
+  if (!__atomic_load_n(&classic_impl, __ATOMIC_ACQUIRE)) classic_locale_once_init();
+}
+
+core::_Impl* __locale_core::classic_init() { return new (classic_impl_storage) _Impl(2); }
+
+}  // namespace __zarn_cxx
+
+namespace std {
+
+using __zarn_cxx::core;
+
+// The facets are installed in a fixed order, which gives the standard
+// facet ids their indices on a fresh process.
+locale::_Impl::_Impl(size_t __refs)
+    : _M_refcount(static_cast<int>(__refs)),
+      _M_facets(__zarn_cxx::classic_facets),
+      _M_facets_size(core::classic_slots),
+      _M_caches(__zarn_cxx::classic_caches),
+      _M_names(__zarn_cxx::classic_names) {
+  memcpy(__zarn_cxx::classic_name_c, facet::_S_get_c_name(), 2);
+  _M_names[0] = __zarn_cxx::classic_name_c;
+
+  _M_install_facet(&std::ctype<char>::id,
+                   new (__zarn_cxx::ctype_char_storage) std::ctype<char>(0, false, 1));
+  _M_install_facet(&std::ctype<wchar_t>::id,
+                   new (__zarn_cxx::ctype_wchar_storage) std::ctype<wchar_t>(1));
+}
+
+locale::_Impl::_Impl(const char* __s, size_t __refs)
+    : _M_refcount(static_cast<int>(__refs)),
+      _M_facets(0),
+      _M_facets_size(core::classic_slots),
+      _M_caches(0),
+      _M_names(0) {
+  __c_locale __cloc = 0;
+  // A bad name throws before anything is allocated.
+  facet::_S_create_c_locale(__cloc, __s);
+  __c_locale __clocm = __cloc;
+  try {
+    _M_facets = new const facet*[_M_facets_size]();
+    _M_caches = new const facet*[_M_facets_size]();
+    _M_names = new char*[core::category_count]();
+
+    // The wide monetary facets read their text in the character set of
+    // the monetary category: __clocm and __mon.
+    const char* __mon = __s;
+    if (strchr(__s, ';')) {
+      // Twelve "LC_x=value" fields in the C library's category order;
+      // the scan never runs past the end of the name.
+      const char* __field = __s;
+      const char* __ctype_val = 0;
+      size_t __ctype_len = 0;
+      const char* __mon_val = 0;
+      size_t __mon_len = 0;
+      int __k = 0;
+      for (; __k < core::category_count; ++__k) {
+        const char* __eq = strchr(__field, '=');
+        if (!__eq) break;
+        const char* __val = __eq + 1;
+        const char* __end = strchrnul(__val, ';');
+        const size_t __len = static_cast<size_t>(__end - __val);
+        _M_names[__k] = __zarn_cxx::copy_text(__val, __len);
+        if (!__ctype_val && __eq - __field >= 2 && __eq[-2] == 'P' && __eq[-1] == 'E') {
+          __ctype_val = __val;
+          __ctype_len = __len;
+        }
+        if (!__mon_val && __eq - __field >= 1 && __eq[-1] == 'Y') {
+          __mon_val = __val;
+          __mon_len = __len;
+          __mon = _M_names[__k];
+        }
+        if (!*__end) {
+          ++__k;
+          break;
+        }
+        __field = __end + 1;
+      }
+      // Fields the name lacks take the first field's value.
+      if (__k == 0) _M_names[__k++] = __zarn_cxx::copy_text(__s, strlen(__s));
+      for (int __j = __k; __j < core::category_count; ++__j)
+        _M_names[__j] = __zarn_cxx::copy_text(_M_names[0], strlen(_M_names[0]));
+      if (__ctype_val && __mon_val &&
+          (__ctype_len != __mon_len || memcmp(__ctype_val, __mon_val, __mon_len) != 0))
+        __clocm = facet::_S_lc_ctype_c_locale(__cloc, __mon);
+      else
+        __mon = __s;
+    } else {
+      _M_names[0] = __zarn_cxx::copy_text(__s, strlen(__s));
+    }
+
+    {
+      std::ctype<char>* __f = new std::ctype<char>(__cloc, 0, false, 0);
+      try {
+        _M_install_facet(&std::ctype<char>::id, __f);
+      } catch (...) {
+        delete static_cast<facet*>(__f);
+        throw;
+      }
+    }
+    {
+      std::ctype<wchar_t>* __f = new std::ctype<wchar_t>(__cloc, 0);
+      try {
+        _M_install_facet(&std::ctype<wchar_t>::id, __f);
+      } catch (...) {
+        delete static_cast<facet*>(__f);
+        throw;
+      }
+    }
+    (void)__mon;
+
+    // Each facet keeps its own duplicate.
+    if (__clocm != __cloc) facet::_S_destroy_c_locale(__clocm);
+    facet::_S_destroy_c_locale(__cloc);
+  } catch (...) {
+    if (__clocm != __cloc) facet::_S_destroy_c_locale(__clocm);
+    facet::_S_destroy_c_locale(__cloc);
+    this->~_Impl();
+    throw;
+  }
+}
+
+const locale& locale::classic() {
+  core::ensure_classic();
+  return *reinterpret_cast<const locale*>(__zarn_cxx::classic_locale_storage);
+}
+
+locale::locale() noexcept : _M_impl(0) {
+  core::ensure_classic();
+  _M_impl = core::load_global();
+  if (_M_impl != core::classic_impl) {
+    // The global locale may be replaced meanwhile: count it under the lock.
+    __zarn_cxx::__concurrence_scoped_lock __sentry(core::global_mutex());
+    _M_impl = core::global_impl;
+    if (_M_impl != core::classic_impl) _M_impl->_M_add_reference();
+  }
+}
+
+locale locale::global(const locale& __loc) {
+  core::ensure_classic();
+  // The name first: nothing changes when building it fails.
+  const string __name = __loc.name();
+  _Impl* __old;
+  {
+    __zarn_cxx::__concurrence_scoped_lock __sentry(core::global_mutex());
+    __old = core::global_impl;
+    if (__loc._M_impl != core::classic_impl) __loc._M_impl->_M_add_reference();
+    core::store_global(__loc._M_impl);
+    if (__name != "*") setlocale(LC_ALL, __name.c_str());
+  }
+  return locale(__old);
+}
+
+locale::locale(const char* __s) : _M_impl(0) {
+  if (!__s) __throw_runtime_error("locale::locale null not valid");
+  core::ensure_classic();
+  if (__zarn_cxx::is_c_name(__s)) {
+    _M_impl = core::classic_impl;
+    return;
+  }
+  if (*__s) {
+    _M_impl = new _Impl(__s, 1);
+    return;
+  }
+
+  // The empty name: the environment decides.
+  const char* __all = getenv("LC_ALL");
+  if (__all && *__all) {
+    _M_impl = __zarn_cxx::is_c_name(__all) ? core::classic_impl : new _Impl(__all, 1);
+    return;
+  }
+  const char* __lang = getenv("LANG");
+  const bool __base_c = !__lang || !*__lang || __zarn_cxx::is_c_name(__lang);
+  const char* __base = __base_c ? "C" : __lang;
+
+  int __first = -1;
+  const char* __first_val = 0;
+  for (int __k = 0; __k < core::category_count; ++__k) {
+    const char* __v = getenv(core::category_names[__k]);
+    if (__v && *__v && (__base_c ? !__zarn_cxx::is_c_name(__v) : strcmp(__v, __base) != 0)) {
+      __first = __k;
+      __first_val = __v;
+      break;
+    }
+  }
+  if (__first < 0) {
+    _M_impl = __base_c ? core::classic_impl : new _Impl(__base, 1);
+    return;
+  }
+
+  string __composite;
+  __composite.reserve(128);
+  for (int __k = 0; __k < core::category_count; ++__k) {
+    __composite += core::category_names[__k];
+    __composite += '=';
+    if (__k < __first) {
+      __composite += __base;
+    } else if (__k == __first) {
+      __composite += __first_val;
+    } else {
+      const char* __v = getenv(core::category_names[__k]);
+      if (!__v || !*__v)
+        __composite += __base;
+      else if (!__zarn_cxx::is_c_name(__v))
+        __composite += __v;
+      else
+        __composite += 'C';
+    }
+    if (__k + 1 < core::category_count) __composite += ';';
+  }
+  _M_impl = new _Impl(__composite.c_str(), 1);
+}
+
+locale::locale(const locale& __base, const locale& __add, category __cat) : _M_impl(0) {
+  _M_coalesce(__base, __add, __cat);
+}
+
+locale::locale(const locale& __base, const char* __s, category __cat) : _M_impl(0) {
+  const locale __add(__s);
+  _M_coalesce(__base, __add, __cat);
+}
+
+}  // namespace std

@@ -1,0 +1,9 @@
+// name() as a program of the copy-on-write string ABI sees it.
+#include <locale>
+#include <string.h>
+
+void cow_name(const std::locale& l, char* out, std::size_t size) {
+  const std::string n = l.name();
+  strncpy(out, n.c_str(), size - 1);
+  out[size - 1] = '\0';
+}
