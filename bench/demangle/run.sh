@@ -25,7 +25,8 @@ fi
 python3 "$top/bench/demangle/gen_corpus.py" --scale "${SCALE:-1000}" > "$out/corpus_src.cpp"
 clang++ -std=c++17 -nostdinc++ -w -c "$out/corpus_src.cpp" -o "$out/corpus_src.o"
 {
-  cat "$top"/symbols/*/*.syms | sed 's/#.*//' | awk 'NF >= 3 {print $3}' | sed 's/@.*//' | grep '^_Z' || true
+  find "$top/symbols" -name '*.syms' -exec cat {} + | awk '$1 !~ /^#/ && NF >= 4 {print $4}' |
+    sed 's/@.*//' | grep '^_Z' || true
   nm "$out/corpus_src.o" | awk '{print $NF}' | grep '^_Z'
 } | sort -u > "$out/corpus.txt"
 echo "corpus: $(wc -l < "$out/corpus.txt") names"

@@ -1,11 +1,11 @@
 // The library's instances of the small-buffer string for char and wchar_t,
-// the mutable-iterator members kept for older programs, and npos with
-// unique binding.
+// and the mutable-iterator members kept for older programs. npos, a unique
+// object, is generated from symbols/.
 #define _TESSEL_USE_CXX11_ABI 1
 #define _TESSEL_SSO_STRING_DATA_EXTERNAL
 #include <string>
 
-#include "__tessel_asm.h"
+#include "tessel_exports.h"
 
 #ifndef _TESSEL_BUILDING_LIBRARY
 #error "the mutable-iterator members are declared only in the library build"
@@ -45,12 +45,12 @@ template basic_string<wchar_t> operator+(const basic_string<wchar_t>&, const bas
 template basic_string<wchar_t> operator+(const wchar_t*, const basic_string<wchar_t>&);
 template basic_string<wchar_t> operator+(wchar_t, const basic_string<wchar_t>&);
 
-// The figure the assembler definitions below spell out.
-static_assert(basic_string<char>::npos == ~0UL && basic_string<wchar_t>::npos == ~0UL, "npos");
+// The figure the generated unique objects (symbols/common/string.syms) spell
+// out.
+static_assert(basic_string<char>::npos ==
+                  TESSEL_UNIQUE__ZNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEE4nposE &&
+              basic_string<wchar_t>::npos ==
+                  TESSEL_UNIQUE__ZNSt7__cxx1112basic_stringIwSt11char_traitsIwESaIwEE4nposE,
+              "npos");
 
 }  // namespace std
-
-TESSEL_UNIQUE_OBJECT(".rodata", "a", "_ZNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEE4nposE", 8, 8,
-                     ".quad 0xffffffffffffffff");
-TESSEL_UNIQUE_OBJECT(".rodata", "a", "_ZNSt7__cxx1112basic_stringIwSt11char_traitsIwESaIwEE4nposE", 8, 8,
-                     ".quad 0xffffffffffffffff");

@@ -1,5 +1,6 @@
-// Every mangled name the library exports demangles. Reads each *.syms
-// file under the directory given as the first argument, recursively.
+// Every mangled name the library exports demangles, to the text its data
+// line gives beside it. Reads each *.syms file under the directory given as
+// the first argument, recursively.
 #include <cxxabi.h>
 #include <dirent.h>
 #include <stdlib.h>
@@ -13,27 +14,48 @@ namespace {
 int g_names = 0;
 int g_files = 0;
 
-// One line: "<kind> <size> <name>@@<node>" or "<name>@<node>"; '#'
-// starts a comment.
+const char* skip_space(const char* p) {
+  while (*p == ' ' || *p == '\t') ++p;
+  return p;
+}
+
+const char* skip_field(const char* p) {
+  while (*p && *p != ' ' && *p != '\t') ++p;
+  return skip_space(p);
+}
+
+// "<kind> <binding> <size> <name>@<node> [<attr>=<value> ...] <text>";
+// a line starting with '#' is a comment.
 void check_line(char* line, const char* path) {
-  char* hash = strchr(line, '#');
-  if (hash) *hash = 0;
-  char* fields[3];
-  int n = 0;
-  for (char* tok = strtok(line, " \t\r\n"); tok && n < 3;
-       tok = strtok(nullptr, " \t\r\n"))
-    fields[n++] = tok;
-  if (n < 3) return;
-  char* name = fields[2];
-  char* at = strchr(name, '@');
-  if (at) *at = 0;
+  line[strcspn(line, "\r\n")] = 0;
+  const char* p = skip_space(line);
+  if (*p == 0 || *p == '#') return;
+  p = skip_field(skip_field(skip_field(p)));
+  const char* name = p;
+  size_t name_len = strcspn(name, "@ \t");
+  p = skip_field(p);
+  // Attributes are lower-case words followed by '='; demangled text never
+  // starts that way.
+  while (*p >= 'a' && *p <= 'z' && strchr(p, '=') == p + strspn(p, "abcdefghijklmnopqrstuvwxyz"))
+    p = skip_field(p);
+  const char* text = p;
   if (strncmp(name, "_Z", 2) != 0) return;
+  char mangled[4096];
+  if (name_len >= sizeof mangled) {
+    CHECK_AT(name_len < sizeof mangled, name);
+    return;
+  }
+  memcpy(mangled, name, name_len);
+  mangled[name_len] = 0;
   ++g_names;
   int status = 1;
-  char* text = abi::__cxa_demangle(name, nullptr, nullptr, &status);
-  if (status != 0 || !text) fprintf(stderr, "  %s: %s\n", path, name);
-  CHECK_AT(status == 0 && text && *text, name);
-  free(text);
+  char* got = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  bool same = status == 0 && got && strcmp(got, text) == 0;
+  if (!same)
+    fprintf(stderr, "  %s: %s\n    listed: %s\n    gives:  %s\n", path, mangled, text,
+            got ? got : "(fails)");
+  CHECK_AT(same, mangled);
+  free(got);
 }
 
 void walk(const char* dir) {
@@ -58,7 +80,7 @@ void walk(const char* dir) {
     FILE* f = fopen(path, "r");
     if (!f) continue;
     ++g_files;
-    char line[8192];
+    char line[16384];
     while (fgets(line, sizeof line, f)) check_line(line, path);
     fclose(f);
   }
