@@ -31,22 +31,16 @@ void check_line(char* line, const char* path) {
   const char* p = skip_space(line);
   if (*p == 0 || *p == '#') return;
   p = skip_field(skip_field(skip_field(p)));
-  const char* name = p;
-  size_t name_len = strcspn(name, "@ \t");
+  char* name = line + (p - line);
   p = skip_field(p);
   // Attributes are lower-case words followed by '='; demangled text never
   // starts that way.
   while (*p >= 'a' && *p <= 'z' && strchr(p, '=') == p + strspn(p, "abcdefghijklmnopqrstuvwxyz"))
     p = skip_field(p);
   const char* text = p;
+  name[strcspn(name, "@ \t")] = 0;  // before the text, so the text stays whole
   if (strncmp(name, "_Z", 2) != 0) return;
-  char mangled[4096];
-  if (name_len >= sizeof mangled) {
-    CHECK_AT(name_len < sizeof mangled, name);
-    return;
-  }
-  memcpy(mangled, name, name_len);
-  mangled[name_len] = 0;
+  const char* mangled = name;
   ++g_names;
   int status = 1;
   char* got = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
@@ -80,8 +74,10 @@ void walk(const char* dir) {
     FILE* f = fopen(path, "r");
     if (!f) continue;
     ++g_files;
-    char line[16384];
-    while (fgets(line, sizeof line, f)) check_line(line, path);
+    char* line = nullptr;
+    size_t cap = 0;
+    while (getline(&line, &cap, f) >= 0) check_line(line, path);
+    free(line);
     fclose(f);
   }
   closedir(d);
