@@ -125,7 +125,8 @@ def check_sees_bindings(tmp):
 
 def missing_and_fmt_round_trip(tmp):
     """Lines taken out come back from `missing --write` as they were (the
-    nodes being their classes'), and `fmt` turns older lines back into them."""
+    nodes being their classes'), lines in the wrong area file move with
+    `--move`, and `fmt` turns older lines back into them."""
     root = copy_data(tmp)
     want = data_lines(root)
     taken = {
@@ -142,6 +143,21 @@ def missing_and_fmt_round_trip(tmp):
     expect(rc == 0, "the written lines pass the check", out + out2)
     expect(data_lines(root) == want, "the written lines are the lines taken out",
            "\n".join(sorted(set(data_lines(root).values()) ^ set(want.values()))))
+
+    # A name whose source moved to another area goes back to that area's
+    # file with all its versions.
+    root = copy_data(tmp)
+    pair = "_ZNSs7_M_copyEPcPKcm@"
+    string, abi = (os.path.join(root, "common", f) for f in ("string.syms", "abi.syms"))
+    with open(string) as f:
+        lines = [l for l in f.read().split("\n") if pair in l]
+    edit(string, lambda ls: [l for l in ls if pair not in l])
+    edit(abi, lambda ls: ls[:3] + lines + ls[3:])
+    rc, out = run(root, "missing", "--lib", LIB, "--move")
+    with open(string) as f:
+        tail = f.read().rstrip("\n").split("\n")[-2:]
+    expect(rc == 0 and "defined in" in out and sorted(tail) == sorted(lines) and
+           data_lines(root) == want, "missing --move puts a pair back", out)
 
     root = copy_data(tmp)
 

@@ -28,7 +28,9 @@ Lines starting with `#` are comments.
            the header of .symver pairs and unique values
   check    compares `readelf --dyn-syms -W` of a built library with the data
   missing  lists what a build's objects define and the data lacks, as data
-           lines (with --write, appends them to their area's file)
+           lines (with --write, appends them to their area's file), and
+           the lines of names now defined in another area (--move moves
+           them)
   fmt      rewrites the files in the canonical layout, converting old
            three-column lines and refreshing the demangled text
 """
@@ -412,6 +414,8 @@ class Demangler:
 # ---------------------------------------------------------------- layout
 
 def render(e):
+    if e.bind is None:  # not converted yet: keep the older layout
+        return "%s %s %s%s%s" % (e.kind, e.size, e.name, e.at, e.node)
     attrs = "".join(" %s=%s" % (k, e.attrs[k]) for k in ATTRS if k in e.attrs)
     line = "%-6s %-6s %4s %s%s%s%s" % (e.kind, e.bind, e.size, e.name, e.at, e.node, attrs)
     return line + ("  " + e.text if e.text else "")
@@ -516,6 +520,27 @@ def object_symbols(objdirs, tool):
     return found
 
 
+def move_entries(data, moves):
+    """Moves every entry of each name (all its versions) to the end of the
+    file it belongs in; comments stay where they are."""
+    moved = collections.defaultdict(list)
+    for path, lines in data.files.items():
+        kept = []
+        for item in lines:
+            if isinstance(item, Entry) and item.name in moves:
+                moved[moves[item.name]].append(item)
+            else:
+                kept.append(item)
+        if len(kept) != len(lines):
+            write_if_changed(path, "".join((x if isinstance(x, str) else render(x)) + "\n"
+                                           for x in kept))
+    for path, entries in moved.items():
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "a") as f:
+            f.write("".join(render(e) + "\n" for e in entries))
+    print("# moved %d line(s)" % sum(len(v) for v in moved.values()), file=sys.stderr)
+
+
 def missing(data, a):
     lib = a.lib
     # By default the object directories of every target beside the library.
@@ -571,6 +596,7 @@ def missing(data, a):
     # Entries whose defining source is now in another area (common files only:
     # a target's own files hold what only it has).
     common = os.path.normpath(os.path.join(data.root, "common"))
+    moves = {}  # name -> the file it belongs in
     for e in sorted(data.entries.values(), key=Entry.key):
         if e.at != "@@" or e.name not in defined:
             continue
@@ -578,6 +604,9 @@ def missing(data, a):
         want = os.path.join(common, (defined[e.name][3] or "misc") + ".syms")
         if have.startswith(common + os.sep) and have != want:
             print("# %s: defined in %s" % (e.where, os.path.relpath(want)), file=sys.stderr)
+            moves[e.name] = want
+    if a.move and moves:
+        move_entries(data, moves)
     for name in failed:
         print("does not demangle: %s" % name, file=sys.stderr)
     total = sum(len(v) for v in by_file.values())
@@ -602,6 +631,8 @@ def main():
                     "(default: the library's object directories beside --lib)")
     ap.add_argument("--node", help="missing: version node for every new line")
     ap.add_argument("--write", action="store_true", help="missing: append to the area files")
+    ap.add_argument("--move", action="store_true", help="missing: move the lines of names "
+                    "now defined in another area to that area's file")
     ap.add_argument("--readelf", default="readelf")
     a = ap.parse_args()
     need = {"map": ["o"], "asm": ["header", "unit"], "check": ["lib"], "missing": ["lib"]}
