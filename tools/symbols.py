@@ -207,6 +207,10 @@ def load_local(path):
 # ---------------------------------------------------------------- outputs
 
 def write_file(out, text):
+    if os.path.exists(out) and not os.path.isfile(out):
+        with open(out, "w") as f:  # a device or pipe: never replace it
+            f.write(text)
+        return
     tmp = out + ".tmp"
     with open(tmp, "w") as f:
         f.write(text)
