@@ -70,6 +70,25 @@ function(tessel_test name)
   add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
   _tessel_area(area)
   set_tests_properties(${name} PROPERTIES LABELS "${area};${T_LABELS}")
+  _tessel_sanitizer_run(${name})
+endfunction()
+
+# In the sanitizer build: leaks count, allocation failures are reported as
+# the test expects them rather than fatal, and a test labelled no-asan
+# stays listed but does not run. Two definitions of one object are an
+# error only when their sizes differ: at -O1 and up clang emits every
+# fundamental type's descriptor, as the library's twin, into a unit that
+# constructs a __fundamental_type_info of its own.
+function(_tessel_sanitizer_run name)
+  if(NOT TESSEL_SANITIZE)
+    return()
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+    "ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:detect_odr_violation=1;UBSAN_OPTIONS=print_stacktrace=1")
+  get_test_property(${name} LABELS labels)
+  if("no-asan" IN_LIST labels)
+    set_tests_properties(${name} PROPERTIES DISABLED ON)
+  endif()
 endfunction()
 
 # tessel_add_test(NAME name COMMAND ...): add_test() for a test that is not
@@ -81,6 +100,7 @@ function(tessel_add_test)
   if(area)
     set_tests_properties(${T_NAME} PROPERTIES LABELS "${area}")
   endif()
+  _tessel_sanitizer_run(${T_NAME})
 endfunction()
 
 # tessel_test_options(<stem> [SOURCES ...] [SINGLE_THREADED | INTERNAL]
@@ -262,11 +282,12 @@ endfunction()
 # tessel_valgrind_test(test-name TARGET) runs an existing test program under
 # valgrind (the "valgrind" variant of tessel_tests()), natively, failing on any error or leak. valgrind cannot read the
 # compiler's DWARF 5, so it runs copies of the program and the library
-# stripped of debug information. Skipped where valgrind or objcopy is missing.
+# stripped of debug information. Skipped where valgrind or objcopy is missing
+# and in the sanitizer build.
 find_program(TESSEL_VALGRIND valgrind)
 find_program(TESSEL_OBJCOPY NAMES objcopy llvm-objcopy)
 function(tessel_valgrind_test name target)
-  if(NOT TESSEL_VALGRIND OR NOT TESSEL_OBJCOPY OR CMAKE_CROSSCOMPILING)
+  if(NOT TESSEL_VALGRIND OR NOT TESSEL_OBJCOPY OR CMAKE_CROSSCOMPILING OR TESSEL_SANITIZE)
     return()
   endif()
   add_test(NAME ${name}

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs what a fresh machine lacks, then builds and tests both targets:
-# native x86_64 and AArch64 (tests under qemu-aarch64).
+# native x86_64, AArch64 (tests under qemu-aarch64), and native x86_64
+# again with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
 jobs=$(nproc)
-for preset in native aarch64; do
+for preset in native aarch64 native-asan; do
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"

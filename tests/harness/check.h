@@ -37,6 +37,14 @@ inline int report() {
   return failures() || !ran() ? 1 : 0;
 }
 
+inline void str(const char* file, int line, const char* a, const char* b, const char* what) {
+  ++ran();
+  if (!a || !b || strcmp(a, b) != 0) {
+    fprintf(stderr, "  got \"%s\"\n  want \"%s\"\n", a ? a : "(null)", b ? b : "(null)");
+    fail(file, line, what);
+  }
+}
+
 // Death test: run fn in a forked child with stderr captured.
 // Expects the child to die by `signal` (when non-zero) or exit with
 // `status`, and its stderr (minus emulator lines) to equal `err`
@@ -74,17 +82,9 @@ bool death(const char* file, int line, void (*fn)(), int signal, int status,
     }                                                                        \
   } while (0)
 
-#define CHECK_STR(a, b)                                                     \
-  do {                                                                      \
-    const char* check_a_ = (a);                                             \
-    const char* check_b_ = (b);                                             \
-    ++::check::ran();                                                       \
-    if (!check_a_ || !check_b_ || strcmp(check_a_, check_b_) != 0) {        \
-      fprintf(stderr, "  got \"%s\"\n  want \"%s\"\n",                      \
-              check_a_ ? check_a_ : "(null)", check_b_ ? check_b_ : "(null)"); \
-      ::check::fail(__FILE__, __LINE__, #a " == " #b);                      \
-    }                                                                       \
-  } while (0)
+// A function, not a block with locals: what() of a temporary exception
+// must still be alive when it is compared.
+#define CHECK_STR(a, b) ::check::str(__FILE__, __LINE__, (a), (b), #a " == " #b)
 
 #define CHECK_DEATH(fn, sig, status, err) \
   ::check::death(__FILE__, __LINE__, (fn), (sig), (status), (err))

@@ -171,14 +171,14 @@ void growth_clamped_to_max_size() {
   s.push_back('y');
   CHECK_EQ(s.capacity(), 50u);
   s.append(19, 'z');
-  const char* what = "";
+  bool said = false;  // the text dies with the exception
   try {
     s.push_back('!');
   } catch (const std::length_error& e) {
-    what = e.what();
+    said = *e.what() != 0;
     CHECK_STR(e.what(), "basic_string::_M_create");
   }
-  CHECK(*what && s.size() == 50);
+  CHECK(said && s.size() == 50);
 }
 
 // Every mutating operation, made to fail at each of its allocations in
