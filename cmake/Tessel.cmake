@@ -60,6 +60,9 @@ function(tessel_test name)
     endif()
   endforeach()
   target_compile_options(${name} PRIVATE ${flags})
+  if(TESSEL_SANITIZE)
+    target_link_libraries(${name} PRIVATE tessel_sanitizer_defaults)
+  endif()
   if(T_SINGLE_THREADED)
     target_link_libraries(${name} PRIVATE tessel_check tessel_st ${T_LIBS})
   elseif(T_INTERNAL)
@@ -73,18 +76,12 @@ function(tessel_test name)
   _tessel_sanitizer_run(${name})
 endfunction()
 
-# In the sanitizer build: leaks count, allocation failures are reported as
-# the test expects them rather than fatal, and a test labelled no-asan
-# stays listed but does not run. Two definitions of one object are an
-# error only when their sizes differ: at -O1 and up clang emits every
-# fundamental type's descriptor, as the library's twin, into a unit that
-# constructs a __fundamental_type_info of its own.
+# A test labelled no-asan stays listed in the sanitizer build but does not
+# run there.
 function(_tessel_sanitizer_run name)
   if(NOT TESSEL_SANITIZE)
     return()
   endif()
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT
-    "ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:detect_odr_violation=1;UBSAN_OPTIONS=print_stacktrace=1")
   get_test_property(${name} LABELS labels)
   if("no-asan" IN_LIST labels)
     set_tests_properties(${name} PROPERTIES DISABLED ON)

@@ -1,11 +1,21 @@
-// By-name ctype facets built from a copy-on-write string.
+// By-name ctype facets built from a copy-on-write string, asked for one
+// upper-case conversion and destroyed again.
 #include <locale>
 #include <string>
 
-const std::ctype<char>* cow_ctype_byname(const char* name) {
-  return new std::ctype_byname<char>(std::string(name), 1);
+namespace {
+template <class F>
+struct Local : F {
+  using F::F;
+};
+}  // namespace
+
+char cow_toupper_byname(const char* name, char c) {
+  const Local<std::ctype_byname<char>> f(std::string(name), 1);
+  return f.toupper(c);
 }
 
-const std::ctype<wchar_t>* cow_wctype_byname(const char* name) {
-  return new std::ctype_byname<wchar_t>(std::string(name), 1);
+wchar_t cow_wtoupper_byname(const char* name, wchar_t c) {
+  const Local<std::ctype_byname<wchar_t>> f(std::string(name), 1);
+  return f.toupper(c);
 }

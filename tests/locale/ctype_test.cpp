@@ -11,8 +11,8 @@
 #include "check.h"
 
 // Built by the copy-on-write half of the test.
-const std::ctype<char>* cow_ctype_byname(const char* name);
-const std::ctype<wchar_t>* cow_wctype_byname(const char* name);
+char cow_toupper_byname(const char* name, char c);
+wchar_t cow_wtoupper_byname(const char* name, wchar_t c);
 
 namespace {
 
@@ -275,10 +275,8 @@ void byname_errors() {
   // From a string of either ABI.
   const Local<std::ctype_byname<char>> sso(std::string("tr_TR.UTF-8"), 1);
   CHECK(sso.is(base::alpha, 'i'));
-  const std::ctype<char>* cow = cow_ctype_byname("fr_FR.ISO-8859-1");
-  CHECK(cow->toupper('\xe9') == '\xc9');
-  const std::ctype<wchar_t>* wcow = cow_wctype_byname("tr_TR.UTF-8");
-  CHECK(wcow->toupper(L'i') == L'\x130');
+  CHECK(cow_toupper_byname("fr_FR.ISO-8859-1", '\xe9') == '\xc9');
+  CHECK(cow_wtoupper_byname("tr_TR.UTF-8", L'i') == L'\x130');
 }
 
 }  // namespace
