@@ -68,6 +68,7 @@ def bad_data(tmp):
         ("OBJECT UNIQUE 8 foo@@TESSEL_3.4 const=1 var=0", "UNIQUE object needs"),
         ("OBJECT UNIQUE 32 foo@@TESSEL_3.4 const=1", "bad size"),
         ("OBJECT UNIQUE 8 foo@@TESSEL_3.4 var=1", "var= takes only 0"),
+        ("OBJECT UNIQUE 1 foo@@TESSEL_3.4 const=0x100", "does not fit in 1 bytes"),
         ("OBJECT GLOBAL 8 foo@@TESSEL_3.4 const=1", "only on UNIQUE"),
         ("FUNC GLOBAL - foo@@TESSEL_3.4 unit=x", "unit= belongs"),
         ("FUNC GLOBAL - bar@TESSEL_3.4 unit=x", "unit= belongs"),

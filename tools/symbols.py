@@ -70,6 +70,10 @@ class Data:
         for d in ("common", arch):
             for path in sorted(glob.glob(os.path.join(root, d, "**", "*.syms"), recursive=True)):
                 self.files[path] = self.read(path)
+        self.names = collections.defaultdict(list)  # name -> its entries
+        for e in self.entries.values():
+            self.names[e.name].append(e)
+        self.local_re = re.compile("|".join(fnmatch.translate(p) for p in self.local) or "(?!)")
         self.validate()
 
     def read(self, path):
@@ -144,6 +148,8 @@ class Data:
                     self.errors.append("%s: const= takes an integer" % e.where)
                 elif int(e.size) == 0 or ("const" in a and int(e.size) not in (1, 2, 4, 8)):
                     self.errors.append("%s: bad size for a generated object" % e.where)
+                elif "const" in a and int(a["const"], 0) >= 1 << (8 * int(e.size)):
+                    self.errors.append("%s: const= does not fit in %s bytes" % (e.where, e.size))
             elif "const" in a or "var" in a:
                 self.errors.append("%s: const=/var= only on UNIQUE objects" % e.where)
             if "unit" in a:
@@ -157,11 +163,7 @@ class Data:
                 self.errors.append("%s: impl= needs unit=" % e.where)
 
     def by_name(self, name):
-        if not hasattr(self, "_names"):
-            self._names = collections.defaultdict(list)
-            for x in self.entries.values():
-                self._names[x.name].append(x)
-        return self._names.get(name, [])
+        return self.names.get(name, [])
 
     def die_on_errors(self):
         if self.errors:
@@ -170,7 +172,7 @@ class Data:
             sys.exit(1)
 
     def is_local(self, name):
-        return any(fnmatch.fnmatchcase(name, p) for p in self.local)
+        return self.local_re.match(name) is not None
 
 
 def load_nodes(path):
@@ -211,19 +213,6 @@ def write_file(out, text):
         with open(out, "w") as f:  # a device or pipe: never replace it
             f.write(text)
         return
-    tmp = out + ".tmp"
-    with open(tmp, "w") as f:
-        f.write(text)
-    os.replace(tmp, out)
-
-
-def write_if_changed(out, text):
-    try:
-        with open(out) as f:
-            if f.read() == text:
-                return
-    except OSError:
-        pass
     tmp = out + ".tmp"
     with open(tmp, "w") as f:
         f.write(text)
@@ -295,10 +284,7 @@ def write_asm(data, header, unit):
         align = size if size in (1, 2, 4, 8) else 8
         if "const" in e.attrs:
             section, flags = ".rodata", "a"
-            value = int(e.attrs["const"], 0)
-            if value >= 1 << (8 * size):
-                sys.exit("%s: const= does not fit in %d bytes" % (e.where, size))
-            contents = "%s %#x" % (directive[size], value)
+            contents = "%s %#x" % (directive[size], int(e.attrs["const"], 0))
         else:
             section, flags = ".data", "aw"
             contents = ".zero %d" % size
@@ -429,19 +415,18 @@ def fmt(data, lib, demangler_lib, tool):
     got = exported(lib, tool) if lib else {}
     dem = Demangler(demangler_lib or lib) if (demangler_lib or lib) else None
     failed = []
-    changed = 0
+    texts = {}
     for path, lines in data.files.items():
         out = []
-        for item in lines:
-            if not isinstance(item, Entry):
-                out.append(item)
+        for e in lines:
+            if not isinstance(e, Entry):
+                out.append(e)
                 continue
-            e = item
             if e.bind is None:
                 g = got.get(e.key())
                 if not g:
-                    sys.exit("%s: %s is not exported by %s; build it with this line first, "
-                             "or give --lib" % (e.where, e.key(), lib or "any library"))
+                    sys.exit("%s: %s is not exported by %s; build the library with this line "
+                             "first" % (e.where, e.key(), lib or "a library (give --lib)"))
                 e.bind = g[1]
             if dem:
                 text = dem(e.name)
@@ -450,11 +435,14 @@ def fmt(data, lib, demangler_lib, tool):
                 else:
                     e.text = text
             out.append(render(e))
-        text = "\n".join(out) + "\n"
+        texts[path] = "\n".join(out) + "\n"
+    changed = 0
+    for path, text in texts.items():
         with open(path) as f:
-            if f.read() != text:
-                changed += 1
-        write_if_changed(path, text)
+            if f.read() == text:
+                continue
+        write_file(path, text)
+        changed += 1
     for f in failed:
         print("does not demangle: %s" % f, file=sys.stderr)
     print("%d file(s) rewritten" % changed)
@@ -536,8 +524,8 @@ def move_entries(data, moves):
             else:
                 kept.append(item)
         if len(kept) != len(lines):
-            write_if_changed(path, "".join((x if isinstance(x, str) else render(x)) + "\n"
-                                           for x in kept))
+            write_file(path, "".join((x if isinstance(x, str) else render(x)) + "\n"
+                                     for x in kept))
     for path, entries in moved.items():
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "a") as f:
