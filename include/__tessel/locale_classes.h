@@ -10,6 +10,7 @@
 #include <__tessel/functexcept.h>
 #include <cstddef>
 #include <string>
+#include <typeinfo>
 
 namespace __zarn_cxx {
 // The library's locale internals, granted access to the private members.
@@ -151,6 +152,7 @@ class locale::id {
   friend bool has_facet(const locale&) noexcept;
   template <class _Facet>
   friend const _Facet& use_facet(const locale&);
+  friend size_t __facet_slot(const id&) noexcept;
 
   mutable size_t _M_index;
 
@@ -241,19 +243,43 @@ locale locale::combine(const locale& __other) const {
   return locale(__tmp);
 }
 
+// The slot of a facet type: its id's index less one, the index given on
+// first use.
+inline size_t __facet_slot(const locale::id& __id) noexcept {
+  const size_t __index = __atomic_load_n(&__id._M_index, __ATOMIC_ACQUIRE);
+  return __builtin_expect(__index != 0, 1) ? __index - 1 : __id._M_id();
+}
+
+// A facet whose dynamic type is _Facet itself is found without a search of
+// the class tree; anything else (a derived facet, a facet of another type
+// under the id) takes dynamic_cast. A virtual facet base allows no shortcut.
+template <class _Facet, class = void>
+struct __exact_facet {
+  static const _Facet* __get(const locale::facet*) noexcept { return 0; }
+};
+template <class _Facet>
+struct __exact_facet<_Facet, decltype(static_cast<void>(static_cast<const _Facet*>(
+                                 static_cast<const locale::facet*>(0))))> {
+  static const _Facet* __get(const locale::facet* __f) noexcept {
+    return &typeid(*__f) == &typeid(_Facet) ? static_cast<const _Facet*>(__f) : 0;
+  }
+};
+
 template <class _Facet>
 bool has_facet(const locale& __loc) noexcept {
-  const size_t __i = _Facet::id._M_id();
+  const size_t __i = __facet_slot(_Facet::id);
   const locale::facet** __facets = __loc._M_impl->_M_facets;
-  return __i < __loc._M_impl->_M_facets_size && __facets[__i] &&
+  if (__i >= __loc._M_impl->_M_facets_size || !__facets[__i]) return false;
+  return __exact_facet<_Facet>::__get(__facets[__i]) ||
          dynamic_cast<const _Facet*>(__facets[__i]) != 0;
 }
 
 template <class _Facet>
 const _Facet& use_facet(const locale& __loc) {
-  const size_t __i = _Facet::id._M_id();
+  const size_t __i = __facet_slot(_Facet::id);
   const locale::facet** __facets = __loc._M_impl->_M_facets;
   if (__i >= __loc._M_impl->_M_facets_size || !__facets[__i]) __throw_bad_cast();
+  if (const _Facet* __f = __exact_facet<_Facet>::__get(__facets[__i])) return *__f;
   return dynamic_cast<const _Facet&>(*__facets[__i]);
 }
 

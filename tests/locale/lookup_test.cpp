@@ -23,6 +23,13 @@ struct Impostor : std::locale::facet {
 };
 std::locale::id& Impostor::id = Mine::id;
 
+// A virtual facet base: found through dynamic_cast alone.
+struct Virtual : virtual std::locale::facet {
+  static std::locale::id id;
+  int value = 9;
+};
+std::locale::id Virtual::id;
+
 template <class F>
 bool throws_bad_cast(const std::locale& l) {
   try {
@@ -57,6 +64,15 @@ int main() {
   // Present under the id, but of another type.
   CHECK(!std::has_facet<Impostor>(mine));
   CHECK(throws_bad_cast<Impostor>(mine));
+
+  // A derived facet is found as its base; a virtual base works too.
+  const std::locale derived(c, new std::ctype_byname<char>("tr_TR.UTF-8"));
+  const std::ctype<char>& by = std::use_facet<std::ctype<char>>(derived);
+  CHECK(dynamic_cast<const std::ctype_byname<char>*>(&by) != nullptr);
+  CHECK(std::has_facet<std::ctype<char>>(derived));
+  const std::locale virt(c, new Virtual);
+  CHECK(std::has_facet<Virtual>(virt));
+  CHECK(std::use_facet<Virtual>(virt).value == 9);
 
   // The convenience functions go through the locale's ctype.
   const std::locale tr("tr_TR.UTF-8");
