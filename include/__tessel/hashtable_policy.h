@@ -4,12 +4,7 @@
 #ifndef _TESSEL_HASHTABLE_POLICY_H
 #define _TESSEL_HASHTABLE_POLICY_H
 
-#if __has_include(<cstddef>)
 #include <cstddef>
-#else
-#include <stddef.h>
-namespace std { using ::size_t; }
-#endif
 
 #include <__tessel/pair.h>
 

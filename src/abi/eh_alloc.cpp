@@ -4,8 +4,8 @@
 #include <cstring>
 #include <cxxabi.h>
 
-#include "concurrence.h"
-#include "exception_header.h"
+#include "abi/exception_header.h"
+#include "support/concurrency/concurrence.h"
 
 namespace __zarn_cxx {
 void __freeres() noexcept;

@@ -5,7 +5,7 @@
 #include <exception>
 #include <unistd.h>
 
-#include "exception_header.h"
+#include "abi/exception_header.h"
 
 namespace {
 
@@ -101,13 +101,15 @@ void unexpected() { __zarn_cxx::run_unexpected_handler(get_unexpected()); }
 namespace __cxxabiv1 {
 
 extern "C" void __cxa_pure_virtual() {
-  ssize_t r = write(2, "pure virtual method called\n", 27);
+  static const char text[] = "pure virtual method called\n";
+  ssize_t r = write(2, text, sizeof(text) - 1);
   (void)r;
   std::terminate();
 }
 
 extern "C" void __cxa_deleted_virtual() {
-  ssize_t r = write(2, "deleted virtual method called\n", 30);
+  static const char text[] = "deleted virtual method called\n";
+  ssize_t r = write(2, text, sizeof(text) - 1);
   (void)r;
   std::terminate();
 }

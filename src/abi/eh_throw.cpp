@@ -5,7 +5,7 @@
 #include <cxxabi.h>
 #include <exception>
 
-#include "exception_header.h"
+#include "abi/exception_header.h"
 
 namespace __zarn_cxx {
 

@@ -13,7 +13,7 @@
 #include <cxxabi.h>
 
 #include "abi/recursive_init_error.h"
-#include "abi/threads.h"
+#include "support/concurrency/threads.h"
 #include "support/concurrency/futex.h"
 
 namespace __zarn_cxx {

@@ -6,8 +6,8 @@
 #include <typeinfo>
 #include <unwind.h>
 
-#include "exception_header.h"
-#include "lsda.h"
+#include "abi/exception_header.h"
+#include "abi/lsda.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cxxabi.h>
 #include <new>
 
-#include "exception_header.h"
+#include "abi/exception_header.h"
 
 using namespace __zarn_cxx;
 

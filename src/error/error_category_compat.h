@@ -2,8 +2,8 @@
 // it see it. Include with _TESSEL_USE_CXX11_ABI 0 and
 // _TESSEL_ERROR_CATEGORY_COMPAT defined, so that <system_error> leaves the
 // name to it.
-#ifndef TESSEL_ERROR_CATEGORY_COMPAT_H
-#define TESSEL_ERROR_CATEGORY_COMPAT_H
+#ifndef TESSEL_SRC_ERROR_ERROR_CATEGORY_COMPAT_H
+#define TESSEL_SRC_ERROR_ERROR_CATEGORY_COMPAT_H
 
 #include <string>
 #include <system_error>

@@ -1,5 +1,5 @@
 // Test seam: the runtime as if the thread library were absent.
-#include "abi/threads.h"
+#include "support/concurrency/threads.h"
 
 namespace __zarn_cxx {
 bool threads_active() noexcept { return false; }

@@ -1,5 +1,7 @@
 // The library's one door to the futex system call: wait and wake on a
-// 32-bit word shared between threads (not process-private).
+// 32-bit word shared between threads. The operations are not marked
+// process-private: the word (a static's guard, a future's state) may live
+// in memory that several processes map, and their waiters must meet.
 #ifndef TESSEL_SRC_SUPPORT_CONCURRENCY_FUTEX_H
 #define TESSEL_SRC_SUPPORT_CONCURRENCY_FUTEX_H
 

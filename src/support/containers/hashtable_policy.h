@@ -1,10 +1,11 @@
 // Shared by the rehash-policy sources.
-#ifndef TESSEL_SRC_HASHTABLE_POLICY_H
-#define TESSEL_SRC_HASHTABLE_POLICY_H
+#ifndef TESSEL_SRC_SUPPORT_CONTAINERS_HASHTABLE_POLICY_H
+#define TESSEL_SRC_SUPPORT_CONTAINERS_HASHTABLE_POLICY_H
 
 #include <__tessel/hashtable_policy.h>
 
-namespace tessel_containers {
+namespace __zarn_cxx {
+namespace containers {
 
 // Index of the last entry searched; the entry after it (equal to the final
 // one) answers every larger request.
@@ -21,6 +22,7 @@ inline size_t floor_to_count(long double v) {
   return static_cast<size_t>(d);  // truncation is floor for d > 0
 }
 
-}  // namespace tessel_containers
+}  // namespace containers
+}  // namespace __zarn_cxx
 
 #endif

@@ -1,12 +1,12 @@
 // _Prime_rehash_policy::_M_need_rehash.
-#include "hashtable_policy.h"
+#include "support/containers/hashtable_policy.h"
 
 namespace std {
 namespace __detail {
 
 pair<bool, size_t> _Prime_rehash_policy::_M_need_rehash(size_t n_bkt, size_t n_elt,
                                                         size_t n_ins) const {
-  using tessel_containers::floor_to_count;
+  using __zarn_cxx::containers::floor_to_count;
   const size_t max_count = static_cast<size_t>(-1);
 
   // A sum past the count range cannot fit anyway; saturating keeps it from

@@ -1,6 +1,6 @@
 // _Prime_rehash_policy::_M_next_bkt. Kept apart from _M_need_rehash, which
 // must reach it through its exported symbol.
-#include "hashtable_policy.h"
+#include "support/containers/hashtable_policy.h"
 
 namespace std {
 namespace __detail {
@@ -22,7 +22,7 @@ const unsigned char small_bkt[14] = {2, 2, 2, 3, 5, 5, 7, 7, 11, 11, 11, 11, 13,
 // The first table entry not below n, searching entries 6 (17) to 302.
 const unsigned long* first_not_below(size_t n) {
   const unsigned long* lo = __prime_list + 6;
-  size_t len = tessel_containers::last_searched_prime + 1 - 6;
+  size_t len = __zarn_cxx::containers::last_searched_prime + 1 - 6;
   while (len > 0) {
     const size_t half = len / 2;
     if (lo[half] < n) {
@@ -38,7 +38,7 @@ const unsigned long* first_not_below(size_t n) {
 }  // namespace
 
 size_t _Prime_rehash_policy::_M_next_bkt(size_t n) const {
-  using tessel_containers::last_searched_prime;
+  using __zarn_cxx::containers::last_searched_prime;
 
   size_t bkt;
   if (n < sizeof small_bkt) {
@@ -50,7 +50,7 @@ size_t _Prime_rehash_policy::_M_next_bkt(size_t n) const {
     bkt = *first_not_below(n);
   }
   _M_next_resize =
-      tessel_containers::floor_to_count(static_cast<long double>(bkt) * _M_max_load_factor);
+      __zarn_cxx::containers::floor_to_count(static_cast<long double>(bkt) * _M_max_load_factor);
   return bkt;
 }
 

@@ -7,7 +7,7 @@ static_assert(sizeof(unsigned long) == 8, "the table holds 64-bit entries");
 namespace std {
 namespace __detail {
 extern const unsigned long __prime_list[] = {
-#include "prime_list.inc"
+#include "support/containers/prime_list.inc"
 };
 static_assert(sizeof __prime_list == 305 * sizeof(unsigned long), "305 entries");
 }  // namespace __detail
@@ -16,7 +16,7 @@ namespace tr1 {
 namespace __detail {
 extern const unsigned long __prime_list[];
 extern const unsigned long __prime_list[] = {
-#include "prime_list.inc"
+#include "support/containers/prime_list.inc"
 };
 static_assert(sizeof __prime_list == 305 * sizeof(unsigned long), "305 entries");
 }  // namespace __detail

@@ -3,7 +3,7 @@
 #include <errno.h>
 #include <pthread.h>
 
-#include "abi/concurrence.h"
+#include "support/concurrency/concurrence.h"
 #include "check.h"
 
 static int calls;

@@ -4,7 +4,7 @@
 #include <errno.h>
 #include <pthread.h>
 
-#include "abi/concurrence.h"
+#include "support/concurrency/concurrence.h"
 #include "check.h"
 
 static int fail_lock, fail_unlock;

@@ -1,6 +1,6 @@
 // Whether the platform thread library is in the process.
-#ifndef TESSEL_SRC_ABI_THREADS_H
-#define TESSEL_SRC_ABI_THREADS_H
+#ifndef TESSEL_SRC_SUPPORT_CONCURRENCY_THREADS_H
+#define TESSEL_SRC_SUPPORT_CONCURRENCY_THREADS_H
 
 namespace __zarn_cxx {
 // True when the weak reference to the thread library resolved at load; the

@@ -1,7 +1,7 @@
 // The library's internal mutex: a zero-filled platform mutex, usable from
 // static storage before any initialiser has run; a no-op without threads.
-#ifndef TESSEL_SRC_ABI_CONCURRENCE_H
-#define TESSEL_SRC_ABI_CONCURRENCE_H
+#ifndef TESSEL_SRC_SUPPORT_CONCURRENCY_CONCURRENCE_H
+#define TESSEL_SRC_SUPPORT_CONCURRENCY_CONCURRENCE_H
 
 #include <exception>
 #include <pthread.h>
@@ -26,7 +26,6 @@ class __concurrence_mutex {
 
   void lock();
   void unlock();
-  pthread_mutex_t* native() noexcept { return &_M_mutex; }
 
  private:
   pthread_mutex_t _M_mutex;

@@ -1,9 +1,9 @@
 // Built as C++14: the scoped lock's destructor keeps its empty dynamic
 // exception specification, so an unlock failure reaches
 // __cxa_call_unexpected rather than std::terminate directly.
-#include "concurrence.h"
+#include "support/concurrency/concurrence.h"
 
-#include "threads.h"
+#include "support/concurrency/threads.h"
 
 // Referenced weakly, like every platform thread function: they are called
 // only when threads_active().

@@ -1,6 +1,6 @@
 #include <pthread.h>
 
-#include "threads.h"
+#include "support/concurrency/threads.h"
 
 extern "C" int __pthread_key_create(pthread_key_t*, void (*)(void*))
     __attribute__((__weak__));
