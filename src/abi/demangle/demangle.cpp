@@ -5,9 +5,10 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "demangle.h"
+#include "abi/demangle/demangle.h"
 
-namespace tessel_demangle {
+namespace __zarn_cxx {
+namespace demangle {
 
 int demangle_with_callback(const char* mangled, Sink sink, void* opaque) {
   size_t n = strlen(mangled);
@@ -64,13 +65,14 @@ int output_append(const char* s, size_t n, void* opaque) {
 }
 
 }  // namespace
-}  // namespace tessel_demangle
+}  // namespace demangle
+}  // namespace __zarn_cxx
 
 namespace __cxxabiv1 {
 
 extern "C" char* __cxa_demangle(const char* mangled, char* buffer,
                                 std::size_t* length, int* status) {
-  using namespace tessel_demangle;
+  using namespace __zarn_cxx::demangle;
   if (!mangled || (buffer && !length)) {
     if (status) *status = -3;
     return nullptr;

@@ -7,7 +7,8 @@
 
 #define TESSEL_DM_HIDDEN __attribute__((__visibility__("hidden")))
 
-namespace tessel_demangle {
+namespace __zarn_cxx {
+namespace demangle {
 
 // Node kinds. The numbering is part of the design (several rules below
 // test ranges), so keep it dense and in this order.
@@ -191,6 +192,7 @@ TESSEL_DM_HIDDEN int print(Node* root, Node* nodes, int node_count, Sink sink,
 TESSEL_DM_HIDDEN int demangle_with_callback(const char* mangled, Sink sink,
                                             void* opaque);
 
-}  // namespace tessel_demangle
+}  // namespace demangle
+}  // namespace __zarn_cxx
 
 #endif

@@ -4,9 +4,10 @@
 #include <limits.h>
 #include <string.h>
 
-#include "demangle.h"
+#include "abi/demangle/demangle.h"
 
-namespace tessel_demangle {
+namespace __zarn_cxx {
+namespace demangle {
 namespace {
 
 // ASCII tests on the byte value: plain char is signed on some targets.
@@ -1467,4 +1468,5 @@ Node* parse(const char* mangled, size_t len, Node* nodes, Node** subs,
   return root;
 }
 
-}  // namespace tessel_demangle
+}  // namespace demangle
+}  // namespace __zarn_cxx

@@ -5,9 +5,10 @@
 // frame; text leaves through the sink in chunks of at most 255 bytes.
 #include <string.h>
 
-#include "demangle.h"
+#include "abi/demangle/demangle.h"
 
-namespace tessel_demangle {
+namespace __zarn_cxx {
+namespace demangle {
 namespace {
 
 struct TemplateEntry {
@@ -1261,4 +1262,5 @@ int print(Node* root, Node* nodes, int node_count, Sink sink, void* opaque) {
   return printer.run(root);
 }
 
-}  // namespace tessel_demangle
+}  // namespace demangle
+}  // namespace __zarn_cxx

@@ -63,7 +63,7 @@ void run_one(const char* in) {
   c.len = 0;
   c.text[0] = 0;
   c.stopped = false;
-  int ok = tessel_demangle::demangle_with_callback(in, capture, &c);
+  int ok = __zarn_cxx::demangle::demangle_with_callback(in, capture, &c);
   if (c.stopped) {
     ++g_skipped;
     return;
