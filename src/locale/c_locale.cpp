@@ -8,8 +8,8 @@
 #include <pthread.h>
 #include <stdlib.h>
 
-#include "abi/threads.h"
 #include "locale/locale_core.h"
+#include "support/concurrency/threads.h"
 
 // Called only when threads_active().
 #pragma weak pthread_once

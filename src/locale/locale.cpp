@@ -6,8 +6,8 @@
 
 #include <string.h>
 
-#include "abi/threads.h"
 #include "locale/locale_core.h"
+#include "support/concurrency/threads.h"
 
 namespace __zarn_cxx {
 

@@ -5,7 +5,7 @@
 
 #include <locale>
 
-#include "abi/concurrence.h"
+#include "support/concurrency/concurrence.h"
 
 namespace __zarn_cxx {
 

@@ -10,8 +10,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "abi/threads.h"
 #include "locale/locale_core.h"
+#include "support/concurrency/threads.h"
 
 // Called only when threads_active().
 #pragma weak pthread_once

@@ -4,8 +4,8 @@
 // interposition so that the wait calls the exported test-and-set.
 #include <pthread.h>
 
-#include "abi/concurrence.h"
-#include "abi/threads.h"
+#include "support/concurrency/concurrence.h"
+#include "support/concurrency/threads.h"
 
 #pragma weak pthread_mutex_lock
 #pragma weak pthread_mutex_unlock

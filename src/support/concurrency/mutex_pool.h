@@ -4,7 +4,7 @@
 #ifndef TESSEL_SRC_SUPPORT_CONCURRENCY_MUTEX_POOL_H
 #define TESSEL_SRC_SUPPORT_CONCURRENCY_MUTEX_POOL_H
 
-#include "abi/concurrence.h"
+#include "support/concurrency/concurrence.h"
 
 namespace __zarn_cxx {
 

@@ -3,8 +3,8 @@
 #include <__tessel/hash_bytes.h>
 #include <memory>
 
-#include "abi/threads.h"
 #include "support/concurrency/mutex_pool.h"
+#include "support/concurrency/threads.h"
 
 namespace __zarn_cxx {
 
