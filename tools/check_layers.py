@@ -128,7 +128,7 @@ def main():
                     continue  # generated in the build tree
                 first = target.split("/")[0]
                 if "/" not in target or area is None or first == area:
-                    continue  # a shared file at the top of src/, or the area's own
+                    continue  # a file at the top of src/, or the area's own
                 if first not in rows.get(area, set()):
                     bad.append("%s: %s/ may not include from %s/ (docs/architecture.md)"
                                % (where, area, first))
