@@ -3,7 +3,7 @@
 #include <condition_variable>
 #include <string.h>
 
-#include "abi/threads.h"
+#include "support/concurrency/threads.h"
 #include "support/concurrency/thread_exit.h"
 
 #pragma weak pthread_cond_destroy

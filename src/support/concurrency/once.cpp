@@ -5,7 +5,7 @@
 
 #include <mutex>
 
-#include "abi/threads.h"
+#include "support/concurrency/threads.h"
 
 #pragma weak pthread_once
 

@@ -6,7 +6,7 @@
 #include <thread>
 #include <time.h>
 
-#include "abi/threads.h"
+#include "support/concurrency/threads.h"
 
 #pragma weak pthread_create
 #pragma weak pthread_join

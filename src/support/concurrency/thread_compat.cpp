@@ -4,7 +4,7 @@
 #include <system_error>
 #include <thread>
 
-#include "abi/threads.h"
+#include "support/concurrency/threads.h"
 
 #pragma weak pthread_create
 

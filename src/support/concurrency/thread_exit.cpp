@@ -7,7 +7,7 @@
 #include <pthread.h>
 #include <stdlib.h>
 
-#include "abi/threads.h"
+#include "support/concurrency/threads.h"
 
 #pragma weak pthread_once
 #pragma weak pthread_key_create
