@@ -7,6 +7,7 @@
 #include <locale.h>
 #include <pthread.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include "locale/locale_core.h"
 #include "support/concurrency/threads.h"
@@ -28,6 +29,21 @@ void c_locale_once_init() {
 }
 
 }  // namespace
+
+namespace __zarn_cxx {
+
+bool __locale_core::is_c_name(const char* s) noexcept {
+  return strcmp(s, "C") == 0 || strcmp(s, "POSIX") == 0;
+}
+
+std::__c_locale __locale_core::byname_c_locale(const char* s) {
+  if (s && is_c_name(s)) return nullptr;
+  std::__c_locale c = nullptr;
+  facet::_S_create_c_locale(c, s);
+  return c;
+}
+
+}  // namespace __zarn_cxx
 
 namespace std {
 

@@ -40,6 +40,13 @@ struct __locale_core {
   // Constructs the classic implementation in its static storage.
   static _Impl* classic_init();
 
+  // "C" and "POSIX" name the classic locale.
+  static bool is_c_name(const char* s) noexcept;
+  // The rule of every by-name facet: null for "C" and "POSIX" (the facet
+  // keeps the shared "C" handle), else a new C-library locale from the
+  // name; a name the C library rejects (null too) throws.
+  static std::__c_locale byname_c_locale(const char* s);
+
   // True for the classic locale's static arrays, which are never freed.
   static bool is_static_array(const facet** a) noexcept;
 

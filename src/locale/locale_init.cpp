@@ -33,8 +33,6 @@ alignas(std::ctype<wchar_t>) unsigned char ctype_wchar_storage[sizeof(std::ctype
 
 pthread_once_t classic_once = PTHREAD_ONCE_INIT;
 
-bool is_c_name(const char* s) { return strcmp(s, "C") == 0 || strcmp(s, "POSIX") == 0; }
-
 char* copy_text(const char* s, size_t n) {
   char* p = new char[n + 1];
   memcpy(p, s, n);
@@ -215,7 +213,7 @@ locale locale::global(const locale& __loc) {
 locale::locale(const char* __s) : _M_impl(0) {
   if (!__s) __throw_runtime_error("locale::locale null not valid");
   core::ensure_classic();
-  if (__zarn_cxx::is_c_name(__s)) {
+  if (core::is_c_name(__s)) {
     _M_impl = core::classic_impl;
     return;
   }
@@ -227,18 +225,18 @@ locale::locale(const char* __s) : _M_impl(0) {
   // The empty name: the environment decides.
   const char* __all = getenv("LC_ALL");
   if (__all && *__all) {
-    _M_impl = __zarn_cxx::is_c_name(__all) ? core::classic_impl : new _Impl(__all, 1);
+    _M_impl = core::is_c_name(__all) ? core::classic_impl : new _Impl(__all, 1);
     return;
   }
   const char* __lang = getenv("LANG");
-  const bool __base_c = !__lang || !*__lang || __zarn_cxx::is_c_name(__lang);
+  const bool __base_c = !__lang || !*__lang || core::is_c_name(__lang);
   const char* __base = __base_c ? "C" : __lang;
 
   int __first = -1;
   const char* __first_val = 0;
   for (int __k = 0; __k < core::category_count; ++__k) {
     const char* __v = getenv(core::category_names[__k]);
-    if (__v && *__v && (__base_c ? !__zarn_cxx::is_c_name(__v) : strcmp(__v, __base) != 0)) {
+    if (__v && *__v && (__base_c ? !core::is_c_name(__v) : strcmp(__v, __base) != 0)) {
       __first = __k;
       __first_val = __v;
       break;
@@ -262,7 +260,7 @@ locale::locale(const char* __s) : _M_impl(0) {
       const char* __v = getenv(core::category_names[__k]);
       if (!__v || !*__v)
         __composite += __base;
-      else if (!__zarn_cxx::is_c_name(__v))
+      else if (!core::is_c_name(__v))
         __composite += __v;
       else
         __composite += 'C';
