@@ -1,0 +1,194 @@
+// Numeric conversions to and from strings: to_string, to_wstring and
+// stoi ... stold. Inline, over the C library's conversions; declared in the
+// string family's namespace because they take or return its strings.
+#ifndef _TESSEL_STRING_CONV_H
+#define _TESSEL_STRING_CONV_H
+
+#include <__tessel/abi_mode.h>
+#include <__tessel/config.h>
+#include <__tessel/functexcept.h>
+#include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <wchar.h>
+
+namespace std {
+_TESSEL_BEGIN_NAMESPACE_CXX11
+
+namespace __str_conv {
+
+// Clears errno for one conversion and gives the caller's value back unless
+// the conversion set it.
+struct __errno_guard {
+  int __saved;
+  __errno_guard() : __saved(errno) { errno = 0; }
+  ~__errno_guard() {
+    if (errno == 0) errno = __saved;
+  }
+  __errno_guard(const __errno_guard&) = delete;
+  __errno_guard& operator=(const __errno_guard&) = delete;
+};
+
+// Runs __conv(__str, &end, __base...) and maps "nothing converted" to
+// invalid_argument and ERANGE to out_of_range, both naming the calling
+// function; *__idx is written only on success.
+template <class _Rp, class _Fn, class _CharT, class... _Base>
+inline _Rp __sto(const char* __name, _Fn __conv, const _CharT* __str, size_t* __idx,
+                 _Base... __base) {
+  __errno_guard __guard;
+  _CharT* __end;
+  const auto __v = __conv(__str, &__end, __base...);
+  if (__end == __str) __throw_invalid_argument(__name);
+  if (errno == ERANGE) __throw_out_of_range(__name);
+  if (__idx) *__idx = static_cast<size_t>(__end - __str);
+  return static_cast<_Rp>(__v);
+}
+
+template <class _Fn, class _CharT>
+inline int __stoi(const char* __name, _Fn __conv, const _CharT* __str, size_t* __idx,
+                  int __base) {
+  size_t __n;
+  const long __v = __sto<long>(__name, __conv, __str, &__n, __base);
+  if (__v < static_cast<long>(-__INT_MAX__ - 1) || __v > static_cast<long>(__INT_MAX__))
+    __throw_out_of_range(__name);
+  if (__idx) *__idx = __n;
+  return static_cast<int>(__v);
+}
+
+// Decimal digits of an integer, from the end of a buffer wide enough for
+// any 64-bit value and its sign.
+template <class _String, class _Up>
+inline _String __int_to(_Up __u, bool __neg) {
+  typedef typename _String::value_type _CharT;
+  _CharT __buf[3 * sizeof(_Up) + 1];
+  _CharT* const __end = __buf + sizeof(__buf) / sizeof(_CharT);
+  _CharT* __p = __end;
+  do {
+    *--__p = _CharT('0' + __u % 10);
+    __u /= 10;
+  } while (__u != 0);
+  if (__neg) *--__p = _CharT('-');
+  return _String(__p, static_cast<size_t>(__end - __p));
+}
+
+template <class _String, class _Tp>
+inline _String __signed_to(_Tp __v) {
+  typedef unsigned long long _Up;
+  const bool __neg = __v < 0;
+  const _Up __u = __neg ? _Up(0) - static_cast<_Up>(__v) : static_cast<_Up>(__v);
+  return __int_to<_String>(__u, __neg);
+}
+
+// printf's "%f" (or "%Lf"): the output length is not bounded by a small
+// figure (DBL_MAX has 309 integer digits), so a short result is formatted
+// on the stack and a longer one straight into a string of the right size.
+template <class _String, class _Tp>
+inline _String __float_to(const char* __fmt, _Tp __v) {
+  char __buf[64];
+  const int __n = ::snprintf(__buf, sizeof(__buf), __fmt, __v);
+  if (__n < 0) return _String();
+  if (static_cast<size_t>(__n) < sizeof(__buf)) return _String(__buf, static_cast<size_t>(__n));
+  _String __s(static_cast<size_t>(__n), '\0');
+  ::snprintf(&__s[0], static_cast<size_t>(__n) + 1, __fmt, __v);
+  return __s;
+}
+
+// The wide result has at most as many characters as the narrow one has
+// bytes, which sizes the buffer; the locale's decimal point may be one
+// wide character made of several bytes.
+template <class _WString, class _Tp>
+inline _WString __float_to_wide(const char* __fmt, const wchar_t* __wfmt, _Tp __v) {
+  const int __n = ::snprintf(nullptr, 0, __fmt, __v);
+  if (__n < 0) return _WString();
+  _WString __s(static_cast<size_t>(__n), L'\0');
+  const int __w = ::swprintf(&__s[0], static_cast<size_t>(__n) + 1, __wfmt, __v);
+  __s.resize(__w < 0 ? 0 : static_cast<size_t>(__w));
+  return __s;
+}
+
+}  // namespace __str_conv
+
+inline int stoi(const string& __s, size_t* __idx = nullptr, int __base = 10) {
+  return __str_conv::__stoi("stoi", ::strtol, __s.c_str(), __idx, __base);
+}
+inline long stol(const string& __s, size_t* __idx = nullptr, int __base = 10) {
+  return __str_conv::__sto<long>("stol", ::strtol, __s.c_str(), __idx, __base);
+}
+inline unsigned long stoul(const string& __s, size_t* __idx = nullptr, int __base = 10) {
+  return __str_conv::__sto<unsigned long>("stoul", ::strtoul, __s.c_str(), __idx, __base);
+}
+inline long long stoll(const string& __s, size_t* __idx = nullptr, int __base = 10) {
+  return __str_conv::__sto<long long>("stoll", ::strtoll, __s.c_str(), __idx, __base);
+}
+inline unsigned long long stoull(const string& __s, size_t* __idx = nullptr, int __base = 10) {
+  return __str_conv::__sto<unsigned long long>("stoull", ::strtoull, __s.c_str(), __idx, __base);
+}
+inline float stof(const string& __s, size_t* __idx = nullptr) {
+  return __str_conv::__sto<float>("stof", ::strtof, __s.c_str(), __idx);
+}
+inline double stod(const string& __s, size_t* __idx = nullptr) {
+  return __str_conv::__sto<double>("stod", ::strtod, __s.c_str(), __idx);
+}
+inline long double stold(const string& __s, size_t* __idx = nullptr) {
+  return __str_conv::__sto<long double>("stold", ::strtold, __s.c_str(), __idx);
+}
+
+inline int stoi(const wstring& __s, size_t* __idx = nullptr, int __base = 10) {
+  return __str_conv::__stoi("stoi", ::wcstol, __s.c_str(), __idx, __base);
+}
+inline long stol(const wstring& __s, size_t* __idx = nullptr, int __base = 10) {
+  return __str_conv::__sto<long>("stol", ::wcstol, __s.c_str(), __idx, __base);
+}
+inline unsigned long stoul(const wstring& __s, size_t* __idx = nullptr, int __base = 10) {
+  return __str_conv::__sto<unsigned long>("stoul", ::wcstoul, __s.c_str(), __idx, __base);
+}
+inline long long stoll(const wstring& __s, size_t* __idx = nullptr, int __base = 10) {
+  return __str_conv::__sto<long long>("stoll", ::wcstoll, __s.c_str(), __idx, __base);
+}
+inline unsigned long long stoull(const wstring& __s, size_t* __idx = nullptr, int __base = 10) {
+  return __str_conv::__sto<unsigned long long>("stoull", ::wcstoull, __s.c_str(), __idx, __base);
+}
+inline float stof(const wstring& __s, size_t* __idx = nullptr) {
+  return __str_conv::__sto<float>("stof", ::wcstof, __s.c_str(), __idx);
+}
+inline double stod(const wstring& __s, size_t* __idx = nullptr) {
+  return __str_conv::__sto<double>("stod", ::wcstod, __s.c_str(), __idx);
+}
+inline long double stold(const wstring& __s, size_t* __idx = nullptr) {
+  return __str_conv::__sto<long double>("stold", ::wcstold, __s.c_str(), __idx);
+}
+
+inline string to_string(int __v) { return __str_conv::__signed_to<string>(__v); }
+inline string to_string(unsigned __v) { return __str_conv::__int_to<string>(__v, false); }
+inline string to_string(long __v) { return __str_conv::__signed_to<string>(__v); }
+inline string to_string(unsigned long __v) { return __str_conv::__int_to<string>(__v, false); }
+inline string to_string(long long __v) { return __str_conv::__signed_to<string>(__v); }
+inline string to_string(unsigned long long __v) { return __str_conv::__int_to<string>(__v, false); }
+inline string to_string(float __v) {
+  return __str_conv::__float_to<string>("%f", static_cast<double>(__v));
+}
+inline string to_string(double __v) { return __str_conv::__float_to<string>("%f", __v); }
+inline string to_string(long double __v) { return __str_conv::__float_to<string>("%Lf", __v); }
+
+inline wstring to_wstring(int __v) { return __str_conv::__signed_to<wstring>(__v); }
+inline wstring to_wstring(unsigned __v) { return __str_conv::__int_to<wstring>(__v, false); }
+inline wstring to_wstring(long __v) { return __str_conv::__signed_to<wstring>(__v); }
+inline wstring to_wstring(unsigned long __v) { return __str_conv::__int_to<wstring>(__v, false); }
+inline wstring to_wstring(long long __v) { return __str_conv::__signed_to<wstring>(__v); }
+inline wstring to_wstring(unsigned long long __v) {
+  return __str_conv::__int_to<wstring>(__v, false);
+}
+inline wstring to_wstring(float __v) {
+  return __str_conv::__float_to_wide<wstring>("%f", L"%f", static_cast<double>(__v));
+}
+inline wstring to_wstring(double __v) {
+  return __str_conv::__float_to_wide<wstring>("%f", L"%f", __v);
+}
+inline wstring to_wstring(long double __v) {
+  return __str_conv::__float_to_wide<wstring>("%Lf", L"%Lf", __v);
+}
+
+_TESSEL_END_NAMESPACE_CXX11
+}  // namespace std
+
+#endif
