@@ -108,55 +108,41 @@ inline _WString __float_to_wide(const char* __fmt, const wchar_t* __wfmt, _Tp __
 
 }  // namespace __str_conv
 
-inline int stoi(const string& __s, size_t* __idx = nullptr, int __base = 10) {
-  return __str_conv::__stoi("stoi", ::strtol, __s.c_str(), __idx, __base);
-}
-inline long stol(const string& __s, size_t* __idx = nullptr, int __base = 10) {
-  return __str_conv::__sto<long>("stol", ::strtol, __s.c_str(), __idx, __base);
-}
-inline unsigned long stoul(const string& __s, size_t* __idx = nullptr, int __base = 10) {
-  return __str_conv::__sto<unsigned long>("stoul", ::strtoul, __s.c_str(), __idx, __base);
-}
-inline long long stoll(const string& __s, size_t* __idx = nullptr, int __base = 10) {
-  return __str_conv::__sto<long long>("stoll", ::strtoll, __s.c_str(), __idx, __base);
-}
-inline unsigned long long stoull(const string& __s, size_t* __idx = nullptr, int __base = 10) {
-  return __str_conv::__sto<unsigned long long>("stoull", ::strtoull, __s.c_str(), __idx, __base);
-}
-inline float stof(const string& __s, size_t* __idx = nullptr) {
-  return __str_conv::__sto<float>("stof", ::strtof, __s.c_str(), __idx);
-}
-inline double stod(const string& __s, size_t* __idx = nullptr) {
-  return __str_conv::__sto<double>("stod", ::strtod, __s.c_str(), __idx);
-}
-inline long double stold(const string& __s, size_t* __idx = nullptr) {
-  return __str_conv::__sto<long double>("stold", ::strtold, __s.c_str(), __idx);
-}
+// The parsing functions of one string family, over the C library's
+// conversions for its character type.
+#define _TESSEL_STRING_TO(_Str, _L, _UL, _LL, _ULL, _F, _D, _LD)                          \
+  inline int stoi(const _Str& __s, size_t* __idx = nullptr, int __base = 10) {           \
+    return __str_conv::__stoi("stoi", _L, __s.c_str(), __idx, __base);                   \
+  }                                                                                      \
+  inline long stol(const _Str& __s, size_t* __idx = nullptr, int __base = 10) {          \
+    return __str_conv::__sto<long>("stol", _L, __s.c_str(), __idx, __base);              \
+  }                                                                                      \
+  inline unsigned long stoul(const _Str& __s, size_t* __idx = nullptr, int __base = 10) { \
+    return __str_conv::__sto<unsigned long>("stoul", _UL, __s.c_str(), __idx, __base);   \
+  }                                                                                      \
+  inline long long stoll(const _Str& __s, size_t* __idx = nullptr, int __base = 10) {    \
+    return __str_conv::__sto<long long>("stoll", _LL, __s.c_str(), __idx, __base);       \
+  }                                                                                      \
+  inline unsigned long long stoull(const _Str& __s, size_t* __idx = nullptr,             \
+                                   int __base = 10) {                                    \
+    return __str_conv::__sto<unsigned long long>("stoull", _ULL, __s.c_str(), __idx,     \
+                                                 __base);                                \
+  }                                                                                      \
+  inline float stof(const _Str& __s, size_t* __idx = nullptr) {                          \
+    return __str_conv::__sto<float>("stof", _F, __s.c_str(), __idx);                     \
+  }                                                                                      \
+  inline double stod(const _Str& __s, size_t* __idx = nullptr) {                         \
+    return __str_conv::__sto<double>("stod", _D, __s.c_str(), __idx);                    \
+  }                                                                                      \
+  inline long double stold(const _Str& __s, size_t* __idx = nullptr) {                   \
+    return __str_conv::__sto<long double>("stold", _LD, __s.c_str(), __idx);             \
+  }
 
-inline int stoi(const wstring& __s, size_t* __idx = nullptr, int __base = 10) {
-  return __str_conv::__stoi("stoi", ::wcstol, __s.c_str(), __idx, __base);
-}
-inline long stol(const wstring& __s, size_t* __idx = nullptr, int __base = 10) {
-  return __str_conv::__sto<long>("stol", ::wcstol, __s.c_str(), __idx, __base);
-}
-inline unsigned long stoul(const wstring& __s, size_t* __idx = nullptr, int __base = 10) {
-  return __str_conv::__sto<unsigned long>("stoul", ::wcstoul, __s.c_str(), __idx, __base);
-}
-inline long long stoll(const wstring& __s, size_t* __idx = nullptr, int __base = 10) {
-  return __str_conv::__sto<long long>("stoll", ::wcstoll, __s.c_str(), __idx, __base);
-}
-inline unsigned long long stoull(const wstring& __s, size_t* __idx = nullptr, int __base = 10) {
-  return __str_conv::__sto<unsigned long long>("stoull", ::wcstoull, __s.c_str(), __idx, __base);
-}
-inline float stof(const wstring& __s, size_t* __idx = nullptr) {
-  return __str_conv::__sto<float>("stof", ::wcstof, __s.c_str(), __idx);
-}
-inline double stod(const wstring& __s, size_t* __idx = nullptr) {
-  return __str_conv::__sto<double>("stod", ::wcstod, __s.c_str(), __idx);
-}
-inline long double stold(const wstring& __s, size_t* __idx = nullptr) {
-  return __str_conv::__sto<long double>("stold", ::wcstold, __s.c_str(), __idx);
-}
+_TESSEL_STRING_TO(string, ::strtol, ::strtoul, ::strtoll, ::strtoull, ::strtof, ::strtod,
+                  ::strtold)
+_TESSEL_STRING_TO(wstring, ::wcstol, ::wcstoul, ::wcstoll, ::wcstoull, ::wcstof, ::wcstod,
+                  ::wcstold)
+#undef _TESSEL_STRING_TO
 
 inline string to_string(int __v) { return __str_conv::__signed_to<string>(__v); }
 inline string to_string(unsigned __v) { return __str_conv::__int_to<string>(__v, false); }
