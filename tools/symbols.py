@@ -478,16 +478,35 @@ def scope_of(text):
     return head[:last] if last > 0 else None
 
 
-def object_symbols(objdirs, tool):
+def link_inputs(lib):
+    """The objects the build links into `lib`, each with its target's object
+    directory, from Ninja; None where Ninja cannot say. Globbing the build
+    tree instead would also read objects of sources that moved or went."""
+    d = os.path.dirname(os.path.abspath(lib))
+    while not os.path.exists(os.path.join(d, "build.ninja")):
+        if os.path.dirname(d) == d:
+            return None
+        d = os.path.dirname(d)
+    try:
+        r = subprocess.run(["ninja", "-C", d, "-t", "query", os.path.relpath(os.path.abspath(lib), d)],
+                           capture_output=True, text=True)
+    except OSError:
+        return None
+    if r.returncode != 0:
+        return None
     objs = []
-    for d in objdirs:
-        if os.path.isfile(d):
-            objs.append((d, d))
-            continue
-        for p in sorted(glob.glob(os.path.join(d, "**", "*.o"), recursive=True)):
-            objs.append((p, d))
+    for line in r.stdout.splitlines():
+        path = line.strip()
+        m = re.match(r"(.*/CMakeFiles/[^/]+\.dir)/.*\.o$", path)
+        if m:
+            objs.append((os.path.join(d, path), os.path.join(d, m.group(1))))
+    return objs or None
+
+
+def object_symbols(objs, tool):
+    """objs: (object file, its target's object directory) pairs."""
     if not objs:
-        sys.exit("no objects under %s" % ", ".join(objdirs))
+        sys.exit("no objects to read")
     base_of = dict(objs)
     found = {}
     for i in range(0, len(objs), 200):
@@ -535,10 +554,18 @@ def move_entries(data, moves):
 
 def missing(data, a):
     lib = a.lib
-    # By default the object directories of every target beside the library.
-    objdirs = a.objects or sorted(glob.glob(os.path.join(os.path.dirname(lib), "CMakeFiles",
-                                                         "*.dir")))
-    defined = object_symbols(objdirs, a.readelf)
+    if a.objects:
+        objs = []
+        for d in a.objects:
+            if os.path.isfile(d):
+                objs.append((d, os.path.dirname(d)))
+            for p in sorted(glob.glob(os.path.join(d, "**", "*.o"), recursive=True)):
+                objs.append((p, d))
+    else:
+        objs = link_inputs(lib)
+        if objs is None:
+            sys.exit("%s: cannot ask Ninja for its objects; give them with --objects" % lib)
+    defined = object_symbols(objs, a.readelf)
     listed = set(e.name for e in data.entries.values())
     dem = Demangler(a.demangler or lib)
     # A new member takes the node its class already has (the most common
@@ -620,7 +647,7 @@ def main():
     ap.add_argument("--demangler", help="a native libtessel.so.6 for the demangled text "
                     "(default: --lib)")
     ap.add_argument("--objects", nargs="*", help="missing: object files or directories "
-                    "(default: the library's object directories beside --lib)")
+                    "(default: what the build links into --lib, asked of Ninja)")
     ap.add_argument("--node", help="missing: version node for every new line")
     ap.add_argument("--write", action="store_true", help="missing: append to the area files")
     ap.add_argument("--move", action="store_true", help="missing: move the lines of names "
