@@ -8,6 +8,7 @@
 #include <__tessel/config.h>
 #include <__tessel/functexcept.h>
 #include <__tessel/move.h>
+#include <__tessel/pointer_traits.h>
 #include <cstddef>
 #include <new>
 #include <type_traits>
@@ -43,11 +44,24 @@ class __new_allocator {
 
   _TESSEL_NODISCARD _Tp* allocate(size_type __n, const void* = nullptr) {
     if (__n > max_size()) std::__throw_bad_alloc();
-    return static_cast<_Tp*>(::operator new(__n * sizeof(_Tp)));
+    return static_cast<_Tp*>(_S_allocate(__n * sizeof(_Tp), _Over_aligned()));
   }
   // The unsized form: the block may have been allocated elsewhere with
   // another count (a copy-on-write representation is).
-  void deallocate(_Tp* __p, size_type) noexcept { ::operator delete(__p); }
+  void deallocate(_Tp* __p, size_type) noexcept { _S_deallocate(__p, _Over_aligned()); }
+
+ private:
+  // A type aligned beyond what the plain operator new guarantees takes
+  // the aligned forms, and must be freed by the matching one.
+  typedef std::integral_constant<bool, (alignof(_Tp) > __STDCPP_DEFAULT_NEW_ALIGNMENT__)> _Over_aligned;
+  static void* _S_allocate(std::size_t __bytes, std::false_type) { return ::operator new(__bytes); }
+  static void* _S_allocate(std::size_t __bytes, std::true_type) {
+    return ::operator new(__bytes, std::align_val_t(alignof(_Tp)));
+  }
+  static void _S_deallocate(void* __p, std::false_type) noexcept { ::operator delete(__p); }
+  static void _S_deallocate(void* __p, std::true_type) noexcept {
+    ::operator delete(__p, std::align_val_t(alignof(_Tp)));
+  }
 };
 
 }  // namespace __zarn_cxx
@@ -111,27 +125,34 @@ inline bool operator!=(const allocator<_T1>&, const allocator<_T2>&) noexcept {
   return false;
 }
 
-// allocator_traits: what an allocator does not say, from its value type.
+// allocator_traits: what an allocator does not say, from its value type
+// and its pointer type.
 namespace __alloc {
 template <class _Tp, class = void> struct __pointer { typedef typename _Tp::value_type* type; };
 template <class _Tp> struct __pointer<_Tp, void_t<typename _Tp::pointer>> { typedef typename _Tp::pointer type; };
 
 template <class _Tp, class _Ptr, class = void> struct __const_pointer {
-  typedef const typename _Tp::value_type* type;
+  typedef typename pointer_traits<_Ptr>::template rebind<const typename _Tp::value_type> type;
 };
 template <class _Tp, class _Ptr> struct __const_pointer<_Tp, _Ptr, void_t<typename _Tp::const_pointer>> {
   typedef typename _Tp::const_pointer type;
 };
-template <class _Tp, class = void> struct __void_pointer { typedef void* type; };
-template <class _Tp> struct __void_pointer<_Tp, void_t<typename _Tp::void_pointer>> {
+template <class _Tp, class _Ptr, class = void> struct __void_pointer {
+  typedef typename pointer_traits<_Ptr>::template rebind<void> type;
+};
+template <class _Tp, class _Ptr> struct __void_pointer<_Tp, _Ptr, void_t<typename _Tp::void_pointer>> {
   typedef typename _Tp::void_pointer type;
 };
-template <class _Tp, class = void> struct __const_void_pointer { typedef const void* type; };
-template <class _Tp> struct __const_void_pointer<_Tp, void_t<typename _Tp::const_void_pointer>> {
+template <class _Tp, class _Ptr, class = void> struct __const_void_pointer {
+  typedef typename pointer_traits<_Ptr>::template rebind<const void> type;
+};
+template <class _Tp, class _Ptr> struct __const_void_pointer<_Tp, _Ptr, void_t<typename _Tp::const_void_pointer>> {
   typedef typename _Tp::const_void_pointer type;
 };
-template <class _Tp, class = void> struct __difference { typedef ptrdiff_t type; };
-template <class _Tp> struct __difference<_Tp, void_t<typename _Tp::difference_type>> {
+template <class _Tp, class _Ptr, class = void> struct __difference {
+  typedef typename pointer_traits<_Ptr>::difference_type type;
+};
+template <class _Tp, class _Ptr> struct __difference<_Tp, _Ptr, void_t<typename _Tp::difference_type>> {
   typedef typename _Tp::difference_type type;
 };
 template <class _Tp, class _Diff, class = void> struct __size { typedef make_unsigned_t<_Diff> type; };
@@ -155,15 +176,17 @@ template <class _Tp> struct __always_equal<_Tp, void_t<typename _Tp::is_always_e
   typedef typename _Tp::is_always_equal type;
 };
 
-template <class _Tp, class _Up> struct __replace_first;
-template <template <class, class...> class _Tmpl, class _Up, class _Tp, class... _Rest>
-struct __replace_first<_Tmpl<_Tp, _Rest...>, _Up> { typedef _Tmpl<_Up, _Rest...> type; };
-template <class _Tp, class _Up, class = void> struct __rebind { typedef typename __replace_first<_Tp, _Up>::type type; };
+template <class _Tp, class _Up, class = void> struct __rebind : __ptr::__replace_first<_Tp, _Up> {};
 template <class _Tp, class _Up>
 struct __rebind<_Tp, _Up, void_t<typename _Tp::template rebind<_Up>::other>> {
   typedef typename _Tp::template rebind<_Up>::other type;
 };
 
+template <class _Alloc, class _Size, class _Hint, class = void> struct __has_hint_allocate : false_type {};
+template <class _Alloc, class _Size, class _Hint>
+struct __has_hint_allocate<_Alloc, _Size, _Hint,
+                           void_t<decltype(declval<_Alloc&>().allocate(declval<_Size>(), declval<_Hint>()))>>
+    : true_type {};
 template <class _Alloc, class = void> struct __has_max_size : false_type {};
 template <class _Alloc>
 struct __has_max_size<_Alloc, void_t<decltype(declval<const _Alloc&>().max_size())>> : true_type {};
@@ -182,6 +205,14 @@ struct __has_destroy<_Alloc, _Tp, void_t<decltype(declval<_Alloc&>().destroy(dec
 // What allocator_traits does with or without the allocator's member, chosen
 // by the __has_* trait (a true_type or false_type): no if constexpr, which
 // C++11 and C++14 lack.
+template <class _Ptr, class _Alloc, class _Size, class _Hint>
+_Ptr __allocate(true_type, _Alloc& __a, _Size __n, _Hint __hint) {
+  return __a.allocate(__n, __hint);
+}
+template <class _Ptr, class _Alloc, class _Size, class _Hint>
+_Ptr __allocate(false_type, _Alloc& __a, _Size __n, _Hint) {
+  return __a.allocate(__n);
+}
 template <class _Alloc, class _Tp, class... _Args>
 void __construct(true_type, _Alloc& __a, _Tp* __p, _Args&&... __args) {
   __a.construct(__p, std::forward<_Args>(__args)...);
@@ -214,6 +245,29 @@ template <class _Alloc>
 _Alloc __soccc(false_type, const _Alloc& __a) {
   return __a;
 }
+
+// What a container's assignment and swap do with the allocators, chosen by
+// the propagate_on_container_* trait.
+template <class _Alloc>
+void __on_copy_assign(_Alloc& __to, const _Alloc& __from, true_type) {
+  __to = __from;
+}
+template <class _Alloc>
+void __on_copy_assign(_Alloc&, const _Alloc&, false_type) {}
+template <class _Alloc>
+void __on_move_assign(_Alloc& __to, _Alloc& __from, true_type) noexcept {
+  __to = std::move(__from);
+}
+template <class _Alloc>
+void __on_move_assign(_Alloc&, _Alloc&, false_type) noexcept {}
+template <class _Alloc>
+void __on_swap(_Alloc& __a, _Alloc& __b, true_type) noexcept {
+  _Alloc __tmp = std::move(__a);
+  __a = std::move(__b);
+  __b = std::move(__tmp);
+}
+template <class _Alloc>
+void __on_swap(_Alloc&, _Alloc&, false_type) noexcept {}
 }  // namespace __alloc
 
 template <class _Alloc>
@@ -222,9 +276,9 @@ struct allocator_traits {
   typedef typename _Alloc::value_type value_type;
   typedef typename __alloc::__pointer<_Alloc>::type pointer;
   typedef typename __alloc::__const_pointer<_Alloc, pointer>::type const_pointer;
-  typedef typename __alloc::__void_pointer<_Alloc>::type void_pointer;
-  typedef typename __alloc::__const_void_pointer<_Alloc>::type const_void_pointer;
-  typedef typename __alloc::__difference<_Alloc>::type difference_type;
+  typedef typename __alloc::__void_pointer<_Alloc, pointer>::type void_pointer;
+  typedef typename __alloc::__const_void_pointer<_Alloc, pointer>::type const_void_pointer;
+  typedef typename __alloc::__difference<_Alloc, pointer>::type difference_type;
   typedef typename __alloc::__size<_Alloc, difference_type>::type size_type;
   typedef typename __alloc::__pocca<_Alloc>::type propagate_on_container_copy_assignment;
   typedef typename __alloc::__pocma<_Alloc>::type propagate_on_container_move_assignment;
@@ -237,8 +291,9 @@ struct allocator_traits {
   using rebind_traits = allocator_traits<rebind_alloc<_Tp>>;
 
   _TESSEL_NODISCARD static pointer allocate(_Alloc& __a, size_type __n) { return __a.allocate(__n); }
-  _TESSEL_NODISCARD static pointer allocate(_Alloc& __a, size_type __n, const_void_pointer) {
-    return __a.allocate(__n);
+  _TESSEL_NODISCARD static pointer allocate(_Alloc& __a, size_type __n, const_void_pointer __hint) {
+    return __alloc::__allocate<pointer>(__alloc::__has_hint_allocate<_Alloc, size_type, const_void_pointer>(), __a,
+                                        __n, __hint);
   }
   static void deallocate(_Alloc& __a, pointer __p, size_type __n) { __a.deallocate(__p, __n); }
 
@@ -258,6 +313,14 @@ struct allocator_traits {
     return __alloc::__soccc(__alloc::__has_soccc<_Alloc>(), __a);
   }
 };
+
+// Whether a type can stand as an allocator where a deduction guide or an
+// overload takes one: it has a value type and can allocate.
+template <class _Alloc, class = void>
+struct __is_allocator : false_type {};
+template <class _Alloc>
+struct __is_allocator<_Alloc, void_t<typename _Alloc::value_type, decltype(declval<_Alloc&>().allocate(size_t()))>>
+    : true_type {};
 
 // The library's instances.
 extern template class allocator<char>;

@@ -128,6 +128,16 @@ class basic_string {
  private:
   mutable _Alloc_hider _M_dataplus;
 
+  // Allocator propagation. A representation is shared only among strings
+  // whose allocators compare equal, and is freed by one of them.
+  typedef typename _CharT_alloc_traits::propagate_on_container_copy_assignment _Pocca;
+  typedef typename _CharT_alloc_traits::propagate_on_container_move_assignment _Pocma;
+  typedef typename _CharT_alloc_traits::propagate_on_container_swap _Pocs;
+  _TESSEL_NOT_EXPORTED _Alloc& _M_alloc() const noexcept { return _M_dataplus; }
+  _TESSEL_NOT_EXPORTED bool _M_same_allocator(const basic_string& __str) const noexcept {
+    return _CharT_alloc_traits::is_always_equal::value || _M_alloc() == __str._M_alloc();
+  }
+
   _CharT* _M_data() const noexcept { return _M_dataplus._M_p; }
   _CharT* _M_data(_CharT* __p) noexcept { return (_M_dataplus._M_p = __p); }
   _Rep* _M_rep() const noexcept { return &(reinterpret_cast<_Rep*>(_M_data()))[-1]; }
@@ -205,8 +215,7 @@ class basic_string {
   explicit basic_string(const _Alloc& __a) : _M_dataplus(_S_construct(size_type(), _CharT(), __a), __a) {}
 
   basic_string(const basic_string& __str)
-      : _M_dataplus(__str._M_rep()->_M_grab(_Alloc(__str.get_allocator()), __str.get_allocator()),
-                    __str.get_allocator()) {}
+      : basic_string(__str, allocator_traits<_Alloc>::select_on_container_copy_construction(__str.get_allocator())) {}
 
   basic_string(const basic_string& __str, size_type __pos, const _Alloc& __a = _Alloc());
   basic_string(const basic_string& __str, size_type __pos, size_type __n);
@@ -272,8 +281,30 @@ class basic_string {
   basic_string& operator=(const basic_string& __str) { return this->assign(__str); }
   basic_string& operator=(const _CharT* __s);
   basic_string& operator=(_CharT __c);
-  basic_string& operator=(basic_string&& __str) noexcept(_CharT_alloc_traits::is_always_equal::value) {
-    this->swap(__str);
+  // Equal allocators exchange the representations. A propagating allocator
+  // that may differ takes the source's representation after this string's
+  // own went back to the allocator that made it; one that does not
+  // propagate and differs copies.
+  basic_string& operator=(basic_string&& __str) noexcept(_Pocma::value ||
+                                                         _CharT_alloc_traits::is_always_equal::value) {
+    if (_CharT_alloc_traits::is_always_equal::value) {
+      this->swap(__str);
+      __alloc::__on_move_assign(_M_alloc(), __str._M_alloc(), _Pocma());
+    } else if (_Pocma::value) {
+      if (__str._M_rep()->_M_is_leaked()) __str._M_rep()->_M_set_sharable();
+      if (this != &__str) {
+        _M_rep()->_M_dispose(_M_alloc());
+        _M_data(__str._M_data());
+        __str._M_data(_S_empty_rep()._M_refdata());
+        __alloc::__on_move_assign(_M_alloc(), __str._M_alloc(), _Pocma());
+      }
+    } else if (_M_same_allocator(__str)) {
+      this->swap(__str);
+    } else {
+      _CharT* __tmp = __str._M_rep()->_M_grab(_M_alloc(), __str._M_alloc());
+      _M_rep()->_M_dispose(_M_alloc());
+      _M_data(__tmp);
+    }
     return *this;
   }
   basic_string& operator=(initializer_list<_CharT> __l);
@@ -392,9 +423,8 @@ class basic_string {
   void push_back(_CharT __c);
 
   basic_string& assign(const basic_string& __str);
-  basic_string& assign(basic_string&& __str) noexcept(_CharT_alloc_traits::is_always_equal::value) {
-    this->swap(__str);
-    return *this;
+  basic_string& assign(basic_string&& __str) noexcept(_Pocma::value || _CharT_alloc_traits::is_always_equal::value) {
+    return *this = std::move(__str);
   }
   basic_string& assign(const basic_string& __str, size_type __pos, size_type __n = npos);
   basic_string& assign(const _CharT* __s, size_type __n);
@@ -501,7 +531,7 @@ class basic_string {
 
  public:
   size_type copy(_CharT* __s, size_type __n, size_type __pos = 0) const;
-  void swap(basic_string& __s) noexcept(_CharT_alloc_traits::is_always_equal::value);
+  void swap(basic_string& __s) noexcept(_Pocs::value || _CharT_alloc_traits::is_always_equal::value);
 
   // String operations.
   const _CharT* c_str() const noexcept { return _M_data(); }

@@ -158,15 +158,18 @@ void basic_string<_CharT, _Traits, _Alloc>::reserve(size_type __res) {
 
 template <class _CharT, class _Traits, class _Alloc>
 void basic_string<_CharT, _Traits, _Alloc>::swap(basic_string& __s) noexcept(
-    _CharT_alloc_traits::is_always_equal::value) {
+    _Pocs::value || _CharT_alloc_traits::is_always_equal::value) {
   // A leaked string may be referenced from outside; after the exchange that
   // reference belongs to the other string, which may share freely again.
   if (_M_rep()->_M_is_leaked()) _M_rep()->_M_set_sharable();
   if (__s._M_rep()->_M_is_leaked()) __s._M_rep()->_M_set_sharable();
-  if (this->get_allocator() == __s.get_allocator()) {
+  // The representations change owner together with their allocators, or
+  // between equal ones; otherwise the characters are exchanged.
+  if (_Pocs::value || _M_same_allocator(__s)) {
     _CharT* __tmp = _M_data();
     _M_data(__s._M_data());
     __s._M_data(__tmp);
+    __alloc::__on_swap(_M_alloc(), __s._M_alloc(), _Pocs());
   } else {
     const basic_string __tmp1(_M_ibegin(), _M_iend(), __s.get_allocator());
     const basic_string __tmp2(__s._M_ibegin(), __s._M_iend(), this->get_allocator());
@@ -177,13 +180,18 @@ void basic_string<_CharT, _Traits, _Alloc>::swap(basic_string& __s) noexcept(
 
 template <class _CharT, class _Traits, class _Alloc>
 basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::assign(const basic_string& __str) {
-  if (_M_rep() != __str._M_rep()) {
+  // Under a propagating allocator that differs, the old representation
+  // goes back to the old allocator and the new one is shared under the
+  // allocator taken from the source.
+  const bool __propagate = _Pocca::value && !_M_same_allocator(__str);
+  if (_M_rep() != __str._M_rep() || __propagate) {
     // Take the new representation before letting go of the old one.
     const allocator_type __a = this->get_allocator();
-    _CharT* __tmp = __str._M_rep()->_M_grab(__a, __str.get_allocator());
+    _CharT* __tmp = __str._M_rep()->_M_grab(__propagate ? __str._M_alloc() : __a, __str.get_allocator());
     _M_rep()->_M_dispose(__a);
     _M_data(__tmp);
   }
+  if (this != &__str) __alloc::__on_copy_assign(_M_alloc(), __str._M_alloc(), _Pocca());
   return *this;
 }
 

@@ -34,6 +34,9 @@ exception_ptr make_exception_ptr(_Ex) noexcept;
 
 namespace __exception_ptr {
 
+// So that rethrow_exception(p) is found by argument-dependent lookup.
+using std::rethrow_exception;
+
 // A counted handle to a thrown object (the object's address, or null);
 // each non-null handle owns one reference in the object's header.
 class exception_ptr {

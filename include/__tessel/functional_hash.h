@@ -11,6 +11,16 @@
 
 namespace std {
 
+// Each specialisation names its argument and result types until C++20,
+// which removes them.
+#if __cplusplus <= 201703L
+#define _TESSEL_HASH_TYPES(_Arg) \
+  typedef size_t result_type;    \
+  typedef _Arg argument_type;
+#else
+#define _TESSEL_HASH_TYPES(_Arg)
+#endif
+
 // A type without a hash gets a disabled specialisation: it cannot be
 // constructed, so that code can detect that the type is not hashable.
 template <class _Tp, bool = is_enum<_Tp>::value>
@@ -22,6 +32,7 @@ struct __hash_enum {
 
 template <class _Tp>
 struct __hash_enum<_Tp, true> {
+  _TESSEL_HASH_TYPES(_Tp)
   size_t operator()(_Tp __v) const noexcept {
     return static_cast<size_t>(static_cast<typename underlying_type<_Tp>::type>(__v));
   }
@@ -32,6 +43,7 @@ struct hash : __hash_enum<_Tp> {};
 
 template <class _Tp>
 struct hash<_Tp*> {
+  _TESSEL_HASH_TYPES(_Tp*)
   size_t operator()(_Tp* __p) const noexcept { return reinterpret_cast<size_t>(__p); }
 };
 
@@ -39,6 +51,7 @@ struct hash<_Tp*> {
 #define _TESSEL_HASH_IDENTITY(_Tp) \
   template <>                      \
   struct hash<_Tp> {               \
+    _TESSEL_HASH_TYPES(_Tp)        \
     size_t operator()(_Tp __v) const noexcept { return static_cast<size_t>(__v); } \
   };
 _TESSEL_HASH_IDENTITY(bool)
@@ -63,6 +76,7 @@ _TESSEL_HASH_IDENTITY(unsigned long long)
 
 template <>
 struct hash<decltype(nullptr)> {
+  _TESSEL_HASH_TYPES(decltype(nullptr))
   size_t operator()(decltype(nullptr)) const noexcept { return 0; }
 };
 
@@ -73,6 +87,7 @@ enum : size_t { __hash_seed = 0xc70f6907UL };
 // equal.
 template <>
 struct hash<float> {
+  _TESSEL_HASH_TYPES(float)
   size_t operator()(float __v) const noexcept {
     return __v != 0.0f ? _Hash_bytes(&__v, sizeof(__v), __hash_seed) : 0;
   }
@@ -80,6 +95,7 @@ struct hash<float> {
 
 template <>
 struct hash<double> {
+  _TESSEL_HASH_TYPES(double)
   size_t operator()(double __v) const noexcept {
     return __v != 0.0 ? _Hash_bytes(&__v, sizeof(__v), __hash_seed) : 0;
   }
@@ -89,6 +105,7 @@ struct hash<double> {
 // 80-bit format has padding, and a value has more than one encoding.
 template <>
 struct hash<long double> {
+  _TESSEL_HASH_TYPES(long double)
   size_t operator()(long double __v) const noexcept;
 };
 

@@ -158,6 +158,27 @@ class basic_string {
     return _Alloc_traits::allocate(_M_get_allocator(), __n + 1);
   }
 
+  // Allocator propagation. A block goes back to the allocator that made
+  // it: before this string takes another allocator, its block is freed.
+  typedef typename _Alloc_traits::propagate_on_container_copy_assignment _Pocca;
+  typedef typename _Alloc_traits::propagate_on_container_move_assignment _Pocma;
+  typedef typename _Alloc_traits::propagate_on_container_swap _Pocs;
+  _TESSEL_NOT_EXPORTED bool _M_same_allocator(const basic_string& __str) const noexcept {
+    return _Alloc_traits::is_always_equal::value || _M_get_allocator() == __str._M_get_allocator();
+  }
+  _TESSEL_NOT_EXPORTED void _M_release_to_local() noexcept {
+    if (!_M_is_local()) {
+      _M_destroy(_M_allocated_capacity);
+      _M_data(_M_local_data());
+      _M_set_empty_local();
+    }
+  }
+  _TESSEL_NOT_EXPORTED void _M_copy_allocator(const basic_string& __str, true_type) {
+    if (!_M_same_allocator(__str)) _M_release_to_local();
+    __alloc::__on_copy_assign(_M_get_allocator(), __str._M_get_allocator(), true_type());
+  }
+  _TESSEL_NOT_EXPORTED void _M_copy_allocator(const basic_string&, false_type) noexcept {}
+
   pointer _M_create(size_type& __capacity, size_type __old_capacity);
   void _M_dispose() noexcept {
     if (!_M_is_local()) _M_destroy(_M_allocated_capacity);
@@ -407,7 +428,18 @@ class basic_string {
   // No self-test: a string moved into itself ends up empty (its words
   // copied onto themselves through registers). A local source's buffer is
   // copied whole: every buffer, local or heap, holds at least its 16 bytes.
-  basic_string& operator=(basic_string&& __str) noexcept {
+  //
+  // The source's block is taken only when this string's allocator, after
+  // propagation, can free it; otherwise the characters are copied into this
+  // string's own storage. Our block is handed to the source only while the
+  // two allocators stay as they were and equal.
+  basic_string& operator=(basic_string&& __str) noexcept(_Pocma::value || _Alloc_traits::is_always_equal::value) {
+    if (!_Pocma::value && !_M_same_allocator(__str)) {
+      _M_assign(__str);
+      return *this;
+    }
+    if (_Pocma::value && !_Alloc_traits::is_always_equal::value) _M_release_to_local();
+    __alloc::__on_move_assign(_M_get_allocator(), __str._M_get_allocator(), _Pocma());
     if (__str._M_is_local()) {
       if (_M_is_local()) {
         _M_copy_words(__str);
@@ -564,6 +596,7 @@ class basic_string {
   // make it (a local source's buffer whole; a heap source's characters
   // with their terminator); _M_assign for the rest.
   basic_string& assign(const basic_string& __str) {
+    if (this != &__str) _M_copy_allocator(__str, _Pocca());
     const size_type __n = __str.size();
     if (this != &__str && __n <= capacity()) {
       if (__str._M_is_local())
@@ -576,7 +609,9 @@ class basic_string {
     }
     return *this;
   }
-  basic_string& assign(basic_string&& __str) noexcept { return *this = std::move(__str); }
+  basic_string& assign(basic_string&& __str) noexcept(_Pocma::value || _Alloc_traits::is_always_equal::value) {
+    return *this = std::move(__str);
+  }
   basic_string& assign(const basic_string& __str, size_type __pos, size_type __n = npos) {
     __str._M_check(__pos, "basic_string::assign");
     return _M_replace(size_type(0), this->size(), __str._M_data() + __pos, __str._M_limit(__pos, __n));
@@ -780,7 +815,7 @@ class basic_string {
 #endif
 
   size_type copy(_CharT* __s, size_type __n, size_type __pos = 0) const;
-  void swap(basic_string& __s) noexcept;
+  void swap(basic_string& __s) noexcept(_Pocs::value || _Alloc_traits::is_always_equal::value);
 
   // String operations.
   const _CharT* c_str() const noexcept { return _M_data(); }
@@ -986,7 +1021,8 @@ inline basic_string<_CharT, _Traits, _Alloc> operator+(const basic_string<_CharT
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-inline void swap(basic_string<_CharT, _Traits, _Alloc>& __lhs, basic_string<_CharT, _Traits, _Alloc>& __rhs) noexcept {
+inline void swap(basic_string<_CharT, _Traits, _Alloc>& __lhs,
+                 basic_string<_CharT, _Traits, _Alloc>& __rhs) noexcept(noexcept(__lhs.swap(__rhs))) {
   __lhs.swap(__rhs);
 }
 

@@ -179,8 +179,18 @@ void basic_string<_CharT, _Traits, _Alloc>::reserve(size_type __res) {
 // A local buffer's capacity field is its characters: wherever a heap
 // capacity is about to be overwritten by local bytes, it is read first.
 template <class _CharT, class _Traits, class _Alloc>
-void basic_string<_CharT, _Traits, _Alloc>::swap(basic_string& __s) noexcept {
+void basic_string<_CharT, _Traits, _Alloc>::swap(basic_string& __s) noexcept(
+    _Pocs::value || _Alloc_traits::is_always_equal::value) {
   if (this == &__s) return;
+  if (!_Pocs::value && !_M_same_allocator(__s)) {
+    // Neither block may change owner: exchange the characters, each
+    // string keeping its allocator.
+    basic_string __tmp(__s.data(), __s.size(), _M_get_allocator());
+    __s._M_assign(*this);
+    *this = std::move(__tmp);
+    return;
+  }
+  __alloc::__on_swap(_M_get_allocator(), __s._M_get_allocator(), _Pocs());
   if (_M_is_local()) {
     if (__s._M_is_local()) {
       if (length() && __s.length()) {

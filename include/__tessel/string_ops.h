@@ -21,9 +21,11 @@ inline basic_string<_CharT, _Traits, _Alloc> operator+(const basic_string<_CharT
 template <class _CharT, class _Traits, class _Alloc>
 inline basic_string<_CharT, _Traits, _Alloc> operator+(basic_string<_CharT, _Traits, _Alloc>&& __lhs,
                                                        basic_string<_CharT, _Traits, _Alloc>&& __rhs) {
-  // Build in whichever operand already has the room.
+  // Build in whichever operand already has the room; the right one only
+  // when its allocator could have made the left one's block.
   const auto __size = __lhs.size() + __rhs.size();
-  const bool __use_rhs = __size > __lhs.capacity() && __size <= __rhs.capacity();
+  const bool __use_rhs = __size > __lhs.capacity() && __size <= __rhs.capacity() &&
+                         __lhs.get_allocator() == __rhs.get_allocator();
   return __use_rhs ? std::move(__rhs.insert(0, __lhs)) : std::move(__lhs.append(__rhs));
 }
 template <class _CharT, class _Traits, class _Alloc>
@@ -125,6 +127,23 @@ template <class _CharT, class _Traits, class _Alloc>
 inline bool operator>=(const _CharT* __lhs, const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
   return __rhs.compare(__lhs) <= 0;
 }
+
+#if __cplusplus >= 201703L
+// Deduction from an iterator range or a view.
+_TESSEL_BEGIN_NAMESPACE_CXX11
+template <class _InputIterator,
+          class _Alloc = allocator<typename iterator_traits<_InputIterator>::value_type>,
+          class = enable_if_t<__has_category<_InputIterator, input_iterator_tag>::value>,
+          class = enable_if_t<__is_allocator<_Alloc>::value>>
+basic_string(_InputIterator, _InputIterator, _Alloc = _Alloc())
+    -> basic_string<typename iterator_traits<_InputIterator>::value_type,
+                    char_traits<typename iterator_traits<_InputIterator>::value_type>, _Alloc>;
+template <class _CharT, class _Traits, class _Alloc = allocator<_CharT>,
+          class = enable_if_t<__is_allocator<_Alloc>::value>>
+explicit basic_string(basic_string_view<_CharT, _Traits>, const _Alloc& = _Alloc())
+    -> basic_string<_CharT, _Traits, _Alloc>;
+_TESSEL_END_NAMESPACE_CXX11
+#endif
 
 }  // namespace std
 

@@ -10,6 +10,7 @@
 #include <string.h>
 
 #include "check.h"
+#include "headers_alone.h"
 
 namespace {
 
@@ -156,6 +157,64 @@ void language_paths() {
   CHECK(std::to_address(f) == &n);
 }
 
+// A pointer class for allocator_traits' defaults: everything it does not
+// say comes from pointer_traits' rebind of it.
+template <class T>
+struct Ptr {
+  typedef T element_type;
+  T* p;
+};
+
+template <class T>
+struct FancyAlloc {
+  typedef T value_type;
+  typedef Ptr<T> pointer;
+  Ptr<T> allocate(std::size_t);
+  void deallocate(Ptr<T>, std::size_t);
+};
+
+struct alignas(64) Wide {
+  char c[64];
+};
+
+void declarations() {
+  typedef std::allocator_traits<FancyAlloc<int>> T;
+  static_assert(std::is_same<T::const_pointer, Ptr<const int>>::value, "const_pointer rebinds pointer");
+  static_assert(std::is_same<T::void_pointer, Ptr<void>>::value, "void_pointer rebinds pointer");
+  static_assert(std::is_same<T::const_void_pointer, Ptr<const void>>::value, "const_void_pointer");
+  static_assert(std::is_same<T::size_type, std::size_t>::value, "size_type from the difference type");
+  static_assert(std::is_same<std::pointer_traits<Ptr<void>>::element_type, void>::value, "void element");
+  static_assert(std::is_same<std::pointer_traits<void*>::rebind<int>, int*>::value, "void* rebinds");
+  static_assert(std::is_same<std::pointer_traits<const void*>::difference_type, std::ptrdiff_t>::value,
+                "const void* difference");
+
+  // An over-aligned type gets memory aligned for it.
+  std::allocator<Wide> wa;
+  Wide* w = wa.allocate(3);
+  CHECK(reinterpret_cast<std::uintptr_t>(w) % 64 == 0);
+  wa.deallocate(w, 3);
+
+  // Moving out of a range through move_iterator.
+  std::string words[2] = {std::string(40, 'a'), std::string(40, 'b')};
+  const std::string* const before = &words[0];
+  std::move_iterator<std::string*> first = std::make_move_iterator(words), last(words + 2);
+  static_assert(std::is_same<decltype(*first), std::string&&>::value, "rvalue references");
+  CHECK(last - first == 2 && first < last && first + 2 == last && first[1] == words[1] && first.base() == before);
+  std::string taken(*first++);
+  CHECK(taken.size() == 40 && words[0].empty() && first != last && (--first).base() == before);
+  const char chars[] = "move";
+  const std::string s(std::make_move_iterator(chars), std::make_move_iterator(chars + 4));
+  CHECK(s == "move");
+
+  // rethrow_exception found by argument-dependent lookup.
+  std::exception_ptr p = std::make_exception_ptr(std::runtime_error("again"));
+  try {
+    rethrow_exception(p);
+  } catch (const std::runtime_error& e) {
+    CHECK_STR(e.what(), "again");
+  }
+}
+
 }  // namespace
 
 int main() {
@@ -164,5 +223,8 @@ int main() {
   exceptions();
   error_codes();
   language_paths();
+  declarations();
+  string_header_alone();
+  string_view_header_alone();
   return check::report();
 }
