@@ -49,8 +49,10 @@ class basic_string {
   typedef const value_type& const_reference;
   typedef typename _CharT_alloc_traits::pointer pointer;
   typedef typename _CharT_alloc_traits::const_pointer const_pointer;
-  typedef __zarn_cxx::__normal_iterator<pointer, basic_string> iterator;
-  typedef __zarn_cxx::__normal_iterator<const_pointer, basic_string> const_iterator;
+  // Iterators wrap plain pointers also under an allocator whose pointer is
+  // a class: the representation holds plain pointers.
+  typedef __zarn_cxx::__normal_iterator<_CharT*, basic_string> iterator;
+  typedef __zarn_cxx::__normal_iterator<const _CharT*, basic_string> const_iterator;
   typedef std::reverse_iterator<const_iterator> const_reverse_iterator;
   typedef std::reverse_iterator<iterator> reverse_iterator;
 
@@ -145,6 +147,9 @@ class basic_string {
   // Iterators that do not leak, for the library's own use.
   iterator _M_ibegin() const noexcept { return iterator(_M_data()); }
   iterator _M_iend() const noexcept { return iterator(_M_data() + this->size()); }
+  _TESSEL_NOT_EXPORTED iterator _M_unconst(const_iterator __p) const noexcept {
+    return iterator(_M_data() + (__p.base() - _M_data()));
+  }
 
   // Before handing out a mutable reference: unshare and mark leaked.
   void _M_leak() {
@@ -498,6 +503,54 @@ class basic_string {
   basic_string& replace(iterator __i1, iterator __i2, iterator __k1, iterator __k2);
   basic_string& replace(iterator __i1, iterator __i2, const_iterator __k1, const_iterator __k2);
   basic_string& replace(iterator __i1, iterator __i2, initializer_list<_CharT> __l);
+
+  // The forms taking const iterators: inline, forwarding to the exported
+  // members that take mutable ones at the same offsets. Those unshare, so
+  // an iterator into a block shared with another string stays valid as an
+  // offset; an iterator they return is mutable and leaks like begin().
+  _TESSEL_NOT_EXPORTED iterator insert(const_iterator __p, _CharT __c) { return this->insert(_M_unconst(__p), __c); }
+  _TESSEL_NOT_EXPORTED iterator insert(const_iterator __p, size_type __n, _CharT __c) {
+    const size_type __pos = __p - _M_ibegin();
+    this->insert(_M_unconst(__p), __n, __c);
+    return begin() + __pos;
+  }
+  template <class _InputIterator>
+  _TESSEL_NOT_EXPORTED iterator insert(const_iterator __p, _InputIterator __beg, _InputIterator __end) {
+    const size_type __pos = __p - _M_ibegin();
+    this->replace(_M_unconst(__p), _M_unconst(__p), __beg, __end);
+    return begin() + __pos;
+  }
+  _TESSEL_NOT_EXPORTED iterator insert(const_iterator __p, initializer_list<_CharT> __l) {
+    const size_type __pos = __p - _M_ibegin();
+    this->insert(_M_unconst(__p), __l);
+    return begin() + __pos;
+  }
+  _TESSEL_NOT_EXPORTED iterator erase(const_iterator __position) { return this->erase(_M_unconst(__position)); }
+  _TESSEL_NOT_EXPORTED iterator erase(const_iterator __first, const_iterator __last) {
+    return this->erase(_M_unconst(__first), _M_unconst(__last));
+  }
+  _TESSEL_NOT_EXPORTED basic_string& replace(const_iterator __i1, const_iterator __i2, const basic_string& __str) {
+    return this->replace(_M_unconst(__i1), _M_unconst(__i2), __str);
+  }
+  _TESSEL_NOT_EXPORTED basic_string& replace(const_iterator __i1, const_iterator __i2, const _CharT* __s,
+                                             size_type __n) {
+    return this->replace(_M_unconst(__i1), _M_unconst(__i2), __s, __n);
+  }
+  _TESSEL_NOT_EXPORTED basic_string& replace(const_iterator __i1, const_iterator __i2, const _CharT* __s) {
+    return this->replace(_M_unconst(__i1), _M_unconst(__i2), __s);
+  }
+  _TESSEL_NOT_EXPORTED basic_string& replace(const_iterator __i1, const_iterator __i2, size_type __n, _CharT __c) {
+    return this->replace(_M_unconst(__i1), _M_unconst(__i2), __n, __c);
+  }
+  template <class _InputIterator>
+  _TESSEL_NOT_EXPORTED basic_string& replace(const_iterator __i1, const_iterator __i2, _InputIterator __k1,
+                                             _InputIterator __k2) {
+    return this->replace(_M_unconst(__i1), _M_unconst(__i2), __k1, __k2);
+  }
+  _TESSEL_NOT_EXPORTED basic_string& replace(const_iterator __i1, const_iterator __i2, initializer_list<_CharT> __l) {
+    return this->replace(_M_unconst(__i1), _M_unconst(__i2), __l);
+  }
+
 #if __cplusplus >= 201703L
   template <class _Tp>
   _If_sv<_Tp> replace(size_type __pos, size_type __n, const _Tp& __svt) {

@@ -53,7 +53,7 @@ typename basic_string<_CharT, _Traits, _Alloc>::_Rep* basic_string<_CharT, _Trai
   if (__size > size_type(__PTRDIFF_MAX__)) __throw_bad_alloc();
 
   _Raw_bytes_alloc __a(__alloc);
-  void* __place = allocator_traits<_Raw_bytes_alloc>::allocate(__a, __size);
+  void* __place = __zarn_cxx::__to_raw(allocator_traits<_Raw_bytes_alloc>::allocate(__a, __size));
   _Rep* __p = new (__place) _Rep;
   __p->_M_capacity = __capacity;
   // The caller sets the length; until then the block is private.
@@ -65,7 +65,9 @@ template <class _CharT, class _Traits, class _Alloc>
 void basic_string<_CharT, _Traits, _Alloc>::_Rep::_M_destroy(const _Alloc& __a) noexcept {
   const size_type __size = sizeof(_Rep_base) + (this->_M_capacity + 1) * sizeof(_CharT);
   _Raw_bytes_alloc __raw(__a);
-  allocator_traits<_Raw_bytes_alloc>::deallocate(__raw, reinterpret_cast<char*>(this), __size);
+  typedef typename allocator_traits<_Raw_bytes_alloc>::pointer _Raw_pointer;
+  allocator_traits<_Raw_bytes_alloc>::deallocate(
+      __raw, __zarn_cxx::__from_raw<_Raw_pointer>(reinterpret_cast<char*>(this)), __size);
 }
 
 template <class _CharT, class _Traits, class _Alloc>
@@ -384,7 +386,7 @@ template <class _InputIterator>
 basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::_M_replace_dispatch(
     iterator __i1, iterator __i2, _InputIterator __k1, _InputIterator __k2, false_type) {
   // One pass over the input into a temporary, then a plain replacement.
-  const basic_string __s(__k1, __k2);
+  const basic_string __s(__k1, __k2, get_allocator());
   const size_type __n1 = __i2 - __i1;
   _M_check_length(__n1, __s.size(), "basic_string::_M_replace_dispatch");
   return _M_replace_safe(__i1 - _M_ibegin(), __n1, __s._M_data(), __s.size());

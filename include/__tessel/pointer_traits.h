@@ -77,16 +77,24 @@ namespace __zarn_cxx {
 // The plain pointer a fancy one holds, and back: containers keep their
 // allocator's pointer type but work on plain pointers. Going back needs
 // an object at the address (pointer_to takes a reference).
+// Always inlined: strings call these on every access, also at -O0.
+template <class _Tp>
+__attribute__((__always_inline__)) constexpr _Tp* __to_raw(_Tp* __p) noexcept {
+  return __p;
+}
 template <class _Ptr>
-constexpr auto __to_raw(const _Ptr& __p) noexcept -> decltype(std::to_address(__p)) {
+__attribute__((__always_inline__)) constexpr auto __to_raw(const _Ptr& __p) noexcept
+    -> decltype(std::to_address(__p)) {
   return std::to_address(__p);
 }
 template <class _Ptr, class _Tp>
-inline std::enable_if_t<!std::is_pointer<_Ptr>::value, _Ptr> __from_raw(_Tp* __p) noexcept {
+__attribute__((__always_inline__)) inline std::enable_if_t<!std::is_pointer<_Ptr>::value, _Ptr> __from_raw(
+    _Tp* __p) noexcept {
   return std::pointer_traits<_Ptr>::pointer_to(*__p);
 }
 template <class _Ptr, class _Tp>
-constexpr std::enable_if_t<std::is_pointer<_Ptr>::value, _Ptr> __from_raw(_Tp* __p) noexcept {
+__attribute__((__always_inline__)) constexpr std::enable_if_t<std::is_pointer<_Ptr>::value, _Ptr> __from_raw(
+    _Tp* __p) noexcept {
   return __p;
 }
 }  // namespace __zarn_cxx

@@ -53,8 +53,11 @@ class basic_string {
   typedef const value_type& const_reference;
   typedef typename _Alloc_traits::pointer pointer;
   typedef typename _Alloc_traits::const_pointer const_pointer;
-  typedef __zarn_cxx::__normal_iterator<pointer, basic_string> iterator;
-  typedef __zarn_cxx::__normal_iterator<const_pointer, basic_string> const_iterator;
+  // Iterators wrap plain pointers also under an allocator whose pointer is
+  // a class; the string keeps the allocator's pointer for its block and
+  // works on the plain pointer it holds.
+  typedef __zarn_cxx::__normal_iterator<_CharT*, basic_string> iterator;
+  typedef __zarn_cxx::__normal_iterator<const _CharT*, basic_string> const_iterator;
   typedef std::reverse_iterator<const_iterator> const_reverse_iterator;
   typedef std::reverse_iterator<iterator> reverse_iterator;
 
@@ -81,15 +84,15 @@ class basic_string {
 
   void _M_data(pointer __p) noexcept { _M_dataplus._M_p = __p; }
   void _M_length(size_type __length) noexcept { _M_string_length = __length; }
-  pointer _M_data() const noexcept { return _M_dataplus._M_p; }
-  pointer _M_local_data() noexcept { return pointer(_M_local_buf); }
-  const_pointer _M_local_data() const noexcept { return const_pointer(_M_local_buf); }
+  _CharT* _M_data() const noexcept { return __zarn_cxx::__to_raw(_M_dataplus._M_p); }
+  pointer _M_local_data() noexcept { return __zarn_cxx::__from_raw<pointer>(_M_local_buf + 0); }
+  const_pointer _M_local_data() const noexcept { return __zarn_cxx::__from_raw<const_pointer>(_M_local_buf + 0); }
   void _M_capacity(size_type __capacity) noexcept { _M_allocated_capacity = __capacity; }
   void _M_set_length(size_type __n) noexcept {
     _M_length(__n);
     traits_type::assign(_M_data()[__n], _CharT());
   }
-  bool _M_is_local() const noexcept { return _M_data() == _M_local_data(); }
+  bool _M_is_local() const noexcept { return _M_data() == _M_local_buf; }
 
   // Inline-only helpers, not members of the library's instances.
   //
@@ -183,7 +186,9 @@ class basic_string {
   void _M_dispose() noexcept {
     if (!_M_is_local()) _M_destroy(_M_allocated_capacity);
   }
-  void _M_destroy(size_type __size) noexcept { _Alloc_traits::deallocate(_M_get_allocator(), _M_data(), __size + 1); }
+  void _M_destroy(size_type __size) noexcept {
+    _Alloc_traits::deallocate(_M_get_allocator(), _M_dataplus._M_p, __size + 1);
+  }
 
   template <class _InIterator>
   void _M_construct_aux(_InIterator __beg, _InIterator __end, false_type) {
@@ -340,7 +345,7 @@ class basic_string {
   // the shape every move reads and writes them in.
   basic_string(basic_string&& __str) noexcept : _M_dataplus(_M_local_data(), std::move(__str._M_get_allocator())) {
     if (!__str._M_is_local()) {
-      _M_data(__str._M_data());
+      _M_data(__str._M_dataplus._M_p);
       __str._M_data(__str._M_local_data());
     }
     _M_copy_words(__str);
@@ -359,10 +364,10 @@ class basic_string {
       _M_length(__str.length());
       __str._M_set_length(0);
     } else if (_Alloc_traits::is_always_equal::value || __str.get_allocator() == __a) {
-      _M_data(__str._M_data());
+      _M_data(__str._M_dataplus._M_p);
       _M_length(__str.length());
       _M_capacity(__str._M_allocated_capacity);
-      __str._M_data(__str._M_local_buf);
+      __str._M_data(__str._M_local_data());
       __str._M_set_length(0);
     } else {
       _M_construct(__str._M_data(), __str._M_data() + __str.length());
@@ -450,21 +455,18 @@ class basic_string {
       __str._M_set_empty_local();
       return *this;
     }
-    pointer __data = nullptr;
-    size_type __capacity = 0;
-    if (!_M_is_local()) {
-      __data = _M_data();
-      __capacity = _M_allocated_capacity;
-    }
-    _M_data(__str._M_data());
+    const bool __had_block = !_M_is_local();
+    const pointer __data = _M_dataplus._M_p;
+    const size_type __capacity = __had_block ? _M_allocated_capacity : 0;
+    _M_data(__str._M_dataplus._M_p);
     _M_copy_words(__str);
     // Our old block goes to the source, which keeps it for reuse.
-    if (__data) {
+    if (__had_block) {
       __str._M_data(__data);
       __str._M_capacity(__capacity);
       __str._M_set_length(0);
     } else {
-      __str._M_data(__str._M_local_buf);
+      __str._M_data(__str._M_local_data());
       __str._M_set_empty_local();
     }
     return *this;

@@ -48,7 +48,7 @@ void basic_string<_CharT, _Traits, _Alloc>::_M_construct(_InIterator __beg, _InI
       if (__len == __capacity) {
         __capacity = __len + 1;
         pointer __another = _M_create(__capacity, __len);
-        _S_copy(__another, _M_data(), __len);
+        _S_copy(__zarn_cxx::__to_raw(__another), _M_data(), __len);
         _M_dispose();
         _M_data(__another);
         _M_capacity(__capacity);
@@ -145,12 +145,13 @@ void basic_string<_CharT, _Traits, _Alloc>::_M_mutate(size_type __pos, size_type
                                                       size_type __len2) {
   const size_type __how_much = length() - __pos - __len1;
   size_type __new_capacity = length() + __len2 - __len1;
-  pointer __r = _M_create(__new_capacity, capacity());
+  const pointer __block = _M_create(__new_capacity, capacity());
+  _CharT* const __r = __zarn_cxx::__to_raw(__block);
   if (__pos) _S_copy(__r, _M_data(), __pos);
   if (__s && __len2) _S_copy(__r + __pos, __s, __len2);
   if (__how_much) _S_copy(__r + __pos + __len2, _M_data() + __pos + __len1, __how_much);
   _M_dispose();
-  _M_data(__r);
+  _M_data(__block);
   _M_capacity(__new_capacity);
 }
 
@@ -161,7 +162,7 @@ void basic_string<_CharT, _Traits, _Alloc>::reserve(size_type __res) {
   if (__res == __capacity) return;
   if (__res > __capacity || __res > size_type(_S_local_capacity)) {
     pointer __tmp = _M_create(__res, __capacity);
-    _S_copy(__tmp, _M_data(), length() + 1);
+    _S_copy(__zarn_cxx::__to_raw(__tmp), _M_data(), length() + 1);
     _M_dispose();
     _M_data(__tmp);
     _M_capacity(__res);
@@ -169,8 +170,8 @@ void basic_string<_CharT, _Traits, _Alloc>::reserve(size_type __res) {
     // Back into the object. The capacity shares the union with the local
     // buffer: read it before the characters overwrite it.
     const size_type __old_capacity = _M_allocated_capacity;
-    pointer __old = _M_data();
-    _S_copy(_M_local_buf, __old, length() + 1);
+    const pointer __old = _M_dataplus._M_p;
+    _S_copy(_M_local_buf, _M_data(), length() + 1);
     _M_data(_M_local_data());
     _Alloc_traits::deallocate(_M_get_allocator(), __old, __old_capacity + 1);
   }
@@ -212,19 +213,19 @@ void basic_string<_CharT, _Traits, _Alloc>::swap(basic_string& __s) noexcept(
     } else {
       const size_type __tmp_capacity = __s._M_allocated_capacity;
       traits_type::copy(__s._M_local_buf, _M_local_buf, _S_local_capacity + 1);
-      _M_data(__s._M_data());
-      __s._M_data(__s._M_local_buf);
+      _M_data(__s._M_dataplus._M_p);
+      __s._M_data(__s._M_local_data());
       _M_capacity(__tmp_capacity);
     }
   } else {
     const size_type __tmp_capacity = _M_allocated_capacity;
     if (__s._M_is_local()) {
       traits_type::copy(_M_local_buf, __s._M_local_buf, _S_local_capacity + 1);
-      __s._M_data(_M_data());
-      _M_data(_M_local_buf);
+      __s._M_data(_M_dataplus._M_p);
+      _M_data(_M_local_data());
     } else {
-      pointer __tmp_ptr = _M_data();
-      _M_data(__s._M_data());
+      const pointer __tmp_ptr = _M_dataplus._M_p;
+      _M_data(__s._M_dataplus._M_p);
       __s._M_data(__tmp_ptr);
       _M_capacity(__s._M_allocated_capacity);
     }
@@ -246,7 +247,7 @@ basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::_M
   const size_type __old_size = this->size();
   const size_type __new_size = __old_size + __len2 - __len1;
   if (__new_size <= this->capacity()) {
-    pointer __p = _M_data() + __pos;
+    _CharT* const __p = _M_data() + __pos;
     const size_type __how_much = __old_size - __pos - __len1;
     if (_M_disjunct(__s)) {
       if (__how_much && __len1 != __len2) _S_move(__p + __len2, __p + __len1, __how_much);
@@ -290,7 +291,7 @@ basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::_M
   const size_type __old_size = this->size();
   const size_type __new_size = __old_size + __n2 - __n1;
   if (__new_size <= this->capacity()) {
-    pointer __p = _M_data() + __pos1;
+    _CharT* const __p = _M_data() + __pos1;
     const size_type __how_much = __old_size - __pos1 - __n1;
     if (__how_much && __n1 != __n2) _S_move(__p + __n2, __p + __n1, __how_much);
   } else {

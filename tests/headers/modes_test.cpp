@@ -43,6 +43,26 @@ void strings(const char* family) {
   std::advance(i, -4);
   CHECK_AT(i == s.cbegin(), family);
 
+  // The const-iterator forms of the editing members; a copy shares the
+  // copy-on-write string's block and must not see the changes.
+  S e(make<S>("abcdef"));
+  const S before(e);
+  typename S::iterator it = e.insert(e.cbegin() + 1, C('X'));
+  CHECK_AT(*it == C('X') && e == make<S>("aXbcdef") && before == make<S>("abcdef"), family);
+  it = e.erase(e.cbegin() + 1);
+  CHECK_AT(*it == C('b') && e == before, family);
+  it = e.insert(e.cbegin() + 2, 2, C('-'));
+  CHECK_AT(it - e.begin() == 2 && e == make<S>("ab--cdef"), family);
+  e.replace(e.cbegin(), e.cbegin() + 2, make<S>("AB")).replace(e.cend() - 1, e.cend(), 2, C('F'));
+  CHECK_AT(e == make<S>("AB--cdeFF"), family);
+  it = e.erase(e.cbegin() + 2, e.cbegin() + 4);
+  CHECK_AT(*it == C('c') && e == make<S>("ABcdeFF"), family);
+  it = e.insert(e.cend(), {C('!'), C('?')});
+  const C tail[] = {C('<'), C('>')};
+  e.insert(e.cbegin(), tail, tail + 2);
+  e.replace(e.cbegin() + 1, e.cend() - 1, tail, 2);
+  CHECK_AT(e == make<S>("<<>?") && before == make<S>("abcdef"), family);
+
   S u(std::move(t));
   u.swap(t);
   CHECK_AT(t.size() == 11 && std::hash<S>()(abc) == std::hash<S>()(make<S>("abc")), family);
