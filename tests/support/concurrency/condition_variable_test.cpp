@@ -90,6 +90,7 @@ void test_notify_at_thread_exit() {
   bool ready = false;
   std::atomic<int> order{0}, dtor_seen{0};
   int woke_at = 0;
+  bool released = false;
   std::unique_lock<std::mutex> waiter(m);
   std::thread t([&] {
     thread_local exit_probe probe{&order, &dtor_seen};
@@ -97,11 +98,12 @@ void test_notify_at_thread_exit() {
     std::unique_lock<std::mutex> l(m);
     ready = true;
     std::notify_all_at_thread_exit(cv, std::move(l));
-    CHECK(!l.owns_lock());
+    released = !l.owns_lock() && l.mutex() == nullptr;
   });
   cv.wait(waiter, [&] { return ready; });
   woke_at = ++order;
   CHECK(waiter.owns_lock());
+  CHECK(released);
   CHECK_EQ(dtor_seen.load(), 1);
   CHECK_EQ(woke_at, 2);
   waiter.unlock();

@@ -12,10 +12,10 @@
 
 using namespace std::chrono;
 
-namespace {
-
 // The first interface's exported pointer to the category.
 extern const std::error_category* const legacy_future_category __asm__("_ZSt15future_category");
+
+namespace {
 
 void test_category() {
   const std::error_category& cat = std::future_category();

@@ -39,6 +39,7 @@ struct deleter {
 struct race {
   std::shared_ptr<tracked> source;
   std::atomic<int> ready{0};
+  std::atomic<int> lock_failures{0};  // checked by the main thread
 };
 
 void* copy_and_reset(void* p) {
@@ -51,7 +52,7 @@ void* copy_and_reset(void* p) {
   for (int i = 0; i < 20000; ++i) {
     std::shared_ptr<tracked> copy = mine;
     std::shared_ptr<tracked> locked = weak.lock();
-    CHECK(locked != nullptr);
+    if (!locked) ++r->lock_failures;
     std::weak_ptr<tracked> w2 = copy;
   }
   mine.reset();
@@ -77,6 +78,7 @@ void test_release_races() {
     ++r.ready;
     r.source.reset();
     for (auto& th : t) pthread_join(th, nullptr);
+    CHECK_EQ(r.lock_failures.load(), 0);
     CHECK_EQ(disposed.load(), 1);
     CHECK_EQ(destroyed.load(), 0);  // the observer still holds the block
     CHECK(observer.expired());
