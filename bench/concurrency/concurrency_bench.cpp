@@ -41,14 +41,15 @@ void lock_loop(long n) {
   }
 }
 
-void mutex_contended(long iters, int threads) {
+// Runs loop(iters / threads) on each of up to 8 threads; reports per operation.
+void on_threads(const char* what, void (*loop)(long), long iters, int threads) {
   long per = iters / threads;
   std::thread ts[8];
   double t0 = now_ns();
-  for (int i = 0; i < threads; ++i) ts[i] = std::thread(lock_loop, per);
+  for (int i = 0; i < threads; ++i) ts[i] = std::thread(loop, per);
   for (int i = 0; i < threads; ++i) ts[i].join();
   char name[64];
-  snprintf(name, sizeof name, "mutex lock/unlock, %d thread%s", threads, threads > 1 ? "s" : "");
+  snprintf(name, sizeof name, "%s, %d thread%s", what, threads, threads > 1 ? "s" : "");
   report(name, now_ns() - t0, per * threads);
 }
 
@@ -89,27 +90,16 @@ void copy_loop(long n) {
   }
 }
 
-void shared_ptr_copies(long iters, int threads) {
-  long per = iters / threads;
-  std::thread ts[8];
-  double t0 = now_ns();
-  for (int i = 0; i < threads; ++i) ts[i] = std::thread(copy_loop, per);
-  for (int i = 0; i < threads; ++i) ts[i].join();
-  char name[64];
-  snprintf(name, sizeof name, "shared_ptr copy+destroy, %d thread%s", threads, threads > 1 ? "s" : "");
-  report(name, now_ns() - t0, per * threads);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   long iters = argc > 1 ? atol(argv[1]) : 2000000;
   thread_create_join(iters);
   lock_loop(iters);  // warm
-  for (int t : {1, 2, 4, 8}) mutex_contended(iters, t);
+  for (int t : {1, 2, 4, 8}) on_threads("mutex lock/unlock", lock_loop, iters, t);
   call_once_done(iters);
   promise_hand_off(iters);
-  shared_ptr_copies(iters, 1);
-  shared_ptr_copies(iters, 8);
+  on_threads("shared_ptr copy+destroy", copy_loop, iters, 1);
+  on_threads("shared_ptr copy+destroy", copy_loop, iters, 8);
   return 0;
 }
