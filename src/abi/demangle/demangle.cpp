@@ -10,16 +10,40 @@
 namespace __zarn_cxx {
 namespace demangle {
 
+// Real names use far fewer nodes than the limit of two per character
+// (about one per four), so a parse first gets arrays of a fixed size in
+// this frame, small enough for a thread with a small stack. Only when they
+// run out is the name parsed again with the full arrays from the heap;
+// the parse does not depend on the arrays' size otherwise.
+enum { kFrameNodes = 128, kFrameSubs = 64 };
+
 int demangle_with_callback(const char* mangled, Sink sink, void* opaque) {
   size_t n = strlen(mangled);
   if (n > kMaxInput) return 0;
-  // Working storage for the longest accepted name, on the caller's stack.
-  Node nodes[kMaxNodes];
-  Node* subs[kMaxSubs];
-  int node_count = 0;
-  Node* root = parse(mangled, n, nodes, subs, &node_count);
-  if (!root) return 0;
-  return print(root, nodes, node_count, sink, opaque);
+  int node_limit = 2 * (int)n, sub_limit = (int)n;
+  Node frame_nodes[kFrameNodes];
+  Node* frame_subs[kFrameSubs];
+  int node_cap = node_limit < kFrameNodes ? node_limit : kFrameNodes;
+  int sub_cap = sub_limit < kFrameSubs ? sub_limit : kFrameSubs;
+  Node* nodes = frame_nodes;
+  ParseResult r = parse(mangled, n, nodes, node_cap, frame_subs, sub_cap);
+  Scratch<Node, 1> heap_nodes;
+  Scratch<Node*, 1> heap_subs;
+  if (r.exhausted && (node_cap < node_limit || sub_cap < sub_limit)) {
+    nodes = heap_nodes.get((size_t)node_limit);
+    Node** subs = heap_subs.get((size_t)sub_limit);
+    if (nodes && subs) {
+      r = parse(mangled, n, nodes, node_limit, subs, sub_limit);
+    } else {
+      heap_subs.release();
+      heap_nodes.release();
+      return -1;
+    }
+    heap_subs.release();
+  }
+  int ok = r.root ? print(r.root, nodes, r.node_count, sink, opaque) : 0;
+  heap_nodes.release();
+  return ok;
 }
 
 namespace {
@@ -81,11 +105,12 @@ extern "C" char* __cxa_demangle(const char* mangled, char* buffer,
   int ok = demangle_with_callback(mangled, output_append, &out);
   // Running out of memory stops the printer, which then reports failure;
   // the sink knows which of the two it was.
-  if (out.failed) {
+  if (out.failed || ok < 0) {
+    free(out.text);
     if (status) *status = -1;
     return nullptr;
   }
-  if (!ok || !out.text) {
+  if (ok == 0 || !out.text) {
     free(out.text);
     if (status) *status = -2;
     return nullptr;

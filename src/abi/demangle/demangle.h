@@ -4,6 +4,8 @@
 #define TESSEL_SRC_ABI_DEMANGLE_DEMANGLE_H
 
 #include <stddef.h>
+#include <stdint.h>
+#include <stdlib.h>
 
 #define TESSEL_DM_HIDDEN __attribute__((__visibility__("hidden")))
 
@@ -162,7 +164,6 @@ struct Node {
     int character;
   } u;
 };
-// 2,048 of them live on the stack of every call.
 static_assert(sizeof(Node) == 24, "demangler node is 24 bytes");
 
 inline bool is_member_fn_qual(int kind) {
@@ -177,20 +178,49 @@ enum { kMaxInput = 1024, kMaxNodes = 2 * kMaxInput, kMaxSubs = kMaxInput };
 // (the core then reports failure).
 typedef int (*Sink)(const char* text, size_t len, void* opaque);
 
-// Parses `mangled` (NUL-terminated, len characters, len <= kMaxInput)
-// into nodes (room for 2 * len) with subs (room for len) as the
-// substitution table. Returns the root or null; *node_count receives the
-// number of nodes used.
-TESSEL_DM_HIDDEN Node* parse(const char* mangled, size_t len, Node* nodes,
-                             Node** subs, int* node_count);
+struct ParseResult {
+  Node* root;      // null: not a valid name, or the arrays ran out
+  int node_count;  // nodes used
+  bool exhausted;  // the node array or the substitution table ran out
+};
 
-// Prints the tree; returns nonzero on success.
+// Parses `mangled` (NUL-terminated, len characters, len <= kMaxInput)
+// into nodes (room for node_cap, at most 2 * len) with subs (room for
+// sub_cap, at most len) as the substitution table.
+TESSEL_DM_HIDDEN ParseResult parse(const char* mangled, size_t len,
+                                   Node* nodes, int node_cap, Node** subs,
+                                   int sub_cap);
+
+// Prints the tree: 1 on success, 0 on a printing error or a stopped sink,
+// -1 when the printer's arrays could not be allocated.
 TESSEL_DM_HIDDEN int print(Node* root, Node* nodes, int node_count, Sink sink,
                            void* opaque);
 
-// The whole demangling through a sink: nonzero on success.
+// The whole demangling through a sink: 1 on success, 0 for an invalid
+// name (or a stopped sink), -1 when working memory could not be had.
 TESSEL_DM_HIDDEN int demangle_with_callback(const char* mangled, Sink sink,
                                             void* opaque);
+
+// Room for N elements in the owner's frame; a larger count comes from the
+// heap. get() is called once, release() before the owner returns (no
+// destructor: the demangler has no exception clean-ups to run).
+template <class T, int N>
+class Scratch {
+ public:
+  // Null when the heap has no room.
+  T* get(size_t count) {
+    if (count <= (size_t)N) return local_;
+    heap_ = count > SIZE_MAX / sizeof(T)
+                ? nullptr
+                : static_cast<T*>(malloc(count * sizeof(T)));
+    return heap_;
+  }
+  void release() { free(heap_); }
+
+ private:
+  T local_[N];
+  T* heap_ = nullptr;
+};
 
 }  // namespace demangle
 }  // namespace __zarn_cxx

@@ -136,12 +136,14 @@ enum { kWorkFactor = 16 };
 
 class Parser {
  public:
-  Parser(const char* s, size_t n, Node* nodes, Node** subs)
-      : p_(s), end_(s + n), nodes_(nodes), node_cap_(2 * (int)n),
-        subs_(subs), sub_cap_((int)n) {}
+  Parser(const char* s, size_t n, Node* nodes, int node_cap, Node** subs,
+         int sub_cap)
+      : p_(s), end_(s + n), nodes_(nodes), node_cap_(node_cap),
+        subs_(subs), sub_cap_(sub_cap), work_cap_(kWorkFactor * 2L * (long)n) {}
 
   Node* top(const char* mangled);
   int node_count() const { return next_node_; }
+  bool exhausted() const { return exhausted_; }
 
  private:
   // Input.
@@ -201,6 +203,9 @@ class Parser {
   Node* expression();
   Node* expression_1();
   Node* expression_list(int terminator);
+  Node* simple_id();
+  Node* unresolved_levels();
+  Node* base_unresolved_name();
   Node* literal();
   Node* special_name();
   Node* java_resource();
@@ -220,13 +225,18 @@ class Parser {
   bool is_expression_ = false;
   int function_nesting_ = 0;
   long work_ = 0;  // nodes made, including those of abandoned attempts
+  long work_cap_;  // from the full node limit, whatever the array's size
+  bool exhausted_ = false;
 };
 
 Node* Parser::alloc(int kind) {
   // Tentative parses are undone by resetting next_node_; the work
   // counter is never reset, so re-parsing stays bounded.
-  if (next_node_ >= node_cap_ || ++work_ > kWorkFactor * node_cap_)
+  if (next_node_ >= node_cap_) {
+    exhausted_ = true;
     return nullptr;
+  }
+  if (++work_ > work_cap_) return nullptr;
   Node* n = &nodes_[next_node_++];
   n->kind = kind;
   n->printing = 0;
@@ -328,7 +338,11 @@ Node* Parser::make_number_node(int kind, long value) {
 }
 
 bool Parser::add_sub(Node* n) {
-  if (!n || next_sub_ >= sub_cap_) return false;
+  if (!n) return false;
+  if (next_sub_ >= sub_cap_) {
+    exhausted_ = true;
+    return false;
+  }
   subs_[next_sub_++] = n;
   return true;
 }
@@ -452,6 +466,8 @@ Node* Parser::ctor_dtor_name() {
   return nullptr;
 }
 
+// A closure or unnamed type is not a substitution candidate of its own:
+// only the name or type it is part of is, like any class name.
 Node* Parser::lambda() {
   advance(2);  // "Ul"
   Node* params = parameter_list();
@@ -462,15 +478,14 @@ Node* Parser::lambda() {
   if (!n) return nullptr;
   n->u.unary_num.sub = params;
   n->u.unary_num.num = num;
-  return add_sub(n) ? n : nullptr;
+  return n;
 }
 
 Node* Parser::unnamed_type() {
   advance(2);  // "Ut"
   long num = compact_number();
   if (num < 0) return nullptr;
-  Node* n = make_number_node(kUnnamedType, num);
-  return add_sub(n) ? n : nullptr;
+  return make_number_node(kUnnamedType, num);
 }
 
 Node* Parser::unqualified_name() {
@@ -1091,6 +1106,11 @@ Node* Parser::expression_1() {
   if (c == 'T') return template_param();
   if (c == 's' && c2 == 'r') {
     advance(2);
+    if (is_digit(peek())) {
+      Node* n = unresolved_levels();
+      if (n) return n;
+    }
+    // The older form: a type and a name.
     Node* t = type();
     Node* nm = unqualified_name();
     if (nm && peek() == 'I') nm = make(kTemplate, nm, template_args());
@@ -1222,6 +1242,61 @@ Node* Parser::expression_1() {
     default:
       return nullptr;
   }
+}
+
+// A source name with optional template arguments.
+Node* Parser::simple_id() {
+  Node* n = source_name();
+  if (n && peek() == 'I') n = make(kTemplate, n, template_args());
+  return n;
+}
+
+// After "sr": scope levels up to 'E', then the member ("sr3std4swapE"
+// style, what current compilers emit). Tried first where a digit follows;
+// on failure the input is left as it was for the older type-and-name form.
+// Neither the levels nor the names they build are substitution candidates.
+Node* Parser::unresolved_levels() {
+  const char* save_p = p_;
+  int save_nodes = next_node_;
+  int save_subs = next_sub_;
+  Node* save_last = last_name_;
+  Node* scope = nullptr;
+  while (is_digit(peek())) {
+    Node* level = simple_id();
+    scope = level && scope ? make(kQualName, scope, level) : level;
+    if (!scope) break;
+  }
+  if (scope && check('E')) {
+    Node* n = make(kQualName, scope, base_unresolved_name());
+    if (n) return n;
+  }
+  p_ = save_p;
+  next_node_ = save_nodes;
+  next_sub_ = save_subs;
+  last_name_ = save_last;
+  return nullptr;
+}
+
+// A simple id, "on" and an operator, or "dn" and a destructor's type.
+Node* Parser::base_unresolved_name() {
+  if (is_digit(peek())) return simple_id();
+  if (peek() == 'o' && peek1() == 'n') {
+    advance(2);
+    Node* op = operator_name();
+    if (op && peek() == 'I') op = make(kTemplate, op, template_args());
+    return op;
+  }
+  if (peek() == 'd' && peek1() == 'n') {
+    advance(2);
+    Node* name = is_digit(peek()) ? simple_id() : type();
+    if (!name) return nullptr;
+    Node* n = alloc(kDtor);
+    if (!n) return nullptr;
+    n->u.xtor.name = name;
+    n->u.xtor.which = 0;
+    return n;
+  }
+  return nullptr;
 }
 
 Node* Parser::expression_list(int terminator) {
@@ -1460,12 +1535,11 @@ Node* Parser::top(const char* mangled) {
 
 }  // namespace
 
-Node* parse(const char* mangled, size_t len, Node* nodes, Node** subs,
-            int* node_count) {
-  Parser parser(mangled, len, nodes, subs);
+ParseResult parse(const char* mangled, size_t len, Node* nodes, int node_cap,
+                  Node** subs, int sub_cap) {
+  Parser parser(mangled, len, nodes, node_cap, subs, sub_cap);
   Node* root = parser.top(mangled);
-  *node_count = parser.node_count();
-  return root;
+  return {root, parser.node_count(), parser.exhausted()};
 }
 
 }  // namespace demangle

@@ -31,27 +31,18 @@ struct SavedScope {
   TemplateEntry* templates;
 };
 
-// Saved scopes are keyed by template-parameter nodes, each referenced
-// through a reference node of its own, so half the node limit always
-// suffices. Each saved scope copies the template stack of the moment;
-// stack entries are immutable while they live, so an entry copied once is
-// shared by every later copy that reaches it, and only entries pushed
-// since are copied again. The copies share one array of one entry per
-// node, and running out fails the demangling. Both arrays have fixed
-// sizes, so no walk over the tree (whose shared subtrees can be reached
-// exponentially often) is needed to size them.
-enum {
-  kMaxDepth = 1024,
-  kSavedScopeCap = kMaxNodes / 2,
-  kCopyTemplateCap = kMaxNodes,
-};
+enum { kMaxDepth = 1024 };
 
 inline bool is_lower(int c) { return c >= 'a' && c <= 'z'; }
 
 class Printer {
  public:
-  Printer(Node* base, int node_count, Sink sink, void* opaque)
-      : sink_(sink), opaque_(opaque), base_(base), node_count_(node_count) {}
+  Printer(Node* base, int node_count, Sink sink, void* opaque,
+          SavedScope* scopes, int scope_cap, TemplateEntry* copies,
+          long copy_cap)
+      : sink_(sink), opaque_(opaque), base_(base), node_count_(node_count),
+        scopes_(scopes), scope_cap_(scope_cap), copies_(copies),
+        copy_cap_(copy_cap) {}
 
   int run(Node* root);
 
@@ -156,12 +147,14 @@ class Printer {
 
   Node* base_;
   int node_count_;
+  SavedScope* scopes_;
+  int scope_cap_;
   int next_scope_ = 0;
-  int next_copy_ = 0;
-  // Large and rarely touched: last.
+  TemplateEntry* copies_;
+  long copy_cap_;
+  long next_copy_ = 0;
+  // Rarely touched: last.
   unsigned char visited_[kMaxNodes / 8];
-  SavedScope scopes_[kSavedScopeCap];
-  TemplateEntry copies_[kCopyTemplateCap];
 };
 
 void Printer::flush() {
@@ -302,7 +295,7 @@ const SavedScope* Printer::find_scope(const Node* container) const {
 }
 
 void Printer::save_scope(const Node* container) {
-  if (next_scope_ >= kSavedScopeCap) {
+  if (next_scope_ >= scope_cap_) {
     fail();
     return;
   }
@@ -314,7 +307,7 @@ void Printer::save_scope(const Node* container) {
       *link = src->copy;
       return;
     }
-    if (next_copy_ >= kCopyTemplateCap) {
+    if (next_copy_ >= copy_cap_) {
       fail();
       *link = nullptr;
       return;
@@ -1257,9 +1250,39 @@ __attribute__((always_inline)) inline void Printer::print_inner(Node* dc) {
 
 }  // namespace
 
+// The saved-scope and copied-template arrays are sized from the tree.
+// A scope is saved once per template parameter under a reference, so one
+// per such reference node suffices. Saving a scope copies the template
+// stack's entries pushed since the last copy; those are pushed by typed
+// names and conversion operators being printed, each at most twice on the
+// current path, so one save copies at most twice their number. Counting
+// over the whole node array rather than walking the tree keeps this linear
+// however often shared subtrees are reached.
 int print(Node* root, Node* nodes, int node_count, Sink sink, void* opaque) {
-  Printer printer(nodes, node_count, sink, opaque);
-  return printer.run(root);
+  long refs = 0, pushers = 0;
+  for (int i = 0; i < node_count; ++i) {
+    const Node& n = nodes[i];
+    if ((n.kind == kReference || n.kind == kRvalueReference) &&
+        n.u.s.left && n.u.s.left->kind == kTemplateParam)
+      ++refs;
+    else if (n.kind == kTypedName || n.kind == kConversion)
+      ++pushers;
+  }
+  long scope_cap = refs ? refs : 1;
+  long copy_cap = refs && pushers ? 2 * refs * pushers : 1;
+  Scratch<SavedScope, 4> scope_store;
+  Scratch<TemplateEntry, 8> copy_store;
+  SavedScope* scopes = scope_store.get((size_t)scope_cap);
+  TemplateEntry* copies = copy_store.get((size_t)copy_cap);
+  int ok = -1;
+  if (scopes && copies) {
+    Printer printer(nodes, node_count, sink, opaque, scopes, (int)scope_cap,
+                    copies, copy_cap);
+    ok = printer.run(root);
+  }
+  scope_store.release();
+  copy_store.release();
+  return ok;
 }
 
 }  // namespace demangle

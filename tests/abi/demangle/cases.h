@@ -98,6 +98,33 @@ static const DemangleCase kCases[] = {
     {"_ZN1AUt0_E", "A::{unnamed type#2}"},
     {"_ZN1AUl1BE0_E", "A::{lambda(B)#2}"},
     {"_ZN1AUlT_T0_E_E", "A::{lambda(auto:1, auto:2)#1}"},
+    // A closure or unnamed type is a substitution only as the name or type
+    // it is part of: S0_ below is the whole type or prefix.
+    {"_Z1gIZ1fvEUlvE_EvT_S0_",
+     "void g<f()::{lambda()#1}>(f()::{lambda()#1}, f()::{lambda()#1})"},
+    {"_Z1gIN1AUt_EEvT_S1_",
+     "void g<A::{unnamed type#1}>(A::{unnamed type#1}, A::{unnamed type#1})"},
+    {"_ZNK1AUlvE_clES0_", "A::{lambda()#1}::operator()(A::{lambda()#1}) const"},
+    // From a compiled library: SC_ is T_ (the first iterator), not the
+    // comparator; SD_ is llvm::Error, not the closure.
+    {"_ZSt16__insertion_sortIPPN4llvm7DDGNodeEN9__gnu_cxx5__ops15_Iter_comp_"
+     "iterIZNS0_30AbstractDependenceGraphBuilderINS0_19DataDependenceGraphEE14"
+     "createPiBlocksEvEUlS2_S2_E_EEEvT_SC_T0_",
+     "void std::__insertion_sort<llvm::DDGNode**, __gnu_cxx::__ops::_Iter_"
+     "comp_iter<llvm::AbstractDependenceGraphBuilder<llvm::DataDependenceGraph"
+     ">::createPiBlocks()::{lambda(llvm::DDGNode*, llvm::DDGNode*)#1}> >(llvm"
+     "::DDGNode**, llvm::DDGNode**, __gnu_cxx::__ops::_Iter_comp_iter<llvm::"
+     "AbstractDependenceGraphBuilder<llvm::DataDependenceGraph>::createPiBloc"
+     "ks()::{lambda(llvm::DDGNode*, llvm::DDGNode*)#1}>)"},
+    {"_ZN4llvm12handleErrorsIJZNKS_6object13ELFObjectFileINS1_7ELFTypeILNS_7"
+     "support10endiannessE0ELb0EEEE15getSectionIndexENS1_11DataRefImplEEUlRK"
+     "NS_13ErrorInfoBaseEE_EEENS_5ErrorESD_DpOT_",
+     "llvm::Error llvm::handleErrors<llvm::object::ELFObjectFile<llvm::object"
+     "::ELFType<(llvm::support::endianness)0, false> >::getSectionIndex(llvm::"
+     "object::DataRefImpl) const::{lambda(llvm::ErrorInfoBase const&)#1}>(llv"
+     "m::Error, llvm::object::ELFObjectFile<llvm::object::ELFType<(llvm::supp"
+     "ort::endianness)0, false> >::getSectionIndex(llvm::object::DataRefImpl) "
+     "const::{lambda(llvm::ErrorInfoBase const&)#1}&&)"},
     // Numbers near INT_MAX must not wrap.
     {"_ZN1AUt2147483647_E", "A::{unnamed type#2147483649}"},
     {"_ZN1AUt2147483648_E", nullptr},
@@ -254,6 +281,21 @@ static const DemangleCase kCases[] = {
     {"_Z1fIiEDTmmfp_ET_", "decltype ({parm#1}--) f<int>(int)"},
     {"_Z1fIiEDTsrN1A1BE1cET_", "decltype (A::B::c) f<int>(int)"},
     {"_Z1fIiEDTsr1A1cIiEET_", "decltype (A::c<int>) f<int>(int)"},
+    {"_Z1fI1AEDTsrT_1cES0_", "decltype (A::c) f<A>(A)"},
+    // Scope levels up to 'E', then the member; the levels are no
+    // substitution candidates (S0_ is T_, S1_ the decltype).
+    {"_Z1fIiEDTsr3std9is_signedIT_EE5valueES0_",
+     "decltype (std::is_signed<int>::value) f<int>(int)"},
+    {"_Z1fIiEDTsr1AIT_EE1cES0_", "decltype (A<int>::c) f<int>(int)"},
+    {"_Z1fIiEDTsr1AE1cIT_EES1_",
+     "decltype (A::c<int>) f<int>(decltype (A::c<int>))"},
+    {"_Z1fIiEDTsr1A1BE1cEv", "decltype (A::B::c) f<int>()"},
+    {"_Z1fIiEDTsr1AEonplEv", "decltype (A::operator+) f<int>()"},
+    {"_Z1fIiEDTsr1AEdn1AEv", "decltype (A::~A) f<int>()"},
+    {"_Z1fIiEDTclsr3stdE5beginfp_EERT_",
+     "decltype (std::begin({parm#1})) f<int>(int&)"},
+    {"_Z1fIiEDTsr1AEEv", nullptr},
+    {"_Z1fIiEDTsr1AEonEv", nullptr},
     {"_Z1fIiEDTgsdlfp_ET_", "decltype (::delete {parm#1}) f<int>(int)"},
     {"_Z1fIiEDTdafp_ET_", "decltype (delete[] {parm#1}) f<int>(int)"},
     {"_Z1fIiEDTtwfp_ET_", "decltype (throw {parm#1}) f<int>(int)"},

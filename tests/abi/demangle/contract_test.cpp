@@ -1,17 +1,24 @@
 // The buffer, length and status contract of __cxa_demangle, its input
-// limit, resource limits on crafted names, and failure when memory for the
-// output runs out.
+// limit, resource limits on crafted names, failure when memory runs out,
+// and the terminate message on a thread with a small stack.
 #include <cxxabi.h>
+#include <limits.h>
+#include <pthread.h>
+#include <signal.h>
+#include <stdexcept>
 #include <stdlib.h>
 #include <string.h>
 
 #include "check.h"
 
-// Output memory comes from realloc; a test-side replacement can refuse
-// blocks above a limit. Everything else passes through to the C library.
+// Output memory comes from realloc, working memory for long names from
+// malloc; test-side replacements can refuse blocks above a limit.
+// Everything else passes through to the C library.
 extern "C" void* __libc_realloc(void*, size_t) noexcept;
+extern "C" void* __libc_malloc(size_t) noexcept;
 static size_t g_realloc_limit = 0;  // 0: no limit
 static int g_realloc_refused = 0;
+static size_t g_malloc_limit = 0;  // 0: no limit
 
 extern "C" void* realloc(void* p, size_t n) noexcept {
   if (g_realloc_limit && n > g_realloc_limit) {
@@ -19,6 +26,11 @@ extern "C" void* realloc(void* p, size_t n) noexcept {
     return nullptr;
   }
   return __libc_realloc(p, n);
+}
+
+extern "C" void* malloc(size_t n) noexcept {
+  if (g_malloc_limit && n > g_malloc_limit) return nullptr;
+  return __libc_malloc(n);
 }
 
 namespace {
@@ -209,6 +221,21 @@ void out_of_memory() {
   g_realloc_limit = 0;
   CHECK(t == nullptr);
   CHECK_EQ(status, -1);
+  // A name with more nodes than a call keeps in its frame parses again
+  // with arrays from the heap; refused, that is -1 too, not -2.
+  size_t n = (size_t)sprintf(in, "_Z1f");
+  for (int i = 0; i < 100; ++i) in[n++] = 'i';
+  in[n] = 0;
+  g_malloc_limit = 1024;
+  status = 0;
+  t = dm(in, &status);
+  g_malloc_limit = 0;
+  CHECK(t == nullptr);
+  CHECK_EQ(status, -1);
+  t = dm(in, &status);
+  CHECK_EQ(status, 0);
+  CHECK(t && strncmp(t, "f(int, int, ", 12) == 0);
+  free(t);
 }
 
 void crafted_scopes() {
@@ -262,6 +289,27 @@ void deep_scopes() {
   free(t);
 }
 
+// The verbose terminate handler names the exception through the
+// demangler, on the stack of the thread that threw.
+void* throw_uncaught(void*) { throw std::runtime_error("small stack"); }
+
+void small_stack_terminate() {
+  CHECK_DEATH(
+      [] {
+        pthread_attr_t attr;
+        pthread_attr_init(&attr);
+        size_t size = 64 * 1024;
+        if (size < (size_t)PTHREAD_STACK_MIN) size = PTHREAD_STACK_MIN;
+        pthread_attr_setstacksize(&attr, size);
+        pthread_t t;
+        if (pthread_create(&t, &attr, throw_uncaught, nullptr) == 0)
+          pthread_join(t, nullptr);
+      },
+      SIGABRT, 0,
+      "terminate called after throwing an instance of "
+      "'std::runtime_error'\n  what():  small stack\n");
+}
+
 }  // namespace
 
 int main() {
@@ -274,5 +322,6 @@ int main() {
   out_of_memory();
   crafted_scopes();
   deep_scopes();
+  small_stack_terminate();
   return check::report();
 }

@@ -1,14 +1,14 @@
-// Mutation fuzzing of the demangler, bounded in time: valid names are
-// truncated, spliced, salted with back-references and repeated. Every
-// result must be status 0 (with the same text the core prints), -1 or -2;
-// nothing may crash or leak (the sanitizer build checks the latter).
+// Mutation fuzzing of the demangler: valid names are truncated, spliced,
+// salted with back-references and repeated. Every result must be status 0
+// (with the same text the core prints), -1 or -2; nothing may crash or
+// leak (the sanitizer build checks the latter). A fixed number of inputs,
+// so a run with the seed it prints replays exactly.
 //
-//   abi-demangle-fuzz [SECONDS [SEED]]
+//   abi-demangle-fuzz [INPUTS [SEED]]
 #include <cxxabi.h>
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
-#include <time.h>
 
 #include "abi/demangle/demangle.h"
 #include "cases.h"
@@ -26,12 +26,6 @@ uint64_t next_random() {
 }
 
 size_t below(size_t n) { return n ? (size_t)(next_random() % n) : 0; }
-
-double now() {
-  struct timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return (double)ts.tv_sec + ts.tv_nsec * 1e-9;
-}
 
 // Names built from nested substitutions can print exponentially much
 // text; the core's own run, capped here, tells which inputs to skip.
@@ -85,7 +79,7 @@ void run_one(const char* in) {
   }
   if (status == 0) {
     ++g_valid;
-    CHECK_AT(ok && text, in);
+    CHECK_AT(ok > 0 && text, in);
     if (text && strcmp(text, c.text) != 0) {
       fprintf(stderr, "  \"%s\": \"%s\" vs core \"%s\"\n", in, text, c.text);
       CHECK(false);
@@ -93,7 +87,7 @@ void run_one(const char* in) {
   } else {
     ++g_invalid;
     CHECK_AT(text == nullptr, in);
-    if (status == -2) CHECK_AT(!ok, in);
+    if (status == -2) CHECK_AT(ok == 0, in);
   }
   free(text);
 }
@@ -164,29 +158,24 @@ void mutate(char* buf, size_t* len, const char* other) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  double seconds = argc > 1 ? atof(argv[1]) : 3.0;
+  long inputs = argc > 1 ? atol(argv[1]) : 200000;
   if (argc > 2) g_rng = strtoull(argv[2], nullptr, 0) | 1;
-  printf("seed 0x%llx, %.1f s\n", (unsigned long long)g_rng, seconds);
+  printf("seed 0x%llx, %ld inputs\n", (unsigned long long)g_rng, inputs);
 
   const size_t nseeds = sizeof kCases / sizeof kCases[0];
   for (const DemangleCase& c : kCases) run_one(c.in);
 
-  double end = now() + seconds;
-  long iterations = 0;
   static char buf[kMaxLen + 1];
-  while (now() < end) {
-    for (int batch = 0; batch < 64; ++batch, ++iterations) {
-      const char* seed = kCases[below(nseeds)].in;
-      size_t len = strlen(seed);
-      memcpy(buf, seed, len + 1);
-      int rounds = 1 + (int)below(4);
-      for (int r = 0; r < rounds; ++r)
-        mutate(buf, &len, kCases[below(nseeds)].in);
-      run_one(buf);
-    }
+  for (long i = 0; i < inputs; ++i) {
+    const char* seed = kCases[below(nseeds)].in;
+    size_t len = strlen(seed);
+    memcpy(buf, seed, len + 1);
+    int rounds = 1 + (int)below(4);
+    for (int r = 0; r < rounds; ++r)
+      mutate(buf, &len, kCases[below(nseeds)].in);
+    run_one(buf);
   }
-  printf("%ld inputs: %d valid, %d invalid, %d skipped as too large\n",
-         iterations, g_valid, g_invalid, g_skipped);
-  CHECK(iterations > 0);
+  printf("%d valid, %d invalid, %d skipped as too large\n", g_valid,
+         g_invalid, g_skipped);
   return check::report();
 }
