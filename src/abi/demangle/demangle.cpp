@@ -41,7 +41,7 @@ int demangle_with_callback(const char* mangled, Sink sink, void* opaque) {
     }
     heap_subs.release();
   }
-  int ok = r.root ? print(r.root, nodes, r.node_count, sink, opaque) : 0;
+  int ok = r.root ? print(r, nodes, sink, opaque) : 0;
   heap_nodes.release();
   return ok;
 }

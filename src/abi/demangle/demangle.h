@@ -182,6 +182,11 @@ struct ParseResult {
   Node* root;      // null: not a valid name, or the arrays ran out
   int node_count;  // nodes used
   bool exhausted;  // the node array or the substitution table ran out
+  // What sizes the printer's arrays (counted as made, abandoned attempts
+  // included): references to a template parameter, and typed names and
+  // conversion operators.
+  int param_refs;
+  int scope_pushers;
 };
 
 // Parses `mangled` (NUL-terminated, len characters, len <= kMaxInput)
@@ -193,7 +198,7 @@ TESSEL_DM_HIDDEN ParseResult parse(const char* mangled, size_t len,
 
 // Prints the tree: 1 on success, 0 on a printing error or a stopped sink,
 // -1 when the printer's arrays could not be allocated.
-TESSEL_DM_HIDDEN int print(Node* root, Node* nodes, int node_count, Sink sink,
+TESSEL_DM_HIDDEN int print(const ParseResult& tree, Node* nodes, Sink sink,
                            void* opaque);
 
 // The whole demangling through a sink: 1 on success, 0 for an invalid

@@ -144,6 +144,8 @@ class Parser {
   Node* top(const char* mangled);
   int node_count() const { return next_node_; }
   bool exhausted() const { return exhausted_; }
+  int param_refs() const { return param_refs_; }
+  int scope_pushers() const { return scope_pushers_; }
 
  private:
   // Input.
@@ -227,6 +229,8 @@ class Parser {
   long work_ = 0;  // nodes made, including those of abandoned attempts
   long work_cap_;  // from the full node limit, whatever the array's size
   bool exhausted_ = false;
+  int param_refs_ = 0;
+  int scope_pushers_ = 0;
 };
 
 Node* Parser::alloc(int kind) {
@@ -305,9 +309,13 @@ Node* Parser::make(int kind, Node* left, Node* right) {
       return nullptr;
   }
   Node* n = alloc(kind);
-  if (n) {
-    n->u.s.left = left;
-    n->u.s.right = right;
+  if (!n) return nullptr;
+  n->u.s.left = left;
+  n->u.s.right = right;
+  if (kind == kReference || kind == kRvalueReference) {
+    if (left->kind == kTemplateParam) ++param_refs_;
+  } else if (kind == kTypedName || kind == kConversion) {
+    ++scope_pushers_;
   }
   return n;
 }
@@ -1539,7 +1547,8 @@ ParseResult parse(const char* mangled, size_t len, Node* nodes, int node_cap,
                   Node** subs, int sub_cap) {
   Parser parser(mangled, len, nodes, node_cap, subs, sub_cap);
   Node* root = parser.top(mangled);
-  return {root, parser.node_count(), parser.exhausted()};
+  return {root, parser.node_count(), parser.exhausted(), parser.param_refs(),
+          parser.scope_pushers()};
 }
 
 }  // namespace demangle

@@ -3,6 +3,7 @@
 // member pointers wait on a stack of pending modifiers and are emitted
 // after, around or inside the type they modify. All state lives in this
 // frame; text leaves through the sink in chunks of at most 255 bytes.
+#include <stdint.h>
 #include <string.h>
 
 #include "abi/demangle/demangle.h"
@@ -56,12 +57,46 @@ class Printer {
   char last() const { return len_ ? buf_[len_ - 1] : flushed_last_; }
   __attribute__((always_inline)) void put(const char* s, long n) {
     if (n <= 0) return;
-    if ((size_t)n <= sizeof buf_ - 1 - len_ && n <= 16) {
-      for (long i = 0; i < n; ++i) buf_[len_ + i] = s[i];
+    if ((size_t)n <= sizeof buf_ - 1 - len_ && n <= 32) {
+      copy_short(buf_ + len_, s, (size_t)n);
       len_ += (size_t)n;
       return;
     }
     put_long(s, n);
+  }
+  // 1 to 32 bytes as two overlapping word-sized moves of the same width,
+  // reading and writing only the n bytes (a name may end a page).
+  __attribute__((always_inline)) static void copy_short(char* d,
+                                                        const char* s,
+                                                        size_t n) {
+    if (n >= 16) {
+      uint64_t a, b, c, e;
+      memcpy(&a, s, 8);
+      memcpy(&b, s + 8, 8);
+      memcpy(&c, s + n - 16, 8);
+      memcpy(&e, s + n - 8, 8);
+      memcpy(d, &a, 8);
+      memcpy(d + 8, &b, 8);
+      memcpy(d + n - 16, &c, 8);
+      memcpy(d + n - 8, &e, 8);
+    } else if (n >= 8) {
+      uint64_t a, b;
+      memcpy(&a, s, 8);
+      memcpy(&b, s + n - 8, 8);
+      memcpy(d, &a, 8);
+      memcpy(d + n - 8, &b, 8);
+    } else if (n >= 4) {
+      uint32_t a, b;
+      memcpy(&a, s, 4);
+      memcpy(&b, s + n - 4, 4);
+      memcpy(d, &a, 4);
+      memcpy(d + n - 4, &b, 4);
+    } else {
+      char a = s[0], b = s[n >> 1], c = s[n - 1];
+      d[0] = a;
+      d[n >> 1] = b;
+      d[n - 1] = c;
+    }
   }
   void put_long(const char* s, long n) {
     // Whole runs while they fit; the buffer keeps one byte for the NUL.
@@ -1255,19 +1290,11 @@ __attribute__((always_inline)) inline void Printer::print_inner(Node* dc) {
 // per such reference node suffices. Saving a scope copies the template
 // stack's entries pushed since the last copy; those are pushed by typed
 // names and conversion operators being printed, each at most twice on the
-// current path, so one save copies at most twice their number. Counting
-// over the whole node array rather than walking the tree keeps this linear
-// however often shared subtrees are reached.
-int print(Node* root, Node* nodes, int node_count, Sink sink, void* opaque) {
-  long refs = 0, pushers = 0;
-  for (int i = 0; i < node_count; ++i) {
-    const Node& n = nodes[i];
-    if ((n.kind == kReference || n.kind == kRvalueReference) &&
-        n.u.s.left && n.u.s.left->kind == kTemplateParam)
-      ++refs;
-    else if (n.kind == kTypedName || n.kind == kConversion)
-      ++pushers;
-  }
+// current path, so one save copies at most twice their number. The parser
+// counts both as it makes the nodes, which keeps this linear however often
+// shared subtrees are reached.
+int print(const ParseResult& tree, Node* nodes, Sink sink, void* opaque) {
+  long refs = tree.param_refs, pushers = tree.scope_pushers;
   long scope_cap = refs ? refs : 1;
   long copy_cap = refs && pushers ? 2 * refs * pushers : 1;
   Scratch<SavedScope, 4> scope_store;
@@ -1276,9 +1303,9 @@ int print(Node* root, Node* nodes, int node_count, Sink sink, void* opaque) {
   TemplateEntry* copies = copy_store.get((size_t)copy_cap);
   int ok = -1;
   if (scopes && copies) {
-    Printer printer(nodes, node_count, sink, opaque, scopes, (int)scope_cap,
-                    copies, copy_cap);
-    ok = printer.run(root);
+    Printer printer(nodes, tree.node_count, sink, opaque, scopes,
+                    (int)scope_cap, copies, copy_cap);
+    ok = printer.run(tree.root);
   }
   scope_store.release();
   copy_store.release();
