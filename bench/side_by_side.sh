@@ -1,5 +1,83 @@
-# Shared by the side-by-side benchmarks (sourced; needs $out set). Each
-# program takes an iteration count and prints lines "<case> <value> <unit>".
+# Shared by the side-by-side benchmarks (sourced). Each program takes an
+# iteration count (then the words of $args, if set) and prints lines
+# "<case> <value> <unit>".
+#
+# Every run.sh takes the same options, read by bench_options:
+#   --lib DIR     the directory holding libtessel.so (default build/native/src)
+#   --out DIR     where binaries and figures go (default build/bench-TOPIC)
+#   --iters N     the iteration count handed to each program
+#   --runs N      how many times the programs are run in turn
+#   --target T    native (default) or aarch64, for benchmarks without a
+#                 baseline that can run under the emulator
+# Nothing is installed: a missing baseline stops the script with a message.
+
+# bench_options TOPIC ITERS RUNS "$@": sets top, lib, out, iters, runs,
+# target from the defaults given and the options; creates $out.
+bench_options() {
+  local topic=$1
+  iters=$2
+  runs=$3
+  shift 3
+  top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+  lib="$top/build/native/src"
+  out="$top/build/bench-$topic"
+  target=native
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      --lib) lib=$2 ;;
+      --out) out=$2 ;;
+      --iters) iters=$2 ;;
+      --runs) runs=$2 ;;
+      --target) target=$2 ;;
+      *)
+        echo "usage: $0 [--lib DIR] [--out DIR] [--iters N] [--runs N] [--target native|aarch64]" >&2
+        exit 2 ;;
+    esac
+    [ $# -ge 2 ] || { echo "$0: $1 needs a value" >&2; exit 2; }
+    shift 2
+  done
+  mkdir -p "$out"
+  out=$(cd "$out" && pwd)
+}
+
+# need_library: stops unless $lib holds a built libtessel.so.
+need_library() {
+  [ -e "$lib/libtessel.so" ] || {
+    echo "$0: no $lib/libtessel.so: build the native preset first (or give --lib)" >&2
+    exit 2
+  }
+  lib=$(cd "$lib" && pwd)
+}
+
+# need_baseline: stops unless clang++ -stdlib=libc++ can build and link,
+# which takes the LLVM C++ library's development packages.
+need_baseline() {
+  local probe="$out/.baseline-probe"
+  if ! printf 'int main() { return 0; }\n' |
+       clang++ -x c++ -stdlib=libc++ - -o "$probe" 2>/dev/null; then
+    echo "$0: the baseline needs the LLVM C++ library's development files" >&2
+    echo "(Debian: libc++-dev and libc++abi-dev, e.g. libc++-14-dev libc++abi-14-dev);" >&2
+    echo "this script installs nothing" >&2
+    exit 2
+  fi
+  rm -f "$probe"
+}
+
+# ours SOURCE OUTPUT [FLAGS...]: builds SOURCE against this library.
+ours() {
+  local src=$1 bin=$2
+  shift 2
+  clang++ -std=c++17 -O2 -nostdinc++ -nostdlib++ -I"$top/include" "$src" "$@" \
+    -fuse-ld=lld -L"$lib" -Wl,-rpath,"$lib" -ltessel -o "$bin"
+}
+
+# baseline SOURCE OUTPUT [FLAGS...]: builds SOURCE against the LLVM C++
+# library.
+baseline() {
+  local src=$1 bin=$2
+  shift 2
+  clang++ -std=c++17 -O2 -stdlib=libc++ "$src" "$@" -o "$bin"
+}
 
 # alternate RUNS ITERS PROGRAM...: runs the programs of $out in turn, RUNS
 # times, each appending to $out/PROGRAM.txt; through the command in the
@@ -10,7 +88,9 @@ alternate() {
   shift 2
   for p in "$@"; do : > "$out/$p.txt"; done
   for _ in $(seq "$runs"); do
-    for p in "$@"; do ${run[@]+"${run[@]}"} "$out/$p" "$iters" >> "$out/$p.txt"; done
+    for p in "$@"; do
+      ${run[@]+"${run[@]}"} "$out/$p" "$iters" ${args[@]+"${args[@]}"} >> "$out/$p.txt"
+    done
   done
 }
 
@@ -25,16 +105,16 @@ best() {
 # OURS / BASELINE (below 1.0 is faster), and EXTRA's figure beside them.
 table() {
   if [ $# -eq 1 ]; then
-    printf '%-44s %11s\n' case ours
-    best "$out/$1.txt" | awk -F'|' '{ printf "%-44s %9.2f%-2s\n", $2, $3, $4 }'
+    printf '%-44s %18s\n' case ours
+    best "$out/$1.txt" | awk -F'|' '{ printf "%-44s %10.2f %-7s\n", $2, $3, $4 }'
   elif [ $# -gt 2 ]; then
-    printf '%-44s %11s %11s %7s %11s\n' case ours libc++ ratio "$3"
+    printf '%-44s %18s %18s %7s %18s\n' case ours "$2" ratio "$3"
     join -t'|' -j1 <(best "$out/$1.txt") <(best "$out/$2.txt") | join -t'|' -j1 - <(best "$out/$3.txt") |
-      awk -F'|' '{ printf "%-44s %9.2f%-2s %9.2f%-2s %7.2f %9.2f%-2s\n",
+      awk -F'|' '{ printf "%-44s %10.2f %-7s %10.2f %-7s %7.2f %10.2f %-7s\n",
                    $2, $3, $4, $6, $7, ($6 > 0 ? $3 / $6 : 0), $9, $10 }'
   else
-    printf '%-44s %11s %11s %7s\n' case ours libc++ ratio
+    printf '%-44s %18s %18s %7s\n' case ours "$2" ratio
     join -t'|' -j1 <(best "$out/$1.txt") <(best "$out/$2.txt") |
-      awk -F'|' '{ printf "%-44s %9.2f%-2s %9.2f%-2s %7.2f\n", $2, $3, $4, $6, $7, ($6 > 0 ? $3 / $6 : 0) }'
+      awk -F'|' '{ printf "%-44s %10.2f %-7s %10.2f %-7s %7.2f\n", $2, $3, $4, $6, $7, ($6 > 0 ? $3 / $6 : 0) }'
   fi
 }

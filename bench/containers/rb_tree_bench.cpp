@@ -136,12 +136,12 @@ int main(int argc, char** argv) {
     if (s.walk < best_s.walk) best_s.walk = s.walk;
     if (s.erase < best_s.erase) best_s.erase = s.erase;
   }
-  printf("rb-tree, %u nodes, best of %d rounds (ns per operation)\n", n, rounds);
-  printf("  %-34s %8.1f\n", "insert + rebalance, random order", best_r.insert);
-  printf("  %-34s %8.1f\n", "insert + rebalance, sorted order", best_s.insert);
-  printf("  %-34s %8.1f\n", "erase + rebalance, random order", best_r.erase);
-  printf("  %-34s %8.1f\n", "erase + rebalance, sorted order", best_s.erase);
-  printf("  %-34s %8.1f\n", "increment, tree built randomly", best_r.walk);
-  printf("  %-34s %8.1f\n", "increment, tree built in order", best_s.walk);
+  // "<case> <value> <unit>" lines, as the side-by-side script reads them.
+  printf("%s %.1f ns\n", "insert + rebalance, random order", best_r.insert);
+  printf("%s %.1f ns\n", "insert + rebalance, sorted order", best_s.insert);
+  printf("%s %.1f ns\n", "erase + rebalance, random order", best_r.erase);
+  printf("%s %.1f ns\n", "erase + rebalance, sorted order", best_s.erase);
+  printf("%s %.1f ns\n", "increment, tree built randomly", best_r.walk);
+  printf("%s %.1f ns\n", "increment, tree built in order", best_s.walk);
   return 0;
 }

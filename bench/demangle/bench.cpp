@@ -1,9 +1,11 @@
-// Demangling throughput over a corpus file (one mangled name per line).
+// Demangling throughput over corpus files (one mangled name per line).
 // The same source is built against libtessel and against another C++
 // runtime as a baseline; only C headers are used, and __cxa_demangle is
 // declared here, so the two builds compile identical code.
 //
-//   bench-demangle CORPUS [MIN-SECONDS]
+//   bench-demangle PASSES LABEL=CORPUS...
+// For each corpus: "LABEL <ns> ns/name", the best of PASSES timed passes
+// after an untimed one, and "LABEL, names demangled <n> names".
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -11,22 +13,20 @@
 
 extern "C" char* __cxa_demangle(const char*, char*, size_t*, int*);
 
-static double now() {
+namespace {
+
+double now() {
   struct timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return (double)ts.tv_sec + ts.tv_nsec * 1e-9;
 }
 
-int main(int argc, char** argv) {
-  if (argc < 2) {
-    fprintf(stderr, "usage: %s CORPUS [MIN-SECONDS]\n", argv[0]);
-    return 2;
-  }
-  double min_seconds = argc > 2 ? atof(argv[2]) : 1.0;
-  FILE* f = fopen(argv[1], "r");
+// Returns the number of names read into *out, or -1.
+long load(const char* path, char*** out) {
+  FILE* f = fopen(path, "r");
   if (!f) {
-    perror(argv[1]);
-    return 2;
+    perror(path);
+    return -1;
   }
   size_t cap = 1 << 14, count = 0;
   char** names = static_cast<char**>(malloc(cap * sizeof(char*)));
@@ -42,38 +42,55 @@ int main(int argc, char** argv) {
     names[count++] = strdup(line);
   }
   fclose(f);
-  if (!count) {
-    fprintf(stderr, "empty corpus\n");
+  *out = names;
+  return (long)count;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    fprintf(stderr, "usage: %s PASSES LABEL=CORPUS...\n", argv[0]);
     return 2;
   }
-
-  // One untimed pass for the statuses and to warm caches.
-  long ok = 0, bytes = 0;
-  for (size_t i = 0; i < count; ++i) {
-    int status;
-    char* t = __cxa_demangle(names[i], nullptr, nullptr, &status);
-    if (status == 0) {
-      ++ok;
-      bytes += (long)strlen(t);
+  long passes = atol(argv[1]);
+  if (passes < 1) passes = 1;
+  for (int a = 2; a < argc; ++a) {
+    char* eq = strchr(argv[a], '=');
+    if (!eq) {
+      fprintf(stderr, "%s: expected LABEL=CORPUS\n", argv[a]);
+      return 2;
     }
-    free(t);
-  }
-
-  long passes = 0;
-  double start = now(), elapsed;
-  do {
-    for (size_t i = 0; i < count; ++i) {
+    *eq = 0;
+    const char* label = argv[a];
+    char** names;
+    long count = load(eq + 1, &names);
+    if (count <= 0) {
+      fprintf(stderr, "%s: empty corpus\n", eq + 1);
+      return 2;
+    }
+    // One untimed pass for the statuses and to warm caches.
+    long ok = 0;
+    for (long i = 0; i < count; ++i) {
       int status;
-      free(__cxa_demangle(names[i], nullptr, nullptr, &status));
+      char* t = __cxa_demangle(names[i], nullptr, nullptr, &status);
+      if (status == 0) ++ok;
+      free(t);
     }
-    ++passes;
-    elapsed = now() - start;
-  } while (elapsed < min_seconds);
-
-  double ns = elapsed * 1e9 / ((double)passes * (double)count);
-  printf("%zu names, %ld demangled (%ld bytes of text), %ld passes: %.1f ns/name\n",
-         count, ok, bytes, passes, ns);
-  for (size_t i = 0; i < count; ++i) free(names[i]);
-  free(names);
+    double best = 1e30;
+    for (long p = 0; p < passes; ++p) {
+      double start = now();
+      for (long i = 0; i < count; ++i) {
+        int status;
+        free(__cxa_demangle(names[i], nullptr, nullptr, &status));
+      }
+      double ns = (now() - start) * 1e9 / (double)count;
+      if (ns < best) best = ns;
+    }
+    printf("%s %.1f ns/name\n", label, best);
+    printf("%s, names demangled %ld names\n", label, ok);
+    for (long i = 0; i < count; ++i) free(names[i]);
+    free(names);
+  }
   return 0;
 }

@@ -1,10 +1,15 @@
-// dynamic_cast and initialised-guard costs. Uses no library header, so the
-// same source builds against this library and against a baseline.
+// dynamic_cast costs, first initialisation of statics under contention and
+// thread_local destructors. Uses no library header, so the same source
+// builds against this library and against a baseline.
+#include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
 
 extern "C" int __cxa_guard_acquire(long long*);
+extern "C" void __cxa_guard_release(long long*);
+extern "C" int __cxa_thread_atexit(void (*)(void*), void*, void*);
+extern "C" void* __dso_handle;
 
 namespace {
 
@@ -59,9 +64,98 @@ double measure(long iters, Op op) {
   return best;
 }
 
-int& counter() {
-  static int value = static_cast<int>(sink) + 1;  // a function-local static
-  return value;
+// Threads race through the same fresh guards, as threads meeting a
+// function-local static for the first time do: the first to arrive runs a
+// short initialiser, the others wait for it. Nanoseconds per guard.
+struct GuardRace {
+  long long* guards;
+  long* values;
+  long count;
+  pthread_barrier_t* start;
+  double begin[8], end[8];
+};
+
+struct Racer {
+  GuardRace* race;
+  int id;
+};
+
+void* guard_racer(void* arg) {
+  GuardRace* r = static_cast<Racer*>(arg)->race;
+  int id = static_cast<Racer*>(arg)->id;
+  pthread_barrier_wait(r->start);
+  r->begin[id] = now();
+  long sum = 0;
+  for (long i = 0; i < r->count; ++i) {
+    if (__cxa_guard_acquire(&r->guards[i])) {
+      long v = i;
+      for (int k = 0; k < 64; ++k) v = v * 31 + k;  // the initialiser
+      r->values[i] = v;
+      __cxa_guard_release(&r->guards[i]);
+    }
+    sum += r->values[i];
+  }
+  r->end[id] = now();
+  return reinterpret_cast<void*>(sum);
+}
+
+double guard_contended(int threads, long count) {
+  double best = 1e30;
+  for (int round = 0; round < 5; ++round) {
+    long long* guards = static_cast<long long*>(calloc(count, sizeof(long long)));
+    long* values = static_cast<long*>(calloc(count, sizeof(long)));
+    pthread_barrier_t start;
+    pthread_barrier_init(&start, nullptr, threads);
+    GuardRace race = {guards, values, count, &start, {}, {}};
+    pthread_t tid[8];
+    Racer racers[8];
+    for (int i = 0; i < threads; ++i) {
+      racers[i] = Racer{&race, i};
+      pthread_create(&tid[i], nullptr, guard_racer, &racers[i]);
+    }
+    for (int i = 0; i < threads; ++i) pthread_join(tid[i], nullptr);
+    double first = race.begin[0], last = race.end[0];
+    for (int i = 1; i < threads; ++i) {
+      if (race.begin[i] < first) first = race.begin[i];
+      if (race.end[i] > last) last = race.end[i];
+    }
+    double ns = (last - first) / count;
+    if (ns < best) best = ns;
+    pthread_barrier_destroy(&start);
+    free(guards);
+    free(values);
+  }
+  return best;
+}
+
+// A thread registers destructors the way each thread_local object with
+// one does on first use, then exits, which runs them. Nanoseconds per
+// object, thread start and exit included (spread over many objects).
+void count_down(void* p) { --*static_cast<long*>(p); }
+
+void* tls_thread(void* arg) {
+  long n = *static_cast<long*>(arg);
+  long* live = static_cast<long*>(arg) + 1;
+  for (long i = 0; i < n; ++i) {
+    ++*live;
+    __cxa_thread_atexit(count_down, live, &__dso_handle);
+  }
+  return nullptr;
+}
+
+double thread_local_dtors(long count) {
+  double best = 1e30;
+  for (int round = 0; round < 5; ++round) {
+    long state[2] = {count, 0};
+    double t0 = now();
+    pthread_t t;
+    pthread_create(&t, nullptr, tls_thread, state);
+    pthread_join(t, nullptr);
+    double ns = (now() - t0) / count;
+    if (state[1] != 0) abort();  // every destructor ran
+    if (ns < best) best = ns;
+  }
+  return best;
 }
 
 }  // namespace
@@ -72,8 +166,6 @@ int main(int argc, char** argv) {
   M m;
   MM mm;
   DD dd;
-  long long guard = 1;  // initialised
-  counter();
 
   struct Row {
     const char* name;
@@ -89,9 +181,8 @@ int main(int argc, char** argv) {
       {"multiple: cross X4->X1", measure(iters, [&] { return dynamic_cast<X1*>(opaque<X4>(&mm)); })},
       {"diamond: downcast V->DD", measure(iters, [&] { return dynamic_cast<DD*>(opaque<V>(&dd)); })},
       {"diamond: cross D1->D2", measure(iters, [&] { return dynamic_cast<D2*>(opaque<D1>(&dd)); })},
-      {"guard: __cxa_guard_acquire, done",
-       measure(iters, [&] { return reinterpret_cast<void*>(long(__cxa_guard_acquire(opaque(&guard)))); })},
-      {"guard: initialised static", measure(iters, [&] { return &counter(); })},
+      {"guard: first init, 4 threads contending", guard_contended(4, iters / 100)},
+      {"thread_local destructors: register, run", thread_local_dtors(iters / 20)},
   };
   for (const Row& r : rows) printf("%-36s %8.2f ns\n", r.name, r.ns);
   return 0;

@@ -1,21 +1,18 @@
 #!/usr/bin/env bash
-# dynamic_cast and initialised-guard costs: this library against the LLVM
-# C++ library (clang++ -stdlib=libc++, libc++abi), built from the same
-# source and run side by side. Native only: the baseline is not installed
-# for the cross target.
-#   bench/dyncast/run.sh [iterations] [runs]
-# Needs build/native (cmake --preset native && cmake --build --preset native),
-# or TESSEL_LIB=<dir holding libtessel.so>, and the libc++-14-dev and
-# libc++abi-14-dev packages. BENCH_OUT=<dir> puts the binaries elsewhere.
+# dynamic_cast, contended first initialisation of statics and thread_local
+# destructors: this library against the LLVM C++ library (clang++
+# -stdlib=libc++, libc++abi), built from the same source and run side by
+# side. Native only: the baseline is not installed for the cross target.
+#   bench/dyncast/run.sh [--lib DIR] [--out DIR] [--iters N] [--runs N]
+# (defaults: build/native/src, build/bench-dyncast, 2000000, 5). Needs the
+# library built and the LLVM C++ library's development packages.
 set -euo pipefail
-top=$(cd "$(dirname "$0")/../.." && pwd)
-out="${BENCH_OUT:-$top/build/bench-dyncast}"
-lib="${TESSEL_LIB:-$top/build/native/src}"
-mkdir -p "$out"
+. "$(dirname "$0")/../side_by_side.sh"
+bench_options dyncast 2000000 5 "$@"
+need_library
+need_baseline
 src="$top/bench/dyncast/dyncast_bench.cpp"
-clang++ -std=c++17 -O2 -nostdinc++ -nostdlib++ -I"$top/include" "$src" \
-  -fuse-ld=lld -L"$lib" -Wl,-rpath,"$lib" -ltessel -o "$out/ours"
-clang++ -std=c++17 -O2 -stdlib=libc++ "$src" -o "$out/baseline"
-. "$top/bench/side_by_side.sh"
-alternate "${2:-5}" "${1:-2000000}" ours baseline
+ours "$src" "$out/ours" -lpthread
+baseline "$src" "$out/baseline" -lpthread
+alternate "$runs" "$iters" ours baseline
 table ours baseline
