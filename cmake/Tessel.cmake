@@ -33,33 +33,48 @@ function(_tessel_area out)
   set(${out} "${area}" PARENT_SCOPE)
 endfunction()
 
-# tessel_test(name SOURCES ... [SINGLE_THREADED | INTERNAL]
+# tessel_test(name SOURCES ... [HALVES ...] [SINGLE_THREADED | INTERNAL]
 #             [LIBS ...] [ARGS ...] [FLAGS ...] [LABELS ...])
 # The primitive under tessel_tests(), for the odd test that fits no
 # convention. SINGLE_THREADED links the runtime statically with
 # threads_active() false; INTERNAL links it statically as built, for tests
-# of unexported internals (their private headers are under src/). The
-# test is labelled with its tests/ area besides LABELS.
+# of unexported internals (their private headers are under src/). HALVES
+# are built twice, once per string ABI (_TESSEL_USE_CXX11_ABI 0 and 1; see
+# tests/harness/abi_half.h), into the program. The test is labelled with
+# its tests/ area besides LABELS.
 function(tessel_test name)
-  cmake_parse_arguments(T "SINGLE_THREADED;INTERNAL" "" "SOURCES;LIBS;ARGS;FLAGS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "SINGLE_THREADED;INTERNAL" "" "SOURCES;HALVES;LIBS;ARGS;FLAGS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  set(targets ${name})
+  if(T_HALVES)
+    foreach(half cow sso)
+      add_library(${name}-half-${half} OBJECT ${T_HALVES})
+      target_link_libraries(${name}-half-${half} PRIVATE tessel_check)
+      target_link_libraries(${name} PRIVATE ${name}-half-${half})
+      list(APPEND targets ${name}-half-${half})
+    endforeach()
+    target_compile_definitions(${name}-half-cow PRIVATE _TESSEL_USE_CXX11_ABI=0)
+    target_compile_definitions(${name}-half-sso PRIVATE _TESSEL_USE_CXX11_ABI=1)
+  endif()
   # The folder's build directory holds what its CMakeLists.txt generates.
-  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/harness"
-                                             "${PROJECT_SOURCE_DIR}/src"
-                                             "${CMAKE_CURRENT_BINARY_DIR}")
   # A language mode among the flags must replace the project's, not precede it.
   set(flags "")
   foreach(f IN LISTS T_FLAGS)
     if(f MATCHES "^-std=(c|gnu)\\+\\+([0-9]+)$")
-      set_target_properties(${name} PROPERTIES CXX_STANDARD ${CMAKE_MATCH_2})
+      set_target_properties(${targets} PROPERTIES CXX_STANDARD ${CMAKE_MATCH_2})
       if(CMAKE_MATCH_1 STREQUAL "c")
-        set_target_properties(${name} PROPERTIES CXX_EXTENSIONS OFF)
+        set_target_properties(${targets} PROPERTIES CXX_EXTENSIONS OFF)
       endif()
     else()
       list(APPEND flags "${f}")
     endif()
   endforeach()
-  target_compile_options(${name} PRIVATE ${flags})
+  foreach(t IN LISTS targets)
+    target_include_directories(${t} PRIVATE "${PROJECT_SOURCE_DIR}/tests/harness"
+                                            "${PROJECT_SOURCE_DIR}/src"
+                                            "${CMAKE_CURRENT_BINARY_DIR}")
+    target_compile_options(${t} PRIVATE ${flags})
+  endforeach()
   if(TESSEL_SANITIZE)
     target_link_libraries(${name} PRIVATE tessel_sanitizer_defaults)
   endif()
@@ -100,16 +115,17 @@ function(tessel_add_test)
   _tessel_sanitizer_run(${T_NAME})
 endfunction()
 
-# tessel_test_options(<stem> [SOURCES ...] [SINGLE_THREADED | INTERNAL]
+# tessel_test_options(<stem> [SOURCES ...] [HALVES ...]
+#                     [SINGLE_THREADED | INTERNAL]
 #                     [LIBS ...] [ARGS ...] [FLAGS ...] [LABELS ...]
 #                     [NO_ASAN <reason>])
 # What <stem>_test.cpp of this folder needs besides the defaults: more
-# sources (a test of several files), a runtime, libraries, arguments,
-# flags. NO_ASAN keeps the test out of the sanitizer build (label
+# sources (a test of several files), sources built once per string ABI
+# (HALVES, as tessel_test()), a runtime, libraries, arguments, flags. NO_ASAN keeps the test out of the sanitizer build (label
 # "no-asan"); the reason is required. Call before tessel_tests().
 function(tessel_test_options stem)
   cmake_parse_arguments(O "SINGLE_THREADED;INTERNAL" "NO_ASAN"
-                        "SOURCES;LIBS;ARGS;FLAGS;LABELS" ${ARGN})
+                        "SOURCES;HALVES;LIBS;ARGS;FLAGS;LABELS" ${ARGN})
   if(O_UNPARSED_ARGUMENTS OR NOT EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${stem}_test.cpp")
     message(FATAL_ERROR "tessel_test_options(${stem}): no ${stem}_test.cpp, "
                         "or unknown arguments ${O_UNPARSED_ARGUMENTS}")
@@ -126,7 +142,7 @@ function(tessel_test_options stem)
       list(APPEND opts ${k})
     endif()
   endforeach()
-  foreach(k SOURCES LIBS ARGS FLAGS LABELS)
+  foreach(k SOURCES HALVES LIBS ARGS FLAGS LABELS)
     if(O_${k})
       list(APPEND opts ${k} ${O_${k}})
     endif()
@@ -238,7 +254,7 @@ function(tessel_tests)
       set(name "${prefix}-${s}")
     endif()
     get_property(opts DIRECTORY PROPERTY TESSEL_TEST_OPTIONS_${stem})
-    cmake_parse_arguments(O "SINGLE_THREADED;INTERNAL" "" "SOURCES;LIBS;ARGS;FLAGS;LABELS" ${opts})
+    cmake_parse_arguments(O "SINGLE_THREADED;INTERNAL" "" "SOURCES;HALVES;LIBS;ARGS;FLAGS;LABELS" ${opts})
     set(builds "")
     if(matrix)
       set(builds ${matrix})
@@ -270,7 +286,7 @@ function(tessel_tests)
         set(runtime INTERNAL)
       endif()
       list(REMOVE_DUPLICATES labels)
-      tessel_test(${target} SOURCES ${stem}_test.cpp ${O_SOURCES} ${runtime}
+      tessel_test(${target} SOURCES ${stem}_test.cpp ${O_SOURCES} HALVES ${O_HALVES} ${runtime}
                   LIBS ${O_LIBS} ARGS ${O_ARGS} FLAGS ${flags} LABELS ${labels})
     endforeach()
   endforeach()

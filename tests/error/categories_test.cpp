@@ -1,10 +1,13 @@
-// The small-buffer half of the category test, and its driver: categories
-// of either ABI answer through both message slots, the system category's
-// mapping to generic conditions, system_error's texts.
+// The category test's driver: categories of either ABI (category_half.cpp,
+// built under each) answer through both message slots, the system
+// category's mapping to generic conditions, system_error's texts.
 #define _TESSEL_USE_CXX11_ABI 1
-#define CATEGORY_NS sso_unit
-#define CATEGORY_PREFIX "sso"
-#include "category_body.h"
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+
+#include "category.h"
 #include "check.h"
 
 #include <__tessel/functexcept.h>

@@ -1,7 +1,9 @@
-// The copy-on-write half.
+// What only the copy-on-write half throws.
 #define _TESSEL_USE_CXX11_ABI 0
-#define CROSS_NS cow_unit
-#include "cross_abi_body.h"
+#include <stdexcept>
+#include <string>
+
+#include "cross_abi.h"
 
 namespace cow_unit {
 

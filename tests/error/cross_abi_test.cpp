@@ -1,7 +1,10 @@
-// The small-buffer half, and the test's driver.
+// What only the small-buffer half throws, and the test's driver.
 #define _TESSEL_USE_CXX11_ABI 1
-#define CROSS_NS sso_unit
-#include "cross_abi_body.h"
+#include <stdexcept>
+#include <string>
+
+#include "check.h"
+#include "cross_abi.h"
 
 namespace sso_unit {
 

@@ -1,9 +1,8 @@
-// The small-buffer half of the cross-ABI string test, and its driver: one
-// program holding both string families links against the library, and
-// the same script gives the same texts under either.
-#define _TESSEL_USE_CXX11_ABI 1
-#define CROSS_NS sso_unit
-#include "sso_cross_abi_body.h"
+// The driver of the cross-ABI string test: one program holding both
+// string families (sso_cross_abi_half.cpp, built under each) links
+// against the library, and the same script gives the same texts under
+// either.
+#include <stddef.h>
 
 #include "check.h"
 
@@ -11,6 +10,11 @@ namespace cow_unit {
 void script(char* out, size_t room);
 const char* insert_error();
 }  // namespace cow_unit
+
+namespace sso_unit {
+void script(char* out, size_t room);
+const char* insert_error();
+}  // namespace sso_unit
 
 int main() {
   static char sso_out[1024], cow_out[1024];

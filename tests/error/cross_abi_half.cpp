@@ -1,5 +1,7 @@
-// What each half does, written once; cross_abi_cow.cpp and
-// cross_abi_test.cpp build it under their own ABI, in namespace CROSS_NS.
+// What each half does, written once and built under each string ABI, in
+// namespace ABI_HALF.
+#include "abi_half.h"
+
 #include <stdexcept>
 #include <string.h>
 #include <string>
@@ -9,7 +11,7 @@
 #include "check.h"
 #include "cross_abi.h"
 
-namespace CROSS_NS {
+namespace ABI_HALF {
 
 // Catches what the other half threw, copies and reads it: the message is
 // the exact characters, and neither copying nor assigning allocates.
@@ -86,4 +88,4 @@ void owners() {
   CHECK(null_refused);
 }
 
-}  // namespace CROSS_NS
+}  // namespace ABI_HALF

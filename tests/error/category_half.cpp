@@ -1,5 +1,7 @@
-// The half of the category test that exists once per string ABI; the
-// including unit defines CATEGORY_NS and the ABI.
+// The half of the category test that exists once per string ABI, in
+// namespace ABI_HALF.
+#include "abi_half.h"
+
 #include <stdio.h>
 #include <string.h>
 
@@ -7,7 +9,7 @@
 
 #include "category.h"
 
-namespace CATEGORY_NS {
+namespace ABI_HALF {
 
 namespace {
 
@@ -20,11 +22,11 @@ Text text_of(const std::string& s) {
 }
 
 struct UserCategory : std::error_category {
-  const char* name() const noexcept override { return CATEGORY_PREFIX " user"; }
+  const char* name() const noexcept override { return ABI_HALF_NAME " user"; }
   std::string message(int value) const override {
     if (value == 0) return std::string("nul\0inside", 10);
     char buf[32];
-    snprintf(buf, sizeof buf, CATEGORY_PREFIX " user %d", value);
+    snprintf(buf, sizeof buf, ABI_HALF_NAME " user %d", value);
     return buf;
   }
 };
@@ -42,4 +44,4 @@ Text system_error_what(int value, const std::error_category& cat, const char* wh
   return text_of(e.what());
 }
 
-}  // namespace CATEGORY_NS
+}  // namespace ABI_HALF

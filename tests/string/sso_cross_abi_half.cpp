@@ -1,12 +1,14 @@
 // One script of string operations, written once and built under each
-// string ABI (sso_cross_abi_test.cpp, sso_cross_abi_cow.cpp) in namespace
-// CROSS_NS. Only C strings cross between the halves.
+// string ABI in namespace ABI_HALF. Only C strings cross between the
+// halves.
+#include "abi_half.h"
+
 #include <stdexcept>
 #include <stdio.h>
 #include <string.h>
 #include <string>
 
-namespace CROSS_NS {
+namespace ABI_HALF {
 
 namespace {
 void put(char*& out, const char* end, const std::string& s) {
@@ -70,4 +72,4 @@ const char* insert_error() {
   return text;
 }
 
-}  // namespace CROSS_NS
+}  // namespace ABI_HALF
