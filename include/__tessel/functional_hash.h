@@ -83,6 +83,16 @@ struct hash<decltype(nullptr)> {
 // The seed every hash of bytes in the library starts from.
 enum : size_t { __hash_seed = 0xc70f6907UL };
 
+// A string or a view: the bytes of its characters, so that a string hashes
+// the same under both string ABIs and as its view.
+template <class _Seq>
+struct __char_seq_hash {
+  _TESSEL_HASH_TYPES(_Seq)
+  size_t operator()(const _Seq& __s) const noexcept {
+    return _Hash_bytes(__s.data(), __s.size() * sizeof(typename _Seq::value_type), __hash_seed);
+  }
+};
+
 // float and double hash their bytes; both zeros hash to 0, as they compare
 // equal.
 template <>

@@ -11,29 +11,12 @@
 
 namespace std {
 
-template <class _Str>
-struct __string_hash {
-  _TESSEL_HASH_TYPES(_Str)
-  size_t operator()(const _Str& __s) const noexcept {
-    return _Hash_bytes(__s.data(), __s.length() * sizeof(typename _Str::value_type), __hash_seed);
-  }
-};
-
 #if _TESSEL_USE_CXX11_ABI
 
 template <>
-struct hash<string> {
-  _TESSEL_HASH_TYPES(string)
-  size_t operator()(const string& __s) const noexcept { return _Hash_bytes(__s.data(), __s.length(), __hash_seed); }
-};
-
+struct hash<string> : __char_seq_hash<string> {};
 template <>
-struct hash<wstring> {
-  _TESSEL_HASH_TYPES(wstring)
-  size_t operator()(const wstring& __s) const noexcept {
-    return _Hash_bytes(__s.data(), __s.length() * sizeof(wchar_t), __hash_seed);
-  }
-};
+struct hash<wstring> : __char_seq_hash<wstring> {};
 
 #else
 
@@ -65,12 +48,12 @@ struct hash<const wstring&> {
 
 #if defined(__cpp_char8_t)
 template <>
-struct hash<u8string> : __string_hash<u8string> {};
+struct hash<u8string> : __char_seq_hash<u8string> {};
 #endif
 template <>
-struct hash<u16string> : __string_hash<u16string> {};
+struct hash<u16string> : __char_seq_hash<u16string> {};
 template <>
-struct hash<u32string> : __string_hash<u32string> {};
+struct hash<u32string> : __char_seq_hash<u32string> {};
 
 }  // namespace std
 

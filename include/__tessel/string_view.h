@@ -251,25 +251,18 @@ typedef basic_string_view<char16_t> u16string_view;
 typedef basic_string_view<char32_t> u32string_view;
 
 // A view hashes as the string with the same characters.
-template <class _View>
-struct __string_view_hash {
-  _TESSEL_HASH_TYPES(_View)
-  size_t operator()(_View __sv) const noexcept {
-    return _Hash_bytes(__sv.data(), __sv.size() * sizeof(typename _View::value_type), __hash_seed);
-  }
-};
 template <>
-struct hash<string_view> : __string_view_hash<string_view> {};
+struct hash<string_view> : __char_seq_hash<string_view> {};
 template <>
-struct hash<wstring_view> : __string_view_hash<wstring_view> {};
+struct hash<wstring_view> : __char_seq_hash<wstring_view> {};
 #if defined(__cpp_char8_t)
 template <>
-struct hash<u8string_view> : __string_view_hash<u8string_view> {};
+struct hash<u8string_view> : __char_seq_hash<u8string_view> {};
 #endif
 template <>
-struct hash<u16string_view> : __string_view_hash<u16string_view> {};
+struct hash<u16string_view> : __char_seq_hash<u16string_view> {};
 template <>
-struct hash<u32string_view> : __string_view_hash<u32string_view> {};
+struct hash<u32string_view> : __char_seq_hash<u32string_view> {};
 
 inline namespace literals {
 inline namespace string_view_literals {

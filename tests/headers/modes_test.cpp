@@ -193,6 +193,15 @@ struct FancyAlloc {
   void deallocate(Ptr<T>, std::size_t);
 };
 
+template <class T>
+struct NarrowAlloc {
+  typedef T value_type;
+  typedef unsigned size_type;
+  typedef int difference_type;
+  T* allocate(size_type);
+  void deallocate(T*, size_type);
+};
+
 struct alignas(64) Wide {
   char c[64];
 };
@@ -203,6 +212,9 @@ void declarations() {
   static_assert(std::is_same<T::void_pointer, Ptr<void>>::value, "void_pointer rebinds pointer");
   static_assert(std::is_same<T::const_void_pointer, Ptr<const void>>::value, "const_void_pointer");
   static_assert(std::is_same<T::size_type, std::size_t>::value, "size_type from the difference type");
+  typedef std::allocator_traits<NarrowAlloc<int>> N;
+  static_assert(std::is_same<N::size_type, unsigned>::value && std::is_same<N::difference_type, int>::value,
+                "size and difference types from the allocator");
   static_assert(std::is_same<std::pointer_traits<Ptr<void>>::element_type, void>::value, "void element");
   static_assert(std::is_same<std::pointer_traits<void*>::rebind<int>, int*>::value, "void* rebinds");
   static_assert(std::is_same<std::pointer_traits<const void*>::difference_type, std::ptrdiff_t>::value,
