@@ -4,6 +4,7 @@
 // interposition so that the wait calls the exported test-and-set.
 #include <pthread.h>
 
+#include "support/concurrency/atomic_compat.h"
 #include "support/concurrency/concurrence.h"
 #include "support/concurrency/threads.h"
 
@@ -14,17 +15,7 @@ namespace std {
 
 // The memory-order arguments are accepted and ignored: every operation
 // here is fully ordered.
-enum memory_order : int;
-
 [[noreturn]] void __throw_system_error(int);
-
-namespace __atomic0 {
-struct atomic_flag {
-  bool _M_i;
-  bool test_and_set(memory_order);
-  void clear(memory_order);
-};
-}  // namespace __atomic0
 
 }  // namespace std
 
@@ -56,10 +47,6 @@ bool flag_swap(std::__atomic0::atomic_flag* f, bool v) {
 
 bool std::__atomic0::atomic_flag::test_and_set(memory_order) { return flag_swap(this, true); }
 void std::__atomic0::atomic_flag::clear(memory_order) { flag_swap(this, false); }
-
-struct __atomic_flag_base {
-  bool _M_i;
-};
 
 namespace {
 __atomic_flag_base flag_table[16];

@@ -1,35 +1,9 @@
 // The entry points older compiled code calls: reference-count helpers, the
 // first-interface atomic_flag and the C atomic-flag functions.
-#include <atomic>
 #include <pthread.h>
 
 #include "check.h"
-
-struct flag_base {
-  bool value;
-};
-
-namespace std {
-namespace __atomic0 {
-struct atomic_flag {
-  bool _M_i;
-  bool test_and_set(memory_order);
-  void clear(memory_order);
-};
-}  // namespace __atomic0
-}  // namespace std
-
-namespace __zarn_cxx {
-int __exchange_and_add(volatile int*, int);
-void __atomic_add(volatile int*, int);
-}  // namespace __zarn_cxx
-
-extern "C" {
-bool atomic_flag_test_and_set_explicit(flag_base*, std::memory_order);
-void atomic_flag_clear_explicit(flag_base*, std::memory_order);
-void __atomic_flag_wait_explicit(flag_base*, std::memory_order);
-flag_base* __atomic_flag_for_address(const volatile void*);
-}
+#include "support/concurrency/atomic_compat.h"
 
 namespace {
 
@@ -63,10 +37,10 @@ void test_flags() {
 
   // One of 16 flags per address, the same one every time.
   static char area[4096];
-  flag_base* seen[16] = {};
+  __atomic_flag_base* seen[16] = {};
   int distinct = 0;
   for (char& c : area) {
-    flag_base* f = __atomic_flag_for_address(&c);
+    __atomic_flag_base* f = __atomic_flag_for_address(&c);
     CHECK(f == __atomic_flag_for_address(&c));
     bool known = false;
     for (int i = 0; i < distinct; ++i) known = known || seen[i] == f;
@@ -76,20 +50,20 @@ void test_flags() {
     }
   }
   CHECK_EQ(distinct, 16);
-  flag_base* lo = seen[0];
-  flag_base* hi = seen[0];
+  __atomic_flag_base* lo = seen[0];
+  __atomic_flag_base* hi = seen[0];
   for (int i = 1; i < distinct; ++i) {
     if (seen[i] < lo) lo = seen[i];
     if (seen[i] > hi) hi = seen[i];
   }
   CHECK(hi - lo == 15);  // a table of 16 one-byte flags
 
-  flag_base* f = __atomic_flag_for_address(&counter);
+  __atomic_flag_base* f = __atomic_flag_for_address(&counter);
   CHECK(!atomic_flag_test_and_set_explicit(f, std::memory_order_seq_cst));
   CHECK(atomic_flag_test_and_set_explicit(f, std::memory_order_seq_cst));
   atomic_flag_clear_explicit(f, std::memory_order_seq_cst);
   __atomic_flag_wait_explicit(f, std::memory_order_seq_cst);  // free: takes it at once
-  CHECK(f->value);
+  CHECK(f->_M_i);
   atomic_flag_clear_explicit(f, std::memory_order_seq_cst);
 }
 
