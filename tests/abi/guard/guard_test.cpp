@@ -27,8 +27,16 @@ int futex_odd_calls;  // not the shared-word wait on 0x10100 / wake-all
 extern "C" long syscall(long number, ...) {
   va_list ap;
   va_start(ap, number);
-  long a[6];
-  for (long& x : a) x = va_arg(ap, long);
+  long a[6] = {};
+  // Read only the arguments the caller passed: a wake passes three, a wait
+  // four; reading further runs past the caller's frame.
+  int count = 6;
+  if (number == SYS_futex) {
+    a[0] = va_arg(ap, long);
+    a[1] = va_arg(ap, long);
+    count = (static_cast<int>(a[1]) & FUTEX_CMD_MASK) == FUTEX_WAIT ? 4 : 3;
+  }
+  for (int i = number == SYS_futex ? 2 : 0; i < count; ++i) a[i] = va_arg(ap, long);
   va_end(ap);
   if (number == SYS_futex) {
     int op = static_cast<int>(a[1]) & FUTEX_CMD_MASK;
