@@ -1,0 +1,106 @@
+// What the container tests share: an element type that can be told to
+// throw on its Nth copy or move and counts the live objects, an allocator
+// that fails its Nth allocation and checks every block comes back to it,
+// and a small random generator.
+#ifndef TESSEL_TEST_CONTAINERS_FIXTURES_H
+#define TESSEL_TEST_CONTAINERS_FIXTURES_H
+
+#include <cstddef>
+#include <new>
+#include <type_traits>
+
+namespace fx {
+
+struct Boom {};
+
+// Copies and moves count down a shared fuse; the one that reaches zero
+// throws. The move may throw too, so containers must copy to keep their
+// strong guarantee.
+struct Elem {
+  static int live;
+  static int fuse;  // 0: never throws
+  int v;
+  static void tick() {
+    if (fuse > 0 && --fuse == 0) throw Boom();
+  }
+  Elem(int x = 0) : v(x) { ++live; }
+  Elem(const Elem& o) : v(o.v) {
+    tick();
+    ++live;
+  }
+  Elem(Elem&& o) : v(o.v) {
+    tick();
+    o.v = -1;
+    ++live;
+  }
+  Elem& operator=(const Elem& o) {
+    tick();
+    v = o.v;
+    return *this;
+  }
+  Elem& operator=(Elem&& o) {
+    tick();
+    v = o.v;
+    o.v = -1;
+    return *this;
+  }
+  ~Elem() { --live; }
+  friend bool operator==(const Elem& a, const Elem& b) { return a.v == b.v; }
+  friend bool operator<(const Elem& a, const Elem& b) { return a.v < b.v; }
+};
+inline int Elem::live = 0;
+inline int Elem::fuse = 0;
+
+// Allocation accounting shared by every copy of the allocators below.
+struct Heap {
+  int fail_at = 0;  // the Nth allocation from now throws; 0: none
+  long blocks = 0;  // outstanding
+  long calls = 0;
+};
+
+template <class T, bool Propagate = false>
+struct FailAlloc {
+  typedef T value_type;
+  typedef std::integral_constant<bool, Propagate> propagate_on_container_copy_assignment;
+  typedef std::integral_constant<bool, Propagate> propagate_on_container_move_assignment;
+  typedef std::integral_constant<bool, Propagate> propagate_on_container_swap;
+  Heap* heap;
+  int id;
+  explicit FailAlloc(Heap* h, int i = 0) : heap(h), id(i) {}
+  template <class U>
+  FailAlloc(const FailAlloc<U, Propagate>& o) : heap(o.heap), id(o.id) {}
+  template <class U>
+  struct rebind {
+    typedef FailAlloc<U, Propagate> other;
+  };
+  T* allocate(std::size_t n) {
+    ++heap->calls;
+    if (heap->fail_at > 0 && --heap->fail_at == 0) throw std::bad_alloc();
+    ++heap->blocks;
+    return static_cast<T*>(::operator new(n * sizeof(T)));
+  }
+  void deallocate(T* p, std::size_t) {
+    --heap->blocks;
+    ::operator delete(p);
+  }
+  friend bool operator==(const FailAlloc& a, const FailAlloc& b) { return a.heap == b.heap && a.id == b.id; }
+  friend bool operator!=(const FailAlloc& a, const FailAlloc& b) { return !(a == b); }
+};
+
+// xorshift: the same sequence on every target.
+struct Rng {
+  unsigned long long s;
+  explicit Rng(unsigned long long seed) : s(seed * 0x9E3779B97F4A7C15ULL + 1) {}
+  unsigned long long next() {
+    s ^= s << 13;
+    s ^= s >> 7;
+    s ^= s << 17;
+    return s;
+  }
+  // In [0, n); n > 0.
+  int below(int n) { return int(next() % (unsigned long long)n); }
+};
+
+}  // namespace fx
+
+#endif
