@@ -4,7 +4,7 @@
 
 struct __locale_struct;
 
-#include <__tessel/ios_state.h>
+#include <__tessel/ios_flags.h>
 
 namespace std {
 typedef __locale_struct* __c_locale;
