@@ -155,7 +155,7 @@ class basic_streambuf {
     _M_out_end = __pend;
   }
 
-  virtual void imbue(const locale& __loc) {}
+  virtual void imbue(const locale&) {}
   virtual basic_streambuf* setbuf(char_type*, streamsize) { return this; }
   virtual pos_type seekoff(off_type, ios_base::seekdir, ios_base::openmode = ios_base::in | ios_base::out) {
     return pos_type(off_type(-1));
@@ -175,9 +175,9 @@ class basic_streambuf {
     }
     return __ret;
   }
-  virtual int_type pbackfail(int_type __c = traits_type::eof()) { return traits_type::eof(); }
+  virtual int_type pbackfail(int_type = traits_type::eof()) { return traits_type::eof(); }
   virtual streamsize xsputn(const char_type* __s, streamsize __n);
-  virtual int_type overflow(int_type __c = traits_type::eof()) { return traits_type::eof(); }
+  virtual int_type overflow(int_type = traits_type::eof()) { return traits_type::eof(); }
 };
 
 template <class _CharT, class _Traits>
