@@ -153,11 +153,10 @@ _FwdIter uninitialized_value_construct_n(_FwdIter __first, _Size __n) {
   }
 }
 
-#if __cplusplus <= 201703L
 // Storage for up to __n objects, or less when memory is short (down to
 // none); never throws.
 template <class _Tp>
-pair<_Tp*, ptrdiff_t> get_temporary_buffer(ptrdiff_t __n) noexcept {
+pair<_Tp*, ptrdiff_t> __get_temporary_buffer(ptrdiff_t __n) noexcept {
   const ptrdiff_t __max = __PTRDIFF_MAX__ / ptrdiff_t(sizeof(_Tp));
   if (__n > __max) __n = __max;
   while (__n > 0) {
@@ -172,13 +171,39 @@ pair<_Tp*, ptrdiff_t> get_temporary_buffer(ptrdiff_t __n) noexcept {
   return pair<_Tp*, ptrdiff_t>(nullptr, 0);
 }
 template <class _Tp>
-void return_temporary_buffer(_Tp* __p) {
+void __return_temporary_buffer(_Tp* __p) noexcept {
   if (alignof(_Tp) > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
     ::operator delete(__p, align_val_t(alignof(_Tp)));
   else
     ::operator delete(__p);
 }
+#if __cplusplus <= 201703L
+template <class _Tp>
+pair<_Tp*, ptrdiff_t> get_temporary_buffer(ptrdiff_t __n) noexcept {
+  return std::__get_temporary_buffer<_Tp>(__n);
+}
+template <class _Tp>
+void return_temporary_buffer(_Tp* __p) {
+  std::__return_temporary_buffer(__p);
+}
 #endif
+
+// A temporary buffer owned for one algorithm call; its storage is raw.
+template <class _Tp>
+struct __temp_buffer {
+  _Tp* _M_buf;
+  ptrdiff_t _M_cap;
+  explicit __temp_buffer(ptrdiff_t __want) noexcept {
+    pair<_Tp*, ptrdiff_t> __p = std::__get_temporary_buffer<_Tp>(__want);
+    _M_buf = __p.first;
+    _M_cap = __p.second;
+  }
+  ~__temp_buffer() {
+    if (_M_buf) std::__return_temporary_buffer(_M_buf);
+  }
+  __temp_buffer(const __temp_buffer&) = delete;
+  __temp_buffer& operator=(const __temp_buffer&) = delete;
+};
 
 // The containers' forms: elements are built and destroyed through the
 // allocator's traits, at the addresses the iterators name.
