@@ -1,0 +1,812 @@
+// Paths: the component list and its parser, decomposition, appending and
+// concatenation, comparison, hashing and the lexical forms. Built once per
+// string ABI.
+#include <__tessel/hash_bytes.h>
+#include <__tessel/string_search.h>
+#include <filesystem>
+#include <new>
+#include <string.h>
+
+namespace std {
+namespace filesystem {
+_TESSEL_BEGIN_NAMESPACE_CXX11
+
+#if _TESSEL_USE_CXX11_ABI
+static_assert(sizeof(path) == 40, "a path is its string and one word");
+static_assert(sizeof(path::iterator) == 24, "iterator layout");
+#else
+static_assert(sizeof(path) == 16, "a path is its string and one word");
+#endif
+
+// The heap block: two counts, then the component slots.
+struct path::_List::_Impl {
+  int _M_size;
+  int _M_capacity;
+  _Cmpt* _M_first() noexcept { return reinterpret_cast<_Cmpt*>(this + 1); }
+};
+
+struct path::_Parser {
+  typedef basic_string_view<value_type> _Sv;
+  typedef _List::_Impl _Impl;
+  static_assert(sizeof(_Impl) == 8, "block header");
+
+  // The type of a scanned component; 0 when there is none.
+  enum : int { _None = 0, _Root_name = 1, _Root_dir = 2, _File = 3 };
+  static constexpr size_t _S_done = size_t(-1);
+
+  struct _Found {
+    const char* _M_ptr;
+    size_t _M_len;
+    int _M_type;
+  };
+
+  struct _Scanner {
+    const char* _M_s;
+    size_t _M_n;
+    size_t _M_pos;
+    int _M_last;
+
+    _Scanner(const char* __s, size_t __n) noexcept : _M_s(__s), _M_n(__n), _M_pos(0), _M_last(_None) {}
+
+    _Found root() noexcept {
+      _M_pos = 0;
+      _Found __r = {_M_s, 0, _None};
+      if (_M_n != 0 && _M_s[0] == '/') {
+        __r = {_M_s, 1, _Root_dir};
+        while (_M_pos < _M_n && _M_s[_M_pos] == '/') ++_M_pos;
+      }
+      _M_last = __r._M_type;
+      return __r;
+    }
+
+    _Found next() noexcept {
+      _Found __r = {_M_s + _M_n, 0, _None};
+      if (_M_pos == _S_done) return __r;
+      const size_t __start = _M_pos;
+      size_t __p = _M_pos;
+      while (__p < _M_n && _M_s[__p] == '/') ++__p;
+      if (__p < _M_n) {
+        const void* __sep = memchr(_M_s + __p, '/', _M_n - __p);
+        const size_t __end = __sep ? size_t(static_cast<const char*>(__sep) - _M_s) : _M_n;
+        __r = {_M_s + __p, __end - __p, _File};
+        _M_pos = __sep ? __end : _S_done;
+      } else {
+        _M_pos = _S_done;
+        if (_M_last == _File || (__start == 0 && _M_n != 0)) __r._M_type = _File;
+      }
+      _M_last = __r._M_type;
+      return __r;
+    }
+  };
+
+  static _Impl* _S_impl(const _List& __l) noexcept {
+    return __l._M_word < 4 ? nullptr : reinterpret_cast<_Impl*>(__l._M_word & ~_List::_Word(3));
+  }
+
+  // The most slots a block can have: its count is an int and its byte size
+  // must not wrap.
+  static int _S_max_slots() noexcept {
+    const size_t __by_size = (size_t(-1) - sizeof(_Impl)) / sizeof(_Cmpt);
+    return __by_size < size_t(__INT_MAX__) ? int(__by_size) : __INT_MAX__;
+  }
+
+  static _Impl* _S_allocate(int __n) {
+    if (__n < 0 || __n > _S_max_slots()) throw bad_alloc();
+    _Impl* __b = static_cast<_Impl*>(::operator new(sizeof(_Impl) + size_t(__n) * sizeof(_Cmpt)));
+    __b->_M_size = 0;
+    __b->_M_capacity = __n;
+    return __b;
+  }
+
+  static void _S_free(_Impl* __b) noexcept {
+    ::operator delete(__b, sizeof(_Impl) + size_t(__b->_M_capacity) * sizeof(_Cmpt));
+  }
+
+  static void _S_destroy(_Cmpt* __f, _Cmpt* __l) noexcept {
+    for (; __f != __l; ++__f) __f->~_Cmpt();
+  }
+
+  // Constructs one more component at the end; the slot must exist.
+  static void _S_push(_List& __l, _Sv __s, _Type __t, size_t __pos) {
+    _Impl* __b = _S_impl(__l);
+    ::new (static_cast<void*>(__b->_M_first() + __b->_M_size)) _Cmpt(__s, __t, __pos);
+    ++__b->_M_size;
+  }
+
+  static void _S_push(_List& __l, const char* __base, const _Found& __f) {
+    _S_push(__l, _Sv(__f._M_ptr, __f._M_len), _Type(__f._M_type), size_t(__f._M_ptr - __base));
+  }
+
+  // Whether __p lives inside __self: __self itself or one of its components.
+  static bool _S_aliases(const path& __self, const path& __p) noexcept {
+    if (&__p == &__self) return true;
+    _Impl* __b = _S_impl(__self._M_cmpts);
+    if (!__b) return false;
+    const char* __a = reinterpret_cast<const char*>(&__p);
+    const char* __f = reinterpret_cast<const char*>(__b->_M_first());
+    return __a >= __f && __a < __f + size_t(__b->_M_size) * sizeof(_Cmpt);
+  }
+
+  static void _S_split(path& __p);
+  static void _S_update(path& __p, size_t __old_len);
+  static void _S_grow(path& __p, size_t __old_len, _Sv __s, bool __sep);
+
+  // The relative part of a path: components from the first file name on.
+  static const _Cmpt* _S_rel_begin(const path& __p) noexcept {
+    const _Cmpt* __c = __p._M_cmpts.begin();
+    const _Cmpt* __e = __p._M_cmpts.end();
+    if (__c != __e && __c->_M_type() == _Type::_Root_name) ++__c;
+    if (__c != __e && __c->_M_type() == _Type::_Root_dir) ++__c;
+    return __c;
+  }
+
+  static _Sv _S_root_name(const path& __p) noexcept {
+    if (__p._M_type() == _Type::_Root_name) return __p._M_pathname;
+    if (__p._M_type() == _Type::_Multi && __p._M_cmpts.front()._M_type() == _Type::_Root_name)
+      return __p._M_cmpts.front()._M_pathname;
+    return _Sv();
+  }
+
+  static int _S_cmp(_Sv __a, _Sv __b) noexcept { return __a.compare(__b); }
+};
+
+// The component list.
+
+path::_List::_List() : _M_word(_List::_Word(_Type::_Filename)) {}
+
+path::_List::_List(const _List& __other) : _M_word(__other._M_word & 3) {
+  _Impl* __src = _Parser::_S_impl(__other);
+  if (!__src || __src->_M_size == 0) return;
+  _Impl* __b = _Parser::_S_allocate(__src->_M_size);
+  _Cmpt* __from = __src->_M_first();
+  _Cmpt* __to = __b->_M_first();
+  try {
+    for (; __b->_M_size < __src->_M_size; ++__b->_M_size)
+      ::new (static_cast<void*>(__to + __b->_M_size)) _Cmpt(__from[__b->_M_size]);
+  } catch (...) {
+    _Parser::_S_destroy(__to, __to + __b->_M_size);
+    _Parser::_S_free(__b);
+    throw;
+  }
+  _M_word = reinterpret_cast<_List::_Word>(__b);
+}
+
+path::_List& path::_List::operator=(const _List& __other) {
+  _Impl* __src = _Parser::_S_impl(__other);
+  const int __n = __src ? __src->_M_size : 0;
+  if (__n == 0) {
+    clear();
+    type(__other.type());
+    return *this;
+  }
+  _Impl* __b = _Parser::_S_impl(*this);
+  if (!__b || __b->_M_capacity < __n) {
+    _List __copy(__other);
+    swap(__copy);
+    return *this;
+  }
+  const int __c = __b->_M_size;
+  _Cmpt* __to = __b->_M_first();
+  const _Cmpt* __from = __src->_M_first();
+  const int __common = __c < __n ? __c : __n;
+  // Reserve first, so that the assignments below cannot fail.
+  for (int __i = 0; __i < __common; ++__i) __to[__i]._M_pathname.reserve(__from[__i]._M_pathname.size());
+  if (__n > __c) {
+    try {
+      for (; __b->_M_size < __n; ++__b->_M_size)
+        ::new (static_cast<void*>(__to + __b->_M_size)) _Cmpt(__from[__b->_M_size]);
+    } catch (...) {
+      // The list must keep matching its path's string.
+      _Parser::_S_destroy(__to + __c, __to + __b->_M_size);
+      __b->_M_size = __c;
+      throw;
+    }
+  } else {
+    _M_erase_from(__to + __n);
+  }
+  for (int __i = 0; __i < __common; ++__i) {
+    __to[__i]._M_pathname = __from[__i]._M_pathname;
+    __to[__i]._M_cmpts.type(__from[__i]._M_type());
+    __to[__i]._M_pos = __from[__i]._M_pos;
+  }
+  type(_Type::_Multi);
+  return *this;
+}
+
+int path::_List::size() const noexcept {
+  _Impl* __b = _Parser::_S_impl(*this);
+  return __b ? __b->_M_size : 0;
+}
+
+bool path::_List::empty() const noexcept { return size() == 0; }
+
+int path::_List::capacity() const noexcept {
+  _Impl* __b = _Parser::_S_impl(*this);
+  return __b ? __b->_M_capacity : 0;
+}
+
+void path::_List::clear() {
+  if (_Impl* __b = _Parser::_S_impl(*this)) {
+    _Parser::_S_destroy(__b->_M_first(), __b->_M_first() + __b->_M_size);
+    __b->_M_size = 0;
+  }
+}
+
+path::_List::const_iterator path::_List::begin() const noexcept {
+  _Impl* __b = _Parser::_S_impl(*this);
+  return __b ? __b->_M_first() : nullptr;
+}
+
+path::_List::const_iterator path::_List::end() const noexcept {
+  _Impl* __b = _Parser::_S_impl(*this);
+  return __b ? __b->_M_first() + __b->_M_size : nullptr;
+}
+
+void path::_List::pop_back() {
+  _Impl* __b = _Parser::_S_impl(*this);
+  __b->_M_first()[--__b->_M_size].~_Cmpt();
+}
+
+void path::_List::_M_erase_from(const_iterator __pos) {
+  _Impl* __b = _Parser::_S_impl(*this);
+  if (!__b) return;
+  _Cmpt* __first = __b->_M_first();
+  _Cmpt* __p = const_cast<_Cmpt*>(__pos);
+  _Parser::_S_destroy(__p, __first + __b->_M_size);
+  __b->_M_size = int(__p - __first);
+}
+
+void path::_List::reserve(int __n, bool __exact) {
+  _Impl* __old = _Parser::_S_impl(*this);
+  const int __cap = __old ? __old->_M_capacity : 0;
+  if (__cap >= __n) return;
+  const int __max = _Parser::_S_max_slots();
+  if (__n > __max) throw bad_alloc();
+  if (!__exact) {
+    // Grow by half, but never past what a block can hold.
+    const double __grown = double(__cap) * 1.5;
+    if (__grown > double(__n)) __n = __grown >= double(__max) ? __max : int(__grown);
+  }
+  _Impl* __b = _Parser::_S_allocate(__n);
+  if (__old) {
+    _Cmpt* __from = __old->_M_first();
+    _Cmpt* __to = __b->_M_first();
+    for (int __i = 0; __i < __old->_M_size; ++__i) {
+      ::new (static_cast<void*>(__to + __i)) _Cmpt(std::move(__from[__i]));
+      __from[__i].~_Cmpt();
+    }
+    __b->_M_size = __old->_M_size;
+    _Parser::_S_free(__old);
+  }
+  _M_word = reinterpret_cast<_List::_Word>(__b);
+}
+
+void path::_List::_Impl_deleter::operator()(_Impl* __p) const noexcept {
+  const _List::_Word __w = reinterpret_cast<_List::_Word>(__p);
+  if (__w < 4) return;
+  _Impl* __b = reinterpret_cast<_Impl*>(__w & ~_List::_Word(3));
+  _Parser::_S_destroy(__b->_M_first(), __b->_M_first() + __b->_M_size);
+  _Parser::_S_free(__b);
+}
+
+// Parsing.
+
+void path::_Parser::_S_split(path& __p) {
+  _List& __l = __p._M_cmpts;
+  __l.clear();
+  const string_type& __s = __p._M_pathname;
+  if (__s.empty()) {
+    __l.type(_Type::_Filename);
+    return;
+  }
+  if (__s.size() == 1 && __s[0] == '/') {
+    __l.type(_Type::_Root_dir);
+    return;
+  }
+  const char* const __base = __s.data();
+  _Scanner __sc(__base, __s.size());
+  _Found __buf[64];
+  int __n = 0;
+  _Found __f = __sc.root();
+  if (__f._M_type != _None) __buf[__n++] = __f;
+  try {
+    while ((__f = __sc.next())._M_type != _None) {
+      if (__n == 64) {
+        __l.type(_Type::_Multi);
+        __l.reserve(__l.size() + 64, false);
+        for (int __i = 0; __i < 64; ++__i) _S_push(__l, __base, __buf[__i]);
+        __n = 0;
+      }
+      __buf[__n++] = __f;
+    }
+    if (__n == 1 && __l.empty()) {
+      __l.type(_Type(__buf[0]._M_type));
+      return;
+    }
+    __l.type(_Type::_Multi);
+    __l.reserve(__l.size() + __n, true);
+    for (int __i = 0; __i < __n; ++__i) _S_push(__l, __base, __buf[__i]);
+  } catch (...) {
+    __l.clear();
+    __l.type(_Type::_Filename);
+    throw;
+  }
+}
+
+void path::_M_split_cmpts() { _Parser::_S_split(*this); }
+
+// The string has grown from __old_len characters, its old text unchanged:
+// brings the components in step by scanning again from the last component
+// the new text can touch. When this fails the list is as it was.
+void path::_Parser::_S_update(path& __p, size_t __old_len) {
+  _List& __l = __p._M_cmpts;
+  const _Type __old_type = __l.type();
+  const string_type& __s = __p._M_pathname;
+  if (__old_len == 0 || __old_type == _Type::_Root_name ||
+      (__old_type == _Type::_Filename && __s[__old_len] != '/')) {
+    // Nothing before the new text stays a component of its own.
+    try {
+      _S_split(__p);
+    } catch (...) {
+      __l.clear();
+      __l.type(__old_type);
+      throw;
+    }
+    return;
+  }
+  const char* const __base = __s.data();
+  _Scanner __sc(__base, __s.size());
+  bool __pop = false;  // the last component is scanned again
+  _Found __first = {__base, 0, _None};
+  if (__old_type == _Type::_Filename) {
+    __first = {__base, __old_len, _File};
+    __sc._M_pos = __old_len;
+    __sc._M_last = _File;
+  } else if (__old_type == _Type::_Root_dir) {
+    __first = {__base, 1, _Root_dir};
+    __sc._M_pos = __old_len;
+    __sc._M_last = _Root_dir;
+  } else {
+    const _Cmpt& __last = __l.back();
+    if (!__last.empty() && __s[__old_len] == '/') {
+      __sc._M_pos = __old_len;
+      __sc._M_last = _File;
+    } else {
+      __pop = true;
+      const _Cmpt& __prev = __l.end()[-2];
+      __sc._M_pos = __prev._M_pos + __prev._M_pathname.size();
+      __sc._M_last = int(__prev._M_type());
+    }
+  }
+  int __count = 0;
+  for (_Scanner __c = __sc; __c.next()._M_type != _None;) ++__count;
+  const int __kept = __l.size() - (__pop ? 1 : 0);
+  const int __total = __kept + (__first._M_type != _None ? 1 : 0) + __count;
+  if (__total == 1) return;  // separators after a root directory
+  __l.reserve(__total > __l.size() ? __total : __l.size(), false);
+
+  _Cmpt __saved;
+  if (__pop) {
+    __saved = std::move(__l.back());
+    __l.pop_back();
+  }
+  try {
+    if (__first._M_type != _None) {
+      __l.type(_Type::_Multi);
+      _S_push(__l, __base, __first);
+    }
+    for (_Found __f; (__f = __sc.next())._M_type != _None;) _S_push(__l, __base, __f);
+  } catch (...) {
+    if (__old_type != _Type::_Multi) {
+      __l.clear();
+      __l.type(__old_type);
+    } else {
+      __l._M_erase_from(__l.begin() + __kept);
+      if (__pop) {
+        _Impl* __b = _S_impl(__l);
+        ::new (static_cast<void*>(__b->_M_first() + __b->_M_size)) _Cmpt(std::move(__saved));
+        ++__b->_M_size;
+      }
+    }
+    throw;
+  }
+}
+
+// Appends __s, after a separator when __sep, and updates the components;
+// the path keeps its value when this fails. __s may view the path's own
+// string: appending copes with that, and it is read before anything else
+// changes.
+void path::_Parser::_S_grow(path& __p, size_t __old_len, _Sv __s, bool __sep) {
+  string_type& __str = __p._M_pathname;
+  try {
+    const char* __d = __str.data();
+    if (__sep && !(__s.data() >= __d && __s.data() <= __d + __str.size())) {
+      __str.reserve(__old_len + 1 + __s.size());
+      __str.push_back('/');
+      __str.append(__s.data(), __s.size());
+    } else {
+      __str.append(__s.data(), __s.size());
+      if (__sep) __str.insert(__old_len, 1, '/');
+    }
+    _S_update(__p, __old_len);
+  } catch (...) {
+    __str.resize(__old_len);
+    throw;
+  }
+}
+
+// Decomposition.
+
+bool path::has_root_name() const noexcept { return !_Parser::_S_root_name(*this).empty() || _M_type() == _Type::_Root_name; }
+
+bool path::has_root_directory() const noexcept {
+  if (_M_type() == _Type::_Root_dir) return true;
+  if (_M_type() != _Type::_Multi) return false;
+  const _Cmpt* __c = _M_cmpts.begin();
+  if (__c->_M_type() == _Type::_Root_name) ++__c;
+  return __c != _M_cmpts.end() && __c->_M_type() == _Type::_Root_dir;
+}
+
+bool path::has_root_path() const noexcept {
+  const _Type __t = _M_type();
+  if (__t == _Type::_Root_name || __t == _Type::_Root_dir) return true;
+  if (__t != _Type::_Multi) return false;
+  const _Type __f = _M_cmpts.front()._M_type();
+  return __f == _Type::_Root_name || __f == _Type::_Root_dir;
+}
+
+bool path::has_relative_path() const noexcept {
+  if (_M_type() == _Type::_Filename) return !empty();
+  if (_M_type() != _Type::_Multi) return false;
+  const _Cmpt* __c = _Parser::_S_rel_begin(*this);
+  return __c != _M_cmpts.end() && !__c->empty();
+}
+
+bool path::has_parent_path() const noexcept {
+  if (has_relative_path()) return _M_cmpts.size() > 1;
+  return !empty();
+}
+
+bool path::has_filename() const noexcept {
+  if (empty()) return false;
+  if (_M_type() == _Type::_Filename) return true;
+  if (_M_type() != _Type::_Multi) return false;
+  if (_M_pathname.back() == '/') return false;
+  const _Cmpt& __last = _M_cmpts.back();
+  return __last._M_type() == _Type::_Filename && !__last.empty();
+}
+
+path path::root_name() const {
+  if (_M_type() == _Type::_Root_name) return *this;
+  if (_M_type() == _Type::_Multi && _M_cmpts.front()._M_type() == _Type::_Root_name) return _M_cmpts.front();
+  return path();
+}
+
+path path::root_directory() const {
+  if (_M_type() == _Type::_Root_dir) return path(_Parser::_Sv("/", 1), _Type::_Root_dir);
+  if (_M_type() == _Type::_Multi) {
+    const _Cmpt* __c = _M_cmpts.begin();
+    if (__c->_M_type() == _Type::_Root_name) ++__c;
+    if (__c != _M_cmpts.end() && __c->_M_type() == _Type::_Root_dir) return *__c;
+  }
+  return path();
+}
+
+path path::root_path() const {
+  if (_M_type() == _Type::_Root_name) return *this;
+  if (_M_type() == _Type::_Root_dir) return path(_Parser::_Sv("/", 1), _Type::_Root_dir);
+  if (_M_type() == _Type::_Multi) {
+    const _Cmpt* __c = _M_cmpts.begin();
+    if (__c->_M_type() == _Type::_Root_name) {
+      path __r = *__c;
+      if (__c + 1 != _M_cmpts.end() && __c[1]._M_type() == _Type::_Root_dir) __r /= __c[1];
+      return __r;
+    }
+    if (__c->_M_type() == _Type::_Root_dir) return *__c;
+  }
+  return path();
+}
+
+path path::relative_path() const {
+  if (_M_type() == _Type::_Filename) return *this;
+  if (_M_type() == _Type::_Multi) {
+    const _Cmpt* __c = _Parser::_S_rel_begin(*this);
+    if (__c != _M_cmpts.end()) return path(_Parser::_Sv(_M_pathname).substr(__c->_M_pos));
+  }
+  return path();
+}
+
+path path::parent_path() const {
+  if (!has_relative_path()) return *this;
+  if (_M_cmpts.size() > 1) {
+    const _Cmpt& __c = _M_cmpts.end()[-2];
+    return path(_Parser::_Sv(_M_pathname).substr(0, __c._M_pos + __c._M_pathname.size()));
+  }
+  return path();
+}
+
+pair<const path::string_type*, size_t> path::_M_find_extension() const noexcept {
+  const string_type* __name = nullptr;
+  if (_M_type() == _Type::_Filename)
+    __name = &_M_pathname;
+  else if (_M_type() == _Type::_Multi && _M_cmpts.back()._M_type() == _Type::_Filename)
+    __name = &_M_cmpts.back()._M_pathname;
+  if (!__name || __name->empty()) return {nullptr, 0};
+  if (__name->size() <= 2 && (*__name)[0] == '.') return {__name, string_type::npos};
+  const size_t __dot = __name->rfind('.');
+  if (__dot == 0 || __dot == string_type::npos) return {__name, string_type::npos};
+  return {__name, __dot};
+}
+
+// Modification.
+
+path& path::operator=(const path& __p) {
+  if (&__p == this) return *this;
+  if (_Parser::_S_aliases(*this, __p)) {
+    path __copy(__p);
+    return *this = std::move(__copy);
+  }
+  _M_pathname.reserve(__p._M_pathname.size());
+  _M_cmpts = __p._M_cmpts;
+  _M_pathname = __p._M_pathname;
+  return *this;
+}
+
+path& path::operator/=(const path& __p) {
+  if (__p.has_root_directory() || empty()) return *this = __p;
+  const bool __sep = has_filename();
+  if (!__sep && __p.empty()) return *this;
+  _Parser::_S_grow(*this, _M_pathname.size(), __p._M_pathname, __sep);
+  return *this;
+}
+
+void path::_M_append(basic_string_view<value_type> __s) {
+  if ((!__s.empty() && __s[0] == '/') || empty()) {
+    path __p(__s);
+    *this = std::move(__p);
+    return;
+  }
+  const bool __sep = has_filename();
+  if (!__sep && __s.empty()) return;
+  _Parser::_S_grow(*this, _M_pathname.size(), __s, __sep);
+}
+
+path& path::operator+=(const path& __p) {
+  if (__p.empty()) return *this;
+  if (empty()) return *this = __p;
+  _Parser::_S_grow(*this, _M_pathname.size(), __p._M_pathname, false);
+  return *this;
+}
+
+void path::_M_concat(basic_string_view<value_type> __s) {
+  if (__s.empty()) return;
+  if (empty()) {
+    path __p(__s);
+    *this = std::move(__p);
+    return;
+  }
+  _Parser::_S_grow(*this, _M_pathname.size(), __s, false);
+}
+
+path& path::remove_filename() {
+  if (_M_type() == _Type::_Filename) {
+    clear();
+    return *this;
+  }
+  if (_M_type() != _Type::_Multi) return *this;
+  _Cmpt& __last = _M_cmpts.back();
+  if (__last._M_type() != _Type::_Filename || __last.empty()) return *this;
+  _M_pathname.erase(__last._M_pos);
+  const _Cmpt& __prev = _M_cmpts.end()[-2];
+  if (__prev._M_type() == _Type::_Filename) {
+    string_type().swap(__last._M_pathname);
+    return *this;
+  }
+  _M_cmpts.pop_back();
+  if (_M_cmpts.size() == 1) {
+    const _Type __t = _M_cmpts.front()._M_type();
+    _M_cmpts.clear();
+    _M_cmpts.type(__t);
+  }
+  return *this;
+}
+
+path& path::replace_filename(const path& __p) {
+  if (_Parser::_S_aliases(*this, __p)) {
+    path __copy(__p);
+    return replace_filename(__copy);
+  }
+  // Done on a copy so that a failure leaves the path as it was.
+  path __r(*this);
+  __r.remove_filename();
+  __r /= __p;
+  swap(__r);
+  return *this;
+}
+
+path& path::replace_extension(const path& __r) {
+  if (_Parser::_S_aliases(*this, __r)) {
+    path __copy(__r);
+    return replace_extension(__copy);
+  }
+  path __n(*this);
+  auto __ext = __n._M_find_extension();
+  if (__ext.first && __ext.second != string_type::npos) {
+    if (__ext.first == &__n._M_pathname) {
+      __n._M_pathname.erase(__ext.second);
+    } else {
+      _Cmpt& __last = __n._M_cmpts.back();
+      __last._M_pathname.erase(__ext.second);
+      __n._M_pathname.erase(__last._M_pos + __ext.second);
+    }
+  }
+  if (!__r.empty() && __r._M_pathname[0] != '.') __n._M_concat(_Parser::_Sv(".", 1));
+  __n += __r;
+  swap(__n);
+  return *this;
+}
+
+path operator/(const path& __a, const path& __b) {
+  path __r(__a);
+  __r /= __b;
+  return __r;
+}
+
+// Comparison and hashing.
+
+int path::compare(const path& __p) const noexcept {
+  if (_M_pathname.size() == __p._M_pathname.size() &&
+      memcmp(_M_pathname.data(), __p._M_pathname.data(), _M_pathname.size()) == 0)
+    return 0;
+  if (int __c = _Parser::_S_cmp(_Parser::_S_root_name(*this), _Parser::_S_root_name(__p))) return __c;
+  const bool __d1 = has_root_directory(), __d2 = __p.has_root_directory();
+  if (__d1 != __d2) return __d1 ? 1 : -1;
+
+  const bool __f1 = _M_type() == _Type::_Filename, __f2 = __p._M_type() == _Type::_Filename;
+  const _Cmpt* __b1 = _M_type() == _Type::_Multi ? _Parser::_S_rel_begin(*this) : nullptr;
+  const _Cmpt* __e1 = _M_type() == _Type::_Multi ? _M_cmpts.end() : nullptr;
+  const _Cmpt* __b2 = __p._M_type() == _Type::_Multi ? _Parser::_S_rel_begin(__p) : nullptr;
+  const _Cmpt* __e2 = __p._M_type() == _Type::_Multi ? __p._M_cmpts.end() : nullptr;
+  if (__f1) {
+    if (__f2) return _Parser::_S_cmp(_M_pathname, __p._M_pathname);
+    if (__b2 == __e2) return 1;
+    if (int __c = _Parser::_S_cmp(_M_pathname, __b2->_M_pathname)) return __c;
+    return __b2 + 1 == __e2 ? 0 : -1;
+  }
+  if (__f2) {
+    if (__b1 == __e1) return -1;
+    if (int __c = _Parser::_S_cmp(__b1->_M_pathname, __p._M_pathname)) return __c;
+    return __b1 + 1 == __e1 ? 0 : 1;
+  }
+  int __count = 1;
+  for (; __b1 != __e1 && __b2 != __e2; ++__b1, ++__b2, ++__count)
+    if (int __c = _Parser::_S_cmp(__b1->_M_pathname, __b2->_M_pathname)) return __c;
+  if (__b1 == __e1) return __b2 == __e2 ? 0 : -__count;
+  return __count;
+}
+
+int path::compare(basic_string_view<value_type> __s) const noexcept {
+  if (__s.size() == _M_pathname.size() && memcmp(__s.data(), _M_pathname.data(), __s.size()) == 0) return 0;
+  _Parser::_Scanner __sc(__s.data(), __s.size());
+  _Parser::_Found __f = __sc.root();
+  // No root names on this platform: the scanner gives none.
+  if (int __c = _Parser::_S_cmp(_Parser::_S_root_name(*this), _Parser::_Sv())) return __c;
+  const bool __d1 = has_root_directory(), __d2 = __f._M_type == _Parser::_Root_dir;
+  if (__d1 != __d2) return __d1 ? 1 : -1;
+  __f = __sc.next();
+  if (_M_type() == _Type::_Filename) {
+    if (__f._M_type == _Parser::_None) return 1;
+    if (int __c = _Parser::_S_cmp(_M_pathname, _Parser::_Sv(__f._M_ptr, __f._M_len))) return __c;
+    return __sc.next()._M_type == _Parser::_None ? 0 : -1;
+  }
+  const _Cmpt* __b = _M_type() == _Type::_Multi ? _Parser::_S_rel_begin(*this) : nullptr;
+  const _Cmpt* __e = _M_type() == _Type::_Multi ? _M_cmpts.end() : nullptr;
+  int __count = 1;
+  for (; __b != __e && __f._M_type != _Parser::_None; ++__b, ++__count, __f = __sc.next())
+    if (int __c = _Parser::_S_cmp(__b->_M_pathname, _Parser::_Sv(__f._M_ptr, __f._M_len))) return __c;
+  if (__b != __e) return __count;
+  return __f._M_type != _Parser::_None ? -__count : 0;
+}
+
+size_t hash_value(const path& __p) noexcept {
+  size_t __seed = 0;
+  for (const path& __e : __p) {
+    // A root directory of any number of separators hashes as one, as it
+    // compares.
+    const size_t __len = __e._M_type() == path::_Type::_Root_dir ? 1 : __e.native().size();
+    const size_t __h = _Hash_bytes(__e.native().data(), __len, 0xc70f6907UL);
+    __seed ^= __h + 0x9e3779b9 + (__seed << 6) + (__seed >> 2);
+  }
+  return __seed;
+}
+
+// Lexical forms.
+
+path path::lexically_normal() const {
+  if (empty()) return path();
+  const _Parser::_Sv __dot(".", 1), __dotdot("..", 2);
+  path __r;
+  for (const path& __e : *this) {
+    const _Parser::_Sv __t = __e._M_pathname;
+    if (__t == __dotdot) {
+      if (__r.has_filename()) {
+        const string_type& __name =
+            __r._M_type() == _Type::_Filename ? __r._M_pathname : __r._M_cmpts.back()._M_pathname;
+        if (_Parser::_Sv(__name) != __dotdot) {
+          __r.remove_filename();
+          continue;
+        }
+      } else if (!__r.has_relative_path()) {
+        if (__r.has_root_directory()) continue;
+      } else {
+        // __r ends in a separator: step back over the name before it.
+        _List& __l = __r._M_cmpts;
+        _Cmpt& __prev = __l.end()[-2];
+        if (__prev._M_type() == _Type::_Filename && _Parser::_Sv(__prev._M_pathname) != __dotdot) {
+          if (&__prev == __l.begin()) {
+            __r.clear();
+          } else {
+            __r._M_pathname.erase(__prev._M_pos);
+            __l.pop_back();
+            if (__l.end()[-2]._M_type() == _Type::_Filename) {
+              string_type().swap(__prev._M_pathname);
+            } else {
+              __l.pop_back();
+              if (__l.size() == 1) {
+                const _Type __t1 = __l.front()._M_type();
+                __l.clear();
+                __l.type(__t1);
+              }
+            }
+          }
+          continue;
+        }
+      }
+      __r /= __e;
+    } else if (__t == __dot) {
+      __r /= path();
+    } else {
+      __r /= __e;
+    }
+  }
+  if (__r._M_cmpts.size() >= 2) {
+    const _Cmpt* __end = __r._M_cmpts.end();
+    if (__end[-1].empty() && _Parser::_Sv(__end[-2]._M_pathname) == __dotdot) return __r.parent_path();
+  }
+  if (__r.empty()) __r = path(__dot);
+  return __r;
+}
+
+path path::lexically_relative(const path& __base) const {
+  path __ret;
+  if (_Parser::_S_cmp(_Parser::_S_root_name(*this), _Parser::_S_root_name(__base)) != 0) return __ret;
+  if (has_root_directory() != __base.has_root_directory()) return __ret;
+  iterator __a = begin(), __ae = end(), __b = __base.begin(), __be = __base.end();
+  while (__a != __ae && __b != __be && __a->compare(*__b) == 0) ++__a, ++__b;
+  const _Parser::_Sv __dot(".", 1), __dotdot("..", 2);
+  if (__a == __ae && __b == __be) return path(__dot);
+  long __n = 0;
+  for (; __b != __be; ++__b) {
+    const _Parser::_Sv __t = __b->_M_pathname;
+    if (__t == __dotdot)
+      --__n;
+    else if (!__t.empty() && __t != __dot)
+      ++__n;
+  }
+  if (__n < 0) return __ret;
+  if (__n == 0 && (__a == __ae || __a->empty())) return path(__dot);
+  const path __up(__dotdot);
+  for (; __n > 0; --__n) __ret /= __up;
+  for (; __a != __ae; ++__a) __ret /= *__a;
+  return __ret;
+}
+
+path path::lexically_proximate(const path& __base) const {
+  path __r = lexically_relative(__base);
+  if (__r.empty()) __r = *this;
+  return __r;
+}
+
+_TESSEL_END_NAMESPACE_CXX11
+}  // namespace filesystem
+}  // namespace std
