@@ -87,6 +87,22 @@ struct FailAlloc {
   friend bool operator!=(const FailAlloc& a, const FailAlloc& b) { return !(a == b); }
 };
 
+// A plain array with the sequence operations spelled out, to check
+// against.
+struct Model {
+  int a[1024];
+  int n = 0;
+  void insert(int pos, int cnt, int v) {
+    for (int i = n - 1; i >= pos; --i) a[i + cnt] = a[i];
+    for (int i = 0; i < cnt; ++i) a[pos + i] = v;
+    n += cnt;
+  }
+  void erase(int pos, int cnt) {
+    for (int i = pos + cnt; i < n; ++i) a[i - cnt] = a[i];
+    n -= cnt;
+  }
+};
+
 // xorshift: the same sequence on every target.
 struct Rng {
   unsigned long long s;

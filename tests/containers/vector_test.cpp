@@ -13,23 +13,8 @@ using fx::Elem;
 
 namespace {
 
-// A plain array with the operations spelled out, to check against.
-struct Model {
-  int a[512];
-  int n = 0;
-  void insert(int pos, int cnt, int v) {
-    for (int i = n - 1; i >= pos; --i) a[i + cnt] = a[i];
-    for (int i = 0; i < cnt; ++i) a[pos + i] = v;
-    n += cnt;
-  }
-  void erase(int pos, int cnt) {
-    for (int i = pos + cnt; i < n; ++i) a[i - cnt] = a[i];
-    n -= cnt;
-  }
-};
-
 template <class V>
-bool same(const V& v, const Model& m) {
+bool same(const V& v, const fx::Model& m) {
   if (int(v.size()) != m.n) return false;
   for (int i = 0; i < m.n; ++i)
     if (int(v[i]) != m.a[i]) return false;
@@ -41,7 +26,7 @@ template <class V>
 void random_ops(unsigned seed, int (*norm)(int)) {
   fx::Rng r(seed);
   V v;
-  Model m;
+  fx::Model m;
   for (int step = 0; step < 3000; ++step) {
     const int op = r.below(12);
     const int pos = r.below(m.n + 1);

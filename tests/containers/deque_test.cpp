@@ -1,0 +1,196 @@
+// deque: random operation sequences at both ends and in the middle against
+// a plain array, references that survive growth at the ends, the strong
+// guarantee at the ends, and the errors.
+#include <deque>
+#include <stdexcept>
+
+#include "check.h"
+#include "fixtures.h"
+
+using fx::Elem;
+
+namespace {
+
+bool same(const std::deque<int>& d, const fx::Model& m) {
+  if (int(d.size()) != m.n) return false;
+  for (int i = 0; i < m.n; ++i)
+    if (d[i] != m.a[i]) return false;
+  // Iteration agrees with indexing, both ways.
+  int i = 0;
+  for (auto it = d.begin(); it != d.end(); ++it, ++i)
+    if (*it != m.a[i] || it - d.begin() != i || d.begin() + i != it) return false;
+  for (auto it = d.rbegin(); it != d.rend(); ++it)
+    if (*it != m.a[--i]) return false;
+  return true;
+}
+
+void test_random_sequences() {
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    fx::Rng r(seed);
+    std::deque<int> d;
+    fx::Model m;
+    for (int step = 0; step < 4000; ++step) {
+      const int op = r.below(11);
+      const int pos = r.below(m.n + 1);
+      const int val = r.below(1000);
+      switch (op) {
+        case 0:
+          if (m.n < 900) d.push_back(val), m.insert(m.n, 1, val);
+          break;
+        case 1:
+          if (m.n < 900) d.push_front(val), m.insert(0, 1, val);
+          break;
+        case 2:
+          if (m.n) d.pop_back(), m.erase(m.n - 1, 1);
+          break;
+        case 3:
+          if (m.n) d.pop_front(), m.erase(0, 1);
+          break;
+        case 4:
+          if (m.n < 900) d.insert(d.begin() + pos, val), m.insert(pos, 1, val);
+          break;
+        case 5: {
+          const int cnt = r.below(300);
+          if (m.n + cnt < 900) d.insert(d.begin() + pos, cnt, val), m.insert(pos, cnt, val);
+          break;
+        }
+        case 6:
+          if (pos < m.n) d.erase(d.begin() + pos), m.erase(pos, 1);
+          break;
+        case 7: {
+          const int cnt = r.below(m.n - pos + 1);
+          d.erase(d.begin() + pos, d.begin() + pos + cnt);
+          m.erase(pos, cnt);
+          break;
+        }
+        case 8: {
+          const int to = r.below(600);
+          d.resize(to, val);
+          if (to < m.n)
+            m.n = to;
+          else
+            m.insert(m.n, to - m.n, val);
+          break;
+        }
+        case 9:
+          if (r.below(8) == 0) d.clear(), d.shrink_to_fit(), m.n = 0;
+          break;
+        case 10: {
+          const int cnt = r.below(200);
+          int src[200];
+          for (int i = 0; i < cnt; ++i) src[i] = r.below(1000);
+          if (m.n + cnt >= 900) break;
+          d.insert(d.begin() + pos, src, src + cnt);
+          for (int i = 0; i < cnt; ++i) m.insert(pos + i, 1, src[i]);
+          break;
+        }
+      }
+      if (!same(d, m)) {
+        fprintf(stderr, "  seed %u step %d op %d\n", seed, step, op);
+        CHECK(same(d, m));
+        return;
+      }
+    }
+    CHECK(same(d, m));
+  }
+}
+
+// Growth at the ends moves no element, however many blocks and map
+// reallocations it takes.
+void test_references_survive_growth_at_ends() {
+  std::deque<int> d{1, 2, 3};
+  const int* p1 = &d[1];
+  for (int i = 0; i < 100000; ++i) {
+    d.push_back(i);
+    d.push_front(-i);
+  }
+  d.emplace_back(7);
+  d.emplace_front(8);
+  CHECK(p1 == &d[100001 + 1] && *p1 == 2);
+  for (int i = 0; i < 100000; ++i) {
+    d.pop_back();
+    d.pop_front();
+  }
+  CHECK(p1 == &d[2] && *p1 == 2 && d.size() == 5);
+}
+
+void test_strong_guarantee_at_ends() {
+  typedef std::deque<Elem, fx::FailAlloc<Elem>> D;
+  // Every size up to past a block, so that each end is tried at a block
+  // boundary.
+  for (int fill = 0; fill < 140; ++fill) {
+    for (int kind = 0; kind < 4; ++kind) {
+      fx::Heap heap;
+      {
+        D d{fx::FailAlloc<Elem>(&heap)};
+        for (int i = 0; i < fill; ++i) d.emplace_back(i);
+        // For the front kinds, shift the contents towards the front so
+        // that start meets a boundary too.
+        if (kind & 1)
+          for (int i = 0; i < fill; ++i) d.emplace_front(d.back().v), d.pop_back();
+        // Every allocation fails, then every copy throws.
+        for (int mode = 0; mode < 2; ++mode) {
+          if (mode == 0) heap.fail_at = 1;
+          else Elem::fuse = 1;
+          const int live = Elem::live;
+          bool threw = false;
+          try {
+            Elem e(99);
+            switch (kind) {
+              case 0: d.push_back(e); break;
+              case 1: d.push_front(e); break;
+              case 2: d.insert(d.end(), 40, e); break;
+              case 3: d.insert(d.begin(), 40, e); break;
+            }
+          } catch (...) {
+            threw = true;
+          }
+          heap.fail_at = 0;
+          Elem::fuse = 0;
+          bool ok = int(d.size()) == fill && Elem::live == live;
+          for (int i = 0; ok && i < fill; ++i) ok = d[i].v == i;
+          // A block allocated for the failed call is given back.
+          if (threw) CHECK_AT(ok, "unchanged after a failure at an end");
+          if (!threw) break;
+        }
+      }
+      CHECK(heap.blocks == 0 && Elem::live == 0);
+    }
+  }
+}
+
+void test_errors_and_allocators() {
+  std::deque<int> d(3);
+  bool threw = false;
+  try {
+    d.at(3);
+  } catch (std::out_of_range&) {
+    threw = true;
+  }
+  CHECK(threw);
+  // An empty deque owns nothing; a cleared one gives back all but a block.
+  fx::Heap heap;
+  {
+    std::deque<int, fx::FailAlloc<int>> e{fx::FailAlloc<int>(&heap)};
+    CHECK(heap.blocks == 0 && e.begin() == e.end() && e.end() - e.begin() == 0);
+    for (int i = 0; i < 1000; ++i) e.push_back(i);
+    e.clear();
+    CHECK(heap.blocks == 2);  // the map and one block
+    e.shrink_to_fit();
+    CHECK(heap.blocks == 0);
+    std::deque<int, fx::FailAlloc<int>> f({1, 2, 3}, fx::FailAlloc<int>(&heap, 1));
+    e = std::move(f);  // unequal, not propagating: moved element by element
+    CHECK(e.size() == 3 && e.get_allocator().id == 0);
+  }
+  CHECK(heap.blocks == 0);
+}
+
+}  // namespace
+
+int main() {
+  test_random_sequences();
+  test_references_survive_growth_at_ends();
+  test_strong_guarantee_at_ends();
+  test_errors_and_allocators();
+  return check::report();
+}
