@@ -1,0 +1,1679 @@
+// The random number distributions (included by <random>).
+#ifndef _TESSEL_RANDOM_DISTRIBUTIONS_H
+#define _TESSEL_RANDOM_DISTRIBUTIONS_H
+
+#include <__tessel/config.h>
+#include <__tessel/random_engines.h>
+#include <cmath>
+#include <cstddef>
+#include <initializer_list>
+#include <iosfwd>
+#include <limits>
+#include <type_traits>
+#include <vector>
+
+namespace std {
+
+// A uniform draw in [0, 1) with the full precision of the type.
+template <class _Real, class _URNG>
+inline _Real __random_unit(_URNG& __g) {
+  return generate_canonical<_Real, numeric_limits<_Real>::digits>(__g);
+}
+
+// A uniform draw in (0, 1]: never 0, so its logarithm is finite.
+template <class _Real, class _URNG>
+inline _Real __random_unit_open(_URNG& __g) {
+  return _Real(1) - __random_unit<_Real>(__g);
+}
+
+// The members every distribution has in the same form: param(), reset()
+// for the stateless ones, the parameter set's comparisons, and the
+// operator() that takes no parameter set.
+#define _TESSEL_DISTRIBUTION_COMMON(_Dist)                                            \
+  param_type param() const { return _M_param; }                                      \
+  void param(const param_type& __p) { _M_param = __p; }                              \
+  template <class _URNG>                                                             \
+  result_type operator()(_URNG& __g) {                                               \
+    return (*this)(__g, _M_param);                                                   \
+  }                                                                                  \
+  friend bool operator!=(const _Dist& __x, const _Dist& __y) { return !(__x == __y); }
+
+#define _TESSEL_PARAM_COMPARE(_Param, ...)                                            \
+  friend bool operator==(const _Param& __x, const _Param& __y) { return __VA_ARGS__; } \
+  friend bool operator!=(const _Param& __x, const _Param& __y) { return !(__x == __y); }
+
+// Writes the values separated by spaces, in the random I/O format.
+template <class _Real, class _CharT, class _Traits, class... _Values>
+basic_ostream<_CharT, _Traits>& __random_write(basic_ostream<_CharT, _Traits>& __os, const _Values&... __v) {
+  __random_io_state<basic_ostream<_CharT, _Traits>> __st(__os);
+  __random_real_precision<_Real>(__os);
+  const _CharT __space = __os.widen(' ');
+  bool __first = true;
+  int __unused[] = {0, ((__first ? (void)0 : (void)(__os << __space)), __first = false, (void)(__os << __v), 0)...};
+  (void)__unused;
+  return __os;
+}
+
+// Reads the values; they are stored only when all of them were read.
+template <class _CharT, class _Traits, class... _Values>
+bool __random_read(basic_istream<_CharT, _Traits>& __is, _Values&... __v) {
+  __random_io_state<basic_istream<_CharT, _Traits>> __st(__is, __is.skipws);
+  int __unused[] = {0, ((void)(__is >> __v), 0)...};
+  (void)__unused;
+  return !__is.fail();
+}
+
+// ------------------------------------------------------ uniform_int_distribution
+
+template <class _IntType = int>
+class uniform_int_distribution {
+  static_assert(is_integral<_IntType>::value, "result_type must be an integer type");
+
+ public:
+  typedef _IntType result_type;
+
+  class param_type {
+   public:
+    typedef uniform_int_distribution distribution_type;
+    explicit param_type(_IntType __a = 0, _IntType __b = numeric_limits<_IntType>::max()) : _M_a(__a), _M_b(__b) {}
+    result_type a() const { return _M_a; }
+    result_type b() const { return _M_b; }
+    _TESSEL_PARAM_COMPARE(param_type, __x._M_a == __y._M_a && __x._M_b == __y._M_b)
+
+   private:
+    _IntType _M_a, _M_b;
+  };
+
+  uniform_int_distribution() : uniform_int_distribution(0) {}
+  explicit uniform_int_distribution(_IntType __a, _IntType __b = numeric_limits<_IntType>::max())
+      : _M_param(__a, __b) {}
+  explicit uniform_int_distribution(const param_type& __p) : _M_param(__p) {}
+  void reset() {}
+
+  // Values of the engine's range are scaled down by division, rejecting
+  // the top partial bucket; a range wider than the engine's is built from
+  // several draws, rejecting what overshoots.
+  template <class _URNG>
+  result_type operator()(_URNG& __g, const param_type& __p) {
+    typedef typename make_unsigned<_IntType>::type _UInt;
+    typedef typename _URNG::result_type _GUInt;
+    typedef typename conditional<(sizeof(_UInt) > sizeof(_GUInt)), _UInt, _GUInt>::type _Common;
+    const _Common __grange = static_cast<_Common>(__g.max()) - static_cast<_Common>(__g.min());
+    const _Common __urange = static_cast<_Common>(static_cast<_UInt>(__p.b()) - static_cast<_UInt>(__p.a()));
+    const _Common __r = _S_draw<_Common>(__g, __urange, __grange);
+    return static_cast<result_type>(static_cast<_UInt>(static_cast<_UInt>(__p.a()) + static_cast<_UInt>(__r)));
+  }
+
+  result_type a() const { return _M_param.a(); }
+  result_type b() const { return _M_param.b(); }
+  result_type min() const { return a(); }
+  result_type max() const { return b(); }
+
+  _TESSEL_DISTRIBUTION_COMMON(uniform_int_distribution)
+  friend bool operator==(const uniform_int_distribution& __x, const uniform_int_distribution& __y) {
+    return __x._M_param == __y._M_param;
+  }
+  template <class _CharT, class _Traits>
+  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
+                                                    const uniform_int_distribution& __d) {
+    return __random_write<double>(__os, __d.a(), __d.b());
+  }
+  template <class _CharT, class _Traits>
+  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
+                                                    uniform_int_distribution& __d) {
+    _IntType __a, __b;
+    if (__random_read(__is, __a, __b)) __d.param(param_type(__a, __b));
+    return __is;
+  }
+
+ private:
+  // A uniform value in [0, urange] from an engine giving [min, min + grange].
+  template <class _Common, class _URNG>
+  static _Common _S_draw(_URNG& __g, _Common __urange, _Common __grange) {
+    const _Common __gmin = static_cast<_Common>(__g.min());
+    if (__grange == __urange) return static_cast<_Common>(__g()) - __gmin;
+    if (__grange > __urange) {
+      // urange + 1 buckets of scale values; a limit that wraps to 0 means
+      // the buckets cover the engine's whole range.
+      const _Common __count = __urange + 1;
+      const _Common __scale = __grange / __count + (__grange % __count == __count - 1 ? 1 : 0);
+      const _Common __limit = __count * __scale;
+      _Common __ret;
+      do
+        __ret = static_cast<_Common>(__g()) - __gmin;
+      while (__limit != 0 && __ret >= __limit);
+      return __ret / __scale;
+    }
+    const _Common __gcount = __grange + 1;
+    _Common __hi, __ret;
+    do {
+      __hi = _S_draw<_Common>(__g, static_cast<_Common>(__urange / __gcount), __grange) * __gcount;
+      __ret = __hi + (static_cast<_Common>(__g()) - __gmin);
+    } while (__ret > __urange || __ret < __hi);
+    return __ret;
+  }
+
+  param_type _M_param;
+};
+
+// ----------------------------------------------------- uniform_real_distribution
+
+template <class _RealType = double>
+class uniform_real_distribution {
+  static_assert(is_floating_point<_RealType>::value, "result_type must be a floating-point type");
+
+ public:
+  typedef _RealType result_type;
+
+  class param_type {
+   public:
+    typedef uniform_real_distribution distribution_type;
+    explicit param_type(_RealType __a = 0.0, _RealType __b = 1.0) : _M_a(__a), _M_b(__b) {}
+    result_type a() const { return _M_a; }
+    result_type b() const { return _M_b; }
+    _TESSEL_PARAM_COMPARE(param_type, __x._M_a == __y._M_a && __x._M_b == __y._M_b)
+
+   private:
+    _RealType _M_a, _M_b;
+  };
+
+  uniform_real_distribution() : uniform_real_distribution(0.0) {}
+  explicit uniform_real_distribution(_RealType __a, _RealType __b = 1.0) : _M_param(__a, __b) {}
+  explicit uniform_real_distribution(const param_type& __p) : _M_param(__p) {}
+  void reset() {}
+
+  template <class _URNG>
+  result_type operator()(_URNG& __g, const param_type& __p) {
+    return __p.a() + (__p.b() - __p.a()) * __random_unit<_RealType>(__g);
+  }
+
+  result_type a() const { return _M_param.a(); }
+  result_type b() const { return _M_param.b(); }
+  result_type min() const { return a(); }
+  result_type max() const { return b(); }
+
+  _TESSEL_DISTRIBUTION_COMMON(uniform_real_distribution)
+  friend bool operator==(const uniform_real_distribution& __x, const uniform_real_distribution& __y) {
+    return __x._M_param == __y._M_param;
+  }
+  template <class _CharT, class _Traits>
+  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
+                                                    const uniform_real_distribution& __d) {
+    return __random_write<_RealType>(__os, __d.a(), __d.b());
+  }
+  template <class _CharT, class _Traits>
+  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
+                                                    uniform_real_distribution& __d) {
+    _RealType __a, __b;
+    if (__random_read(__is, __a, __b)) __d.param(param_type(__a, __b));
+    return __is;
+  }
+
+ private:
+  param_type _M_param;
+};
+
+// ------------------------------------------------------- bernoulli_distribution
+
+class bernoulli_distribution {
+ public:
+  typedef bool result_type;
+
+  class param_type {
+   public:
+    typedef bernoulli_distribution distribution_type;
+    explicit param_type(double __p = 0.5) : _M_p(__p) {}
+    double p() const { return _M_p; }
+    _TESSEL_PARAM_COMPARE(param_type, __x._M_p == __y._M_p)
+
+   private:
+    double _M_p;
+  };
+
+  bernoulli_distribution() : bernoulli_distribution(0.5) {}
+  explicit bernoulli_distribution(double __p) : _M_param(__p) {}
+  explicit bernoulli_distribution(const param_type& __p) : _M_param(__p) {}
+  void reset() {}
+
+  template <class _URNG>
+  result_type operator()(_URNG& __g, const param_type& __p) {
+    return __random_unit<double>(__g) < __p.p();
+  }
+
+  double p() const { return _M_param.p(); }
+  result_type min() const { return false; }
+  result_type max() const { return true; }
+
+  _TESSEL_DISTRIBUTION_COMMON(bernoulli_distribution)
+  friend bool operator==(const bernoulli_distribution& __x, const bernoulli_distribution& __y) {
+    return __x._M_param == __y._M_param;
+  }
+  template <class _CharT, class _Traits>
+  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
+                                                    const bernoulli_distribution& __d) {
+    return __random_write<double>(__os, __d.p());
+  }
+  template <class _CharT, class _Traits>
+  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
+                                                    bernoulli_distribution& __d) {
+    double __p;
+    if (__random_read(__is, __p)) __d.param(param_type(__p));
+    return __is;
+  }
+
+ private:
+  param_type _M_param;
+};
+
+// ------------------------------------------------------ normal_distribution
+
+// The polar method: two values per accepted pair, the second kept for the
+// next call (reset() forgets it).
+template <class _RealType = double>
+class normal_distribution {
+  static_assert(is_floating_point<_RealType>::value, "result_type must be a floating-point type");
+
+ public:
+  typedef _RealType result_type;
+
+  class param_type {
+   public:
+    typedef normal_distribution distribution_type;
+    explicit param_type(_RealType __mean = 0.0, _RealType __stddev = 1.0) : _M_mean(__mean), _M_stddev(__stddev) {}
+    _RealType mean() const { return _M_mean; }
+    _RealType stddev() const { return _M_stddev; }
+    _TESSEL_PARAM_COMPARE(param_type, __x._M_mean == __y._M_mean && __x._M_stddev == __y._M_stddev)
+
+   private:
+    _RealType _M_mean, _M_stddev;
+  };
+
+  normal_distribution() : normal_distribution(0.0) {}
+  explicit normal_distribution(_RealType __mean, _RealType __stddev = 1.0) : _M_param(__mean, __stddev) {}
+  explicit normal_distribution(const param_type& __p) : _M_param(__p) {}
+  void reset() { _M_saved_available = false; }
+
+  template <class _URNG>
+  result_type operator()(_URNG& __g, const param_type& __p) {
+    _RealType __z;
+    if (_M_saved_available) {
+      _M_saved_available = false;
+      __z = _M_saved;
+    } else {
+      _RealType __x, __y, __r2;
+      do {
+        __x = _RealType(2) * __random_unit<_RealType>(__g) - _RealType(1);
+        __y = _RealType(2) * __random_unit<_RealType>(__g) - _RealType(1);
+        __r2 = __x * __x + __y * __y;
+      } while (__r2 > _RealType(1) || __r2 == _RealType(0));
+      const _RealType __mult = sqrt(_RealType(-2) * log(__r2) / __r2);
+      _M_saved = __x * __mult;
+      _M_saved_available = true;
+      __z = __y * __mult;
+    }
+    return __z * __p.stddev() + __p.mean();
+  }
+
+  _RealType mean() const { return _M_param.mean(); }
+  _RealType stddev() const { return _M_param.stddev(); }
+  result_type min() const { return numeric_limits<_RealType>::lowest(); }
+  result_type max() const { return numeric_limits<_RealType>::max(); }
+
+  _TESSEL_DISTRIBUTION_COMMON(normal_distribution)
+  friend bool operator==(const normal_distribution& __x, const normal_distribution& __y) {
+    if (!(__x._M_param == __y._M_param) || __x._M_saved_available != __y._M_saved_available) return false;
+    return !__x._M_saved_available || __x._M_saved == __y._M_saved;
+  }
+  template <class _CharT, class _Traits>
+  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
+                                                    const normal_distribution& __d) {
+    if (__d._M_saved_available)
+      return __random_write<_RealType>(__os, __d.mean(), __d.stddev(), 1, __d._M_saved);
+    return __random_write<_RealType>(__os, __d.mean(), __d.stddev(), 0);
+  }
+  template <class _CharT, class _Traits>
+  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
+                                                    normal_distribution& __d) {
+    _RealType __mean, __stddev, __saved = 0;
+    int __has;
+    if (!__random_read(__is, __mean, __stddev, __has)) return __is;
+    if (__has && !__random_read(__is, __saved)) return __is;
+    __d.param(param_type(__mean, __stddev));
+    __d._M_saved_available = __has != 0;
+    __d._M_saved = __saved;
+    return __is;
+  }
+
+ private:
+  param_type _M_param;
+  _RealType _M_saved = 0;
+  bool _M_saved_available = false;
+};
+
+// ---------------------------------------------------- lognormal_distribution
+
+template <class _RealType = double>
+class lognormal_distribution {
+  static_assert(is_floating_point<_RealType>::value, "result_type must be a floating-point type");
+
+ public:
+  typedef _RealType result_type;
+
+  class param_type {
+   public:
+    typedef lognormal_distribution distribution_type;
+    explicit param_type(_RealType __m = 0.0, _RealType __s = 1.0) : _M_m(__m), _M_s(__s) {}
+    _RealType m() const { return _M_m; }
+    _RealType s() const { return _M_s; }
+    _TESSEL_PARAM_COMPARE(param_type, __x._M_m == __y._M_m && __x._M_s == __y._M_s)
+
+   private:
+    _RealType _M_m, _M_s;
+  };
+
+  lognormal_distribution() : lognormal_distribution(0.0) {}
+  explicit lognormal_distribution(_RealType __m, _RealType __s = 1.0) : _M_param(__m, __s) {}
+  explicit lognormal_distribution(const param_type& __p) : _M_param(__p) {}
+  void reset() { _M_nd.reset(); }
+
+  template <class _URNG>
+  result_type operator()(_URNG& __g, const param_type& __p) {
+    return exp(__p.s() * _M_nd(__g) + __p.m());
+  }
+
+  _RealType m() const { return _M_param.m(); }
+  _RealType s() const { return _M_param.s(); }
+  result_type min() const { return 0; }
+  result_type max() const { return numeric_limits<_RealType>::max(); }
+
+  _TESSEL_DISTRIBUTION_COMMON(lognormal_distribution)
+  friend bool operator==(const lognormal_distribution& __x, const lognormal_distribution& __y) {
+    return __x._M_param == __y._M_param && __x._M_nd == __y._M_nd;
+  }
+  template <class _CharT, class _Traits>
+  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
+                                                    const lognormal_distribution& __d) {
+    __random_write<_RealType>(__os, __d.m(), __d.s());
+    return __os << __os.widen(' ') << __d._M_nd;
+  }
+  template <class _CharT, class _Traits>
+  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
+                                                    lognormal_distribution& __d) {
+    _RealType __m, __s;
+    normal_distribution<_RealType> __nd;
+    if (__random_read(__is, __m, __s) && (__is >> __nd)) {
+      __d.param(param_type(__m, __s));
+      __d._M_nd = __nd;
+    }
+    return __is;
+  }
+
+ private:
+  param_type _M_param;
+  normal_distribution<_RealType> _M_nd;
+};
+
+// -------------------------------------------------------- gamma_distribution
+
+// Marsaglia and Tsang's squeeze method; alpha below 1 is boosted by one and
+// scaled back with a uniform power.
+template <class _RealType = double>
+class gamma_distribution {
+  static_assert(is_floating_point<_RealType>::value, "result_type must be a floating-point type");
+
+ public:
+  typedef _RealType result_type;
+
+  class param_type {
+   public:
+    typedef gamma_distribution distribution_type;
+    explicit param_type(_RealType __alpha = 1.0, _RealType __beta = 1.0) : _M_alpha(__alpha), _M_beta(__beta) {}
+    _RealType alpha() const { return _M_alpha; }
+    _RealType beta() const { return _M_beta; }
+    _TESSEL_PARAM_COMPARE(param_type, __x._M_alpha == __y._M_alpha && __x._M_beta == __y._M_beta)
+
+   private:
+    _RealType _M_alpha, _M_beta;
+  };
+
+  gamma_distribution() : gamma_distribution(1.0) {}
+  explicit gamma_distribution(_RealType __alpha, _RealType __beta = 1.0) : _M_param(__alpha, __beta) {}
+  explicit gamma_distribution(const param_type& __p) : _M_param(__p) {}
+  void reset() { _M_nd.reset(); }
+
+  template <class _URNG>
+  result_type operator()(_URNG& __g, const param_type& __p) {
+    const _RealType __alpha = __p.alpha();
+    const bool __boost = __alpha < _RealType(1);
+    const _RealType __a = __boost ? __alpha + _RealType(1) : __alpha;
+    const _RealType __d = __a - _RealType(1) / _RealType(3);
+    const _RealType __c = _RealType(1) / sqrt(_RealType(9) * __d);
+    _RealType __v;
+    for (;;) {
+      _RealType __x;
+      do {
+        __x = _M_nd(__g);
+        __v = _RealType(1) + __c * __x;
+      } while (__v <= _RealType(0));
+      __v = __v * __v * __v;
+      const _RealType __u = __random_unit_open<_RealType>(__g);
+      const _RealType __x2 = __x * __x;
+      if (__u < _RealType(1) - _RealType(0.0331) * __x2 * __x2) break;
+      if (log(__u) < _RealType(0.5) * __x2 + __d * (_RealType(1) - __v + log(__v))) break;
+    }
+    _RealType __r = __d * __v;
+    if (__boost) __r *= pow(__random_unit_open<_RealType>(__g), _RealType(1) / __alpha);
+    return __r * __p.beta();
+  }
+
+  _RealType alpha() const { return _M_param.alpha(); }
+  _RealType beta() const { return _M_param.beta(); }
+  result_type min() const { return 0; }
+  result_type max() const { return numeric_limits<_RealType>::max(); }
+
+  _TESSEL_DISTRIBUTION_COMMON(gamma_distribution)
+  friend bool operator==(const gamma_distribution& __x, const gamma_distribution& __y) {
+    return __x._M_param == __y._M_param && __x._M_nd == __y._M_nd;
+  }
+  template <class _CharT, class _Traits>
+  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
+                                                    const gamma_distribution& __d) {
+    __random_write<_RealType>(__os, __d.alpha(), __d.beta());
+    return __os << __os.widen(' ') << __d._M_nd;
+  }
+  template <class _CharT, class _Traits>
+  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
+                                                    gamma_distribution& __d) {
+    _RealType __alpha, __beta;
+    normal_distribution<_RealType> __nd;
+    if (__random_read(__is, __alpha, __beta) && (__is >> __nd)) {
+      __d.param(param_type(__alpha, __beta));
+      __d._M_nd = __nd;
+    }
+    return __is;
+  }
+
+ private:
+  param_type _M_param;
+  normal_distribution<_RealType> _M_nd;
+};
+
+// ---------------------------------------------------- chi_squared_distribution
+
+template <class _RealType = double>
+class chi_squared_distribution {
+  static_assert(is_floating_point<_RealType>::value, "result_type must be a floating-point type");
+
+ public:
+  typedef _RealType result_type;
+
+  class param_type {
+   public:
+    typedef chi_squared_distribution distribution_type;
+    explicit param_type(_RealType __n = 1) : _M_n(__n) {}
+    _RealType n() const { return _M_n; }
+    _TESSEL_PARAM_COMPARE(param_type, __x._M_n == __y._M_n)
+
+   private:
+    _RealType _M_n;
+  };
+
+  chi_squared_distribution() : chi_squared_distribution(1) {}
+  explicit chi_squared_distribution(_RealType __n) : _M_param(__n) {}
+  explicit chi_squared_distribution(const param_type& __p) : _M_param(__p) {}
+  void reset() { _M_inner.reset(); }
+
+  template <class _URNG>
+  result_type operator()(_URNG& __g, const param_type& __p) {
+    return _RealType(2) * _M_inner(__g, typename gamma_distribution<_RealType>::param_type(__p.n() / 2, 1));
+  }
+
+  _RealType n() const { return _M_param.n(); }
+  result_type min() const { return 0; }
+  result_type max() const { return numeric_limits<_RealType>::max(); }
+
+  _TESSEL_DISTRIBUTION_COMMON(chi_squared_distribution)
+  friend bool operator==(const chi_squared_distribution& __x, const chi_squared_distribution& __y) {
+    return __x._M_param == __y._M_param && __x._M_inner == __y._M_inner;
+  }
+  template <class _CharT, class _Traits>
+  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
+                                                    const chi_squared_distribution& __d) {
+    __random_write<_RealType>(__os, __d.n());
+    return __os << __os.widen(' ') << __d._M_inner;
+  }
+  template <class _CharT, class _Traits>
+  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
+                                                    chi_squared_distribution& __d) {
+    _RealType __n;
+    gamma_distribution<_RealType> __inner;
+    if (__random_read(__is, __n) && (__is >> __inner)) {
+      __d.param(param_type(__n));
+      __d._M_inner = __inner;
+    }
+    return __is;
+  }
+
+ private:
+  param_type _M_param;
+  gamma_distribution<_RealType> _M_inner;
+};
+
+// -------------------------------------------------------- cauchy_distribution
+
+template <class _RealType = double>
+class cauchy_distribution {
+  static_assert(is_floating_point<_RealType>::value, "result_type must be a floating-point type");
+
+ public:
+  typedef _RealType result_type;
+
+  class param_type {
+   public:
+    typedef cauchy_distribution distribution_type;
+    explicit param_type(_RealType __a = 0.0, _RealType __b = 1.0) : _M_a(__a), _M_b(__b) {}
+    _RealType a() const { return _M_a; }
+    _RealType b() const { return _M_b; }
+    _TESSEL_PARAM_COMPARE(param_type, __x._M_a == __y._M_a && __x._M_b == __y._M_b)
+
+   private:
+    _RealType _M_a, _M_b;
+  };
+
+  cauchy_distribution() : cauchy_distribution(0.0) {}
+  explicit cauchy_distribution(_RealType __a, _RealType __b = 1.0) : _M_param(__a, __b) {}
+  explicit cauchy_distribution(const param_type& __p) : _M_param(__p) {}
+  void reset() {}
+
+  template <class _URNG>
+  result_type operator()(_URNG& __g, const param_type& __p) {
+    const _RealType __pi = _RealType(3.14159265358979323846264338327950288L);
+    _RealType __u;
+    do
+      __u = __random_unit<_RealType>(__g);
+    while (__u == _RealType(0.5));
+    return __p.a() + __p.b() * tan(__pi * (__u - _RealType(0.5)));
+  }
+
+  _RealType a() const { return _M_param.a(); }
+  _RealType b() const { return _M_param.b(); }
+  result_type min() const { return numeric_limits<_RealType>::lowest(); }
+  result_type max() const { return numeric_limits<_RealType>::max(); }
+
+  _TESSEL_DISTRIBUTION_COMMON(cauchy_distribution)
+  friend bool operator==(const cauchy_distribution& __x, const cauchy_distribution& __y) {
+    return __x._M_param == __y._M_param;
+  }
+  template <class _CharT, class _Traits>
+  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
+                                                    const cauchy_distribution& __d) {
+    return __random_write<_RealType>(__os, __d.a(), __d.b());
+  }
+  template <class _CharT, class _Traits>
+  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
+                                                    cauchy_distribution& __d) {
+    _RealType __a, __b;
+    if (__random_read(__is, __a, __b)) __d.param(param_type(__a, __b));
+    return __is;
+  }
+
+ private:
+  param_type _M_param;
+};
+
+// ------------------------------------------------------ fisher_f_distribution
+
+template <class _RealType = double>
+class fisher_f_distribution {
+  static_assert(is_floating_point<_RealType>::value, "result_type must be a floating-point type");
+
+ public:
+  typedef _RealType result_type;
+
+  class param_type {
+   public:
+    typedef fisher_f_distribution distribution_type;
+    explicit param_type(_RealType __m = 1, _RealType __n = 1) : _M_m(__m), _M_n(__n) {}
+    _RealType m() const { return _M_m; }
+    _RealType n() const { return _M_n; }
+    _TESSEL_PARAM_COMPARE(param_type, __x._M_m == __y._M_m && __x._M_n == __y._M_n)
+
+   private:
+    _RealType _M_m, _M_n;
+  };
+
+  fisher_f_distribution() : fisher_f_distribution(1) {}
+  explicit fisher_f_distribution(_RealType __m, _RealType __n = 1) : _M_param(__m, __n) {}
+  explicit fisher_f_distribution(const param_type& __p) : _M_param(__p) {}
+  void reset() {
+    _M_gm.reset();
+    _M_gn.reset();
+  }
+
+  template <class _URNG>
+  result_type operator()(_URNG& __g, const param_type& __p) {
+    typedef typename gamma_distribution<_RealType>::param_type _Gp;
+    const _RealType __x = _M_gm(__g, _Gp(__p.m() / 2, 1));
+    const _RealType __y = _M_gn(__g, _Gp(__p.n() / 2, 1));
+    return (__x * __p.n()) / (__y * __p.m());
+  }
+
+  _RealType m() const { return _M_param.m(); }
+  _RealType n() const { return _M_param.n(); }
+  result_type min() const { return 0; }
+  result_type max() const { return numeric_limits<_RealType>::max(); }
+
+  _TESSEL_DISTRIBUTION_COMMON(fisher_f_distribution)
+  friend bool operator==(const fisher_f_distribution& __x, const fisher_f_distribution& __y) {
+    return __x._M_param == __y._M_param && __x._M_gm == __y._M_gm && __x._M_gn == __y._M_gn;
+  }
+  template <class _CharT, class _Traits>
+  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
+                                                    const fisher_f_distribution& __d) {
+    __random_write<_RealType>(__os, __d.m(), __d.n());
+    const _CharT __space = __os.widen(' ');
+    return __os << __space << __d._M_gm << __space << __d._M_gn;
+  }
+  template <class _CharT, class _Traits>
+  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
+                                                    fisher_f_distribution& __d) {
+    _RealType __m, __n;
+    gamma_distribution<_RealType> __gm, __gn;
+    if (__random_read(__is, __m, __n) && (__is >> __gm >> __gn)) {
+      __d.param(param_type(__m, __n));
+      __d._M_gm = __gm;
+      __d._M_gn = __gn;
+    }
+    return __is;
+  }
+
+ private:
+  param_type _M_param;
+  gamma_distribution<_RealType> _M_gm, _M_gn;
+};
+
+// ----------------------------------------------------- student_t_distribution
+
+template <class _RealType = double>
+class student_t_distribution {
+  static_assert(is_floating_point<_RealType>::value, "result_type must be a floating-point type");
+
+ public:
+  typedef _RealType result_type;
+
+  class param_type {
+   public:
+    typedef student_t_distribution distribution_type;
+    explicit param_type(_RealType __n = 1) : _M_n(__n) {}
+    _RealType n() const { return _M_n; }
+    _TESSEL_PARAM_COMPARE(param_type, __x._M_n == __y._M_n)
+
+   private:
+    _RealType _M_n;
+  };
+
+  student_t_distribution() : student_t_distribution(1) {}
+  explicit student_t_distribution(_RealType __n) : _M_param(__n) {}
+  explicit student_t_distribution(const param_type& __p) : _M_param(__p) {}
+  void reset() {
+    _M_nd.reset();
+    _M_gd.reset();
+  }
+
+  template <class _URNG>
+  result_type operator()(_URNG& __g, const param_type& __p) {
+    typedef typename gamma_distribution<_RealType>::param_type _Gp;
+    const _RealType __chi2 = _RealType(2) * _M_gd(__g, _Gp(__p.n() / 2, 1));
+    return _M_nd(__g) * sqrt(__p.n() / __chi2);
+  }
+
+  _RealType n() const { return _M_param.n(); }
+  result_type min() const { return numeric_limits<_RealType>::lowest(); }
+  result_type max() const { return numeric_limits<_RealType>::max(); }
+
+  _TESSEL_DISTRIBUTION_COMMON(student_t_distribution)
+  friend bool operator==(const student_t_distribution& __x, const student_t_distribution& __y) {
+    return __x._M_param == __y._M_param && __x._M_nd == __y._M_nd && __x._M_gd == __y._M_gd;
+  }
+  template <class _CharT, class _Traits>
+  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
+                                                    const student_t_distribution& __d) {
+    __random_write<_RealType>(__os, __d.n());
+    const _CharT __space = __os.widen(' ');
+    return __os << __space << __d._M_nd << __space << __d._M_gd;
+  }
+  template <class _CharT, class _Traits>
+  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
+                                                    student_t_distribution& __d) {
+    _RealType __n;
+    normal_distribution<_RealType> __nd;
+    gamma_distribution<_RealType> __gd;
+    if (__random_read(__is, __n) && (__is >> __nd >> __gd)) {
+      __d.param(param_type(__n));
+      __d._M_nd = __nd;
+      __d._M_gd = __gd;
+    }
+    return __is;
+  }
+
+ private:
+  param_type _M_param;
+  normal_distribution<_RealType> _M_nd;
+  gamma_distribution<_RealType> _M_gd;
+};
+
+// ---------------------------------------------------- exponential_distribution
+
+template <class _RealType = double>
+class exponential_distribution {
+  static_assert(is_floating_point<_RealType>::value, "result_type must be a floating-point type");
+
+ public:
+  typedef _RealType result_type;
+
+  class param_type {
+   public:
+    typedef exponential_distribution distribution_type;
+    explicit param_type(_RealType __lambda = 1.0) : _M_lambda(__lambda) {}
+    _RealType lambda() const { return _M_lambda; }
+    _TESSEL_PARAM_COMPARE(param_type, __x._M_lambda == __y._M_lambda)
+
+   private:
+    _RealType _M_lambda;
+  };
+
+  exponential_distribution() : exponential_distribution(1.0) {}
+  explicit exponential_distribution(_RealType __lambda) : _M_param(__lambda) {}
+  explicit exponential_distribution(const param_type& __p) : _M_param(__p) {}
+  void reset() {}
+
+  template <class _URNG>
+  result_type operator()(_URNG& __g, const param_type& __p) {
+    return -log(__random_unit_open<_RealType>(__g)) / __p.lambda();
+  }
+
+  _RealType lambda() const { return _M_param.lambda(); }
+  result_type min() const { return 0; }
+  result_type max() const { return numeric_limits<_RealType>::max(); }
+
+  _TESSEL_DISTRIBUTION_COMMON(exponential_distribution)
+  friend bool operator==(const exponential_distribution& __x, const exponential_distribution& __y) {
+    return __x._M_param == __y._M_param;
+  }
+  template <class _CharT, class _Traits>
+  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
+                                                    const exponential_distribution& __d) {
+    return __random_write<_RealType>(__os, __d.lambda());
+  }
+  template <class _CharT, class _Traits>
+  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
+                                                    exponential_distribution& __d) {
+    _RealType __lambda;
+    if (__random_read(__is, __lambda)) __d.param(param_type(__lambda));
+    return __is;
+  }
+
+ private:
+  param_type _M_param;
+};
+
+// ------------------------------------------------------- weibull_distribution
+
+template <class _RealType = double>
+class weibull_distribution {
+  static_assert(is_floating_point<_RealType>::value, "result_type must be a floating-point type");
+
+ public:
+  typedef _RealType result_type;
+
+  class param_type {
+   public:
+    typedef weibull_distribution distribution_type;
+    explicit param_type(_RealType __a = 1.0, _RealType __b = 1.0) : _M_a(__a), _M_b(__b) {}
+    _RealType a() const { return _M_a; }
+    _RealType b() const { return _M_b; }
+    _TESSEL_PARAM_COMPARE(param_type, __x._M_a == __y._M_a && __x._M_b == __y._M_b)
+
+   private:
+    _RealType _M_a, _M_b;
+  };
+
+  weibull_distribution() : weibull_distribution(1.0) {}
+  explicit weibull_distribution(_RealType __a, _RealType __b = 1.0) : _M_param(__a, __b) {}
+  explicit weibull_distribution(const param_type& __p) : _M_param(__p) {}
+  void reset() {}
+
+  template <class _URNG>
+  result_type operator()(_URNG& __g, const param_type& __p) {
+    return __p.b() * pow(-log(__random_unit_open<_RealType>(__g)), _RealType(1) / __p.a());
+  }
+
+  _RealType a() const { return _M_param.a(); }
+  _RealType b() const { return _M_param.b(); }
+  result_type min() const { return 0; }
+  result_type max() const { return numeric_limits<_RealType>::max(); }
+
+  _TESSEL_DISTRIBUTION_COMMON(weibull_distribution)
+  friend bool operator==(const weibull_distribution& __x, const weibull_distribution& __y) {
+    return __x._M_param == __y._M_param;
+  }
+  template <class _CharT, class _Traits>
+  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
+                                                    const weibull_distribution& __d) {
+    return __random_write<_RealType>(__os, __d.a(), __d.b());
+  }
+  template <class _CharT, class _Traits>
+  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
+                                                    weibull_distribution& __d) {
+    _RealType __a, __b;
+    if (__random_read(__is, __a, __b)) __d.param(param_type(__a, __b));
+    return __is;
+  }
+
+ private:
+  param_type _M_param;
+};
+
+// -------------------------------------------------- extreme_value_distribution
+
+template <class _RealType = double>
+class extreme_value_distribution {
+  static_assert(is_floating_point<_RealType>::value, "result_type must be a floating-point type");
+
+ public:
+  typedef _RealType result_type;
+
+  class param_type {
+   public:
+    typedef extreme_value_distribution distribution_type;
+    explicit param_type(_RealType __a = 0.0, _RealType __b = 1.0) : _M_a(__a), _M_b(__b) {}
+    _RealType a() const { return _M_a; }
+    _RealType b() const { return _M_b; }
+    _TESSEL_PARAM_COMPARE(param_type, __x._M_a == __y._M_a && __x._M_b == __y._M_b)
+
+   private:
+    _RealType _M_a, _M_b;
+  };
+
+  extreme_value_distribution() : extreme_value_distribution(0.0) {}
+  explicit extreme_value_distribution(_RealType __a, _RealType __b = 1.0) : _M_param(__a, __b) {}
+  explicit extreme_value_distribution(const param_type& __p) : _M_param(__p) {}
+  void reset() {}
+
+  template <class _URNG>
+  result_type operator()(_URNG& __g, const param_type& __p) {
+    _RealType __u;
+    do
+      __u = __random_unit_open<_RealType>(__g);
+    while (__u == _RealType(1));
+    return __p.a() - __p.b() * log(-log(__u));
+  }
+
+  _RealType a() const { return _M_param.a(); }
+  _RealType b() const { return _M_param.b(); }
+  result_type min() const { return numeric_limits<_RealType>::lowest(); }
+  result_type max() const { return numeric_limits<_RealType>::max(); }
+
+  _TESSEL_DISTRIBUTION_COMMON(extreme_value_distribution)
+  friend bool operator==(const extreme_value_distribution& __x, const extreme_value_distribution& __y) {
+    return __x._M_param == __y._M_param;
+  }
+  template <class _CharT, class _Traits>
+  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
+                                                    const extreme_value_distribution& __d) {
+    return __random_write<_RealType>(__os, __d.a(), __d.b());
+  }
+  template <class _CharT, class _Traits>
+  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
+                                                    extreme_value_distribution& __d) {
+    _RealType __a, __b;
+    if (__random_read(__is, __a, __b)) __d.param(param_type(__a, __b));
+    return __is;
+  }
+
+ private:
+  param_type _M_param;
+};
+
+// ------------------------------------------------------- poisson_distribution
+
+// Small means multiply uniforms until the product drops below e^-mean;
+// large ones use Hormann's transformed rejection with squeeze.
+template <class _IntType = int>
+class poisson_distribution {
+  static_assert(is_integral<_IntType>::value, "result_type must be an integer type");
+
+ public:
+  typedef _IntType result_type;
+
+  class param_type {
+   public:
+    typedef poisson_distribution distribution_type;
+    explicit param_type(double __mean = 1.0) : _M_mean(__mean) {}
+    double mean() const { return _M_mean; }
+    _TESSEL_PARAM_COMPARE(param_type, __x._M_mean == __y._M_mean)
+
+   private:
+    double _M_mean;
+  };
+
+  poisson_distribution() : poisson_distribution(1.0) {}
+  explicit poisson_distribution(double __mean) : _M_param(__mean) {}
+  explicit poisson_distribution(const param_type& __p) : _M_param(__p) {}
+  void reset() {}
+
+  template <class _URNG>
+  result_type operator()(_URNG& __g, const param_type& __p) {
+    const double __mean = __p.mean();
+    if (__mean < 12.0) {
+      const double __limit = exp(-__mean);
+      _IntType __k = 0;
+      double __prod = __random_unit<double>(__g);
+      while (__prod > __limit && __k < numeric_limits<_IntType>::max()) {
+        ++__k;
+        __prod *= __random_unit<double>(__g);
+      }
+      return __k;
+    }
+    const double __slam = sqrt(__mean);
+    const double __loglam = log(__mean);
+    const double __b = 0.931 + 2.53 * __slam;
+    const double __a = -0.059 + 0.02483 * __b;
+    const double __invalpha = 1.1239 + 1.1328 / (__b - 3.4);
+    const double __vr = 0.9277 - 3.6224 / (__b - 2.0);
+    for (;;) {
+      const double __u = __random_unit<double>(__g) - 0.5;
+      const double __v = __random_unit_open<double>(__g);
+      const double __us = 0.5 - fabs(__u);
+      const double __k = floor((2.0 * __a / __us + __b) * __u + __mean + 0.43);
+      if (__k < 0.0) continue;
+      if (__k > static_cast<double>(numeric_limits<_IntType>::max())) continue;
+      if (__us >= 0.07 && __v <= __vr) return static_cast<_IntType>(__k);
+      if (__us < 0.013 && __v > __us) continue;
+      if (log(__v) + log(__invalpha) - log(__a / (__us * __us) + __b) <= -__mean + __k * __loglam - lgamma(__k + 1.0))
+        return static_cast<_IntType>(__k);
+    }
+  }
+
+  double mean() const { return _M_param.mean(); }
+  result_type min() const { return 0; }
+  result_type max() const { return numeric_limits<_IntType>::max(); }
+
+  _TESSEL_DISTRIBUTION_COMMON(poisson_distribution)
+  friend bool operator==(const poisson_distribution& __x, const poisson_distribution& __y) {
+    return __x._M_param == __y._M_param;
+  }
+  template <class _CharT, class _Traits>
+  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
+                                                    const poisson_distribution& __d) {
+    return __random_write<double>(__os, __d.mean());
+  }
+  template <class _CharT, class _Traits>
+  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
+                                                    poisson_distribution& __d) {
+    double __mean;
+    if (__random_read(__is, __mean)) __d.param(param_type(__mean));
+    return __is;
+  }
+
+ private:
+  param_type _M_param;
+};
+
+// ------------------------------------------------------ binomial_distribution
+
+// Large trial counts are split through beta variates (the median order
+// statistic of t uniforms) until few are left, which are counted one by
+// one; the result is exact.
+template <class _IntType = int>
+class binomial_distribution {
+  static_assert(is_integral<_IntType>::value, "result_type must be an integer type");
+
+ public:
+  typedef _IntType result_type;
+
+  class param_type {
+   public:
+    typedef binomial_distribution distribution_type;
+    explicit param_type(_IntType __t = 1, double __p = 0.5) : _M_t(__t), _M_p(__p) {}
+    _IntType t() const { return _M_t; }
+    double p() const { return _M_p; }
+    _TESSEL_PARAM_COMPARE(param_type, __x._M_t == __y._M_t && __x._M_p == __y._M_p)
+
+   private:
+    _IntType _M_t;
+    double _M_p;
+  };
+
+  binomial_distribution() : binomial_distribution(1) {}
+  explicit binomial_distribution(_IntType __t, double __p = 0.5) : _M_param(__t, __p) {}
+  explicit binomial_distribution(const param_type& __p) : _M_param(__p) {}
+  void reset() { _M_gd.reset(); }
+
+  template <class _URNG>
+  result_type operator()(_URNG& __g, const param_type& __param) {
+    typedef typename gamma_distribution<double>::param_type _Gp;
+    _IntType __t = __param.t();
+    double __p = __param.p();
+    _IntType __count = 0;
+    while (__t > 48) {
+      if (__p <= 0.0) return __count;
+      if (__p >= 1.0) return static_cast<_IntType>(__count + __t);
+      const _IntType __a = 1 + __t / 2;
+      const _IntType __b = __t + 1 - __a;
+      const double __ga = _M_gd(__g, _Gp(static_cast<double>(__a), 1.0));
+      const double __gb = _M_gd(__g, _Gp(static_cast<double>(__b), 1.0));
+      const double __x = __ga / (__ga + __gb);
+      if (__x >= __p) {
+        __t = __a - 1;
+        __p /= __x;
+      } else {
+        __count += __a;
+        __t = __b - 1;
+        __p = (__p - __x) / (1.0 - __x);
+      }
+    }
+    for (; __t > 0; --__t)
+      if (__random_unit<double>(__g) < __p) ++__count;
+    return __count;
+  }
+
+  _IntType t() const { return _M_param.t(); }
+  double p() const { return _M_param.p(); }
+  result_type min() const { return 0; }
+  result_type max() const { return t(); }
+
+  _TESSEL_DISTRIBUTION_COMMON(binomial_distribution)
+  friend bool operator==(const binomial_distribution& __x, const binomial_distribution& __y) {
+    return __x._M_param == __y._M_param && __x._M_gd == __y._M_gd;
+  }
+  template <class _CharT, class _Traits>
+  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
+                                                    const binomial_distribution& __d) {
+    __random_write<double>(__os, __d.t(), __d.p());
+    return __os << __os.widen(' ') << __d._M_gd;
+  }
+  template <class _CharT, class _Traits>
+  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
+                                                    binomial_distribution& __d) {
+    _IntType __t;
+    double __p;
+    gamma_distribution<double> __gd;
+    if (__random_read(__is, __t, __p) && (__is >> __gd)) {
+      __d.param(param_type(__t, __p));
+      __d._M_gd = __gd;
+    }
+    return __is;
+  }
+
+ private:
+  param_type _M_param;
+  gamma_distribution<double> _M_gd;
+};
+
+// ----------------------------------------------------- geometric_distribution
+
+template <class _IntType = int>
+class geometric_distribution {
+  static_assert(is_integral<_IntType>::value, "result_type must be an integer type");
+
+ public:
+  typedef _IntType result_type;
+
+  class param_type {
+   public:
+    typedef geometric_distribution distribution_type;
+    explicit param_type(double __p = 0.5) : _M_p(__p) {}
+    double p() const { return _M_p; }
+    _TESSEL_PARAM_COMPARE(param_type, __x._M_p == __y._M_p)
+
+   private:
+    double _M_p;
+  };
+
+  geometric_distribution() : geometric_distribution(0.5) {}
+  explicit geometric_distribution(double __p) : _M_param(__p) {}
+  explicit geometric_distribution(const param_type& __p) : _M_param(__p) {}
+  void reset() {}
+
+  // The number of failures before the first success: floor(log U / log(1-p)).
+  template <class _URNG>
+  result_type operator()(_URNG& __g, const param_type& __p) {
+    if (__p.p() >= 1.0) return 0;
+    const double __k = floor(log(__random_unit_open<double>(__g)) / log1p(-__p.p()));
+    const double __max = static_cast<double>(numeric_limits<_IntType>::max());
+    return __k >= __max ? numeric_limits<_IntType>::max() : static_cast<_IntType>(__k);
+  }
+
+  double p() const { return _M_param.p(); }
+  result_type min() const { return 0; }
+  result_type max() const { return numeric_limits<_IntType>::max(); }
+
+  _TESSEL_DISTRIBUTION_COMMON(geometric_distribution)
+  friend bool operator==(const geometric_distribution& __x, const geometric_distribution& __y) {
+    return __x._M_param == __y._M_param;
+  }
+  template <class _CharT, class _Traits>
+  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
+                                                    const geometric_distribution& __d) {
+    return __random_write<double>(__os, __d.p());
+  }
+  template <class _CharT, class _Traits>
+  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
+                                                    geometric_distribution& __d) {
+    double __p;
+    if (__random_read(__is, __p)) __d.param(param_type(__p));
+    return __is;
+  }
+
+ private:
+  param_type _M_param;
+};
+
+// ----------------------------------------------- negative_binomial_distribution
+
+// A Poisson draw whose mean is itself gamma distributed.
+template <class _IntType = int>
+class negative_binomial_distribution {
+  static_assert(is_integral<_IntType>::value, "result_type must be an integer type");
+
+ public:
+  typedef _IntType result_type;
+
+  class param_type {
+   public:
+    typedef negative_binomial_distribution distribution_type;
+    explicit param_type(_IntType __k = 1, double __p = 0.5) : _M_k(__k), _M_p(__p) {}
+    _IntType k() const { return _M_k; }
+    double p() const { return _M_p; }
+    _TESSEL_PARAM_COMPARE(param_type, __x._M_k == __y._M_k && __x._M_p == __y._M_p)
+
+   private:
+    _IntType _M_k;
+    double _M_p;
+  };
+
+  negative_binomial_distribution() : negative_binomial_distribution(1) {}
+  explicit negative_binomial_distribution(_IntType __k, double __p = 0.5) : _M_param(__k, __p) {}
+  explicit negative_binomial_distribution(const param_type& __p) : _M_param(__p) {}
+  void reset() { _M_gd.reset(); }
+
+  template <class _URNG>
+  result_type operator()(_URNG& __g, const param_type& __p) {
+    if (__p.p() >= 1.0) return 0;
+    typedef typename gamma_distribution<double>::param_type _Gp;
+    const double __mean = _M_gd(__g, _Gp(static_cast<double>(__p.k()), (1.0 - __p.p()) / __p.p()));
+    poisson_distribution<_IntType> __pd(__mean);
+    return __pd(__g);
+  }
+
+  _IntType k() const { return _M_param.k(); }
+  double p() const { return _M_param.p(); }
+  result_type min() const { return 0; }
+  result_type max() const { return numeric_limits<_IntType>::max(); }
+
+  _TESSEL_DISTRIBUTION_COMMON(negative_binomial_distribution)
+  friend bool operator==(const negative_binomial_distribution& __x, const negative_binomial_distribution& __y) {
+    return __x._M_param == __y._M_param && __x._M_gd == __y._M_gd;
+  }
+  template <class _CharT, class _Traits>
+  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
+                                                    const negative_binomial_distribution& __d) {
+    __random_write<double>(__os, __d.k(), __d.p());
+    return __os << __os.widen(' ') << __d._M_gd;
+  }
+  template <class _CharT, class _Traits>
+  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
+                                                    negative_binomial_distribution& __d) {
+    _IntType __k;
+    double __p;
+    gamma_distribution<double> __gd;
+    if (__random_read(__is, __k, __p) && (__is >> __gd)) {
+      __d.param(param_type(__k, __p));
+      __d._M_gd = __gd;
+    }
+    return __is;
+  }
+
+ private:
+  param_type _M_param;
+  gamma_distribution<double> _M_gd;
+};
+
+// ------------------------------------------------------ discrete_distribution
+
+// Weights normalised to probabilities, with their running sums for the
+// search; no weights (or all zero) is the single value 0.
+template <class _IntType = int>
+class discrete_distribution {
+  static_assert(is_integral<_IntType>::value, "result_type must be an integer type");
+
+ public:
+  typedef _IntType result_type;
+
+  class param_type {
+   public:
+    typedef discrete_distribution distribution_type;
+
+    param_type() : _M_prob(1, 1.0), _M_cum(1, 1.0) {}
+    template <class _InputIt>
+    param_type(_InputIt __first, _InputIt __last) : _M_prob(__first, __last) {
+      _M_init();
+    }
+    param_type(initializer_list<double> __wl) : _M_prob(__wl.begin(), __wl.end()) { _M_init(); }
+    template <class _UnaryOperation>
+    param_type(size_t __nw, double __xmin, double __xmax, _UnaryOperation __fw) {
+      if (__nw == 0) __nw = 1;
+      const double __delta = (__xmax - __xmin) / static_cast<double>(__nw);
+      _M_prob.reserve(__nw);
+      for (size_t __k = 0; __k < __nw; ++__k)
+        _M_prob.push_back(__fw(__xmin + static_cast<double>(__k) * __delta + __delta / 2));
+      _M_init();
+    }
+
+    vector<double> probabilities() const { return _M_prob; }
+    _TESSEL_PARAM_COMPARE(param_type, __x._M_prob == __y._M_prob)
+
+   private:
+    friend class discrete_distribution;
+    void _M_init() {
+      double __sum = 0;
+      for (double __w : _M_prob) __sum += __w;
+      if (_M_prob.empty() || !(__sum > 0)) {
+        _M_prob.assign(1, 1.0);
+        __sum = 1.0;
+      }
+      for (double& __w : _M_prob) __w /= __sum;
+      _M_cum.clear();
+      _M_cum.reserve(_M_prob.size());
+      double __run = 0;
+      for (double __w : _M_prob) _M_cum.push_back(__run += __w);
+      _M_cum.back() = 1.0;
+    }
+
+    vector<double> _M_prob;
+    vector<double> _M_cum;
+  };
+
+  discrete_distribution() {}
+  template <class _InputIt>
+  discrete_distribution(_InputIt __first, _InputIt __last) : _M_param(__first, __last) {}
+  discrete_distribution(initializer_list<double> __wl) : _M_param(__wl) {}
+  template <class _UnaryOperation>
+  discrete_distribution(size_t __nw, double __xmin, double __xmax, _UnaryOperation __fw)
+      : _M_param(__nw, __xmin, __xmax, __fw) {}
+  explicit discrete_distribution(const param_type& __p) : _M_param(__p) {}
+  void reset() {}
+
+  template <class _URNG>
+  result_type operator()(_URNG& __g, const param_type& __p) {
+    const double __u = __random_unit<double>(__g);
+    size_t __lo = 0, __hi = __p._M_cum.size() - 1;
+    while (__lo < __hi) {
+      const size_t __mid = __lo + (__hi - __lo) / 2;
+      if (__p._M_cum[__mid] <= __u)
+        __lo = __mid + 1;
+      else
+        __hi = __mid;
+    }
+    return static_cast<result_type>(__lo);
+  }
+
+  vector<double> probabilities() const { return _M_param.probabilities(); }
+  result_type min() const { return 0; }
+  result_type max() const { return static_cast<result_type>(_M_param._M_prob.size() - 1); }
+
+  _TESSEL_DISTRIBUTION_COMMON(discrete_distribution)
+  friend bool operator==(const discrete_distribution& __x, const discrete_distribution& __y) {
+    return __x._M_param == __y._M_param;
+  }
+  template <class _CharT, class _Traits>
+  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
+                                                    const discrete_distribution& __d) {
+    const vector<double> __prob = __d.probabilities();
+    __random_write<double>(__os, __prob.size());
+    __random_io_state<basic_ostream<_CharT, _Traits>> __st(__os);
+    __random_real_precision<double>(__os);
+    for (double __w : __prob) __os << __os.widen(' ') << __w;
+    return __os;
+  }
+  template <class _CharT, class _Traits>
+  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
+                                                    discrete_distribution& __d) {
+    size_t __n;
+    if (!__random_read(__is, __n)) return __is;
+    vector<double> __w;
+    for (size_t __i = 0; __i < __n; ++__i) {
+      double __x;
+      if (!__random_read(__is, __x)) return __is;
+      __w.push_back(__x);
+    }
+    __d.param(param_type(__w.begin(), __w.end()));
+    return __is;
+  }
+
+ private:
+  param_type _M_param;
+};
+
+// The piecewise distributions' text: the boundary count, the boundaries,
+// then the densities.
+template <class _CharT, class _Traits, class _RealType>
+basic_ostream<_CharT, _Traits>& __random_piecewise_write(basic_ostream<_CharT, _Traits>& __os,
+                                                        const vector<_RealType>& __b,
+                                                        const vector<_RealType>& __d) {
+  __random_io_state<basic_ostream<_CharT, _Traits>> __st(__os);
+  __random_real_precision<_RealType>(__os);
+  const _CharT __space = __os.widen(' ');
+  __os << __b.size();
+  for (const _RealType& __x : __b) __os << __space << __x;
+  for (const _RealType& __x : __d) __os << __space << __x;
+  return __os;
+}
+
+// Reads n boundaries and n - less densities.
+template <class _CharT, class _Traits, class _RealType>
+bool __random_piecewise_read(basic_istream<_CharT, _Traits>& __is, vector<_RealType>& __b,
+                             vector<_RealType>& __d, size_t __less) {
+  size_t __n;
+  if (!__random_read(__is, __n) || __n < 2) {
+    if (!__is.fail()) __is.setstate(__is.failbit);
+    return false;
+  }
+  for (size_t __i = 0; __i < __n; ++__i) {
+    _RealType __x;
+    if (!__random_read(__is, __x)) return false;
+    __b.push_back(__x);
+  }
+  for (size_t __i = 0; __i + __less < __n; ++__i) {
+    _RealType __x;
+    if (!__random_read(__is, __x)) return false;
+    __d.push_back(__x);
+  }
+  return true;
+}
+
+// -------------------------------------------- piecewise_constant_distribution
+
+// Interval boundaries and a density per interval, normalised so the areas
+// sum to 1; no intervals is the one interval [0, 1).
+template <class _RealType = double>
+class piecewise_constant_distribution {
+  static_assert(is_floating_point<_RealType>::value, "result_type must be a floating-point type");
+
+ public:
+  typedef _RealType result_type;
+
+  class param_type {
+   public:
+    typedef piecewise_constant_distribution distribution_type;
+
+    param_type() { _M_default(); }
+    template <class _InputItB, class _InputItW>
+    param_type(_InputItB __firstB, _InputItB __lastB, _InputItW __firstW) : _M_b(__firstB, __lastB) {
+      if (_M_b.size() < 2) {
+        _M_default();
+        return;
+      }
+      for (size_t __i = 0; __i + 1 < _M_b.size(); ++__i, ++__firstW) _M_d.push_back(*__firstW);
+      _M_init();
+    }
+    template <class _UnaryOperation>
+    param_type(initializer_list<_RealType> __bl, _UnaryOperation __fw) : _M_b(__bl.begin(), __bl.end()) {
+      if (_M_b.size() < 2) {
+        _M_default();
+        return;
+      }
+      for (size_t __i = 0; __i + 1 < _M_b.size(); ++__i) _M_d.push_back(__fw((_M_b[__i] + _M_b[__i + 1]) / 2));
+      _M_init();
+    }
+    template <class _UnaryOperation>
+    param_type(size_t __nw, _RealType __xmin, _RealType __xmax, _UnaryOperation __fw) {
+      if (__nw == 0) __nw = 1;
+      const _RealType __delta = (__xmax - __xmin) / static_cast<_RealType>(__nw);
+      for (size_t __k = 0; __k <= __nw; ++__k) _M_b.push_back(__xmin + static_cast<_RealType>(__k) * __delta);
+      for (size_t __k = 0; __k < __nw; ++__k) _M_d.push_back(__fw(__xmin + static_cast<_RealType>(__k) * __delta + __delta / 2));
+      _M_init();
+    }
+
+    vector<_RealType> intervals() const { return _M_b; }
+    vector<_RealType> densities() const { return _M_d; }
+    _TESSEL_PARAM_COMPARE(param_type, __x._M_b == __y._M_b && __x._M_d == __y._M_d)
+
+   private:
+    friend class piecewise_constant_distribution;
+    void _M_default() {
+      _M_b.assign({_RealType(0), _RealType(1)});
+      _M_d.assign(1, _RealType(1));
+      _M_cum.assign(1, _RealType(1));
+    }
+    void _M_init() {
+      _RealType __sum = 0;
+      for (size_t __i = 0; __i < _M_d.size(); ++__i) __sum += _M_d[__i] * (_M_b[__i + 1] - _M_b[__i]);
+      if (!(__sum > 0)) {
+        // All weights zero: equal densities.
+        for (_RealType& __w : _M_d) __w = 1;
+        __sum = _M_b.back() - _M_b.front();
+      }
+      _M_cum.clear();
+      _RealType __run = 0;
+      for (size_t __i = 0; __i < _M_d.size(); ++__i) {
+        _M_d[__i] /= __sum;
+        __run += _M_d[__i] * (_M_b[__i + 1] - _M_b[__i]);
+        _M_cum.push_back(__run);
+      }
+      _M_cum.back() = 1;
+    }
+
+    vector<_RealType> _M_b;
+    vector<_RealType> _M_d;
+    vector<_RealType> _M_cum;
+  };
+
+  piecewise_constant_distribution() {}
+  template <class _InputItB, class _InputItW>
+  piecewise_constant_distribution(_InputItB __firstB, _InputItB __lastB, _InputItW __firstW)
+      : _M_param(__firstB, __lastB, __firstW) {}
+  template <class _UnaryOperation>
+  piecewise_constant_distribution(initializer_list<_RealType> __bl, _UnaryOperation __fw) : _M_param(__bl, __fw) {}
+  template <class _UnaryOperation>
+  piecewise_constant_distribution(size_t __nw, _RealType __xmin, _RealType __xmax, _UnaryOperation __fw)
+      : _M_param(__nw, __xmin, __xmax, __fw) {}
+  explicit piecewise_constant_distribution(const param_type& __p) : _M_param(__p) {}
+  void reset() {}
+
+  template <class _URNG>
+  result_type operator()(_URNG& __g, const param_type& __p) {
+    const _RealType __u = __random_unit<_RealType>(__g);
+    size_t __lo = 0, __hi = __p._M_cum.size() - 1;
+    while (__lo < __hi) {
+      const size_t __mid = __lo + (__hi - __lo) / 2;
+      if (__p._M_cum[__mid] <= __u)
+        __lo = __mid + 1;
+      else
+        __hi = __mid;
+    }
+    const _RealType __before = __lo == 0 ? _RealType(0) : __p._M_cum[__lo - 1];
+    const _RealType __r = __p._M_b[__lo] + (__u - __before) / __p._M_d[__lo];
+    return __r < __p._M_b[__lo + 1] ? __r : __p._M_b[__lo];
+  }
+
+  vector<_RealType> intervals() const { return _M_param.intervals(); }
+  vector<_RealType> densities() const { return _M_param.densities(); }
+  result_type min() const { return _M_param._M_b.front(); }
+  result_type max() const { return _M_param._M_b.back(); }
+
+  _TESSEL_DISTRIBUTION_COMMON(piecewise_constant_distribution)
+  friend bool operator==(const piecewise_constant_distribution& __x, const piecewise_constant_distribution& __y) {
+    return __x._M_param == __y._M_param;
+  }
+  template <class _CharT, class _Traits>
+  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
+                                                    const piecewise_constant_distribution& __d) {
+    return __random_piecewise_write(__os, __d.intervals(), __d.densities());
+  }
+  template <class _CharT, class _Traits>
+  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
+                                                    piecewise_constant_distribution& __d) {
+    vector<_RealType> __b, __w;
+    if (__random_piecewise_read(__is, __b, __w, 1)) __d.param(param_type(__b.begin(), __b.end(), __w.begin()));
+    return __is;
+  }
+
+ private:
+  param_type _M_param;
+};
+
+// ---------------------------------------------- piecewise_linear_distribution
+
+// Densities at the boundaries, linear between them, normalised so the
+// trapezoids' areas sum to 1.
+template <class _RealType = double>
+class piecewise_linear_distribution {
+  static_assert(is_floating_point<_RealType>::value, "result_type must be a floating-point type");
+
+ public:
+  typedef _RealType result_type;
+
+  class param_type {
+   public:
+    typedef piecewise_linear_distribution distribution_type;
+
+    param_type() { _M_default(); }
+    template <class _InputItB, class _InputItW>
+    param_type(_InputItB __firstB, _InputItB __lastB, _InputItW __firstW) : _M_b(__firstB, __lastB) {
+      if (_M_b.size() < 2) {
+        _M_default();
+        return;
+      }
+      for (size_t __i = 0; __i < _M_b.size(); ++__i, ++__firstW) _M_d.push_back(*__firstW);
+      _M_init();
+    }
+    template <class _UnaryOperation>
+    param_type(initializer_list<_RealType> __bl, _UnaryOperation __fw) : _M_b(__bl.begin(), __bl.end()) {
+      if (_M_b.size() < 2) {
+        _M_default();
+        return;
+      }
+      for (const _RealType& __x : _M_b) _M_d.push_back(__fw(__x));
+      _M_init();
+    }
+    template <class _UnaryOperation>
+    param_type(size_t __nw, _RealType __xmin, _RealType __xmax, _UnaryOperation __fw) {
+      if (__nw == 0) __nw = 1;
+      const _RealType __delta = (__xmax - __xmin) / static_cast<_RealType>(__nw);
+      for (size_t __k = 0; __k <= __nw; ++__k) {
+        _M_b.push_back(__xmin + static_cast<_RealType>(__k) * __delta);
+        _M_d.push_back(__fw(_M_b.back()));
+      }
+      _M_init();
+    }
+
+    vector<_RealType> intervals() const { return _M_b; }
+    vector<_RealType> densities() const { return _M_d; }
+    _TESSEL_PARAM_COMPARE(param_type, __x._M_b == __y._M_b && __x._M_d == __y._M_d)
+
+   private:
+    friend class piecewise_linear_distribution;
+    void _M_default() {
+      _M_b.assign({_RealType(0), _RealType(1)});
+      _M_d.assign(2, _RealType(1));
+      _M_cum.assign(1, _RealType(1));
+    }
+    void _M_init() {
+      _RealType __sum = 0;
+      for (size_t __i = 0; __i + 1 < _M_b.size(); ++__i)
+        __sum += (_M_d[__i] + _M_d[__i + 1]) * (_M_b[__i + 1] - _M_b[__i]) / 2;
+      if (!(__sum > 0)) {
+        for (_RealType& __w : _M_d) __w = 1;
+        __sum = _M_b.back() - _M_b.front();
+      }
+      for (_RealType& __w : _M_d) __w /= __sum;
+      _M_cum.clear();
+      _RealType __run = 0;
+      for (size_t __i = 0; __i + 1 < _M_b.size(); ++__i) {
+        __run += (_M_d[__i] + _M_d[__i + 1]) * (_M_b[__i + 1] - _M_b[__i]) / 2;
+        _M_cum.push_back(__run);
+      }
+      _M_cum.back() = 1;
+    }
+
+    vector<_RealType> _M_b;
+    vector<_RealType> _M_d;
+    vector<_RealType> _M_cum;
+  };
+
+  piecewise_linear_distribution() {}
+  template <class _InputItB, class _InputItW>
+  piecewise_linear_distribution(_InputItB __firstB, _InputItB __lastB, _InputItW __firstW)
+      : _M_param(__firstB, __lastB, __firstW) {}
+  template <class _UnaryOperation>
+  piecewise_linear_distribution(initializer_list<_RealType> __bl, _UnaryOperation __fw) : _M_param(__bl, __fw) {}
+  template <class _UnaryOperation>
+  piecewise_linear_distribution(size_t __nw, _RealType __xmin, _RealType __xmax, _UnaryOperation __fw)
+      : _M_param(__nw, __xmin, __xmax, __fw) {}
+  explicit piecewise_linear_distribution(const param_type& __p) : _M_param(__p) {}
+  void reset() {}
+
+  // Picks the interval by area, then inverts the trapezoid's distribution
+  // function within it.
+  template <class _URNG>
+  result_type operator()(_URNG& __g, const param_type& __p) {
+    const _RealType __u = __random_unit<_RealType>(__g);
+    size_t __lo = 0, __hi = __p._M_cum.size() - 1;
+    while (__lo < __hi) {
+      const size_t __mid = __lo + (__hi - __lo) / 2;
+      if (__p._M_cum[__mid] <= __u)
+        __lo = __mid + 1;
+      else
+        __hi = __mid;
+    }
+    const _RealType __area = __u - (__lo == 0 ? _RealType(0) : __p._M_cum[__lo - 1]);
+    const _RealType __b0 = __p._M_b[__lo], __w = __p._M_b[__lo + 1] - __b0;
+    const _RealType __d0 = __p._M_d[__lo], __d1 = __p._M_d[__lo + 1];
+    const _RealType __slope = (__d1 - __d0) / __w;
+    _RealType __x;
+    if (fabs(__slope) * __w <= numeric_limits<_RealType>::epsilon() * (__d0 + __d1)) {
+      __x = __d0 > 0 ? __area / __d0 : _RealType(0);
+    } else {
+      // d0 x + slope x^2 / 2 = area
+      const _RealType __disc = __d0 * __d0 + 2 * __slope * __area;
+      __x = (sqrt(__disc > 0 ? __disc : _RealType(0)) - __d0) / __slope;
+    }
+    if (__x < 0) __x = 0;
+    const _RealType __r = __b0 + __x;
+    return __r < __p._M_b[__lo + 1] ? __r : __b0;
+  }
+
+  vector<_RealType> intervals() const { return _M_param.intervals(); }
+  vector<_RealType> densities() const { return _M_param.densities(); }
+  result_type min() const { return _M_param._M_b.front(); }
+  result_type max() const { return _M_param._M_b.back(); }
+
+  _TESSEL_DISTRIBUTION_COMMON(piecewise_linear_distribution)
+  friend bool operator==(const piecewise_linear_distribution& __x, const piecewise_linear_distribution& __y) {
+    return __x._M_param == __y._M_param;
+  }
+  template <class _CharT, class _Traits>
+  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
+                                                    const piecewise_linear_distribution& __d) {
+    return __random_piecewise_write(__os, __d.intervals(), __d.densities());
+  }
+  template <class _CharT, class _Traits>
+  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
+                                                    piecewise_linear_distribution& __d) {
+    vector<_RealType> __b, __w;
+    if (__random_piecewise_read(__is, __b, __w, 0)) __d.param(param_type(__b.begin(), __b.end(), __w.begin()));
+    return __is;
+  }
+
+ private:
+  param_type _M_param;
+};
+
+#undef _TESSEL_PARAM_COMPARE
+#undef _TESSEL_DISTRIBUTION_COMMON
+
+}  // namespace std
+
+#endif
