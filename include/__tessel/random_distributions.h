@@ -1243,7 +1243,7 @@ class negative_binomial_distribution {
 // ------------------------------------------------------ discrete_distribution
 
 // Weights normalised to probabilities, with their running sums for the
-// search; no weights (or all zero) is the single value 0.
+// search; no weights is the single value 0, all-zero weights are equal.
 template <class _IntType = int>
 class discrete_distribution {
   static_assert(is_integral<_IntType>::value, "result_type must be an integer type");
@@ -1279,9 +1279,11 @@ class discrete_distribution {
     void _M_init() {
       double __sum = 0;
       for (double __w : _M_prob) __sum += __w;
-      if (_M_prob.empty() || !(__sum > 0)) {
-        _M_prob.assign(1, 1.0);
-        __sum = 1.0;
+      if (_M_prob.empty()) _M_prob.assign(1, 1.0);
+      if (!(__sum > 0)) {
+        // No weight at all: every value equally likely.
+        for (double& __w : _M_prob) __w = 1.0;
+        __sum = static_cast<double>(_M_prob.size());
       }
       for (double& __w : _M_prob) __w /= __sum;
       _M_cum.clear();

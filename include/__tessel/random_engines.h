@@ -836,19 +836,31 @@ class seed_seq {
 
 // -------------------------------------------------------- generate_canonical
 
+// The number of draws k from an engine of r values that gives b bits: the
+// least k with r^k >= 2^b, which is ceil(b / log2 r).
+constexpr size_t __canonical_calls(__random_uint128 __r, __random_uint128 __p, __random_uint128 __target,
+                                   size_t __k) {
+  return __p >= __target ? __k
+         : __p > ~__random_uint128(0) / __r ? __k + 1
+                                           : __canonical_calls(__r, __p * __r, __target, __k + 1);
+}
+
 // Enough draws from g to fill the mantissa, as a fraction in [0, 1).
 template <class _RealType, size_t __bits, class _URNG>
 _RealType generate_canonical(_URNG& __g) {
   constexpr size_t __digits = static_cast<size_t>(numeric_limits<_RealType>::digits);
   constexpr size_t __b = __bits < __digits ? __bits : __digits;
-  const long double __r = static_cast<long double>(__g.max()) - static_cast<long double>(__g.min()) + 1.0L;
-  const long double __k_exact = ceill(static_cast<long double>(__b) / log2l(__r));
-  const size_t __k = __k_exact < 1.0L ? 1 : static_cast<size_t>(__k_exact);
+  static_assert(__b < 128, "more bits than a draw count can be computed for");
+  constexpr __random_uint128 __range =
+      static_cast<__random_uint128>(_URNG::max()) - static_cast<__random_uint128>(_URNG::min()) + 1;
+  constexpr size_t __k =
+      __range <= 1 ? (__b ? __b : 1) : __canonical_calls(__range, __range, __random_uint128(1) << __b, 1);
+  const _RealType __r = static_cast<_RealType>(__range);
   _RealType __sum = 0;
   _RealType __mult = 1;
   for (size_t __i = 0; __i < __k; ++__i) {
-    __sum += static_cast<_RealType>(__g() - __g.min()) * __mult;
-    __mult *= static_cast<_RealType>(__r);
+    __sum += static_cast<_RealType>(__g() - _URNG::min()) * __mult;
+    __mult *= __r;
   }
   _RealType __ret = __sum / __mult;
   // Rounding may reach 1; the result must stay below it.
