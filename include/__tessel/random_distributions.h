@@ -42,6 +42,74 @@ inline _Real __random_unit_open(_URNG& __g) {
   friend bool operator==(const _Param& __x, const _Param& __y) { return __VA_ARGS__; } \
   friend bool operator!=(const _Param& __x, const _Param& __y) { return !(__x == __y); }
 
+// A distribution's parameter set of one or two parameters (with their
+// defaults), the distribution's constructors from them and its accessors.
+#define _TESSEL_DISTRIBUTION_PARAMS1(_Dist, _T1, __n1, __d1)                                       \
+  class param_type {                                                                              \
+   public:                                                                                        \
+    typedef _Dist distribution_type;                                                              \
+    explicit param_type(_T1 __x1 = __d1) : _M_1(__x1) {}                                           \
+    _T1 __n1() const { return _M_1; }                                                             \
+    _TESSEL_PARAM_COMPARE(param_type, __x._M_1 == __y._M_1)                                       \
+                                                                                                  \
+   private:                                                                                       \
+    _T1 _M_1;                                                                                     \
+  };                                                                                              \
+  _Dist() : _Dist(__d1) {}                                                                        \
+  explicit _Dist(_T1 __x1) : _M_param(__x1) {}                                                    \
+  explicit _Dist(const param_type& __p) : _M_param(__p) {}                                        \
+  _T1 __n1() const { return _M_param.__n1(); }
+
+#define _TESSEL_DISTRIBUTION_PARAMS2(_Dist, _T1, __n1, __d1, _T2, __n2, __d2)                      \
+  class param_type {                                                                              \
+   public:                                                                                        \
+    typedef _Dist distribution_type;                                                              \
+    explicit param_type(_T1 __x1 = __d1, _T2 __x2 = __d2) : _M_1(__x1), _M_2(__x2) {}              \
+    _T1 __n1() const { return _M_1; }                                                             \
+    _T2 __n2() const { return _M_2; }                                                             \
+    _TESSEL_PARAM_COMPARE(param_type, __x._M_1 == __y._M_1 && __x._M_2 == __y._M_2)               \
+                                                                                                  \
+   private:                                                                                       \
+    _T1 _M_1;                                                                                     \
+    _T2 _M_2;                                                                                     \
+  };                                                                                              \
+  _Dist() : _Dist(__d1) {}                                                                        \
+  explicit _Dist(_T1 __x1, _T2 __x2 = __d2) : _M_param(__x1, __x2) {}                             \
+  explicit _Dist(const param_type& __p) : _M_param(__p) {}                                        \
+  _T1 __n1() const { return _M_param.__n1(); }                                                    \
+  _T2 __n2() const { return _M_param.__n2(); }
+
+// What a distribution without state of its own has: a reset() that does
+// nothing, equality of the parameters, and I/O of the parameters alone.
+#define _TESSEL_STATELESS_DISTRIBUTION1(_Dist, _Real, _T1, __n1)                                  \
+  void reset() {}                                                                                 \
+  friend bool operator==(const _Dist& __x, const _Dist& __y) { return __x._M_param == __y._M_param; } \
+  template <class _CharT, class _Traits>                                                          \
+  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os, const _Dist& __d) { \
+    return __random_write<_Real>(__os, __d.__n1());                                               \
+  }                                                                                               \
+  template <class _CharT, class _Traits>                                                          \
+  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is, _Dist& __d) { \
+    _T1 __x1;                                                                                     \
+    if (__random_read(__is, __x1)) __d.param(param_type(__x1));                                   \
+    return __is;                                                                                  \
+  }
+
+#define _TESSEL_STATELESS_DISTRIBUTION2(_Dist, _Real, _T1, __n1, _T2, __n2)                       \
+  void reset() {}                                                                                 \
+  friend bool operator==(const _Dist& __x, const _Dist& __y) { return __x._M_param == __y._M_param; } \
+  template <class _CharT, class _Traits>                                                          \
+  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os, const _Dist& __d) { \
+    return __random_write<_Real>(__os, __d.__n1(), __d.__n2());                                   \
+  }                                                                                               \
+  template <class _CharT, class _Traits>                                                          \
+  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is, _Dist& __d) { \
+    _T1 __x1;                                                                                     \
+    _T2 __x2;                                                                                     \
+    if (__random_read(__is, __x1, __x2)) __d.param(param_type(__x1, __x2));                       \
+    return __is;                                                                                  \
+  }
+
 // Writes the values separated by spaces, in the random I/O format.
 template <class _Real, class _CharT, class _Traits, class... _Values>
 basic_ostream<_CharT, _Traits>& __random_write(basic_ostream<_CharT, _Traits>& __os, const _Values&... __v) {
@@ -72,23 +140,7 @@ class uniform_int_distribution {
  public:
   typedef _IntType result_type;
 
-  class param_type {
-   public:
-    typedef uniform_int_distribution distribution_type;
-    explicit param_type(_IntType __a = 0, _IntType __b = numeric_limits<_IntType>::max()) : _M_a(__a), _M_b(__b) {}
-    result_type a() const { return _M_a; }
-    result_type b() const { return _M_b; }
-    _TESSEL_PARAM_COMPARE(param_type, __x._M_a == __y._M_a && __x._M_b == __y._M_b)
-
-   private:
-    _IntType _M_a, _M_b;
-  };
-
-  uniform_int_distribution() : uniform_int_distribution(0) {}
-  explicit uniform_int_distribution(_IntType __a, _IntType __b = numeric_limits<_IntType>::max())
-      : _M_param(__a, __b) {}
-  explicit uniform_int_distribution(const param_type& __p) : _M_param(__p) {}
-  void reset() {}
+  _TESSEL_DISTRIBUTION_PARAMS2(uniform_int_distribution, _IntType, a, 0, _IntType, b, numeric_limits<_IntType>::max())
 
   // Values of the engine's range are scaled down by division, rejecting
   // the top partial bucket; a range wider than the engine's is built from
@@ -104,27 +156,11 @@ class uniform_int_distribution {
     return static_cast<result_type>(static_cast<_UInt>(static_cast<_UInt>(__p.a()) + static_cast<_UInt>(__r)));
   }
 
-  result_type a() const { return _M_param.a(); }
-  result_type b() const { return _M_param.b(); }
   result_type min() const { return a(); }
   result_type max() const { return b(); }
 
   _TESSEL_DISTRIBUTION_COMMON(uniform_int_distribution)
-  friend bool operator==(const uniform_int_distribution& __x, const uniform_int_distribution& __y) {
-    return __x._M_param == __y._M_param;
-  }
-  template <class _CharT, class _Traits>
-  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
-                                                    const uniform_int_distribution& __d) {
-    return __random_write<double>(__os, __d.a(), __d.b());
-  }
-  template <class _CharT, class _Traits>
-  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
-                                                    uniform_int_distribution& __d) {
-    _IntType __a, __b;
-    if (__random_read(__is, __a, __b)) __d.param(param_type(__a, __b));
-    return __is;
-  }
+  _TESSEL_STATELESS_DISTRIBUTION2(uniform_int_distribution, double, _IntType, a, _IntType, b)
 
  private:
   // A uniform value in [0, urange] from an engine giving [min, min + grange].
@@ -165,49 +201,18 @@ class uniform_real_distribution {
  public:
   typedef _RealType result_type;
 
-  class param_type {
-   public:
-    typedef uniform_real_distribution distribution_type;
-    explicit param_type(_RealType __a = 0.0, _RealType __b = 1.0) : _M_a(__a), _M_b(__b) {}
-    result_type a() const { return _M_a; }
-    result_type b() const { return _M_b; }
-    _TESSEL_PARAM_COMPARE(param_type, __x._M_a == __y._M_a && __x._M_b == __y._M_b)
-
-   private:
-    _RealType _M_a, _M_b;
-  };
-
-  uniform_real_distribution() : uniform_real_distribution(0.0) {}
-  explicit uniform_real_distribution(_RealType __a, _RealType __b = 1.0) : _M_param(__a, __b) {}
-  explicit uniform_real_distribution(const param_type& __p) : _M_param(__p) {}
-  void reset() {}
+  _TESSEL_DISTRIBUTION_PARAMS2(uniform_real_distribution, _RealType, a, 0.0, _RealType, b, 1.0)
 
   template <class _URNG>
   result_type operator()(_URNG& __g, const param_type& __p) {
     return __p.a() + (__p.b() - __p.a()) * __random_unit<_RealType>(__g);
   }
 
-  result_type a() const { return _M_param.a(); }
-  result_type b() const { return _M_param.b(); }
   result_type min() const { return a(); }
   result_type max() const { return b(); }
 
   _TESSEL_DISTRIBUTION_COMMON(uniform_real_distribution)
-  friend bool operator==(const uniform_real_distribution& __x, const uniform_real_distribution& __y) {
-    return __x._M_param == __y._M_param;
-  }
-  template <class _CharT, class _Traits>
-  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
-                                                    const uniform_real_distribution& __d) {
-    return __random_write<_RealType>(__os, __d.a(), __d.b());
-  }
-  template <class _CharT, class _Traits>
-  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
-                                                    uniform_real_distribution& __d) {
-    _RealType __a, __b;
-    if (__random_read(__is, __a, __b)) __d.param(param_type(__a, __b));
-    return __is;
-  }
+  _TESSEL_STATELESS_DISTRIBUTION2(uniform_real_distribution, _RealType, _RealType, a, _RealType, b)
 
  private:
   param_type _M_param;
@@ -219,47 +224,18 @@ class bernoulli_distribution {
  public:
   typedef bool result_type;
 
-  class param_type {
-   public:
-    typedef bernoulli_distribution distribution_type;
-    explicit param_type(double __p = 0.5) : _M_p(__p) {}
-    double p() const { return _M_p; }
-    _TESSEL_PARAM_COMPARE(param_type, __x._M_p == __y._M_p)
-
-   private:
-    double _M_p;
-  };
-
-  bernoulli_distribution() : bernoulli_distribution(0.5) {}
-  explicit bernoulli_distribution(double __p) : _M_param(__p) {}
-  explicit bernoulli_distribution(const param_type& __p) : _M_param(__p) {}
-  void reset() {}
+  _TESSEL_DISTRIBUTION_PARAMS1(bernoulli_distribution, double, p, 0.5)
 
   template <class _URNG>
   result_type operator()(_URNG& __g, const param_type& __p) {
     return __random_unit<double>(__g) < __p.p();
   }
 
-  double p() const { return _M_param.p(); }
   result_type min() const { return false; }
   result_type max() const { return true; }
 
   _TESSEL_DISTRIBUTION_COMMON(bernoulli_distribution)
-  friend bool operator==(const bernoulli_distribution& __x, const bernoulli_distribution& __y) {
-    return __x._M_param == __y._M_param;
-  }
-  template <class _CharT, class _Traits>
-  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
-                                                    const bernoulli_distribution& __d) {
-    return __random_write<double>(__os, __d.p());
-  }
-  template <class _CharT, class _Traits>
-  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
-                                                    bernoulli_distribution& __d) {
-    double __p;
-    if (__random_read(__is, __p)) __d.param(param_type(__p));
-    return __is;
-  }
+  _TESSEL_STATELESS_DISTRIBUTION1(bernoulli_distribution, double, double, p)
 
  private:
   param_type _M_param;
@@ -276,21 +252,7 @@ class normal_distribution {
  public:
   typedef _RealType result_type;
 
-  class param_type {
-   public:
-    typedef normal_distribution distribution_type;
-    explicit param_type(_RealType __mean = 0.0, _RealType __stddev = 1.0) : _M_mean(__mean), _M_stddev(__stddev) {}
-    _RealType mean() const { return _M_mean; }
-    _RealType stddev() const { return _M_stddev; }
-    _TESSEL_PARAM_COMPARE(param_type, __x._M_mean == __y._M_mean && __x._M_stddev == __y._M_stddev)
-
-   private:
-    _RealType _M_mean, _M_stddev;
-  };
-
-  normal_distribution() : normal_distribution(0.0) {}
-  explicit normal_distribution(_RealType __mean, _RealType __stddev = 1.0) : _M_param(__mean, __stddev) {}
-  explicit normal_distribution(const param_type& __p) : _M_param(__p) {}
+  _TESSEL_DISTRIBUTION_PARAMS2(normal_distribution, _RealType, mean, 0.0, _RealType, stddev, 1.0)
   void reset() { _M_saved_available = false; }
 
   template <class _URNG>
@@ -314,8 +276,6 @@ class normal_distribution {
     return __z * __p.stddev() + __p.mean();
   }
 
-  _RealType mean() const { return _M_param.mean(); }
-  _RealType stddev() const { return _M_param.stddev(); }
   result_type min() const { return numeric_limits<_RealType>::lowest(); }
   result_type max() const { return numeric_limits<_RealType>::max(); }
 
@@ -359,21 +319,7 @@ class lognormal_distribution {
  public:
   typedef _RealType result_type;
 
-  class param_type {
-   public:
-    typedef lognormal_distribution distribution_type;
-    explicit param_type(_RealType __m = 0.0, _RealType __s = 1.0) : _M_m(__m), _M_s(__s) {}
-    _RealType m() const { return _M_m; }
-    _RealType s() const { return _M_s; }
-    _TESSEL_PARAM_COMPARE(param_type, __x._M_m == __y._M_m && __x._M_s == __y._M_s)
-
-   private:
-    _RealType _M_m, _M_s;
-  };
-
-  lognormal_distribution() : lognormal_distribution(0.0) {}
-  explicit lognormal_distribution(_RealType __m, _RealType __s = 1.0) : _M_param(__m, __s) {}
-  explicit lognormal_distribution(const param_type& __p) : _M_param(__p) {}
+  _TESSEL_DISTRIBUTION_PARAMS2(lognormal_distribution, _RealType, m, 0.0, _RealType, s, 1.0)
   void reset() { _M_nd.reset(); }
 
   template <class _URNG>
@@ -381,8 +327,6 @@ class lognormal_distribution {
     return exp(__p.s() * _M_nd(__g) + __p.m());
   }
 
-  _RealType m() const { return _M_param.m(); }
-  _RealType s() const { return _M_param.s(); }
   result_type min() const { return 0; }
   result_type max() const { return numeric_limits<_RealType>::max(); }
 
@@ -424,21 +368,7 @@ class gamma_distribution {
  public:
   typedef _RealType result_type;
 
-  class param_type {
-   public:
-    typedef gamma_distribution distribution_type;
-    explicit param_type(_RealType __alpha = 1.0, _RealType __beta = 1.0) : _M_alpha(__alpha), _M_beta(__beta) {}
-    _RealType alpha() const { return _M_alpha; }
-    _RealType beta() const { return _M_beta; }
-    _TESSEL_PARAM_COMPARE(param_type, __x._M_alpha == __y._M_alpha && __x._M_beta == __y._M_beta)
-
-   private:
-    _RealType _M_alpha, _M_beta;
-  };
-
-  gamma_distribution() : gamma_distribution(1.0) {}
-  explicit gamma_distribution(_RealType __alpha, _RealType __beta = 1.0) : _M_param(__alpha, __beta) {}
-  explicit gamma_distribution(const param_type& __p) : _M_param(__p) {}
+  _TESSEL_DISTRIBUTION_PARAMS2(gamma_distribution, _RealType, alpha, 1.0, _RealType, beta, 1.0)
   void reset() { _M_nd.reset(); }
 
   template <class _URNG>
@@ -466,8 +396,6 @@ class gamma_distribution {
     return __r * __p.beta();
   }
 
-  _RealType alpha() const { return _M_param.alpha(); }
-  _RealType beta() const { return _M_param.beta(); }
   result_type min() const { return 0; }
   result_type max() const { return numeric_limits<_RealType>::max(); }
 
@@ -507,20 +435,7 @@ class chi_squared_distribution {
  public:
   typedef _RealType result_type;
 
-  class param_type {
-   public:
-    typedef chi_squared_distribution distribution_type;
-    explicit param_type(_RealType __n = 1) : _M_n(__n) {}
-    _RealType n() const { return _M_n; }
-    _TESSEL_PARAM_COMPARE(param_type, __x._M_n == __y._M_n)
-
-   private:
-    _RealType _M_n;
-  };
-
-  chi_squared_distribution() : chi_squared_distribution(1) {}
-  explicit chi_squared_distribution(_RealType __n) : _M_param(__n) {}
-  explicit chi_squared_distribution(const param_type& __p) : _M_param(__p) {}
+  _TESSEL_DISTRIBUTION_PARAMS1(chi_squared_distribution, _RealType, n, 1)
   void reset() { _M_inner.reset(); }
 
   template <class _URNG>
@@ -528,7 +443,6 @@ class chi_squared_distribution {
     return _RealType(2) * _M_inner(__g, typename gamma_distribution<_RealType>::param_type(__p.n() / 2, 1));
   }
 
-  _RealType n() const { return _M_param.n(); }
   result_type min() const { return 0; }
   result_type max() const { return numeric_limits<_RealType>::max(); }
 
@@ -568,22 +482,7 @@ class cauchy_distribution {
  public:
   typedef _RealType result_type;
 
-  class param_type {
-   public:
-    typedef cauchy_distribution distribution_type;
-    explicit param_type(_RealType __a = 0.0, _RealType __b = 1.0) : _M_a(__a), _M_b(__b) {}
-    _RealType a() const { return _M_a; }
-    _RealType b() const { return _M_b; }
-    _TESSEL_PARAM_COMPARE(param_type, __x._M_a == __y._M_a && __x._M_b == __y._M_b)
-
-   private:
-    _RealType _M_a, _M_b;
-  };
-
-  cauchy_distribution() : cauchy_distribution(0.0) {}
-  explicit cauchy_distribution(_RealType __a, _RealType __b = 1.0) : _M_param(__a, __b) {}
-  explicit cauchy_distribution(const param_type& __p) : _M_param(__p) {}
-  void reset() {}
+  _TESSEL_DISTRIBUTION_PARAMS2(cauchy_distribution, _RealType, a, 0.0, _RealType, b, 1.0)
 
   template <class _URNG>
   result_type operator()(_URNG& __g, const param_type& __p) {
@@ -595,27 +494,11 @@ class cauchy_distribution {
     return __p.a() + __p.b() * tan(__pi * (__u - _RealType(0.5)));
   }
 
-  _RealType a() const { return _M_param.a(); }
-  _RealType b() const { return _M_param.b(); }
   result_type min() const { return numeric_limits<_RealType>::lowest(); }
   result_type max() const { return numeric_limits<_RealType>::max(); }
 
   _TESSEL_DISTRIBUTION_COMMON(cauchy_distribution)
-  friend bool operator==(const cauchy_distribution& __x, const cauchy_distribution& __y) {
-    return __x._M_param == __y._M_param;
-  }
-  template <class _CharT, class _Traits>
-  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
-                                                    const cauchy_distribution& __d) {
-    return __random_write<_RealType>(__os, __d.a(), __d.b());
-  }
-  template <class _CharT, class _Traits>
-  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
-                                                    cauchy_distribution& __d) {
-    _RealType __a, __b;
-    if (__random_read(__is, __a, __b)) __d.param(param_type(__a, __b));
-    return __is;
-  }
+  _TESSEL_STATELESS_DISTRIBUTION2(cauchy_distribution, _RealType, _RealType, a, _RealType, b)
 
  private:
   param_type _M_param;
@@ -630,21 +513,7 @@ class fisher_f_distribution {
  public:
   typedef _RealType result_type;
 
-  class param_type {
-   public:
-    typedef fisher_f_distribution distribution_type;
-    explicit param_type(_RealType __m = 1, _RealType __n = 1) : _M_m(__m), _M_n(__n) {}
-    _RealType m() const { return _M_m; }
-    _RealType n() const { return _M_n; }
-    _TESSEL_PARAM_COMPARE(param_type, __x._M_m == __y._M_m && __x._M_n == __y._M_n)
-
-   private:
-    _RealType _M_m, _M_n;
-  };
-
-  fisher_f_distribution() : fisher_f_distribution(1) {}
-  explicit fisher_f_distribution(_RealType __m, _RealType __n = 1) : _M_param(__m, __n) {}
-  explicit fisher_f_distribution(const param_type& __p) : _M_param(__p) {}
+  _TESSEL_DISTRIBUTION_PARAMS2(fisher_f_distribution, _RealType, m, 1, _RealType, n, 1)
   void reset() {
     _M_gm.reset();
     _M_gn.reset();
@@ -658,8 +527,6 @@ class fisher_f_distribution {
     return (__x * __p.n()) / (__y * __p.m());
   }
 
-  _RealType m() const { return _M_param.m(); }
-  _RealType n() const { return _M_param.n(); }
   result_type min() const { return 0; }
   result_type max() const { return numeric_limits<_RealType>::max(); }
 
@@ -701,20 +568,7 @@ class student_t_distribution {
  public:
   typedef _RealType result_type;
 
-  class param_type {
-   public:
-    typedef student_t_distribution distribution_type;
-    explicit param_type(_RealType __n = 1) : _M_n(__n) {}
-    _RealType n() const { return _M_n; }
-    _TESSEL_PARAM_COMPARE(param_type, __x._M_n == __y._M_n)
-
-   private:
-    _RealType _M_n;
-  };
-
-  student_t_distribution() : student_t_distribution(1) {}
-  explicit student_t_distribution(_RealType __n) : _M_param(__n) {}
-  explicit student_t_distribution(const param_type& __p) : _M_param(__p) {}
+  _TESSEL_DISTRIBUTION_PARAMS1(student_t_distribution, _RealType, n, 1)
   void reset() {
     _M_nd.reset();
     _M_gd.reset();
@@ -727,7 +581,6 @@ class student_t_distribution {
     return _M_nd(__g) * sqrt(__p.n() / __chi2);
   }
 
-  _RealType n() const { return _M_param.n(); }
   result_type min() const { return numeric_limits<_RealType>::lowest(); }
   result_type max() const { return numeric_limits<_RealType>::max(); }
 
@@ -771,47 +624,18 @@ class exponential_distribution {
  public:
   typedef _RealType result_type;
 
-  class param_type {
-   public:
-    typedef exponential_distribution distribution_type;
-    explicit param_type(_RealType __lambda = 1.0) : _M_lambda(__lambda) {}
-    _RealType lambda() const { return _M_lambda; }
-    _TESSEL_PARAM_COMPARE(param_type, __x._M_lambda == __y._M_lambda)
-
-   private:
-    _RealType _M_lambda;
-  };
-
-  exponential_distribution() : exponential_distribution(1.0) {}
-  explicit exponential_distribution(_RealType __lambda) : _M_param(__lambda) {}
-  explicit exponential_distribution(const param_type& __p) : _M_param(__p) {}
-  void reset() {}
+  _TESSEL_DISTRIBUTION_PARAMS1(exponential_distribution, _RealType, lambda, 1.0)
 
   template <class _URNG>
   result_type operator()(_URNG& __g, const param_type& __p) {
     return -log(__random_unit_open<_RealType>(__g)) / __p.lambda();
   }
 
-  _RealType lambda() const { return _M_param.lambda(); }
   result_type min() const { return 0; }
   result_type max() const { return numeric_limits<_RealType>::max(); }
 
   _TESSEL_DISTRIBUTION_COMMON(exponential_distribution)
-  friend bool operator==(const exponential_distribution& __x, const exponential_distribution& __y) {
-    return __x._M_param == __y._M_param;
-  }
-  template <class _CharT, class _Traits>
-  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
-                                                    const exponential_distribution& __d) {
-    return __random_write<_RealType>(__os, __d.lambda());
-  }
-  template <class _CharT, class _Traits>
-  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
-                                                    exponential_distribution& __d) {
-    _RealType __lambda;
-    if (__random_read(__is, __lambda)) __d.param(param_type(__lambda));
-    return __is;
-  }
+  _TESSEL_STATELESS_DISTRIBUTION1(exponential_distribution, _RealType, _RealType, lambda)
 
  private:
   param_type _M_param;
@@ -826,49 +650,18 @@ class weibull_distribution {
  public:
   typedef _RealType result_type;
 
-  class param_type {
-   public:
-    typedef weibull_distribution distribution_type;
-    explicit param_type(_RealType __a = 1.0, _RealType __b = 1.0) : _M_a(__a), _M_b(__b) {}
-    _RealType a() const { return _M_a; }
-    _RealType b() const { return _M_b; }
-    _TESSEL_PARAM_COMPARE(param_type, __x._M_a == __y._M_a && __x._M_b == __y._M_b)
-
-   private:
-    _RealType _M_a, _M_b;
-  };
-
-  weibull_distribution() : weibull_distribution(1.0) {}
-  explicit weibull_distribution(_RealType __a, _RealType __b = 1.0) : _M_param(__a, __b) {}
-  explicit weibull_distribution(const param_type& __p) : _M_param(__p) {}
-  void reset() {}
+  _TESSEL_DISTRIBUTION_PARAMS2(weibull_distribution, _RealType, a, 1.0, _RealType, b, 1.0)
 
   template <class _URNG>
   result_type operator()(_URNG& __g, const param_type& __p) {
     return __p.b() * pow(-log(__random_unit_open<_RealType>(__g)), _RealType(1) / __p.a());
   }
 
-  _RealType a() const { return _M_param.a(); }
-  _RealType b() const { return _M_param.b(); }
   result_type min() const { return 0; }
   result_type max() const { return numeric_limits<_RealType>::max(); }
 
   _TESSEL_DISTRIBUTION_COMMON(weibull_distribution)
-  friend bool operator==(const weibull_distribution& __x, const weibull_distribution& __y) {
-    return __x._M_param == __y._M_param;
-  }
-  template <class _CharT, class _Traits>
-  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
-                                                    const weibull_distribution& __d) {
-    return __random_write<_RealType>(__os, __d.a(), __d.b());
-  }
-  template <class _CharT, class _Traits>
-  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
-                                                    weibull_distribution& __d) {
-    _RealType __a, __b;
-    if (__random_read(__is, __a, __b)) __d.param(param_type(__a, __b));
-    return __is;
-  }
+  _TESSEL_STATELESS_DISTRIBUTION2(weibull_distribution, _RealType, _RealType, a, _RealType, b)
 
  private:
   param_type _M_param;
@@ -883,22 +676,7 @@ class extreme_value_distribution {
  public:
   typedef _RealType result_type;
 
-  class param_type {
-   public:
-    typedef extreme_value_distribution distribution_type;
-    explicit param_type(_RealType __a = 0.0, _RealType __b = 1.0) : _M_a(__a), _M_b(__b) {}
-    _RealType a() const { return _M_a; }
-    _RealType b() const { return _M_b; }
-    _TESSEL_PARAM_COMPARE(param_type, __x._M_a == __y._M_a && __x._M_b == __y._M_b)
-
-   private:
-    _RealType _M_a, _M_b;
-  };
-
-  extreme_value_distribution() : extreme_value_distribution(0.0) {}
-  explicit extreme_value_distribution(_RealType __a, _RealType __b = 1.0) : _M_param(__a, __b) {}
-  explicit extreme_value_distribution(const param_type& __p) : _M_param(__p) {}
-  void reset() {}
+  _TESSEL_DISTRIBUTION_PARAMS2(extreme_value_distribution, _RealType, a, 0.0, _RealType, b, 1.0)
 
   template <class _URNG>
   result_type operator()(_URNG& __g, const param_type& __p) {
@@ -909,27 +687,11 @@ class extreme_value_distribution {
     return __p.a() - __p.b() * log(-log(__u));
   }
 
-  _RealType a() const { return _M_param.a(); }
-  _RealType b() const { return _M_param.b(); }
   result_type min() const { return numeric_limits<_RealType>::lowest(); }
   result_type max() const { return numeric_limits<_RealType>::max(); }
 
   _TESSEL_DISTRIBUTION_COMMON(extreme_value_distribution)
-  friend bool operator==(const extreme_value_distribution& __x, const extreme_value_distribution& __y) {
-    return __x._M_param == __y._M_param;
-  }
-  template <class _CharT, class _Traits>
-  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
-                                                    const extreme_value_distribution& __d) {
-    return __random_write<_RealType>(__os, __d.a(), __d.b());
-  }
-  template <class _CharT, class _Traits>
-  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
-                                                    extreme_value_distribution& __d) {
-    _RealType __a, __b;
-    if (__random_read(__is, __a, __b)) __d.param(param_type(__a, __b));
-    return __is;
-  }
+  _TESSEL_STATELESS_DISTRIBUTION2(extreme_value_distribution, _RealType, _RealType, a, _RealType, b)
 
  private:
   param_type _M_param;
@@ -946,21 +708,7 @@ class poisson_distribution {
  public:
   typedef _IntType result_type;
 
-  class param_type {
-   public:
-    typedef poisson_distribution distribution_type;
-    explicit param_type(double __mean = 1.0) : _M_mean(__mean) {}
-    double mean() const { return _M_mean; }
-    _TESSEL_PARAM_COMPARE(param_type, __x._M_mean == __y._M_mean)
-
-   private:
-    double _M_mean;
-  };
-
-  poisson_distribution() : poisson_distribution(1.0) {}
-  explicit poisson_distribution(double __mean) : _M_param(__mean) {}
-  explicit poisson_distribution(const param_type& __p) : _M_param(__p) {}
-  void reset() {}
+  _TESSEL_DISTRIBUTION_PARAMS1(poisson_distribution, double, mean, 1.0)
 
   template <class _URNG>
   result_type operator()(_URNG& __g, const param_type& __p) {
@@ -995,26 +743,11 @@ class poisson_distribution {
     }
   }
 
-  double mean() const { return _M_param.mean(); }
   result_type min() const { return 0; }
   result_type max() const { return numeric_limits<_IntType>::max(); }
 
   _TESSEL_DISTRIBUTION_COMMON(poisson_distribution)
-  friend bool operator==(const poisson_distribution& __x, const poisson_distribution& __y) {
-    return __x._M_param == __y._M_param;
-  }
-  template <class _CharT, class _Traits>
-  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
-                                                    const poisson_distribution& __d) {
-    return __random_write<double>(__os, __d.mean());
-  }
-  template <class _CharT, class _Traits>
-  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
-                                                    poisson_distribution& __d) {
-    double __mean;
-    if (__random_read(__is, __mean)) __d.param(param_type(__mean));
-    return __is;
-  }
+  _TESSEL_STATELESS_DISTRIBUTION1(poisson_distribution, double, double, mean)
 
  private:
   param_type _M_param;
@@ -1032,22 +765,7 @@ class binomial_distribution {
  public:
   typedef _IntType result_type;
 
-  class param_type {
-   public:
-    typedef binomial_distribution distribution_type;
-    explicit param_type(_IntType __t = 1, double __p = 0.5) : _M_t(__t), _M_p(__p) {}
-    _IntType t() const { return _M_t; }
-    double p() const { return _M_p; }
-    _TESSEL_PARAM_COMPARE(param_type, __x._M_t == __y._M_t && __x._M_p == __y._M_p)
-
-   private:
-    _IntType _M_t;
-    double _M_p;
-  };
-
-  binomial_distribution() : binomial_distribution(1) {}
-  explicit binomial_distribution(_IntType __t, double __p = 0.5) : _M_param(__t, __p) {}
-  explicit binomial_distribution(const param_type& __p) : _M_param(__p) {}
+  _TESSEL_DISTRIBUTION_PARAMS2(binomial_distribution, _IntType, t, 1, double, p, 0.5)
   void reset() { _M_gd.reset(); }
 
   template <class _URNG>
@@ -1078,8 +796,6 @@ class binomial_distribution {
     return __count;
   }
 
-  _IntType t() const { return _M_param.t(); }
-  double p() const { return _M_param.p(); }
   result_type min() const { return 0; }
   result_type max() const { return t(); }
 
@@ -1120,21 +836,7 @@ class geometric_distribution {
  public:
   typedef _IntType result_type;
 
-  class param_type {
-   public:
-    typedef geometric_distribution distribution_type;
-    explicit param_type(double __p = 0.5) : _M_p(__p) {}
-    double p() const { return _M_p; }
-    _TESSEL_PARAM_COMPARE(param_type, __x._M_p == __y._M_p)
-
-   private:
-    double _M_p;
-  };
-
-  geometric_distribution() : geometric_distribution(0.5) {}
-  explicit geometric_distribution(double __p) : _M_param(__p) {}
-  explicit geometric_distribution(const param_type& __p) : _M_param(__p) {}
-  void reset() {}
+  _TESSEL_DISTRIBUTION_PARAMS1(geometric_distribution, double, p, 0.5)
 
   // The number of failures before the first success: floor(log U / log(1-p)).
   template <class _URNG>
@@ -1145,26 +847,11 @@ class geometric_distribution {
     return __k >= __max ? numeric_limits<_IntType>::max() : static_cast<_IntType>(__k);
   }
 
-  double p() const { return _M_param.p(); }
   result_type min() const { return 0; }
   result_type max() const { return numeric_limits<_IntType>::max(); }
 
   _TESSEL_DISTRIBUTION_COMMON(geometric_distribution)
-  friend bool operator==(const geometric_distribution& __x, const geometric_distribution& __y) {
-    return __x._M_param == __y._M_param;
-  }
-  template <class _CharT, class _Traits>
-  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
-                                                    const geometric_distribution& __d) {
-    return __random_write<double>(__os, __d.p());
-  }
-  template <class _CharT, class _Traits>
-  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
-                                                    geometric_distribution& __d) {
-    double __p;
-    if (__random_read(__is, __p)) __d.param(param_type(__p));
-    return __is;
-  }
+  _TESSEL_STATELESS_DISTRIBUTION1(geometric_distribution, double, double, p)
 
  private:
   param_type _M_param;
@@ -1180,22 +867,7 @@ class negative_binomial_distribution {
  public:
   typedef _IntType result_type;
 
-  class param_type {
-   public:
-    typedef negative_binomial_distribution distribution_type;
-    explicit param_type(_IntType __k = 1, double __p = 0.5) : _M_k(__k), _M_p(__p) {}
-    _IntType k() const { return _M_k; }
-    double p() const { return _M_p; }
-    _TESSEL_PARAM_COMPARE(param_type, __x._M_k == __y._M_k && __x._M_p == __y._M_p)
-
-   private:
-    _IntType _M_k;
-    double _M_p;
-  };
-
-  negative_binomial_distribution() : negative_binomial_distribution(1) {}
-  explicit negative_binomial_distribution(_IntType __k, double __p = 0.5) : _M_param(__k, __p) {}
-  explicit negative_binomial_distribution(const param_type& __p) : _M_param(__p) {}
+  _TESSEL_DISTRIBUTION_PARAMS2(negative_binomial_distribution, _IntType, k, 1, double, p, 0.5)
   void reset() { _M_gd.reset(); }
 
   template <class _URNG>
@@ -1207,8 +879,6 @@ class negative_binomial_distribution {
     return __pd(__g);
   }
 
-  _IntType k() const { return _M_param.k(); }
-  double p() const { return _M_param.p(); }
   result_type min() const { return 0; }
   result_type max() const { return numeric_limits<_IntType>::max(); }
 
@@ -1675,6 +1345,10 @@ class piecewise_linear_distribution {
 
 #undef _TESSEL_PARAM_COMPARE
 #undef _TESSEL_DISTRIBUTION_COMMON
+#undef _TESSEL_DISTRIBUTION_PARAMS1
+#undef _TESSEL_DISTRIBUTION_PARAMS2
+#undef _TESSEL_STATELESS_DISTRIBUTION1
+#undef _TESSEL_STATELESS_DISTRIBUTION2
 
 }  // namespace std
 
