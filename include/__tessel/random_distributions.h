@@ -110,6 +110,50 @@ inline _Real __random_unit_open(_URNG& __g) {
     return __is;                                                                                  \
   }
 
+// What a distribution drawing through one other distribution (its member
+// _M_inner, whose state it carries) has: equality of both, and I/O of the
+// parameters followed by the inner distribution.
+#define _TESSEL_NESTED_DISTRIBUTION1(_Dist, _Real, _T1, __n1)                                     \
+  friend bool operator==(const _Dist& __x, const _Dist& __y) {                                    \
+    return __x._M_param == __y._M_param && __x._M_inner == __y._M_inner;                          \
+  }                                                                                               \
+  template <class _CharT, class _Traits>                                                          \
+  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os, const _Dist& __d) { \
+    __random_write<_Real>(__os, __d.__n1());                                                      \
+    return __os << __os.widen(' ') << __d._M_inner;                                               \
+  }                                                                                               \
+  template <class _CharT, class _Traits>                                                          \
+  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is, _Dist& __d) { \
+    _T1 __x1;                                                                                     \
+    decltype(__d._M_inner) __inner;                                                               \
+    if (__random_read(__is, __x1) && (__is >> __inner)) {                                         \
+      __d.param(param_type(__x1));                                                                \
+      __d._M_inner = __inner;                                                                     \
+    }                                                                                             \
+    return __is;                                                                                  \
+  }
+
+#define _TESSEL_NESTED_DISTRIBUTION2(_Dist, _Real, _T1, __n1, _T2, __n2)                          \
+  friend bool operator==(const _Dist& __x, const _Dist& __y) {                                    \
+    return __x._M_param == __y._M_param && __x._M_inner == __y._M_inner;                          \
+  }                                                                                               \
+  template <class _CharT, class _Traits>                                                          \
+  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os, const _Dist& __d) { \
+    __random_write<_Real>(__os, __d.__n1(), __d.__n2());                                          \
+    return __os << __os.widen(' ') << __d._M_inner;                                               \
+  }                                                                                               \
+  template <class _CharT, class _Traits>                                                          \
+  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is, _Dist& __d) { \
+    _T1 __x1;                                                                                     \
+    _T2 __x2;                                                                                     \
+    decltype(__d._M_inner) __inner;                                                               \
+    if (__random_read(__is, __x1, __x2) && (__is >> __inner)) {                                   \
+      __d.param(param_type(__x1, __x2));                                                          \
+      __d._M_inner = __inner;                                                                     \
+    }                                                                                             \
+    return __is;                                                                                  \
+  }
+
 // Writes the values separated by spaces, in the random I/O format.
 template <class _Real, class _CharT, class _Traits, class... _Values>
 basic_ostream<_CharT, _Traits>& __random_write(basic_ostream<_CharT, _Traits>& __os, const _Values&... __v) {
@@ -320,41 +364,22 @@ class lognormal_distribution {
   typedef _RealType result_type;
 
   _TESSEL_DISTRIBUTION_PARAMS2(lognormal_distribution, _RealType, m, 0.0, _RealType, s, 1.0)
-  void reset() { _M_nd.reset(); }
+  void reset() { _M_inner.reset(); }
 
   template <class _URNG>
   result_type operator()(_URNG& __g, const param_type& __p) {
-    return exp(__p.s() * _M_nd(__g) + __p.m());
+    return exp(__p.s() * _M_inner(__g) + __p.m());
   }
 
   result_type min() const { return 0; }
   result_type max() const { return numeric_limits<_RealType>::max(); }
 
   _TESSEL_DISTRIBUTION_COMMON(lognormal_distribution)
-  friend bool operator==(const lognormal_distribution& __x, const lognormal_distribution& __y) {
-    return __x._M_param == __y._M_param && __x._M_nd == __y._M_nd;
-  }
-  template <class _CharT, class _Traits>
-  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
-                                                    const lognormal_distribution& __d) {
-    __random_write<_RealType>(__os, __d.m(), __d.s());
-    return __os << __os.widen(' ') << __d._M_nd;
-  }
-  template <class _CharT, class _Traits>
-  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
-                                                    lognormal_distribution& __d) {
-    _RealType __m, __s;
-    normal_distribution<_RealType> __nd;
-    if (__random_read(__is, __m, __s) && (__is >> __nd)) {
-      __d.param(param_type(__m, __s));
-      __d._M_nd = __nd;
-    }
-    return __is;
-  }
+  _TESSEL_NESTED_DISTRIBUTION2(lognormal_distribution, _RealType, _RealType, m, _RealType, s)
 
  private:
   param_type _M_param;
-  normal_distribution<_RealType> _M_nd;
+  normal_distribution<_RealType> _M_inner;
 };
 
 // -------------------------------------------------------- gamma_distribution
@@ -369,7 +394,7 @@ class gamma_distribution {
   typedef _RealType result_type;
 
   _TESSEL_DISTRIBUTION_PARAMS2(gamma_distribution, _RealType, alpha, 1.0, _RealType, beta, 1.0)
-  void reset() { _M_nd.reset(); }
+  void reset() { _M_inner.reset(); }
 
   template <class _URNG>
   result_type operator()(_URNG& __g, const param_type& __p) {
@@ -382,7 +407,7 @@ class gamma_distribution {
     for (;;) {
       _RealType __x;
       do {
-        __x = _M_nd(__g);
+        __x = _M_inner(__g);
         __v = _RealType(1) + __c * __x;
       } while (__v <= _RealType(0));
       __v = __v * __v * __v;
@@ -400,30 +425,11 @@ class gamma_distribution {
   result_type max() const { return numeric_limits<_RealType>::max(); }
 
   _TESSEL_DISTRIBUTION_COMMON(gamma_distribution)
-  friend bool operator==(const gamma_distribution& __x, const gamma_distribution& __y) {
-    return __x._M_param == __y._M_param && __x._M_nd == __y._M_nd;
-  }
-  template <class _CharT, class _Traits>
-  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
-                                                    const gamma_distribution& __d) {
-    __random_write<_RealType>(__os, __d.alpha(), __d.beta());
-    return __os << __os.widen(' ') << __d._M_nd;
-  }
-  template <class _CharT, class _Traits>
-  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
-                                                    gamma_distribution& __d) {
-    _RealType __alpha, __beta;
-    normal_distribution<_RealType> __nd;
-    if (__random_read(__is, __alpha, __beta) && (__is >> __nd)) {
-      __d.param(param_type(__alpha, __beta));
-      __d._M_nd = __nd;
-    }
-    return __is;
-  }
+  _TESSEL_NESTED_DISTRIBUTION2(gamma_distribution, _RealType, _RealType, alpha, _RealType, beta)
 
  private:
   param_type _M_param;
-  normal_distribution<_RealType> _M_nd;
+  normal_distribution<_RealType> _M_inner;
 };
 
 // ---------------------------------------------------- chi_squared_distribution
@@ -447,26 +453,7 @@ class chi_squared_distribution {
   result_type max() const { return numeric_limits<_RealType>::max(); }
 
   _TESSEL_DISTRIBUTION_COMMON(chi_squared_distribution)
-  friend bool operator==(const chi_squared_distribution& __x, const chi_squared_distribution& __y) {
-    return __x._M_param == __y._M_param && __x._M_inner == __y._M_inner;
-  }
-  template <class _CharT, class _Traits>
-  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
-                                                    const chi_squared_distribution& __d) {
-    __random_write<_RealType>(__os, __d.n());
-    return __os << __os.widen(' ') << __d._M_inner;
-  }
-  template <class _CharT, class _Traits>
-  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
-                                                    chi_squared_distribution& __d) {
-    _RealType __n;
-    gamma_distribution<_RealType> __inner;
-    if (__random_read(__is, __n) && (__is >> __inner)) {
-      __d.param(param_type(__n));
-      __d._M_inner = __inner;
-    }
-    return __is;
-  }
+  _TESSEL_NESTED_DISTRIBUTION1(chi_squared_distribution, _RealType, _RealType, n)
 
  private:
   param_type _M_param;
@@ -766,7 +753,7 @@ class binomial_distribution {
   typedef _IntType result_type;
 
   _TESSEL_DISTRIBUTION_PARAMS2(binomial_distribution, _IntType, t, 1, double, p, 0.5)
-  void reset() { _M_gd.reset(); }
+  void reset() { _M_inner.reset(); }
 
   template <class _URNG>
   result_type operator()(_URNG& __g, const param_type& __param) {
@@ -779,8 +766,8 @@ class binomial_distribution {
       if (__p >= 1.0) return static_cast<_IntType>(__count + __t);
       const _IntType __a = 1 + __t / 2;
       const _IntType __b = __t + 1 - __a;
-      const double __ga = _M_gd(__g, _Gp(static_cast<double>(__a), 1.0));
-      const double __gb = _M_gd(__g, _Gp(static_cast<double>(__b), 1.0));
+      const double __ga = _M_inner(__g, _Gp(static_cast<double>(__a), 1.0));
+      const double __gb = _M_inner(__g, _Gp(static_cast<double>(__b), 1.0));
       const double __x = __ga / (__ga + __gb);
       if (__x >= __p) {
         __t = __a - 1;
@@ -800,31 +787,11 @@ class binomial_distribution {
   result_type max() const { return t(); }
 
   _TESSEL_DISTRIBUTION_COMMON(binomial_distribution)
-  friend bool operator==(const binomial_distribution& __x, const binomial_distribution& __y) {
-    return __x._M_param == __y._M_param && __x._M_gd == __y._M_gd;
-  }
-  template <class _CharT, class _Traits>
-  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
-                                                    const binomial_distribution& __d) {
-    __random_write<double>(__os, __d.t(), __d.p());
-    return __os << __os.widen(' ') << __d._M_gd;
-  }
-  template <class _CharT, class _Traits>
-  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
-                                                    binomial_distribution& __d) {
-    _IntType __t;
-    double __p;
-    gamma_distribution<double> __gd;
-    if (__random_read(__is, __t, __p) && (__is >> __gd)) {
-      __d.param(param_type(__t, __p));
-      __d._M_gd = __gd;
-    }
-    return __is;
-  }
+  _TESSEL_NESTED_DISTRIBUTION2(binomial_distribution, double, _IntType, t, double, p)
 
  private:
   param_type _M_param;
-  gamma_distribution<double> _M_gd;
+  gamma_distribution<double> _M_inner;
 };
 
 // ----------------------------------------------------- geometric_distribution
@@ -868,13 +835,13 @@ class negative_binomial_distribution {
   typedef _IntType result_type;
 
   _TESSEL_DISTRIBUTION_PARAMS2(negative_binomial_distribution, _IntType, k, 1, double, p, 0.5)
-  void reset() { _M_gd.reset(); }
+  void reset() { _M_inner.reset(); }
 
   template <class _URNG>
   result_type operator()(_URNG& __g, const param_type& __p) {
     if (__p.p() >= 1.0) return 0;
     typedef typename gamma_distribution<double>::param_type _Gp;
-    const double __mean = _M_gd(__g, _Gp(static_cast<double>(__p.k()), (1.0 - __p.p()) / __p.p()));
+    const double __mean = _M_inner(__g, _Gp(static_cast<double>(__p.k()), (1.0 - __p.p()) / __p.p()));
     poisson_distribution<_IntType> __pd(__mean);
     return __pd(__g);
   }
@@ -883,31 +850,11 @@ class negative_binomial_distribution {
   result_type max() const { return numeric_limits<_IntType>::max(); }
 
   _TESSEL_DISTRIBUTION_COMMON(negative_binomial_distribution)
-  friend bool operator==(const negative_binomial_distribution& __x, const negative_binomial_distribution& __y) {
-    return __x._M_param == __y._M_param && __x._M_gd == __y._M_gd;
-  }
-  template <class _CharT, class _Traits>
-  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
-                                                    const negative_binomial_distribution& __d) {
-    __random_write<double>(__os, __d.k(), __d.p());
-    return __os << __os.widen(' ') << __d._M_gd;
-  }
-  template <class _CharT, class _Traits>
-  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
-                                                    negative_binomial_distribution& __d) {
-    _IntType __k;
-    double __p;
-    gamma_distribution<double> __gd;
-    if (__random_read(__is, __k, __p) && (__is >> __gd)) {
-      __d.param(param_type(__k, __p));
-      __d._M_gd = __gd;
-    }
-    return __is;
-  }
+  _TESSEL_NESTED_DISTRIBUTION2(negative_binomial_distribution, double, _IntType, k, double, p)
 
  private:
   param_type _M_param;
-  gamma_distribution<double> _M_gd;
+  gamma_distribution<double> _M_inner;
 };
 
 // ------------------------------------------------------ discrete_distribution
@@ -1349,6 +1296,8 @@ class piecewise_linear_distribution {
 #undef _TESSEL_DISTRIBUTION_PARAMS2
 #undef _TESSEL_STATELESS_DISTRIBUTION1
 #undef _TESSEL_STATELESS_DISTRIBUTION2
+#undef _TESSEL_NESTED_DISTRIBUTION1
+#undef _TESSEL_NESTED_DISTRIBUTION2
 
 }  // namespace std
 
