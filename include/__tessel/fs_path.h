@@ -251,7 +251,7 @@ class path {
   path() noexcept {}
   path(const path& __p) = default;
   path(path&& __p) noexcept : _M_pathname(std::move(__p._M_pathname)), _M_cmpts(std::move(__p._M_cmpts)) {
-    __p.clear();
+    __p._M_moved_from();
   }
   path(string_type&& __s, format = auto_format) : _M_pathname(std::move(__s)) { _M_split_cmpts(); }
   template <class _Source, class = __zarn_cxx::__fs::__if_source<_Source>>
@@ -269,7 +269,7 @@ class path {
     if (&__p != this) {
       _M_pathname = std::move(__p._M_pathname);
       _M_cmpts = std::move(__p._M_cmpts);
-      __p.clear();
+      __p._M_moved_from();
     }
     return *this;
   }
@@ -496,6 +496,11 @@ class path {
   path(basic_string_view<value_type> __s, _Type __t) : _M_pathname(__s.data(), __s.size()) { _M_cmpts.type(__t); }
 
   _Type _M_type() const noexcept { return _M_cmpts.type(); }
+  // What parsing an emptied string gives a path whose list word was taken.
+  void _M_moved_from() noexcept {
+    _M_pathname.clear();
+    _M_cmpts.type(_Type::_Filename);
+  }
   void _M_split_cmpts();
   [[noreturn]] static void _S_bad_encoding();
   void _M_append(basic_string_view<value_type> __s);

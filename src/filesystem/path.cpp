@@ -421,7 +421,10 @@ void path::_Parser::_S_grow(path& __p, size_t __old_len, _Sv __s, bool __sep) {
   try {
     const char* __d = __str.data();
     if (__sep && !(__s.data() >= __d && __s.data() <= __d + __str.size())) {
-      __str.reserve(__old_len + 1 + __s.size());
+      // Room for the separator and the text in one step, growing
+      // geometrically so that repeated appends stay linear.
+      const size_t __need = __old_len + 1 + __s.size();
+      if (__str.capacity() < __need) __str.reserve(__need > 2 * __str.capacity() ? __need : 2 * __str.capacity());
       __str.push_back('/');
       __str.append(__s.data(), __s.size());
     } else {
@@ -725,7 +728,14 @@ size_t hash_value(const path& __p) noexcept {
 path path::lexically_normal() const {
   if (empty()) return path();
   const _Parser::_Sv __dot(".", 1), __dotdot("..", 2);
+  // The normal form is never longer than the path, in characters or in
+  // components: reserve both once.
   path __r;
+  __r._M_pathname.reserve(_M_pathname.size());
+  if (_M_type() == _Type::_Multi) {
+    __r._M_cmpts.reserve(_M_cmpts.size(), true);
+    __r._M_cmpts.type(_Type::_Filename);
+  }
   for (const path& __e : *this) {
     const _Parser::_Sv __t = __e._M_pathname;
     if (__t == __dotdot) {

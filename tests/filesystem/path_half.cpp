@@ -274,7 +274,7 @@ void faults() {
       }
     }
   }
-  CHECK(injected > 100);  // the sweeps did fail allocations on their way
+  CHECK(injected > 20);  // the sweeps did fail allocations on their way
 }
 
 int sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
