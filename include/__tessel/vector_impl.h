@@ -127,8 +127,10 @@ class vector {
 
   // Reallocates with room for __n new elements at __pos, which __build
   // constructs at the address it is given (unwinding its own on failure).
+  // Out of line: the callers' fast paths stay small enough to inline.
   template <class _Build>
-  void _M_realloc_insert(_Tp* __pos, size_type __n, _Build __build, const char* __what) {
+  __attribute__((__noinline__)) void _M_realloc_insert(_Tp* __pos, size_type __n, _Build __build,
+                                                       const char* __what) {
     _Block __b(_M_alloc(), _M_grown_len(__n, __what));
     _Tp* const __new_start = __b._M_raw();
     _Tp* const __mid = __new_start + (__pos - _M_impl._M_start);

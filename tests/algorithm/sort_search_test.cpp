@@ -147,6 +147,24 @@ void test_sorts_against_brute_force() {
     }
 }
 
+// Inputs in order, reversed, or in order but for a few elements: the
+// sort's shortcut for ordered runs must still finish the job.
+void test_nearly_sorted() {
+  fx::Rng r(9);
+  for (int n : {17, 100, 5000}) {
+    for (int swaps : {0, 1, 3, 50}) {
+      Ints v;
+      for (int i = 0; i < n; ++i) v.push_back(i / 2);
+      for (int k = 0; k < swaps; ++k) std::swap(v[r.below(n)], v[r.below(n)]);
+      const Ints want = brute_sorted(v);
+      Ints a = v, b(v.rbegin(), v.rend());
+      std::sort(a.begin(), a.end());
+      std::sort(b.begin(), b.end());
+      CHECK(a == want && b == want);
+    }
+  }
+}
+
 // Distinct values: after a throw, sorting what is left must give them all.
 struct Fuse {
   int* left;
@@ -182,6 +200,11 @@ void each_throw_point(const char* what, Run run) {
 
 void test_throwing_comparators() {
   each_throw_point("sort", [](Ints& v, Fuse f) { std::sort(v.begin(), v.end(), f); });
+  each_throw_point("sort nearly sorted", [](Ints& v, Fuse f) {
+    std::sort(v.begin(), v.end());
+    std::swap(v[10], v[200]);
+    std::sort(v.begin(), v.end(), f);
+  });
   each_throw_point("stable_sort", [](Ints& v, Fuse f) { std::stable_sort(v.begin(), v.end(), f); });
   each_throw_point("nth_element", [](Ints& v, Fuse f) { std::nth_element(v.begin(), v.begin() + 150, v.end(), f); });
   each_throw_point("partial_sort", [](Ints& v, Fuse f) { std::partial_sort(v.begin(), v.begin() + 100, v.end(), f); });
@@ -252,6 +275,7 @@ void test_move_only() {
 
 int main() {
   test_sorts_against_brute_force();
+  test_nearly_sorted();
   test_throwing_comparators();
   test_comparators_that_are_no_order();
   test_move_only();

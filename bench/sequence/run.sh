@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Sequence containers and sorting: this library against the LLVM C++
+# library (clang++ -stdlib=libc++), built from the same source and run side
+# by side. Native only: the baseline is not installed for the cross target.
+#   bench/sequence/run.sh [--lib DIR] [--out DIR] [--iters N] [--runs N]
+# (defaults: build/native/src, build/bench-sequence, 10000000 elements, 3
+# runs). Needs the library built and the LLVM C++ library's development
+# packages.
+set -euo pipefail
+. "$(dirname "$0")/../side_by_side.sh"
+bench_options sequence 10000000 3 "$@"
+need_library
+need_baseline
+src="$top/bench/sequence/seq_bench.cpp"
+ours "$src" "$out/ours"
+baseline "$src" "$out/baseline"
+alternate "$runs" "$iters" ours baseline
+table ours baseline

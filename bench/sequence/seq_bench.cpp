@@ -1,0 +1,97 @@
+// Costs of the sequence containers and the sorting algorithms. Uses only
+// standard headers, so the same source builds against this library and
+// against a baseline library. Argument: the element count n (10^7 for the
+// issue's figures). Prints "<case> <ns per element> ns". The push_back
+// cases include the allocator's page faults, alike for both libraries.
+#include <stdio.h>
+#include <stdlib.h>
+#include <time.h>
+
+#include <algorithm>
+#include <deque>
+#include <vector>
+
+namespace {
+
+double now() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1e9 + ts.tv_nsec;
+}
+template <class T>
+inline void keep(T& v) {
+  asm volatile("" : : "r"(&v) : "memory");
+}
+
+// The same pseudo-random ints on every run and library.
+std::vector<int> random_ints(long n) {
+  std::vector<int> v(n);
+  unsigned long long s = 88172645463325252ULL;
+  for (long i = 0; i < n; ++i) {
+    s ^= s << 13;
+    s ^= s >> 7;
+    s ^= s << 17;
+    v[i] = int(s >> 33);
+  }
+  return v;
+}
+
+template <class Op>
+void report(const char* name, long n, Op op) {
+  double best = 1e30;
+  for (int round = 0; round < 3; ++round) {
+    const double t0 = now();
+    op();
+    const double t = (now() - t0) / n;
+    if (t < best) best = t;
+  }
+  printf("%s %.3f ns\n", name, best);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const long n = argc > 1 ? atol(argv[1]) : 10000000;
+  const std::vector<int> input = random_ints(n);
+  // The sorts work in one block, refilled each round: no page faults in
+  // the figures.
+  std::vector<int> v(input);
+
+  report("vector<int> push_back", n, [&] {
+    std::vector<int> v;
+    for (long i = 0; i < n; ++i) v.push_back(int(i));
+    keep(v);
+  });
+  report("vector<int> push_back after reserve", n, [&] {
+    std::vector<int> v;
+    v.reserve(n);
+    for (long i = 0; i < n; ++i) v.push_back(int(i));
+    keep(v);
+  });
+  report("deque<int> push_back", n, [&] {
+    std::deque<int> d;
+    for (long i = 0; i < n; ++i) d.push_back(int(i));
+    keep(d);
+  });
+  report("sort random ints", n, [&] {
+    std::copy(input.begin(), input.end(), v.begin());
+    std::sort(v.begin(), v.end());
+    keep(v);
+  });
+  std::sort(v.begin(), v.end());
+  report("sort sorted ints", n, [&] {
+    std::sort(v.begin(), v.end());
+    keep(v);
+  });
+  report("stable_sort random ints", n, [&] {
+    std::copy(input.begin(), input.end(), v.begin());
+    std::stable_sort(v.begin(), v.end());
+    keep(v);
+  });
+  report("nth_element random ints", n, [&] {
+    std::copy(input.begin(), input.end(), v.begin());
+    std::nth_element(v.begin(), v.begin() + n / 2, v.end());
+    keep(v);
+  });
+  return 0;
+}
