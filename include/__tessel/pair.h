@@ -5,10 +5,17 @@
 #ifndef _TESSEL_PAIR_H
 #define _TESSEL_PAIR_H
 
+#include <__tessel/config.h>
+
 namespace std {
 
 template <class _Tp>
 class reference_wrapper;
+template <class... _Tp>
+class tuple;
+template <class _Tp, _Tp... _Idx>
+struct integer_sequence;
+struct piecewise_construct_t;
 
 namespace __pair_impl {
 
@@ -65,6 +72,10 @@ struct pair {
   pair(const pair&) = default;
   pair(pair&&) = default;
 
+  // Each member from its own argument tuple (defined in <tuple>).
+  template <class... _Args1, class... _Args2>
+  _TESSEL_CONSTEXPR20 pair(piecewise_construct_t, tuple<_Args1...> __first, tuple<_Args2...> __second);
+
   // Assignment goes through reference members, as for any pair.
   pair& operator=(const pair& __p) {
     first = __p.first;
@@ -88,6 +99,12 @@ struct pair {
     second = static_cast<_U2&&>(__p.second);
     return *this;
   }
+
+ private:
+  template <class... _Args1, decltype(sizeof 0)... _Idx1, class... _Args2, decltype(sizeof 0)... _Idx2>
+  _TESSEL_CONSTEXPR20 pair(tuple<_Args1...>& __first, tuple<_Args2...>& __second,
+                           integer_sequence<decltype(sizeof 0), _Idx1...>,
+                           integer_sequence<decltype(sizeof 0), _Idx2...>);
 };
 
 template <class _T1, class _T2>
