@@ -708,6 +708,7 @@ class _Rb_tree {
   // keys, those already present stay behind.
   template <class _Tree>
   void _M_merge_unique(_Tree& __src) {
+    if (static_cast<void*>(std::addressof(__src)) == static_cast<void*>(this)) return;
     for (iterator __i = __src.begin(); __i != __src.end();) {
       iterator __cur = __i++;
       _Pos __p = _M_insert_unique_pos(_S_key(__cur._M_node));
@@ -716,6 +717,7 @@ class _Rb_tree {
   }
   template <class _Tree>
   void _M_merge_equal(_Tree& __src) {
+    if (static_cast<void*>(std::addressof(__src)) == static_cast<void*>(this)) return;
     for (iterator __i = __src.begin(); __i != __src.end();) {
       iterator __cur = __i++;
       _Pos __p = _M_insert_equal_pos(_S_key(__cur._M_node));
@@ -752,6 +754,28 @@ struct __tree_access {
     return __c._M_t;
   }
 };
+
+#if __cplusplus >= 201703L
+// What the deduction guides of the node containers deduce from.
+namespace __tree {
+template <class _Iter>
+using __iter_key_t = remove_const_t<typename iterator_traits<_Iter>::value_type::first_type>;
+template <class _Iter>
+using __iter_val_t = typename iterator_traits<_Iter>::value_type::second_type;
+template <class _Iter>
+using __iter_to_alloc_t = pair<add_const_t<__iter_key_t<_Iter>>, __iter_val_t<_Iter>>;
+template <class _Alloc>
+using __if_alloc = enable_if_t<__is_allocator<_Alloc>::value>;
+template <class _Alloc>
+using __if_not_alloc = enable_if_t<!__is_allocator<_Alloc>::value>;
+template <class _Iter>
+using __if_iter = enable_if_t<!is_integral<_Iter>::value, typename iterator_traits<_Iter>::iterator_category>;
+template <class _Iter>
+using __iter_value_t = typename iterator_traits<_Iter>::value_type;
+template <class _Fn>
+using __if_hash = enable_if_t<!is_integral<_Fn>::value && !__is_allocator<_Fn>::value>;
+}  // namespace __tree
+#endif
 
 }  // namespace std
 
