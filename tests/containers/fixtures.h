@@ -56,6 +56,7 @@ struct Heap {
   int fail_at = 0;  // the Nth allocation from now throws; 0: none
   long blocks = 0;  // outstanding
   long calls = 0;
+  long foreign = 0;  // blocks freed by an allocator with another id
 };
 
 template <class T, bool Propagate = false>
@@ -77,12 +78,18 @@ struct FailAlloc {
     ++heap->calls;
     if (heap->fail_at > 0 && --heap->fail_at == 0) throw std::bad_alloc();
     ++heap->blocks;
-    return static_cast<T*>(::operator new(n * sizeof(T)));
+    // Each block starts with the id of the allocator that made it.
+    char* b = static_cast<char*>(::operator new(n * sizeof(T) + kStamp));
+    *reinterpret_cast<int*>(b) = id;
+    return reinterpret_cast<T*>(b + kStamp);
   }
   void deallocate(T* p, std::size_t) {
+    char* b = reinterpret_cast<char*>(p) - kStamp;
+    if (*reinterpret_cast<int*>(b) != id) ++heap->foreign;
     --heap->blocks;
-    ::operator delete(p);
+    ::operator delete(b);
   }
+  static constexpr std::size_t kStamp = alignof(std::max_align_t);
   friend bool operator==(const FailAlloc& a, const FailAlloc& b) { return a.heap == b.heap && a.id == b.id; }
   friend bool operator!=(const FailAlloc& a, const FailAlloc& b) { return !(a == b); }
 };

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include <stdint.h>
+
 #include "check.h"
 #include "fixtures.h"
 
@@ -181,7 +183,7 @@ struct ThrowingHash {
     static int n = -1;
     return n;
   }
-  size_t operator()(const fx::Counted& c) const {
+  size_t operator()(const fx::Elem& c) const {
     if (left() > 0 && --left() == 0) throw fx::Boom();
     return static_cast<size_t>(c.v);
   }
@@ -190,16 +192,17 @@ struct ThrowingHash {
 // One insertion that throws (value copy, allocation, hasher, or the table
 // growth) changes nothing; a copy that throws leaks nothing.
 void exception_safety() {
-  using Alloc = fx::Arena<std::pair<const fx::Counted, int>>;
-  using M = std::unordered_map<fx::Counted, int, ThrowingHash, std::equal_to<fx::Counted>, Alloc>;
-  const int live0 = fx::Counted::live();
+  fx::Heap heap;
+  using Alloc = fx::FailAlloc<std::pair<const fx::Elem, int>>;
+  using M = std::unordered_map<fx::Elem, int, ThrowingHash, std::equal_to<fx::Elem>, Alloc>;
+  const int live0 = fx::Elem::live;
   {
-    M src(0, ThrowingHash(), std::equal_to<fx::Counted>(), Alloc(1));
-    for (int i = 0; i < 30; ++i) src.emplace(fx::Counted(i), i);
-    const int live1 = fx::Counted::live();
-    const long blocks1 = fx::arena().blocks;
+    M src(0, ThrowingHash(), std::equal_to<fx::Elem>(), Alloc(&heap, 1));
+    for (int i = 0; i < 30; ++i) src.emplace(fx::Elem(i), i);
+    const int live1 = fx::Elem::live;
+    const long blocks1 = heap.blocks;
     for (int n = 1;; ++n) {
-      fx::Counted::copies_left() = n;
+      fx::Elem::fuse = n;
       bool threw = false;
       try {
         M copy(src);
@@ -207,34 +210,34 @@ void exception_safety() {
       } catch (fx::Boom&) {
         threw = true;
       }
-      fx::Counted::copies_left() = -1;
-      CHECK(fx::Counted::live() == live1 && fx::arena().blocks == blocks1);
+      fx::Elem::fuse = 0;
+      CHECK(fx::Elem::live == live1 && heap.blocks == blocks1);
       if (!threw) break;
     }
     for (int n = 1;; ++n) {
-      fx::arena().fail_in = n;
+      heap.fail_at = n;
       bool threw = false;
       try {
         M copy(src);
       } catch (std::bad_alloc&) {
         threw = true;
       }
-      fx::arena().fail_in = 0;
-      CHECK(fx::Counted::live() == live1 && fx::arena().blocks == blocks1);
+      heap.fail_at = 0;
+      CHECK(fx::Elem::live == live1 && heap.blocks == blocks1);
       if (!threw) break;
     }
     // Fill to the growth point, then fail each step of one insertion.
-    while (src.size() + 1 <= src.bucket_count()) src.emplace(fx::Counted(static_cast<int>(src.size())), 0);
+    while (src.size() + 1 <= src.bucket_count()) src.emplace(fx::Elem(static_cast<int>(src.size())), 0);
     const size_t size = src.size(), buckets = src.bucket_count();
-    const fx::Counted key(1000);
-    const std::pair<const fx::Counted, int> value(key, 1);
+    const fx::Elem key(1000);
+    const std::pair<const fx::Elem, int> value(key, 1);
     struct {
       const char* what;
       int copy, alloc, hash;
     } const rows[] = {{"copy", 1, 0, -1}, {"node", -1, 1, -1}, {"buckets", -1, 2, -1}, {"hash", -1, 0, 1}};
     for (auto& r : rows) {
-      fx::Counted::copies_left() = r.copy;
-      fx::arena().fail_in = r.alloc;
+      fx::Elem::fuse = r.copy;
+      heap.fail_at = r.alloc;
       ThrowingHash::left() = r.hash;
       bool threw = false;
       try {
@@ -244,47 +247,48 @@ void exception_safety() {
       } catch (std::bad_alloc&) {
         threw = true;
       }
-      fx::Counted::copies_left() = -1;
-      fx::arena().fail_in = 0;
+      fx::Elem::fuse = 0;
+      heap.fail_at = 0;
       ThrowingHash::left() = -1;
       CHECK_AT(threw && src.size() == size && src.bucket_count() == buckets && src.count(key) == 0, r.what);
       CHECK_AT(check_table_counted(src) == static_cast<long>(size), r.what);
     }
     CHECK(src.insert(value).second && src.bucket_count() > buckets);
   }
-  CHECK(fx::Counted::live() == live0 && fx::arena().blocks == 0 && fx::arena().mismatches == 0);
+  CHECK(fx::Elem::live == live0 && heap.blocks == 0 && heap.foreign == 0);
 }
 
 // Moves between unequal allocators move the values; propagation follows
 // the traits; a moved-from table is empty and usable.
 void allocators() {
-  using A = fx::Arena<int>;
-  using AP = fx::Arena<int, true, true, true>;
+  fx::Heap heap;
+  using A = fx::FailAlloc<int>;
+  using AP = fx::FailAlloc<int, true>;
   using S = std::unordered_set<int, std::hash<int>, std::equal_to<int>, A>;
   {
-    S a({1, 2, 3}, 0, std::hash<int>(), std::equal_to<int>(), A(1));
-    S b(std::move(a), A(2));
+    S a({1, 2, 3}, 0, std::hash<int>(), std::equal_to<int>(), A(&heap, 1));
+    S b(std::move(a), A(&heap, 2));
     CHECK(b.size() == 3 && b.get_allocator().id == 2 && b.count(2) == 1);
     S c(std::move(b));
     CHECK(c.size() == 3 && b.empty() && b.bucket_count() >= 1);
     b.insert(7);
     CHECK(b.count(7) == 1);
-    S d(0, std::hash<int>(), std::equal_to<int>(), A(3));
+    S d(0, std::hash<int>(), std::equal_to<int>(), A(&heap, 3));
     d = std::move(c);
     CHECK(d.size() == 3 && d.get_allocator().id == 3);
   }
   {
     using P = std::unordered_multiset<int, std::hash<int>, std::equal_to<int>, AP>;
-    P a({1, 1}, 0, std::hash<int>(), std::equal_to<int>(), AP(1)), b({2}, 0, std::hash<int>(), std::equal_to<int>(), AP(2));
+    P a({1, 1}, 0, std::hash<int>(), std::equal_to<int>(), AP(&heap, 1)), b({2}, 0, std::hash<int>(), std::equal_to<int>(), AP(&heap, 2));
     a.swap(b);
     CHECK(a.get_allocator().id == 2 && a.count(2) == 1 && b.get_allocator().id == 1 && b.count(1) == 2);
     a = b;
     CHECK(a.get_allocator().id == 1 && a.count(1) == 2);
-    P empty(0, std::hash<int>(), std::equal_to<int>(), AP(4));
+    P empty(0, std::hash<int>(), std::equal_to<int>(), AP(&heap, 4));
     a.swap(empty);  // one side without buckets of its own
     CHECK(a.empty() && empty.count(1) == 2);
   }
-  CHECK(fx::arena().blocks == 0 && fx::arena().mismatches == 0);
+  CHECK(heap.blocks == 0 && heap.foreign == 0);
 }
 
 void map_members_and_equality() {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include <stdint.h>
+
 #include "check.h"
 #include "fixtures.h"
 
@@ -224,17 +226,18 @@ void transparent_lookup() {
 // type throws on its Nth copy and the allocator fails its Nth block, for
 // every N until the operation completes.
 void exception_safety() {
-  using Alloc = fx::Arena<std::pair<const fx::Counted, int>>;
-  using M = std::map<fx::Counted, int, std::less<fx::Counted>, Alloc>;
-  const int live0 = fx::Counted::live();
+  fx::Heap heap;
+  using Alloc = fx::FailAlloc<std::pair<const fx::Elem, int>>;
+  using M = std::map<fx::Elem, int, std::less<fx::Elem>, Alloc>;
+  const int live0 = fx::Elem::live;
   {
-    M src(std::less<fx::Counted>(), Alloc(1));
-    for (int i = 0; i < 40; ++i) src.emplace(fx::Counted(i * 2), i);
-    const int live1 = fx::Counted::live();
-    const long blocks1 = fx::arena().blocks;
+    M src(std::less<fx::Elem>(), Alloc(&heap, 1));
+    for (int i = 0; i < 40; ++i) src.emplace(fx::Elem(i * 2), i);
+    const int live1 = fx::Elem::live;
+    const long blocks1 = heap.blocks;
     int failures = 0;
     for (int n = 1;; ++n) {  // throwing copies
-      fx::Counted::copies_left() = n;
+      fx::Elem::fuse = n;
       bool threw = false;
       try {
         M copy(src);
@@ -243,70 +246,72 @@ void exception_safety() {
         threw = true;
         ++failures;
       }
-      fx::Counted::copies_left() = -1;
-      CHECK(fx::Counted::live() == live1 && fx::arena().blocks == blocks1);
+      fx::Elem::fuse = 0;
+      CHECK(fx::Elem::live == live1 && heap.blocks == blocks1);
       if (!threw) break;
     }
     CHECK(failures == 40);
     for (int n = 1;; ++n) {  // failing allocations
-      fx::arena().fail_in = n;
+      heap.fail_at = n;
       bool threw = false;
       try {
         M copy(src);
       } catch (std::bad_alloc&) {
         threw = true;
       }
-      fx::arena().fail_in = 0;
-      CHECK(fx::Counted::live() == live1 && fx::arena().blocks == blocks1);
+      heap.fail_at = 0;
+      CHECK(fx::Elem::live == live1 && heap.blocks == blocks1);
       if (!threw) break;
     }
     // One insertion that fails changes nothing.
-    const fx::Counted key(5);
-    const std::pair<const fx::Counted, int> value(key, 5);
-    fx::Counted::copies_left() = 1;
+    const fx::Elem key(5);
+    const std::pair<const fx::Elem, int> value(key, 5);
+    fx::Elem::fuse = 1;
     bool threw = false;
     try {
       src.insert(value);
     } catch (fx::Boom&) {
       threw = true;
     }
-    fx::Counted::copies_left() = -1;
+    fx::Elem::fuse = 0;
     CHECK(threw && src.size() == 40 && src.count(key) == 0);
-    fx::arena().fail_in = 1;
+    heap.fail_at = 1;
     threw = false;
     try {
-      src.emplace(fx::Counted(7), 7);
+      src.emplace(fx::Elem(7), 7);
     } catch (std::bad_alloc&) {
       threw = true;
     }
-    fx::arena().fail_in = 0;
-    CHECK(threw && src.size() == 40 && src.count(fx::Counted(7)) == 0);
+    heap.fail_at = 0;
+    CHECK(threw && src.size() == 40 && src.count(fx::Elem(7)) == 0);
     CHECK(src.size() == 40 && std::_Rb_tree_black_count(src.begin()._M_node, src.end()._M_node->_M_parent) > 0);
     // A present key builds nothing, so nothing can throw.
-    fx::Counted::copies_left() = 1;
-    CHECK(!src.insert(std::make_pair(fx::Counted(4), 0)).second);
-    fx::Counted::copies_left() = -1;
+    const std::pair<const fx::Elem, int> present(fx::Elem(4), 0);
+    fx::Elem::fuse = 1;
+    CHECK(!src.insert(present).second);
+    fx::Elem::fuse = 0;
   }
-  CHECK(fx::Counted::live() == live0 && fx::arena().blocks == 0 && fx::arena().mismatches == 0);
+  CHECK(fx::Elem::live == live0 && heap.blocks == 0 && heap.foreign == 0);
 }
 
 // Containers with unequal allocators: a move that cannot take the nodes
 // moves the values; swap and assignment follow the propagation traits.
 void allocators() {
-  using A = fx::Arena<int>;
-  using AP = fx::Arena<int, true, true, true>;
+  fx::Heap heap;
+  using A = fx::FailAlloc<int>;
+  using AP = fx::FailAlloc<int, true>;
   {
-    std::set<int, std::less<int>, A> a({1, 2, 3}, A(1));
-    std::set<int, std::less<int>, A> b(std::move(a), A(2));
+    std::set<int, std::less<int>, A> a({1, 2, 3}, A(&heap, 1));
+    std::set<int, std::less<int>, A> b(std::move(a), A(&heap, 2));
     CHECK(b.size() == 3 && b.get_allocator().id == 2);
-    std::set<int, std::less<int>, A> c(A(3));
+    std::set<int, std::less<int>, A> c(A(&heap, 3));
     c = std::move(b);  // no propagation, unequal: element-wise
     CHECK(c.size() == 3 && c.get_allocator().id == 3 && *c.begin() == 1);
-    c = std::set<int, std::less<int>, A>({9}, A(3));  // equal: takes the nodes
+    c = std::set<int, std::less<int>, A>({9}, A(&heap, 3));  // equal: takes the nodes
     CHECK(c.size() == 1 && *c.begin() == 9);
   }
   {
-    std::multiset<int, std::less<int>, AP> a({1, 1}, AP(1)), b({2}, AP(2));
+    std::multiset<int, std::less<int>, AP> a({1, 1}, AP(&heap, 1)), b({2}, AP(&heap, 2));
     a.swap(b);
     CHECK(a.get_allocator().id == 2 && *a.begin() == 2 && b.get_allocator().id == 1 && b.size() == 2);
     a = b;
@@ -314,7 +319,7 @@ void allocators() {
     b = std::move(a);
     CHECK(b.get_allocator().id == 1 && b.size() == 2);
   }
-  CHECK(fx::arena().blocks == 0 && fx::arena().mismatches == 0);
+  CHECK(heap.blocks == 0 && heap.foreign == 0);
 }
 
 #if __cplusplus >= 201703L
