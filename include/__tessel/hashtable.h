@@ -197,17 +197,8 @@ class _Hashtable {
   // Nodes.
   template <class... _Args>
   _Node* _M_create_node(_Args&&... __args) {
-    _Node_alloc& __a = _M_node_alloc();
-    _Node* __n = std::to_address(_Node_traits::allocate(__a, 1));
-    ::new (static_cast<void*>(__n)) _Node;
+    _Node* __n = __node::__create<_Node>(_M_node_alloc(), std::forward<_Args>(__args)...);
     __n->_M_nxt = nullptr;
-    try {
-      _Node_traits::construct(__a, __n->_M_valptr(), std::forward<_Args>(__args)...);
-    } catch (...) {
-      __n->~_Node();
-      _Node_traits::deallocate(__a, pointer_traits<typename _Node_traits::pointer>::pointer_to(*__n), 1);
-      throw;
-    }
     return __n;
   }
   void _M_drop_node(_Node* __n) noexcept { __node::__drop(_M_node_alloc(), __n); }
@@ -391,11 +382,7 @@ class _Hashtable {
   const_iterator end() const noexcept { return const_iterator(); }
   bool empty() const noexcept { return _M_element_count == 0; }
   size_type size() const noexcept { return _M_element_count; }
-  size_type max_size() const noexcept {
-    const size_type __n = _Node_traits::max_size(_M_node_alloc());
-    const size_type __m = size_type(__PTRDIFF_MAX__) / sizeof(_Node);
-    return __n < __m ? __n : __m;
-  }
+  size_type max_size() const noexcept { return __node::__max_size<_Node>(_M_node_alloc()); }
 
   void clear() noexcept {
     _M_drop_all();
@@ -789,18 +776,6 @@ class _Hashtable {
       _Node_base* __prev = _M_prepare(__k, __code);
       _M_splice(__src._M_extract(__cur), __code, __prev);
     }
-  }
-
-  template <class _Pred>
-  size_type _M_erase_if(_Pred& __pred) {
-    const size_type __old = size();
-    for (iterator __i = begin(); __i != end();) {
-      if (__pred(*__i))
-        __i = erase(__i);
-      else
-        ++__i;
-    }
-    return __old - size();
   }
 
   // Equal when every run of equal keys of one has a run in the other

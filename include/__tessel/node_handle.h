@@ -8,10 +8,51 @@
 #include <__tessel/config.h>
 #include <__tessel/move.h>
 #include <__tessel/pointer_traits.h>
+#include <cstddef>
 #include <type_traits>
 
 namespace std {
 namespace __node {
+
+// Allocates a node through the container's node allocator and builds its
+// value from __args; a value that throws takes its node back.
+template <class _Node, class _Node_alloc, class... _Args>
+_Node* __create(_Node_alloc& __na, _Args&&... __args) {
+  typedef allocator_traits<_Node_alloc> _Traits;
+  _Node* __n = std::to_address(_Traits::allocate(__na, 1));
+  ::new (static_cast<void*>(__n)) _Node;
+  try {
+    _Traits::construct(__na, __n->_M_valptr(), std::forward<_Args>(__args)...);
+  } catch (...) {
+    __n->~_Node();
+    _Traits::deallocate(__na, pointer_traits<typename _Traits::pointer>::pointer_to(*__n), 1);
+    throw;
+  }
+  return __n;
+}
+
+// How many nodes a container could hold: what the allocator allows, and
+// no more than a difference can count.
+template <class _Node, class _Node_alloc>
+size_t __max_size(const _Node_alloc& __na) noexcept {
+  const size_t __n = allocator_traits<_Node_alloc>::max_size(__na);
+  const size_t __m = size_t(__PTRDIFF_MAX__) / sizeof(_Node);
+  return __n < __m ? __n : __m;
+}
+
+// erase_if of the node containers: erases what __pred selects through
+// the container's own erase; returns how many went.
+template <class _Cont, class _Pred>
+size_t __erase_if(_Cont& __c, _Pred& __pred) {
+  const size_t __old = __c.size();
+  for (auto __i = __c.begin(); __i != __c.end();) {
+    if (__pred(*__i))
+      __i = __c.erase(__i);
+    else
+      ++__i;
+  }
+  return __old - __c.size();
+}
 
 // Destroys and frees a node through the allocator rebound to the node type.
 template <class _Node, class _Alloc>

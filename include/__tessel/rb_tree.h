@@ -262,17 +262,7 @@ class _Rb_tree {
   // Nodes. A value whose construction throws takes its node back with it.
   template <class... _Args>
   _Node* _M_create_node(_Args&&... __args) {
-    _Node_alloc& __a = _M_node_alloc();
-    _Node* __n = std::to_address(_Node_traits::allocate(__a, 1));
-    ::new (static_cast<void*>(__n)) _Node;
-    try {
-      _Node_traits::construct(__a, __n->_M_valptr(), std::forward<_Args>(__args)...);
-    } catch (...) {
-      __n->~_Node();
-      _Node_traits::deallocate(__a, pointer_traits<typename _Node_traits::pointer>::pointer_to(*__n), 1);
-      throw;
-    }
-    return __n;
+    return __node::__create<_Node>(_M_node_alloc(), std::forward<_Args>(__args)...);
   }
   void _M_drop_node(_Node* __n) noexcept { __node::__drop(_M_node_alloc(), __n); }
 
@@ -407,11 +397,7 @@ class _Rb_tree {
   const_iterator end() const noexcept { return const_iterator(_M_end()); }
   bool empty() const noexcept { return _M_impl._M_node_count == 0; }
   size_type size() const noexcept { return _M_impl._M_node_count; }
-  size_type max_size() const noexcept {
-    const size_type __n = _Node_traits::max_size(_M_node_alloc());
-    const size_type __m = size_type(__PTRDIFF_MAX__) / sizeof(_Node);
-    return __n < __m ? __n : __m;
-  }
+  size_type max_size() const noexcept { return __node::__max_size<_Node>(_M_node_alloc()); }
 
   void clear() noexcept {
     _M_erase(_M_root());
@@ -723,19 +709,6 @@ class _Rb_tree {
       _Pos __p = _M_insert_equal_pos(_S_key(__cur._M_node));
       _M_link(__p, __src._M_extract(__cur));
     }
-  }
-
-  // Erases what a predicate selects; returns how many went.
-  template <class _Pred>
-  size_type _M_erase_if(_Pred& __pred) {
-    const size_type __old = size();
-    for (iterator __i = begin(); __i != end();) {
-      if (__pred(*__i))
-        __i = erase(__i);
-      else
-        ++__i;
-    }
-    return __old - size();
   }
 
   bool _M_equal(const _Rb_tree& __t) const {

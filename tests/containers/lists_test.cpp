@@ -26,6 +26,32 @@ struct Model {
     for (int i = at; i + count < n; ++i) v[i] = v[i + count];
     n -= count;
   }
+  void remove(int x) {
+    for (int i = 0; i < n;)
+      if (v[i] == x)
+        erase(i, 1);
+      else
+        ++i;
+  }
+  void reverse() {
+    for (int i = 0; i < n / 2; ++i) swap(i, n - 1 - i);
+  }
+  void sort() {  // insertion sort: stable, and plainly right
+    for (int i = 1; i < n; ++i)
+      for (int j = i; j > 0 && v[j] < v[j - 1]; --j) swap(j, j - 1);
+  }
+  void unique() {
+    for (int i = 1; i < n;)
+      if (v[i] == v[i - 1])
+        erase(i, 1);
+      else
+        ++i;
+  }
+  void swap(int i, int j) {
+    const int t = v[i];
+    v[i] = v[j];
+    v[j] = t;
+  }
 };
 
 // Both directions of every link, the size, and the values in order.
@@ -111,36 +137,19 @@ void random_list(uint64_t seed) {
       }
       case 6:
         l.remove(x);
-        for (int i = 0; i < m.n;)
-          if (m.v[i] == x)
-            m.erase(i, 1);
-          else
-            ++i;
+        m.remove(x);
         break;
       case 7:
         l.reverse();
-        for (int i = 0; i < m.n / 2; ++i) {
-          const int t = m.v[i];
-          m.v[i] = m.v[m.n - 1 - i];
-          m.v[m.n - 1 - i] = t;
-        }
+        m.reverse();
         break;
       case 8:
         l.sort();
-        for (int i = 1; i < m.n; ++i)
-          for (int j = i; j > 0 && m.v[j] < m.v[j - 1]; --j) {
-            const int t = m.v[j];
-            m.v[j] = m.v[j - 1];
-            m.v[j - 1] = t;
-          }
+        m.sort();
         break;
       default:
         l.unique();
-        for (int i = 1; i < m.n;)
-          if (m.v[i] == m.v[i - 1])
-            m.erase(i, 1);
-          else
-            ++i;
+        m.unique();
     }
     CHECK_AT(same(l, m), row);
     if (check::failures()) return;
@@ -189,36 +198,19 @@ void random_forward_list(uint64_t seed) {
       }
       case 5:
         l.remove(x);
-        for (int i = 0; i < m.n;)
-          if (m.v[i] == x)
-            m.erase(i, 1);
-          else
-            ++i;
+        m.remove(x);
         break;
       case 6:
         l.reverse();
-        for (int i = 0; i < m.n / 2; ++i) {
-          const int t = m.v[i];
-          m.v[i] = m.v[m.n - 1 - i];
-          m.v[m.n - 1 - i] = t;
-        }
+        m.reverse();
         break;
       case 7:
         l.sort();
-        for (int i = 1; i < m.n; ++i)
-          for (int j = i; j > 0 && m.v[j] < m.v[j - 1]; --j) {
-            const int t = m.v[j];
-            m.v[j] = m.v[j - 1];
-            m.v[j - 1] = t;
-          }
+        m.sort();
         break;
       default:
         l.unique();
-        for (int i = 1; i < m.n;)
-          if (m.v[i] == m.v[i - 1])
-            m.erase(i, 1);
-          else
-            ++i;
+        m.unique();
     }
     CHECK_AT(same(l, m), row);
     if (check::failures()) return;
@@ -372,6 +364,16 @@ void allocators(const char* name) {
   CHECK_AT(heap.blocks == 0 && heap.foreign == 0, name);
 }
 
+#if __cplusplus > 201703L
+// C++20's remove family counts what went.
+void removal_counts() {
+  std::list<int> l{1, 2, 1, 3};
+  CHECK(l.remove(1) == 2 && std::erase(l, 3) == 1 && l.size() == 1);
+  std::forward_list<int> f{1, 1, 2, 2, 2};
+  CHECK(f.unique() == 3 && std::erase_if(f, [](int x) { return x == 2; }) == 1 && f.front() == 1);
+}
+#endif
+
 }  // namespace
 
 int main() {
@@ -387,5 +389,8 @@ int main() {
   exception_safety<std::forward_list>("forward_list");
   allocators<std::list>("list");
   allocators<std::forward_list>("forward_list");
+#if __cplusplus > 201703L
+  removal_counts();
+#endif
   return check::report();
 }
