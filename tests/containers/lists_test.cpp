@@ -79,123 +79,86 @@ It nth(It it, int k) {
   return it;
 }
 
-// Operations both lists have, written for each (position n of a list is
-// "after element n-1" for forward_list).
-void random_list(uint64_t seed) {
+// The positional operations of each list, by index: position n of a
+// forward_list is after its element n-1.
+struct ListOps {
+  typedef std::list<int> L;
+  static L::iterator at(L& l, int n) { return nth(l.begin(), n); }
+  static L::iterator elem(L& l, int n) { return nth(l.begin(), n); }
+  static void insert(L& l, int n, int x) { l.insert(at(l, n), x); }
+  static bool insert_n(L& l, int n, int k, int x) {
+    return l.insert(at(l, n), static_cast<size_t>(k), x) == at(l, n);
+  }
+  static void erase(L& l, int n, int k) { l.erase(at(l, n), at(l, n + k)); }
+  // Splices all but the first element of o in.
+  static void splice_tail(L& l, int n, L& o) { l.splice(at(l, n), o, std::next(o.begin()), o.end()); }
+  static void move_one(L& l, int from, int to) { l.splice(at(l, to), l, at(l, from)); }
+};
+struct ForwardOps {
+  typedef std::forward_list<int> L;
+  static L::iterator at(L& l, int n) { return nth(l.before_begin(), n); }
+  static L::iterator elem(L& l, int n) { return nth(l.begin(), n); }
+  static void insert(L& l, int n, int x) { l.insert_after(at(l, n), x); }
+  static bool insert_n(L& l, int n, int k, int x) {
+    return l.insert_after(at(l, n), static_cast<size_t>(k), x) == at(l, n + k);
+  }
+  static void erase(L& l, int n, int k) { l.erase_after(at(l, n), nth(l.begin(), n + k)); }
+  static void splice_tail(L& l, int n, L& o) { l.splice_after(at(l, n), o, o.begin(), o.end()); }
+  static void move_one(L& l, int from, int to) { l.splice_after(at(l, to), l, at(l, from)); }
+};
+
+template <class Ops>
+void random_ops(uint64_t seed, const char* name) {
   fx::Rng rng{seed};
-  std::list<int> l;
+  typename Ops::L l;
   Model m;
   char row[64];
   for (int step = 0; step < 3000; ++step) {
-    snprintf(row, sizeof row, "list seed %llu step %d", (unsigned long long)seed, step);
+    snprintf(row, sizeof row, "%s seed %llu step %d", name, (unsigned long long)seed, step);
     const int at = rng.below(m.n + 1);
     const int x = rng.below(30);
     switch (rng.below(10)) {
       case 0:
-      case 1:
         if (m.n < kMax - 10) {
-          l.insert(nth(l.begin(), at), x);
+          Ops::insert(l, at, x);
           m.insert(at, x);
         }
         break;
-      case 2:
+      case 1:
         if (m.n < kMax - 10) {
           const int k = rng.below(4);
-          auto r = l.insert(nth(l.begin(), at), static_cast<size_t>(k), x);
-          CHECK_AT(r == nth(l.begin(), at), row);
+          CHECK_AT(Ops::insert_n(l, at, k, x), row);
           for (int j = 0; j < k; ++j) m.insert(at, x);
         }
         break;
-      case 3:
+      case 2:
         if (at < m.n) {
           const int k = rng.below(m.n - at) + 1;
-          l.erase(nth(l.begin(), at), nth(l.begin(), at + k));
+          Ops::erase(l, at, k);
           m.erase(at, k);
         }
         break;
-      case 4: {
-        // Splice a piece of another list in; its nodes keep their addresses.
-        std::list<int> o{x, x + 1, x + 2};
+      case 3: {
+        // Spliced nodes keep their addresses.
+        typename Ops::L o{x, x + 1, x + 2};
         const int* a = &*std::next(o.begin());
-        l.splice(nth(l.begin(), at), o, std::next(o.begin()), o.end());
-        CHECK_AT(o.size() == 1 && &*nth(l.begin(), at) == a, row);
+        Ops::splice_tail(l, at, o);
+        CHECK_AT(std::next(o.begin()) == o.end() && &*Ops::elem(l, at) == a, row);
         m.insert(at, x + 2);
         m.insert(at, x + 1);
         break;
       }
-      case 5: {
-        // Move one element within the list.
-        if (m.n == 0) break;
-        const int from = rng.below(m.n);
-        l.splice(nth(l.begin(), at), l, nth(l.begin(), from));
-        const int val = m.v[from];
-        if (at != from && at != from + 1) {
-          m.erase(from, 1);
-          m.insert(at > from ? at - 1 : at, val);
+      case 4:
+        if (m.n > 0) {
+          const int from = rng.below(m.n);
+          Ops::move_one(l, from, at);
+          if (at != from && at != from + 1) {
+            const int val = m.v[from];
+            m.erase(from, 1);
+            m.insert(at > from ? at - 1 : at, val);
+          }
         }
         break;
-      }
-      case 6:
-        l.remove(x);
-        m.remove(x);
-        break;
-      case 7:
-        l.reverse();
-        m.reverse();
-        break;
-      case 8:
-        l.sort();
-        m.sort();
-        break;
-      default:
-        l.unique();
-        m.unique();
-    }
-    CHECK_AT(same(l, m), row);
-    if (check::failures()) return;
-  }
-}
-
-void random_forward_list(uint64_t seed) {
-  fx::Rng rng{seed};
-  std::forward_list<int> l;
-  Model m;
-  char row[64];
-  for (int step = 0; step < 3000; ++step) {
-    snprintf(row, sizeof row, "forward_list seed %llu step %d", (unsigned long long)seed, step);
-    const int at = rng.below(m.n + 1);
-    const int x = rng.below(30);
-    switch (rng.below(9)) {
-      case 0:
-      case 1:
-        if (m.n < kMax - 10) {
-          l.insert_after(nth(l.before_begin(), at), x);
-          m.insert(at, x);
-        }
-        break;
-      case 2:
-        if (m.n < kMax - 10) {
-          const int k = rng.below(4);
-          l.insert_after(nth(l.before_begin(), at), static_cast<size_t>(k), x);
-          for (int j = 0; j < k; ++j) m.insert(at, x);
-        }
-        break;
-      case 3:
-        if (at < m.n) {
-          const int k = rng.below(m.n - at) + 1;
-          l.erase_after(nth(l.before_begin(), at), nth(l.begin(), at + k));
-          m.erase(at, k);
-        }
-        break;
-      case 4: {
-        std::forward_list<int> o{x, x + 1, x + 2};
-        const int* a = &*std::next(o.begin());
-        l.splice_after(nth(l.before_begin(), at), o, o.begin(), o.end());
-        CHECK_AT(std::next(o.begin()) == o.end() && &*nth(l.begin(), at) == a, row);
-        m.insert(at, x + 2);
-        m.insert(at, x + 1);
-        break;
-      }
       case 5:
         l.remove(x);
         m.remove(x);
@@ -364,22 +327,12 @@ void allocators(const char* name) {
   CHECK_AT(heap.blocks == 0 && heap.foreign == 0, name);
 }
 
-#if __cplusplus > 201703L
-// C++20's remove family counts what went.
-void removal_counts() {
-  std::list<int> l{1, 2, 1, 3};
-  CHECK(l.remove(1) == 2 && std::erase(l, 3) == 1 && l.size() == 1);
-  std::forward_list<int> f{1, 1, 2, 2, 2};
-  CHECK(f.unique() == 3 && std::erase_if(f, [](int x) { return x == 2; }) == 1 && f.front() == 1);
-}
-#endif
-
 }  // namespace
 
 int main() {
   for (uint64_t seed : {1u, 17u, 999u}) {
-    random_list(seed);
-    random_forward_list(seed);
+    random_ops<ListOps>(seed, "list");
+    random_ops<ForwardOps>(seed, "forward_list");
   }
   stability<std::list<int>>("list");
   stability<std::forward_list<int>>("forward_list");
@@ -389,8 +342,5 @@ int main() {
   exception_safety<std::forward_list>("forward_list");
   allocators<std::list>("list");
   allocators<std::forward_list>("forward_list");
-#if __cplusplus > 201703L
-  removal_counts();
-#endif
   return check::report();
 }

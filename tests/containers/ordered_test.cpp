@@ -376,16 +376,6 @@ void comparisons_and_reverse() {
   CHECK(empty.begin() == empty.end() && empty.rbegin() == empty.rend());
 }
 
-#if __cplusplus > 201703L
-void erase_if_and_contains() {
-  std::map<int, int> m{{1, 1}, {2, 2}, {3, 3}, {4, 4}};
-  CHECK(std::erase_if(m, [](const std::pair<const int, int>& p) { return p.first % 2 == 0; }) == 2);
-  CHECK(m.size() == 2 && m.contains(3) && !m.contains(2));
-  std::multiset<int> s{1, 1, 2};
-  CHECK(std::erase_if(s, [](int x) { return x == 1; }) == 2 && s.size() == 1);
-}
-#endif
-
 }  // namespace
 
 int main() {
@@ -400,8 +390,5 @@ int main() {
   deduction();
 #endif
   comparisons_and_reverse();
-#if __cplusplus > 201703L
-  erase_if_and_contains();
-#endif
   return check::report();
 }

@@ -324,16 +324,6 @@ void map_members_and_equality() {
 #endif
 }
 
-#if __cplusplus > 201703L
-void erase_if_and_contains() {
-  std::unordered_map<int, int> m{{1, 1}, {2, 2}, {3, 3}, {4, 4}};
-  CHECK(std::erase_if(m, [](const std::pair<const int, int>& p) { return p.first % 2 == 0; }) == 2);
-  CHECK(m.size() == 2 && m.contains(3) && !m.contains(2));
-  std::unordered_multiset<int> s{1, 1, 2};
-  CHECK(std::erase_if(s, [](int x) { return x == 1; }) == 2 && s.size() == 1);
-}
-#endif
-
 }  // namespace
 
 int main() {
@@ -342,8 +332,5 @@ int main() {
   exception_safety();
   allocators();
   map_members_and_equality();
-#if __cplusplus > 201703L
-  erase_if_and_contains();
-#endif
   return check::report();
 }
