@@ -258,6 +258,17 @@ class _Rb_tree {
     return _KeyOfValue()(*static_cast<const _Node*>(__x)->_M_valptr());
   }
   static _Node* _S_node(_Base_ptr __x) noexcept { return static_cast<_Node*>(__x); }
+  // One step down. The empty asm keeps the choice a branch: compiled as
+  // an index into the child links, every level's load would wait for the
+  // comparison, where a predicted branch starts it at once.
+  template <class _Ptr>
+  static _Ptr _S_child(_Ptr __x, bool __left) noexcept {
+    if (__left) {
+      __asm__("");
+      return __x->_M_left;
+    }
+    return __x->_M_right;
+  }
 
   // Nodes. A value whose construction throws takes its node back with it.
   template <class... _Args>
@@ -417,10 +428,9 @@ class _Rb_tree {
   _Base_ptr _M_lower_bound(const _Kt& __k) const {
     _Const_Base_ptr __x = _M_root(), __y = _M_end();
     while (__x != nullptr) {
-      if (!_M_comp()(_S_key(__x), __k))
-        __y = __x, __x = __x->_M_left;
-      else
-        __x = __x->_M_right;
+      const bool __left = !_M_comp()(_S_key(__x), __k);
+      if (__left) __y = __x;
+      __x = _S_child(__x, __left);
     }
     return const_cast<_Base_ptr>(__y);
   }
@@ -428,10 +438,9 @@ class _Rb_tree {
   _Base_ptr _M_upper_bound(const _Kt& __k) const {
     _Const_Base_ptr __x = _M_root(), __y = _M_end();
     while (__x != nullptr) {
-      if (_M_comp()(__k, _S_key(__x)))
-        __y = __x, __x = __x->_M_left;
-      else
-        __x = __x->_M_right;
+      const bool __left = _M_comp()(__k, _S_key(__x));
+      if (__left) __y = __x;
+      __x = _S_child(__x, __left);
     }
     return const_cast<_Base_ptr>(__y);
   }
@@ -465,7 +474,7 @@ class _Rb_tree {
     while (__x != nullptr) {
       __y = __x;
       __less = _M_comp()(__k, _S_key(__x));
-      __x = __less ? __x->_M_left : __x->_M_right;
+      __x = _S_child(__x, __less);
     }
     _Base_ptr __j = __y;
     if (__less) {
@@ -479,7 +488,7 @@ class _Rb_tree {
     _Base_ptr __x = _M_root(), __y = _M_end();
     while (__x != nullptr) {
       __y = __x;
-      __x = _M_comp()(__k, _S_key(__x)) ? __x->_M_left : __x->_M_right;
+      __x = _S_child(__x, _M_comp()(__k, _S_key(__x)));
     }
     return _Pos{nullptr, __y};
   }

@@ -14,21 +14,12 @@ namespace {
 
 constexpr int kMax = 400;
 
-struct Model {
-  int v[kMax];
-  int n = 0;
-  void insert(int at, int x) {
-    for (int i = n; i > at; --i) v[i] = v[i - 1];
-    v[at] = x;
-    ++n;
-  }
-  void erase(int at, int count) {
-    for (int i = at; i + count < n; ++i) v[i] = v[i + count];
-    n -= count;
-  }
+// The shared sequence model with what only lists do.
+struct Model : fx::Model {
+  void insert(int at, int x) { fx::Model::insert(at, 1, x); }
   void remove(int x) {
     for (int i = 0; i < n;)
-      if (v[i] == x)
+      if (a[i] == x)
         erase(i, 1);
       else
         ++i;
@@ -38,19 +29,19 @@ struct Model {
   }
   void sort() {  // insertion sort: stable, and plainly right
     for (int i = 1; i < n; ++i)
-      for (int j = i; j > 0 && v[j] < v[j - 1]; --j) swap(j, j - 1);
+      for (int j = i; j > 0 && a[j] < a[j - 1]; --j) swap(j, j - 1);
   }
   void unique() {
     for (int i = 1; i < n;)
-      if (v[i] == v[i - 1])
+      if (a[i] == a[i - 1])
         erase(i, 1);
       else
         ++i;
   }
   void swap(int i, int j) {
-    const int t = v[i];
-    v[i] = v[j];
-    v[j] = t;
+    const int t = a[i];
+    a[i] = a[j];
+    a[j] = t;
   }
 };
 
@@ -62,14 +53,14 @@ bool same(const std::list<int>& l, const Model& m) {
   bool ok = true;
   for (const Base* p = h->_M_next; p != h; p = p->_M_next, ++i) {
     ok &= p->_M_next->_M_prev == p && p->_M_prev->_M_next == p;
-    ok &= i < m.n && *static_cast<const std::_List_node<int>*>(p)->_M_valptr() == m.v[i];
+    ok &= i < m.n && *static_cast<const std::_List_node<int>*>(p)->_M_valptr() == m.a[i];
   }
   return ok && i == m.n && l.size() == static_cast<size_t>(m.n) && h->_M_prev->_M_next == h;
 }
 bool same(const std::forward_list<int>& l, const Model& m) {
   int i = 0;
   bool ok = true;
-  for (int x : l) ok &= i < m.n && x == m.v[i++];
+  for (int x : l) ok &= i < m.n && x == m.a[i++];
   return ok && i == m.n;
 }
 
@@ -153,7 +144,7 @@ void random_ops(uint64_t seed, const char* name) {
           const int from = rng.below(m.n);
           Ops::move_one(l, from, at);
           if (at != from && at != from + 1) {
-            const int val = m.v[from];
+            const int val = m.a[from];
             m.erase(from, 1);
             m.insert(at > from ? at - 1 : at, val);
           }
