@@ -7,7 +7,8 @@
   never relative to the including file, and no source includes a .cpp;
 - public headers (include/) include nothing from src/;
 - library code opens no top-level namespace but the ABI's (std,
-  __cxxabiv1, __zarn_norm), __zarn_cxx and unnamed ones;
+  __cxxabiv1, __zarn_norm, __zarn_debug, __zarn_parallel), __zarn_cxx and
+  unnamed ones;
 - a source listed in tessel_dual_abi_sources() leaves _TESSEL_USE_CXX11_ABI
   to the build;
 - library-wide flags are set in src/CMakeLists.txt only.
@@ -21,7 +22,7 @@ SOURCE_EXT = (".h", ".cpp", ".inc", ".tcc")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 MAP_ROW = re.compile(r"^\|\s*`([a-z0-9_]+)/`\s*\|[^|]*\|([^|]*)\|\s*$", re.M)
 # __zarn_norm holds exported names of the old list nodes.
-ALLOWED_NAMESPACES = {"std", "__cxxabiv1", "__zarn_cxx", "__zarn_norm", ""}
+ALLOWED_NAMESPACES = {"std", "__cxxabiv1", "__zarn_cxx", "__zarn_norm", "__zarn_debug", "__zarn_parallel", ""}
 WIDE_COMMANDS = re.compile(
     r"^\s*(target_compile_definitions|target_compile_options|target_include_directories|"
     r"target_link_libraries|target_link_options|add_compile_options|add_compile_definitions|"
