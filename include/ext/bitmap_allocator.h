@@ -8,7 +8,7 @@
 #define _TESSEL_EXT_BITMAP_ALLOCATOR_H
 
 #include <__tessel/allocator.h>
-#include <__tessel/ext_lock.h>
+#include <__tessel/ext_alloc.h>
 #include <__tessel/functexcept.h>
 #include <cstddef>
 #include <new>
@@ -176,15 +176,11 @@ class bitmap_allocator<void> {
 };
 
 template <class _Tp>
-class bitmap_allocator : private free_list {
+class bitmap_allocator : public __ext_alloc_base<_Tp>, private free_list {
  public:
   typedef std::size_t size_type;
-  typedef std::ptrdiff_t difference_type;
   typedef _Tp* pointer;
-  typedef const _Tp* const_pointer;
-  typedef _Tp& reference;
-  typedef const _Tp& const_reference;
-  typedef _Tp value_type;
+  typedef _Tp value_type;  // not the free list's
 
   template <class _Tp1>
   struct rebind {
@@ -201,21 +197,8 @@ class bitmap_allocator : private free_list {
   bitmap_allocator(const bitmap_allocator<_Tp1>&) noexcept {}
   ~bitmap_allocator() noexcept {}
 
-  pointer address(reference __x) const noexcept { return std::addressof(__x); }
-  const_pointer address(const_reference __x) const noexcept { return std::addressof(__x); }
-  size_type max_size() const noexcept { return __PTRDIFF_MAX__ / sizeof(_Tp); }
-
-  template <class _Up, class... _Args>
-  void construct(_Up* __p, _Args&&... __args) {
-    ::new (static_cast<void*>(__p)) _Up(std::forward<_Args>(__args)...);
-  }
-  template <class _Up>
-  void destroy(_Up* __p) {
-    __p->~_Up();
-  }
-
   _TESSEL_NODISCARD pointer allocate(size_type __n, const void* = nullptr) {
-    if (__n > max_size()) std::__throw_bad_alloc();
+    if (__n > this->max_size()) std::__throw_bad_alloc();
     if (__n == 1 && _S_slotted) return _M_allocate_single_object();
     return __new_allocator<_Tp>().allocate(__n);
   }

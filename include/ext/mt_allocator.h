@@ -10,7 +10,7 @@
 
 #include <__tessel/allocator.h>
 #include <__tessel/atomicity.h>
-#include <__tessel/ext_lock.h>
+#include <__tessel/ext_alloc.h>
 #include <__tessel/functexcept.h>
 #include <cstddef>
 #include <new>
@@ -256,40 +256,13 @@ struct __per_type_pool_policy : public __per_type_pool<_Tp, _PoolTp, _Thread> {
 };
 
 template <class _Tp>
-class __mt_alloc_base {
- public:
-  typedef std::size_t size_type;
-  typedef std::ptrdiff_t difference_type;
-  typedef _Tp* pointer;
-  typedef const _Tp* const_pointer;
-  typedef _Tp& reference;
-  typedef const _Tp& const_reference;
-  typedef _Tp value_type;
-
-  pointer address(reference __x) const noexcept { return std::addressof(__x); }
-  const_pointer address(const_reference __x) const noexcept { return std::addressof(__x); }
-  size_type max_size() const noexcept { return __PTRDIFF_MAX__ / sizeof(_Tp); }
-
-  template <class _Up, class... _Args>
-  void construct(_Up* __p, _Args&&... __args) {
-    ::new (static_cast<void*>(__p)) _Up(std::forward<_Args>(__args)...);
-  }
-  template <class _Up>
-  void destroy(_Up* __p) {
-    __p->~_Up();
-  }
-};
+class __mt_alloc_base : public __ext_alloc_base<_Tp> {};
 
 template <class _Tp, class _Poolp = __common_pool_policy<__pool, true> >
 class __mt_alloc : public __mt_alloc_base<_Tp> {
  public:
   typedef std::size_t size_type;
-  typedef std::ptrdiff_t difference_type;
   typedef _Tp* pointer;
-  typedef const _Tp* const_pointer;
-  typedef _Tp& reference;
-  typedef const _Tp& const_reference;
-  typedef _Tp value_type;
   typedef _Poolp __policy_type;
   typedef typename _Poolp::pool_type __pool_type;
 

@@ -7,7 +7,7 @@
 #define _TESSEL_EXT_POOL_ALLOCATOR_H
 
 #include <__tessel/allocator.h>
-#include <__tessel/ext_lock.h>
+#include <__tessel/ext_alloc.h>
 #include <cstddef>
 #include <new>
 #include <type_traits>
@@ -48,15 +48,10 @@ class __pool_alloc_base {
 };
 
 template <class _Tp>
-class __pool_alloc : private __pool_alloc_base {
+class __pool_alloc : public __ext_alloc_base<_Tp>, private __pool_alloc_base {
  public:
   typedef std::size_t size_type;
-  typedef std::ptrdiff_t difference_type;
   typedef _Tp* pointer;
-  typedef const _Tp* const_pointer;
-  typedef _Tp& reference;
-  typedef const _Tp& const_reference;
-  typedef _Tp value_type;
 
   template <class _Tp1>
   struct rebind {
@@ -73,24 +68,10 @@ class __pool_alloc : private __pool_alloc_base {
   __pool_alloc(const __pool_alloc<_Tp1>&) noexcept {}
   ~__pool_alloc() noexcept {}
 
-  pointer address(reference __x) const noexcept { return std::addressof(__x); }
-  const_pointer address(const_reference __x) const noexcept { return std::addressof(__x); }
-
-  size_type max_size() const noexcept { return __PTRDIFF_MAX__ / sizeof(_Tp); }
-
-  template <class _Up, class... _Args>
-  void construct(_Up* __p, _Args&&... __args) {
-    ::new (static_cast<void*>(__p)) _Up(std::forward<_Args>(__args)...);
-  }
-  template <class _Up>
-  void destroy(_Up* __p) {
-    __p->~_Up();
-  }
-
   // A null pointer for no objects, as deallocate expects.
   _TESSEL_NODISCARD pointer allocate(size_type __n, const void* = nullptr) {
     if (__n == 0) return nullptr;
-    if (__n > max_size()) std::__throw_bad_alloc();
+    if (__n > this->max_size()) std::__throw_bad_alloc();
     const size_t __bytes = __n * sizeof(_Tp);
     if (_S_direct(__bytes)) return __new_allocator<_Tp>().allocate(__n);
     _Obj* volatile* __list = _M_get_free_list(__bytes);

@@ -4,5 +4,6 @@
 
 void string_header_alone();
 void string_view_header_alone();
+void ext_alloc_headers_alone();
 
 #endif

@@ -258,5 +258,6 @@ int main() {
   declarations();
   string_header_alone();
   string_view_header_alone();
+  ext_alloc_headers_alone();
   return check::report();
 }
