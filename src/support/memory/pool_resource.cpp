@@ -1,0 +1,640 @@
+// The pool resources: requests up to a configurable size come from pools of
+// equal blocks carved from upstream chunks, one bit per block; larger ones
+// go upstream and are recorded so that they can be returned. The
+// synchronized form keeps one set of pools per thread and a shared set.
+#include <memory_resource>
+
+#include <errno.h>
+#include <limits.h>
+#include <new>
+#include <pthread.h>
+#include <stdint.h>
+#include <string.h>
+
+#include "support/concurrency/threads.h"
+
+// Referenced weakly, like every platform thread function: without the
+// thread library the synchronized resource works from its shared set.
+#pragma weak pthread_key_create
+#pragma weak pthread_key_delete
+#pragma weak pthread_getspecific
+#pragma weak pthread_setspecific
+#pragma weak pthread_rwlock_rdlock
+#pragma weak pthread_rwlock_wrlock
+#pragma weak pthread_rwlock_unlock
+
+using __zarn_cxx::__pool_resource_core;
+
+namespace std {
+namespace pmr {
+namespace {
+
+constexpr size_t pool_sizes[] = {8,    16,   24,   32,   48,    64,    80,    96,     112,     128,
+                                 192,  256,  320,  384,  448,   512,   768,   1024,   1536,    2048,
+                                 3072, 4096, 8192, 16384, 32768, 65536, 131072, 1048576, 2097152, 4194304};
+constexpr int table_entries = sizeof(pool_sizes) / sizeof(pool_sizes[0]);
+static_assert(table_entries == 30, "pool-size table");
+
+constexpr size_t default_max_blocks = 16384;
+constexpr size_t max_blocks_limit = (1u << 19) - 1;  // the chunk's block count field
+constexpr size_t default_largest = 4096;
+constexpr size_t largest_limit = 4194304;
+constexpr size_t smallest_largest = 64;
+constexpr unsigned word_index_limit = (1u << 13) - 1;  // the chunk's first-free-word field
+constexpr uint64_t full_word = ~uint64_t(0);
+
+inline bool is_pow2(size_t n) { return n != 0 && (n & (n - 1)) == 0; }
+
+inline size_t pow2_ceil(size_t n) { return n <= 1 ? 1 : size_t(1) << (64 - __builtin_clzl(n - 1)); }
+
+// One upstream allocation: the blocks, then one bit per block (set when in
+// use; the bits past the last block are set too).
+struct pool_chunk {
+  uint64_t* words;
+  uint32_t nblocks : 19;
+  // Every word below this one is full. Saturated at the field's limit: a
+  // chunk of 8,192 words then tests its last word, which is enough.
+  uint32_t first_free : 13;
+  uint32_t bytes;
+  char* first;
+
+  unsigned nwords() const { return (nblocks + 63) / 64; }
+
+  void* reserve(size_t block_size) {
+    const unsigned n = nwords();
+    unsigned w = first_free;
+    if (w >= n || words[w] == full_word) return nullptr;
+    const unsigned bit = __builtin_ctzll(~words[w]);
+    words[w] |= uint64_t(1) << bit;
+    unsigned next = w;
+    while (next < n && words[next] == full_word) ++next;
+    first_free = next < word_index_limit ? next : word_index_limit;
+    return first + (size_t(w) * 64 + bit) * block_size;
+  }
+
+  bool contains(const void* p, size_t block_size) const {
+    const char* c = static_cast<const char*>(p);
+    return c >= first && size_t(c - first) < size_t(nblocks) * block_size;
+  }
+
+  // Frees the block at p, which must lie within the chunk. An address
+  // that is not a block's start, or a block not in use, changes nothing.
+  void release(const void* p, size_t block_size) {
+    const size_t off = static_cast<const char*>(p) - first;
+    if (off % block_size != 0) return;
+    const size_t k = off / block_size;
+    const unsigned w = k / 64;
+    const uint64_t bit = uint64_t(1) << (k % 64);
+    if (!(words[w] & bit)) return;
+    words[w] &= ~bit;
+    if (w < first_free) first_free = w;
+  }
+
+  bool in_use() const {
+    const unsigned n = nwords();
+    for (unsigned w = 0; w + 1 < n; ++w)
+      if (words[w] != 0) return true;
+    const unsigned tail = nblocks % 64;
+    const uint64_t padding = tail ? full_word << tail : 0;
+    return n != 0 && words[n - 1] != padding;
+  }
+};
+static_assert(sizeof(pool_chunk) == 24, "chunk record");
+
+// The blocks of one size. Every chunk but the last is sorted by address;
+// the last is the newest.
+struct block_pool {
+  pool_chunk* data;
+  uint32_t size;
+  uint32_t capacity;
+  uint32_t block_size;
+  uint32_t blocks_per_chunk;
+
+  size_t chunk_alignment() const { return pow2_ceil(block_size); }
+
+  void* allocate(memory_resource* up, size_t max_blocks) {
+    if (size != 0) {
+      if (void* p = data[size - 1].reserve(block_size)) return p;
+      for (uint32_t i = 0; i + 1 < size; ++i)
+        if (void* p = data[i].reserve(block_size)) return p;
+    }
+    replenish(up, max_blocks);
+    return data[size - 1].reserve(block_size);
+  }
+
+  // Only from chunks this pool already has: what the synchronized
+  // resource may do under its shared lock.
+  void* try_allocate() {
+    if (size == 0) return nullptr;
+    if (void* p = data[size - 1].reserve(block_size)) return p;
+    for (uint32_t i = 0; i + 1 < size; ++i)
+      if (void* p = data[i].reserve(block_size)) return p;
+    return nullptr;
+  }
+
+  void replenish(memory_resource* up, size_t max_blocks) {
+    const size_t blocks = blocks_per_chunk;
+    const size_t nwords = (blocks + 63) / 64;
+    const size_t bytes = blocks * block_size + nwords * 8;
+    const size_t align = chunk_alignment();
+    char* p = static_cast<char*>(up->allocate(bytes, align));
+    pool_chunk c;
+    c.words = reinterpret_cast<uint64_t*>(p + blocks * block_size);
+    c.nblocks = blocks;
+    c.first_free = 0;
+    c.bytes = bytes;
+    c.first = p;
+    memset(c.words, 0, nwords * 8);
+    if (blocks % 64) c.words[nwords - 1] = full_word << (blocks % 64);
+    try {
+      insert(up, c);
+    } catch (...) {
+      up->deallocate(p, bytes, align);
+      throw;
+    }
+    if (blocks_per_chunk < max_blocks) {
+      // The chunk's size in bytes must stay within 32 bits.
+      const size_t by_bytes = static_cast<size_t>((4294967295.0 - 8) / (block_size + 0.125));
+      size_t next = size_t(blocks_per_chunk) * 2;
+      if (next > max_blocks) next = max_blocks;
+      if (next > by_bytes) next = by_bytes;
+      if (next > blocks_per_chunk) blocks_per_chunk = next;
+    }
+  }
+
+  // Puts the previously newest chunk in its sorted place and appends c.
+  void insert(memory_resource* up, const pool_chunk& c) {
+    if (size == capacity) {
+      size_t cap = capacity == 0 ? 8 : static_cast<size_t>(capacity * 1.5);
+      if (cap > UINT32_MAX || cap <= capacity) __throw_bad_alloc();
+      pool_chunk* fresh = static_cast<pool_chunk*>(up->allocate(cap * sizeof(pool_chunk), 8));
+      if (size != 0) {
+        const pool_chunk last = data[size - 1];
+        uint32_t j = 0;
+        for (uint32_t i = 0; i + 1 < size; ++i) {
+          if (j == i && data[i].first > last.first) fresh[j++] = last;
+          fresh[j++] = data[i];
+        }
+        if (j + 1 == size) fresh[j] = last;
+        up->deallocate(data, size_t(capacity) * sizeof(pool_chunk), 8);
+      }
+      data = fresh;
+      capacity = cap;
+    } else if (size >= 2) {
+      const pool_chunk last = data[size - 1];
+      uint32_t i = size - 1;
+      while (i > 0 && data[i - 1].first > last.first) {
+        data[i] = data[i - 1];
+        --i;
+      }
+      data[i] = last;
+    }
+    data[size++] = c;
+  }
+
+  // Frees p when one of the chunks holds it; false when none does.
+  bool deallocate(const void* p) {
+    if (size == 0) return false;
+    pool_chunk& newest = data[size - 1];
+    if (newest.contains(p, block_size)) {
+      newest.release(p, block_size);
+      return true;
+    }
+    // The last sorted chunk starting at or below p.
+    uint32_t lo = 0, hi = size - 1;
+    while (lo < hi) {
+      const uint32_t mid = lo + (hi - lo) / 2;
+      if (data[mid].first <= static_cast<const char*>(p))
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    if (lo == 0 || !data[lo - 1].contains(p, block_size)) return false;
+    data[lo - 1].release(p, block_size);
+    return true;
+  }
+
+  void release(memory_resource* up) {
+    const size_t align = chunk_alignment();
+    for (uint32_t i = 0; i < size; ++i) up->deallocate(data[i].first, data[i].bytes, align);
+    if (data) up->deallocate(data, size_t(capacity) * sizeof(pool_chunk), 8);
+    data = nullptr;
+    size = capacity = 0;
+  }
+};
+static_assert(sizeof(block_pool) == 24, "pool record");
+
+// A block too large for the pools: its address, its size in units of 64
+// bytes (all ones for the largest) and log2 of its alignment in the top six
+// bits.
+struct unpooled_block {
+  void* addr;
+  uint64_t word;
+
+  static constexpr uint64_t size_mask = (uint64_t(1) << 58) - 1;
+
+  static uint64_t encode(size_t bytes, size_t alignment) {
+    const uint64_t units = bytes > size_t(-1) - 63 ? size_mask : (bytes + 63) / 64;
+    return units | uint64_t(__builtin_ctzl(alignment)) << 58;
+  }
+  size_t size() const { return (word & size_mask) == size_mask ? size_t(-1) : (word & size_mask) * 64; }
+  size_t alignment() const { return size_t(1) << (word >> 58); }
+};
+static_assert(sizeof(unpooled_block) == 16, "unpooled record");
+
+// The pool of a request: the first whose blocks are large enough and keep
+// the alignment (blocks sit at multiples of their size from an aligned
+// chunk); -1 when the request goes upstream.
+int pool_index(const __pool_resource_core& core, size_t bytes, size_t alignment) {
+  const size_t size = bytes > alignment ? bytes : alignment;
+  const size_t largest = core._M_opts.largest_required_pool_block;
+  if (size > largest) return -1;
+  int i;
+  if (size <= 32)
+    i = (size - 1) >> 3;
+  else if (size <= 128)
+    i = 4 + ((size - 33) >> 4);
+  else
+    for (i = 10; pool_sizes[i] < size; ++i) {
+    }
+  for (; i < core._M_npools; ++i) {
+    const size_t bs = i == core._M_npools - 1 ? largest : pool_sizes[i];
+    if (bs >= size && bs % alignment == 0) return i;
+  }
+  return -1;
+}
+
+// The resource's pools, each still without chunks; _Set is the pool record
+// type the resource's header names.
+template <class _Set>
+_Set* create_block_pools(const __pool_resource_core& core) {
+  static_assert(sizeof(_Set) == sizeof(block_pool), "a pool record only");
+  memory_resource* up = core._M_upstream();
+  const int n = core._M_npools;
+  _Set* pools = static_cast<_Set*>(up->allocate(size_t(n) * sizeof(_Set), 8));
+  const size_t max_blocks = core._M_opts.max_blocks_per_chunk;
+  for (int i = 0; i < n; ++i) {
+    const size_t bs = i == n - 1 ? core._M_opts.largest_required_pool_block : pool_sizes[i];
+    size_t blocks = 1024 / bs;
+    if (blocks < 16) blocks = 16;
+    if (blocks > max_blocks) blocks = max_blocks;
+    // Room for the bitset within what the plain count would take.
+    blocks = static_cast<size_t>(double(blocks) * (1.0 - 1.0 / (8.0 * double(bs))));
+    if (blocks == 0) blocks = 1;
+    block_pool& pool = *::new (static_cast<void*>(pools + i)) _Set();
+    pool.block_size = static_cast<uint32_t>(bs);
+    pool.blocks_per_chunk = static_cast<uint32_t>(blocks);
+  }
+  return pools;
+}
+
+template <class _Set>
+void release_block_pools(const __pool_resource_core& core, _Set*& pools) {
+  if (!pools) return;
+  memory_resource* up = core._M_upstream();
+  for (int i = 0; i < core._M_npools; ++i) pools[i].release(up);
+  up->deallocate(pools, size_t(core._M_npools) * sizeof(_Set), 8);
+  pools = nullptr;
+}
+
+// The record vector of the unpooled blocks, kept sorted by address; its
+// storage comes from upstream.
+struct unpooled_records {
+  __pool_resource_core::_Unpooled& v;
+
+  unpooled_block* begin() const { return static_cast<unpooled_block*>(v._M_start); }
+  unpooled_block* end() const { return static_cast<unpooled_block*>(v._M_finish); }
+  size_t size() const { return end() - begin(); }
+  size_t capacity() const { return static_cast<unpooled_block*>(v._M_end_of_storage) - begin(); }
+
+  unpooled_block* lower_bound(const void* p) const {
+    unpooled_block* lo = begin();
+    size_t n = size();
+    while (n > 0) {
+      const size_t half = n / 2;
+      if (reinterpret_cast<uintptr_t>(lo[half].addr) < reinterpret_cast<uintptr_t>(p)) {
+        lo += half + 1;
+        n -= half + 1;
+      } else {
+        n = half;
+      }
+    }
+    return lo;
+  }
+
+  void reserve_one() {
+    if (end() != v._M_end_of_storage) return;
+    const size_t cap = capacity();
+    const size_t fresh_cap = cap == 0 ? 8 : cap * 2;
+    if (fresh_cap > size_t(-1) / sizeof(unpooled_block)) __throw_bad_alloc();
+    unpooled_block* fresh =
+        static_cast<unpooled_block*>(v._M_resource->allocate(fresh_cap * sizeof(unpooled_block), 8));
+    const size_t n = size();
+    if (n) memcpy(fresh, begin(), n * sizeof(unpooled_block));
+    if (begin()) v._M_resource->deallocate(begin(), cap * sizeof(unpooled_block), 8);
+    v._M_start = fresh;
+    v._M_finish = fresh + n;
+    v._M_end_of_storage = fresh + fresh_cap;
+  }
+
+  void* allocate(size_t bytes, size_t alignment) {
+    reserve_one();
+    unpooled_block r{nullptr, unpooled_block::encode(bytes, alignment)};
+    r.addr = v._M_resource->allocate(r.size(), r.alignment());
+    unpooled_block* at = lower_bound(r.addr);
+    memmove(at + 1, at, (end() - at) * sizeof(unpooled_block));
+    *at = r;
+    v._M_finish = end() + 1;
+    return r.addr;
+  }
+
+  void deallocate(void* p) {
+    unpooled_block* at = lower_bound(p);
+    if (at == end() || at->addr != p) return;
+    const unpooled_block r = *at;
+    memmove(at, at + 1, (end() - at - 1) * sizeof(unpooled_block));
+    v._M_finish = end() - 1;
+    v._M_resource->deallocate(r.addr, r.size(), r.alignment());
+  }
+
+  void release() {
+    for (unpooled_block* r = begin(); r != end(); ++r) v._M_resource->deallocate(r->addr, r->size(), r->alignment());
+    if (begin()) v._M_resource->deallocate(begin(), capacity() * sizeof(unpooled_block), 8);
+    v._M_start = v._M_finish = v._M_end_of_storage = nullptr;
+  }
+};
+
+}  // namespace
+}  // namespace pmr
+}  // namespace std
+
+namespace __zarn_cxx {
+
+__pool_resource_core::__pool_resource_core(const std::pmr::pool_options& opts, std::pmr::memory_resource* up)
+    : _M_opts(opts), _M_unpooled{up, nullptr, nullptr, nullptr}, _M_npools(0) {
+  using namespace std::pmr;
+  size_t& blocks = _M_opts.max_blocks_per_chunk;
+  if (blocks == 0) blocks = default_max_blocks;
+  if (blocks > max_blocks_limit) blocks = max_blocks_limit;
+  size_t& largest = _M_opts.largest_required_pool_block;
+  if (largest == 0) {
+    largest = default_largest;
+  } else {
+    if (largest > largest_limit) largest = largest_limit;
+    largest = (largest + 7) & ~size_t(7);
+    if (largest < smallest_largest) largest = smallest_largest;
+  }
+  int i = 0;
+  while (pool_sizes[i] < largest) ++i;
+  _M_npools = i + 1;
+}
+
+__pool_resource_core::~__pool_resource_core() { std::pmr::unpooled_records{_M_unpooled}.release(); }
+
+}  // namespace __zarn_cxx
+
+namespace std {
+namespace pmr {
+
+static_assert(sizeof(__pool_resource_core) == 56, "options, record vector, pool count");
+
+// unsynchronized_pool_resource
+
+struct unsynchronized_pool_resource::_Pool : block_pool {};
+
+unsynchronized_pool_resource::unsynchronized_pool_resource(const pool_options& opts, memory_resource* up)
+    : _M_impl(opts, up) {
+  _M_pools = create_block_pools<_Pool>(_M_impl);
+}
+
+unsynchronized_pool_resource::~unsynchronized_pool_resource() { release(); }
+
+void unsynchronized_pool_resource::release() {
+  release_block_pools(_M_impl, _M_pools);
+  unpooled_records{_M_impl._M_unpooled}.release();
+}
+
+void* unsynchronized_pool_resource::do_allocate(size_t bytes, size_t alignment) {
+  if (!is_pow2(alignment)) __throw_bad_alloc();
+  const int i = pool_index(_M_impl, bytes, alignment);
+  if (i < 0) return unpooled_records{_M_impl._M_unpooled}.allocate(bytes, alignment);
+  if (!_M_pools) _M_pools = create_block_pools<_Pool>(_M_impl);
+  return _M_pools[i].allocate(_M_impl._M_upstream(), _M_impl._M_opts.max_blocks_per_chunk);
+}
+
+void unsynchronized_pool_resource::do_deallocate(void* p, size_t bytes, size_t alignment) {
+  if (!is_pow2(alignment)) return;
+  const int i = pool_index(_M_impl, bytes, alignment);
+  if (i < 0)
+    unpooled_records{_M_impl._M_unpooled}.deallocate(p);
+  else if (_M_pools)
+    _M_pools[i].deallocate(p);
+}
+
+bool unsynchronized_pool_resource::do_is_equal(const memory_resource& other) const noexcept {
+  return this == &other;
+}
+
+// synchronized_pool_resource
+
+namespace {
+
+// No thread key: the resource serves every thread from its shared set,
+// under the exclusive lock.
+constexpr pthread_key_t no_key = pthread_key_t(-1);
+static_assert(PTHREAD_KEYS_MAX < no_key, "no key is distinct from every key");
+
+// The resource's lock, held exclusively or shared for a scope. Only a
+// deadlock is reported; a reader retries while the lock has too many.
+// Without the thread library there is nothing to lock.
+class rw_guard {
+ public:
+  rw_guard(pthread_rwlock_t& m, bool shared) : m_(m) {
+    if (!__zarn_cxx::threads_active()) return;
+    int e;
+    if (!shared)
+      e = pthread_rwlock_wrlock(&m_);
+    else
+      while ((e = pthread_rwlock_rdlock(&m_)) == EAGAIN) {
+      }
+    if (e == EDEADLK) __throw_system_error(e);
+  }
+  ~rw_guard() {
+    if (__zarn_cxx::threads_active()) pthread_rwlock_unlock(&m_);
+  }
+  rw_guard(const rw_guard&) = delete;
+  rw_guard& operator=(const rw_guard&) = delete;
+
+ private:
+  pthread_rwlock_t& m_;
+};
+
+struct write_lock : rw_guard {
+  explicit write_lock(pthread_rwlock_t& m) : rw_guard(m, false) {}
+};
+struct read_lock : rw_guard {
+  explicit read_lock(pthread_rwlock_t& m) : rw_guard(m, true) {}
+};
+
+}  // namespace
+
+// One set of pools: the shared one heads the list, each thread's own
+// follows it.
+struct synchronized_pool_resource::_TPools {
+  synchronized_pool_resource* owner;
+  block_pool* pools;
+  _TPools* prev;
+  _TPools* next;
+
+  static _TPools* create(synchronized_pool_resource* owner) {
+    memory_resource* up = owner->_M_impl._M_upstream();
+    _TPools* t = static_cast<_TPools*>(up->allocate(sizeof(_TPools), 8));
+    try {
+      *t = _TPools{owner, create_block_pools<block_pool>(owner->_M_impl), nullptr, nullptr};
+    } catch (...) {
+      up->deallocate(t, sizeof(_TPools), 8);
+      throw;
+    }
+    return t;
+  }
+
+  void destroy() {
+    const __pool_resource_core& core = owner->_M_impl;
+    release_block_pools(core, pools);
+    core._M_upstream()->deallocate(this, sizeof(_TPools), 8);
+  }
+
+  // A thread ends: chunks with blocks still in use go to the shared set,
+  // where other threads' frees find them; the rest goes upstream. Runs
+  // from the C library's thread exit, so nothing may escape it; if the
+  // shared set cannot take a chunk, this set stays on the list unowned
+  // and keeps the rest until release().
+  static void key_destructor(void* arg) noexcept {
+    _TPools* t = static_cast<_TPools*>(arg);
+    synchronized_pool_resource* r = t->owner;
+    try {
+      write_lock lock(r->_M_mx);
+      t->hand_over();
+    } catch (...) {
+    }
+  }
+
+  void hand_over() {
+    const __pool_resource_core& core = owner->_M_impl;
+    memory_resource* up = core._M_upstream();
+    block_pool* shared = owner->_M_tpools->pools;
+    for (int i = 0; i < core._M_npools; ++i) {
+      block_pool& pool = pools[i];
+      const size_t align = pool.chunk_alignment();
+      // From the back, so that a failure leaves every chunk owned once.
+      while (pool.size != 0) {
+        const pool_chunk& c = pool.data[pool.size - 1];
+        if (c.in_use())
+          shared[i].insert(up, c);
+        else
+          up->deallocate(c.first, c.bytes, align);
+        --pool.size;
+      }
+    }
+    prev->next = next;
+    if (next) next->prev = prev;
+    destroy();
+  }
+};
+static_assert(sizeof(synchronized_pool_resource::_TPools) == 32, "set record");
+
+synchronized_pool_resource::synchronized_pool_resource(const pool_options& opts, memory_resource* up)
+    : _M_impl(opts, up), _M_key(no_key), _M_mx() {
+  if (__zarn_cxx::threads_active()) {
+    const int e = pthread_key_create(&_M_key, &_TPools::key_destructor);
+    if (e) __throw_system_error(e);
+  }
+  try {
+    write_lock lock(_M_mx);
+    _M_tpools = _TPools::create(this);
+  } catch (...) {
+    if (_M_key != no_key) pthread_key_delete(_M_key);
+    throw;
+  }
+}
+
+synchronized_pool_resource::~synchronized_pool_resource() {
+  release();
+  if (_M_key != no_key) pthread_key_delete(_M_key);
+}
+
+void synchronized_pool_resource::release() {
+  write_lock lock(_M_mx);
+  if (_M_tpools) {
+    // A new key: the threads' values of the old one name sets freed here.
+    if (_M_key != no_key) {
+      pthread_key_delete(_M_key);
+      if (pthread_key_create(&_M_key, &_TPools::key_destructor) != 0) _M_key = no_key;
+    }
+    while (_TPools* t = _M_tpools) {
+      _M_tpools = t->next;
+      t->destroy();
+    }
+  }
+  unpooled_records{_M_impl._M_unpooled}.release();
+}
+
+void* synchronized_pool_resource::do_allocate(size_t bytes, size_t alignment) {
+  if (!is_pow2(alignment)) __throw_bad_alloc();
+  const int i = pool_index(_M_impl, bytes, alignment);
+  if (i < 0) {
+    write_lock lock(_M_mx);
+    return unpooled_records{_M_impl._M_unpooled}.allocate(bytes, alignment);
+  }
+  {
+    read_lock lock(_M_mx);
+    if (_M_key != no_key)
+      if (_TPools* t = static_cast<_TPools*>(pthread_getspecific(_M_key)))
+        if (void* p = t->pools[i].try_allocate()) return p;
+  }
+  write_lock lock(_M_mx);
+  if (!_M_tpools) _M_tpools = _TPools::create(this);
+  _TPools* t = _M_tpools;
+  if (_M_key != no_key) {
+    t = static_cast<_TPools*>(pthread_getspecific(_M_key));
+    if (!t) {
+      t = _TPools::create(this);
+      if (const int e = pthread_setspecific(_M_key, t)) {
+        t->destroy();
+        __throw_system_error(e);
+      }
+      t->prev = _M_tpools;
+      t->next = _M_tpools->next;
+      if (t->next) t->next->prev = t;
+      _M_tpools->next = t;
+    }
+  }
+  return t->pools[i].allocate(_M_impl._M_upstream(), _M_impl._M_opts.max_blocks_per_chunk);
+}
+
+void synchronized_pool_resource::do_deallocate(void* p, size_t bytes, size_t alignment) {
+  if (!is_pow2(alignment)) return;
+  const int i = pool_index(_M_impl, bytes, alignment);
+  if (i >= 0) {
+    {
+      read_lock lock(_M_mx);
+      if (_M_key != no_key)
+        if (_TPools* t = static_cast<_TPools*>(pthread_getspecific(_M_key)))
+          if (t->pools[i].deallocate(p)) return;
+    }
+    write_lock lock(_M_mx);
+    for (_TPools* t = _M_tpools; t; t = t->next)
+      if (t->pools[i].deallocate(p)) return;
+    unpooled_records{_M_impl._M_unpooled}.deallocate(p);
+    return;
+  }
+  write_lock lock(_M_mx);
+  unpooled_records{_M_impl._M_unpooled}.deallocate(p);
+}
+
+bool synchronized_pool_resource::do_is_equal(const memory_resource& other) const noexcept {
+  return this == &other;
+}
+
+}  // namespace pmr
+}  // namespace std
