@@ -83,23 +83,8 @@ void ctype_wchar_layout::check() {
 }
 #pragma clang diagnostic pop
 
-// A facet's own duplicate of a C-library locale: a failed duplication is a
-// lack of memory, reported before any table is read through it.
-__c_locale checked(__c_locale __c) {
-  if (!__c) __throw_bad_alloc();
-  return __c;
-}
-
-// Restores the calling thread's locale however the scope ends.
-class thread_locale {
-  locale_t _M_old;
-
- public:
-  explicit thread_locale(__c_locale __c) : _M_old(uselocale(__c)) {}
-  ~thread_locale() { uselocale(_M_old); }
-  thread_locale(const thread_locale&) = delete;
-  thread_locale& operator=(const thread_locale&) = delete;
-};
+using __zarn_cxx::checked;
+using __zarn_cxx::thread_locale;
 
 }  // namespace
 

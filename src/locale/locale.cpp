@@ -24,8 +24,16 @@ const char* const __locale_core::category_names[category_count] = {
     "LC_MEASUREMENT", "LC_IDENTIFICATION"};
 
 namespace {
-const std::locale::id* const ctype_ids[] = {&std::ctype<char>::id, &std::ctype<wchar_t>::id,
-                                            nullptr};
+const std::locale::id* const ctype_ids[] = {
+    &std::ctype<char>::id,
+    &std::codecvt<char, char, mbstate_t>::id,
+    &std::ctype<wchar_t>::id,
+    &std::codecvt<wchar_t, char, mbstate_t>::id,
+    &std::codecvt<char16_t, char, mbstate_t>::id,
+    &std::codecvt<char32_t, char, mbstate_t>::id,
+    &std::codecvt<char16_t, char8_t, mbstate_t>::id,
+    &std::codecvt<char32_t, char8_t, mbstate_t>::id,
+    nullptr};
 const std::locale::id* const numeric_ids[] = {nullptr};
 const std::locale::id* const collate_ids[] = {nullptr};
 const std::locale::id* const time_ids[] = {nullptr};

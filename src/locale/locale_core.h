@@ -3,6 +3,7 @@
 #ifndef TESSEL_SRC_LOCALE_LOCALE_CORE_H
 #define TESSEL_SRC_LOCALE_LOCALE_CORE_H
 
+#include <locale.h>
 #include <locale>
 
 #include "support/concurrency/concurrence.h"
@@ -82,6 +83,25 @@ struct __locale_core {
 };
 
 typedef __locale_core core;
+
+// A facet's own duplicate of a C-library locale: a failed duplication is a
+// lack of memory, reported before any data is read through it.
+inline std::__c_locale checked(std::__c_locale c) {
+  if (!c) std::__throw_bad_alloc();
+  return c;
+}
+
+// Makes a facet's C-library locale the calling thread's for a scope, and
+// restores the previous one however the scope ends.
+class thread_locale {
+  locale_t old_;
+
+ public:
+  explicit thread_locale(std::__c_locale c) : old_(uselocale(c)) {}
+  ~thread_locale() { uselocale(old_); }
+  thread_locale(const thread_locale&) = delete;
+  thread_locale& operator=(const thread_locale&) = delete;
+};
 
 }  // namespace __zarn_cxx
 

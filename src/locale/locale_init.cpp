@@ -31,6 +31,19 @@ alignas(std::locale) unsigned char classic_locale_storage[sizeof(std::locale)];
 alignas(std::ctype<char>) unsigned char ctype_char_storage[sizeof(std::ctype<char>)];
 alignas(std::ctype<wchar_t>) unsigned char ctype_wchar_storage[sizeof(std::ctype<wchar_t>)];
 
+typedef std::codecvt<char, char, mbstate_t> codecvt_char;
+typedef std::codecvt<wchar_t, char, mbstate_t> codecvt_wchar;
+typedef std::codecvt<char16_t, char, mbstate_t> codecvt_char16;
+typedef std::codecvt<char32_t, char, mbstate_t> codecvt_char32;
+typedef std::codecvt<char16_t, char8_t, mbstate_t> codecvt_char16_u8;
+typedef std::codecvt<char32_t, char8_t, mbstate_t> codecvt_char32_u8;
+alignas(codecvt_char) unsigned char codecvt_char_storage[sizeof(codecvt_char)];
+alignas(codecvt_wchar) unsigned char codecvt_wchar_storage[sizeof(codecvt_wchar)];
+alignas(codecvt_char16) unsigned char codecvt_char16_storage[sizeof(codecvt_char16)];
+alignas(codecvt_char32) unsigned char codecvt_char32_storage[sizeof(codecvt_char32)];
+alignas(codecvt_char16_u8) unsigned char codecvt_char16_u8_storage[sizeof(codecvt_char16_u8)];
+alignas(codecvt_char32_u8) unsigned char codecvt_char32_u8_storage[sizeof(codecvt_char32_u8)];
+
 pthread_once_t classic_once = PTHREAD_ONCE_INIT;
 
 char* copy_text(const char* s, size_t n) {
@@ -80,10 +93,17 @@ locale::_Impl::_Impl(size_t __refs)
   memcpy(__zarn_cxx::classic_name_c, facet::_S_get_c_name(), 2);
   _M_names[0] = __zarn_cxx::classic_name_c;
 
+  using namespace __zarn_cxx;
   _M_install_facet(&std::ctype<char>::id,
                    new (__zarn_cxx::ctype_char_storage) std::ctype<char>(0, false, 1));
+  _M_install_facet(&codecvt_char::id, new (codecvt_char_storage) codecvt_char(1));
   _M_install_facet(&std::ctype<wchar_t>::id,
                    new (__zarn_cxx::ctype_wchar_storage) std::ctype<wchar_t>(1));
+  _M_install_facet(&codecvt_wchar::id, new (codecvt_wchar_storage) codecvt_wchar(1));
+  _M_install_facet(&codecvt_char16::id, new (codecvt_char16_storage) codecvt_char16(1));
+  _M_install_facet(&codecvt_char32::id, new (codecvt_char32_storage) codecvt_char32(1));
+  _M_install_facet(&codecvt_char16_u8::id, new (codecvt_char16_u8_storage) codecvt_char16_u8(1));
+  _M_install_facet(&codecvt_char32_u8::id, new (codecvt_char32_u8_storage) codecvt_char32_u8(1));
 }
 
 locale::_Impl::_Impl(const char* __s, size_t __refs)
@@ -148,6 +168,17 @@ locale::_Impl::_Impl(const char* __s, size_t __refs)
       _M_names[0] = __zarn_cxx::copy_text(__s, strlen(__s));
     }
 
+    // Installs a new facet, or frees it when that fails.
+    const auto __adopt = [this](const locale::id* __id, const facet* __f) {
+      try {
+        _M_install_facet(__id, __f);
+      } catch (...) {
+        delete __f;
+        throw;
+      }
+    };
+    using namespace __zarn_cxx;
+
     {
       std::ctype<char>* __f = new std::ctype<char>(__cloc, 0, false, 0);
       try {
@@ -157,6 +188,7 @@ locale::_Impl::_Impl(const char* __s, size_t __refs)
         throw;
       }
     }
+    __adopt(&codecvt_char::id, new codecvt_char(__cloc, 0));
     {
       std::ctype<wchar_t>* __f = new std::ctype<wchar_t>(__cloc, 0);
       try {
@@ -166,6 +198,11 @@ locale::_Impl::_Impl(const char* __s, size_t __refs)
         throw;
       }
     }
+    __adopt(&codecvt_wchar::id, new codecvt_wchar(__cloc, 0));
+    __adopt(&codecvt_char16::id, new codecvt_char16(0));
+    __adopt(&codecvt_char32::id, new codecvt_char32(0));
+    __adopt(&codecvt_char16_u8::id, new codecvt_char16_u8(0));
+    __adopt(&codecvt_char32_u8::id, new codecvt_char32_u8(0));
     (void)__mon;
 
     // Each facet keeps its own duplicate.

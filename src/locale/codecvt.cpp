@@ -1,0 +1,361 @@
+// The identity converter for char and the wide converter over the C
+// library's multibyte functions, with their by-name forms.
+#ifndef _TESSEL_USE_CXX11_ABI
+#define _TESSEL_USE_CXX11_ABI 1
+#endif
+
+#include <limits.h>
+#include <locale.h>
+#include <stdlib.h>
+#include <string.h>
+#include <wchar.h>
+
+#include "locale/locale_core.h"
+
+namespace std {
+
+using __zarn_cxx::checked;
+using __zarn_cxx::thread_locale;
+
+locale::id codecvt<char, char, mbstate_t>::id;
+locale::id codecvt<wchar_t, char, mbstate_t>::id;
+
+namespace {
+
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Winvalid-offsetof"
+struct codecvt_wchar_layout : codecvt<wchar_t, char, mbstate_t> {
+  static void check() {
+    static_assert(sizeof(mbstate_t) == 8, "the C library's conversion state");
+    static_assert(sizeof(codecvt<wchar_t, char, mbstate_t>) == 24, "wide converter size");
+    static_assert(__builtin_offsetof(codecvt_wchar_layout, _M_c_locale_codecvt) == 16,
+                  "locale handle");
+  }
+};
+struct codecvt_char_layout : codecvt<char, char, mbstate_t> {
+  static void check() {
+    static_assert(sizeof(codecvt<char, char, mbstate_t>) == 24, "char converter size");
+    static_assert(__builtin_offsetof(codecvt_char_layout, _M_c_locale_codecvt) == 16,
+                  "locale handle");
+  }
+};
+#pragma clang diagnostic pop
+
+const size_t failed = static_cast<size_t>(-1);
+const size_t incomplete = static_cast<size_t>(-2);
+
+// Why a character-at-a-time scan stopped.
+enum scan_stop { scan_end, scan_invalid, scan_incomplete, scan_full };
+
+struct scan_result {
+  const char* from;  // the first byte not converted
+  wchar_t* to;       // past the last character stored
+  scan_stop why;
+};
+
+// Converts [from, end), which holds no NUL byte, one character at a time
+// from `state`, storing into [to, to_end) (or only measuring when `to` is
+// null). `state` ends as it was before the character the scan stopped at.
+// Used only where the run functions cannot say exactly where a run stops.
+scan_result scan_chars(const char* from, const char* end, mbstate_t& state, wchar_t* to,
+                       wchar_t* to_end) {
+  while (from < end) {
+    if (to && to == to_end) return {from, to, scan_full};
+    mbstate_t next = state;
+    wchar_t c;
+    const size_t n = mbrtowc(&c, from, static_cast<size_t>(end - from), &next);
+    if (n == failed) return {from, to, scan_invalid};
+    if (n == incomplete) return {from, to, scan_incomplete};
+    state = next;
+    from += n ? n : 1;  // a NUL cannot be inside a run
+    if (to) *to++ = c;
+  }
+  return {from, to, scan_end};
+}
+
+}  // namespace
+
+// codecvt<char, char, mbstate_t>
+
+codecvt<char, char, mbstate_t>::codecvt(size_t __refs)
+    : __codecvt_abstract_base<char, char, mbstate_t>(__refs),
+      _M_c_locale_codecvt(_S_get_c_locale()) {}
+
+codecvt<char, char, mbstate_t>::codecvt(__c_locale __cloc, size_t __refs)
+    : __codecvt_abstract_base<char, char, mbstate_t>(__refs),
+      _M_c_locale_codecvt(checked(_S_clone_c_locale(__cloc))) {}
+
+codecvt<char, char, mbstate_t>::~codecvt() { _S_destroy_c_locale(_M_c_locale_codecvt); }
+
+codecvt_base::result codecvt<char, char, mbstate_t>::do_out(
+    state_type&, const intern_type* __from, const intern_type*, const intern_type*& __from_next,
+    extern_type* __to, extern_type*, extern_type*& __to_next) const {
+  __from_next = __from;
+  __to_next = __to;
+  return noconv;
+}
+
+codecvt_base::result codecvt<char, char, mbstate_t>::do_unshift(state_type&, extern_type* __to,
+                                                                extern_type*,
+                                                                extern_type*& __to_next) const {
+  __to_next = __to;
+  return noconv;
+}
+
+codecvt_base::result codecvt<char, char, mbstate_t>::do_in(
+    state_type&, const extern_type* __from, const extern_type*, const extern_type*& __from_next,
+    intern_type* __to, intern_type*, intern_type*& __to_next) const {
+  __from_next = __from;
+  __to_next = __to;
+  return noconv;
+}
+
+int codecvt<char, char, mbstate_t>::do_encoding() const noexcept { return 1; }
+
+bool codecvt<char, char, mbstate_t>::do_always_noconv() const noexcept { return true; }
+
+int codecvt<char, char, mbstate_t>::do_length(state_type&, const extern_type* __from,
+                                              const extern_type* __end, size_t __max) const {
+  const size_t __n = static_cast<size_t>(__end - __from);
+  return static_cast<int>(__max < __n ? __max : __n);
+}
+
+int codecvt<char, char, mbstate_t>::do_max_length() const noexcept { return 1; }
+
+// codecvt<wchar_t, char, mbstate_t>: runs between NULs go through the C
+// library's run functions, which stop at a NUL; the NULs are stepped over
+// here.
+
+codecvt<wchar_t, char, mbstate_t>::codecvt(size_t __refs)
+    : __codecvt_abstract_base<wchar_t, char, mbstate_t>(__refs),
+      _M_c_locale_codecvt(_S_get_c_locale()) {}
+
+codecvt<wchar_t, char, mbstate_t>::codecvt(__c_locale __cloc, size_t __refs)
+    : __codecvt_abstract_base<wchar_t, char, mbstate_t>(__refs),
+      _M_c_locale_codecvt(checked(_S_clone_c_locale(__cloc))) {}
+
+codecvt<wchar_t, char, mbstate_t>::~codecvt() { _S_destroy_c_locale(_M_c_locale_codecvt); }
+
+codecvt_base::result codecvt<wchar_t, char, mbstate_t>::do_out(
+    state_type& __state, const intern_type* __from, const intern_type* __from_end,
+    const intern_type*& __from_next, extern_type* __to, extern_type* __to_end,
+    extern_type*& __to_next) const {
+  result __ret = ok;
+  state_type __saved = __state;
+  const thread_locale __sentry(_M_c_locale_codecvt);
+  __from_next = __from;
+  __to_next = __to;
+  while (__from_next < __from_end && __to_next < __to_end && __ret == ok) {
+    const wchar_t* __run_end =
+        wmemchr(__from_next, L'\0', static_cast<size_t>(__from_end - __from_next));
+    if (!__run_end) __run_end = __from_end;
+    const wchar_t* const __run = __from_next;
+    const size_t __n = wcsnrtombs(__to_next, &__from_next, static_cast<size_t>(__run_end - __run),
+                                  static_cast<size_t>(__to_end - __to_next), &__state);
+    if (__n == failed) {
+      // Again from the run's start, to stop exactly before the character
+      // that does not convert; what fits was written by the run already.
+      const wchar_t* __p = __run;
+      for (; __p < __run_end; ++__p) {
+        char __buf[MB_LEN_MAX];
+        mbstate_t __next = __saved;
+        const size_t __len = wcrtomb(__buf, *__p, &__next);
+        if (__len == failed) break;
+        if (__len > static_cast<size_t>(__to_end - __to_next)) {
+          __ret = partial;
+          break;
+        }
+        memcpy(__to_next, __buf, __len);
+        __to_next += __len;
+        __saved = __next;
+      }
+      __from_next = __p;
+      __state = __saved;
+      if (__ret == ok) __ret = error;
+    } else if (__from_next && __from_next < __run_end) {
+      __to_next += __n;
+      __ret = partial;
+    } else {
+      __from_next = __run_end;
+      __to_next += __n;
+    }
+    if (__from_next < __from_end && __ret == ok) {
+      // At a NUL.
+      char __buf[MB_LEN_MAX];
+      __saved = __state;
+      const size_t __len = wcrtomb(__buf, *__from_next, &__saved);
+      if (__len == failed) {
+        __saved = __state;
+        __ret = error;
+      } else if (__len > static_cast<size_t>(__to_end - __to_next)) {
+        __saved = __state;
+        __ret = partial;
+      } else {
+        memcpy(__to_next, __buf, __len);
+        __state = __saved;
+        __to_next += __len;
+        ++__from_next;
+      }
+    }
+  }
+  return __ret;
+}
+
+codecvt_base::result codecvt<wchar_t, char, mbstate_t>::do_unshift(
+    state_type&, extern_type* __to, extern_type*, extern_type*& __to_next) const {
+  __to_next = __to;
+  return noconv;
+}
+
+codecvt_base::result codecvt<wchar_t, char, mbstate_t>::do_in(
+    state_type& __state, const extern_type* __from, const extern_type* __from_end,
+    const extern_type*& __from_next, intern_type* __to, intern_type* __to_end,
+    intern_type*& __to_next) const {
+  result __ret = ok;
+  state_type __saved = __state;
+  const thread_locale __sentry(_M_c_locale_codecvt);
+  __from_next = __from;
+  __to_next = __to;
+  while (__from_next < __from_end && __to_next < __to_end && __ret == ok) {
+    const char* __run_end = static_cast<const char*>(
+        memchr(__from_next, '\0', static_cast<size_t>(__from_end - __from_next)));
+    if (!__run_end) __run_end = __from_end;
+    const char* const __run = __from_next;
+    const size_t __n = mbsnrtowcs(__to_next, &__from_next, static_cast<size_t>(__run_end - __run),
+                                  static_cast<size_t>(__to_end - __to_next), &__state);
+    if (__n == failed) {
+      const scan_result __r = scan_chars(__run, __run_end, __saved, __to_next, __to_end);
+      __from_next = __r.from;
+      __to_next = __r.to;
+      __state = __saved;
+      __ret = __r.why == scan_full ? partial : error;
+    } else if (__from_next && __from_next < __run_end) {
+      __to_next += __n;
+      __ret = partial;
+    } else if (!mbsinit(&__state)) {
+      // The run function takes a truncated character at the end into the
+      // state; it is reported where it starts, as not yet convertible
+      // (or invalid when a NUL follows it).
+      const scan_result __r = scan_chars(__run, __run_end, __saved, __to_next, __to_end);
+      __from_next = __r.from;
+      __to_next = __r.to;
+      if (__r.why == scan_end) {
+        __state = __saved;  // a shift state, complete characters all
+      } else {
+        __state = __saved;
+        __ret = __r.why == scan_invalid ? error
+                : __r.why == scan_full  ? partial
+                : __run_end == __from_end ? partial
+                                          : error;
+      }
+    } else {
+      __from_next = __run_end;
+      __to_next += __n;
+    }
+    if (__from_next < __from_end && __ret == ok) {
+      // At a NUL byte.
+      if (__to_next < __to_end) {
+        __saved = __state;
+        ++__from_next;
+        *__to_next++ = L'\0';
+      } else {
+        __ret = partial;
+      }
+    }
+  }
+  return __ret;
+}
+
+int codecvt<wchar_t, char, mbstate_t>::do_encoding() const noexcept {
+  const thread_locale __sentry(_M_c_locale_codecvt);
+  return MB_CUR_MAX == 1 ? 1 : 0;
+}
+
+bool codecvt<wchar_t, char, mbstate_t>::do_always_noconv() const noexcept { return false; }
+
+int codecvt<wchar_t, char, mbstate_t>::do_length(state_type& __state, const extern_type* __from,
+                                                 const extern_type* __end, size_t __max) const {
+  // Characters are converted into a fixed scratch area, a slice at a time,
+  // since only the number of bytes matters.
+  enum { scratch_size = 256 };
+  wchar_t __scratch[scratch_size];
+  size_t __count = 0;
+  state_type __saved = __state;
+  const thread_locale __sentry(_M_c_locale_codecvt);
+  while (__from < __end && __max > 0) {
+    const char* __run_end =
+        static_cast<const char*>(memchr(__from, '\0', static_cast<size_t>(__end - __from)));
+    if (!__run_end) __run_end = __end;
+    bool __stop = false;
+    while (__from < __run_end && __max > 0) {
+      const char* const __slice = __from;
+      const size_t __limit = __max < scratch_size ? __max : scratch_size;
+      const size_t __n = mbsnrtowcs(__scratch, &__from, static_cast<size_t>(__run_end - __from),
+                                    __limit, &__state);
+      if (__n == failed || !mbsinit(&__state)) {
+        // Only complete, valid characters count: an invalid or truncated
+        // one ends the count where it starts.
+        const scan_result __r = scan_chars(__slice, __run_end, __saved, __scratch,
+                                           __scratch + __limit);
+        __count += static_cast<size_t>(__r.from - __slice);
+        __max -= static_cast<size_t>(__r.to - __scratch);
+        __state = __saved;
+        __from = __r.from;
+        if (__r.why == scan_invalid || __r.why == scan_incomplete) {
+          __stop = true;
+          break;
+        }
+        continue;
+      }
+      if (!__from) __from = __run_end;
+      __count += static_cast<size_t>(__from - __slice);
+      __max -= __n;
+      __saved = __state;
+    }
+    if (__stop) break;
+    if (__from < __end && __max > 0) {
+      // At a NUL byte.
+      __saved = __state;
+      ++__from;
+      ++__count;
+      --__max;
+    }
+  }
+  return static_cast<int>(__count);
+}
+
+int codecvt<wchar_t, char, mbstate_t>::do_max_length() const noexcept {
+  const thread_locale __sentry(_M_c_locale_codecvt);
+  return static_cast<int>(MB_CUR_MAX);
+}
+
+// By name: the shared "C" handle unless the name asks for another locale.
+
+codecvt_byname<char, char, mbstate_t>::codecvt_byname(const char* __s, size_t __refs)
+    : codecvt<char, char, mbstate_t>(__refs) {
+  const __c_locale __named = __zarn_cxx::core::byname_c_locale(__s);
+  if (!__named) return;
+  _S_destroy_c_locale(_M_c_locale_codecvt);
+  _M_c_locale_codecvt = __named;
+}
+
+codecvt_byname<char, char, mbstate_t>::~codecvt_byname() {}
+
+codecvt_byname<wchar_t, char, mbstate_t>::codecvt_byname(const char* __s, size_t __refs)
+    : codecvt<wchar_t, char, mbstate_t>(__refs) {
+  const __c_locale __named = __zarn_cxx::core::byname_c_locale(__s);
+  if (!__named) return;
+  _S_destroy_c_locale(_M_c_locale_codecvt);
+  _M_c_locale_codecvt = __named;
+}
+
+codecvt_byname<wchar_t, char, mbstate_t>::~codecvt_byname() {}
+
+template const codecvt<char, char, mbstate_t>& use_facet<codecvt<char, char, mbstate_t> >(
+    const locale&);
+template bool has_facet<codecvt<char, char, mbstate_t> >(const locale&) noexcept;
+template const codecvt<wchar_t, char, mbstate_t>& use_facet<codecvt<wchar_t, char, mbstate_t> >(
+    const locale&);
+template bool has_facet<codecvt<wchar_t, char, mbstate_t> >(const locale&) noexcept;
+
+}  // namespace std
