@@ -198,6 +198,8 @@ codecvt_base::result codecvt<wchar_t, char, mbstate_t>::do_out(
       }
     }
   }
+  // Output full with input left.
+  if (__ret == ok && __from_next < __from_end) __ret = partial;
   return __ret;
 }
 
@@ -263,6 +265,7 @@ codecvt_base::result codecvt<wchar_t, char, mbstate_t>::do_in(
       }
     }
   }
+  if (__ret == ok && __from_next < __from_end) __ret = partial;
   return __ret;
 }
 

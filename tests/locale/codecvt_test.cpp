@@ -1,0 +1,320 @@
+// The identity converter of char and the wide converter over the C
+// library: runs with embedded NULs, exact error positions, lack of room,
+// truncated input, length with a maximum, the encoding properties of
+// single-byte, UTF-8 and legacy multibyte locales; the by-name forms.
+#include <locale>
+#include <stdexcept>
+#include <stdio.h>
+#include <string.h>
+#include <wchar.h>
+
+#include "check.h"
+
+namespace {
+
+typedef std::codecvt_base cb;
+typedef std::codecvt<wchar_t, char, std::mbstate_t> wide;
+typedef std::codecvt<char, char, std::mbstate_t> narrow;
+
+// By-name facets a test owns, with their C-library handle in view.
+template <class F>
+struct Byname : std::codecvt_byname<typename F::intern_type, char, std::mbstate_t> {
+  typedef std::codecvt_byname<typename F::intern_type, char, std::mbstate_t> base;
+  explicit Byname(const char* s) : base(s) {}
+  explicit Byname(const std::string& s) : base(s) {}
+  std::__c_locale handle() const { return this->_M_c_locale_codecvt; }
+};
+
+struct Plain : wide {
+  Plain() : wide(std::size_t(0)) {}
+  std::__c_locale handle() const { return _M_c_locale_codecvt; }
+};
+
+bool initial(const std::mbstate_t& st) { return mbsinit(&st) != 0; }
+
+void identity() {
+  const narrow& f = std::use_facet<narrow>(std::locale::classic());
+  char src[] = "abcdefghij";
+  char dst[10];
+  memset(dst, 'x', sizeof dst);
+  std::mbstate_t st{};
+  const char* from_next = nullptr;
+  char* to_next = nullptr;
+  CHECK(f.in(st, src, src + 10, from_next, dst, dst + 10, to_next) == cb::noconv);
+  CHECK(from_next == src && to_next == dst);
+  CHECK(f.out(st, src, src + 10, from_next, dst, dst + 10, to_next) == cb::noconv);
+  CHECK(from_next == src && to_next == dst);
+  CHECK(f.unshift(st, dst, dst + 10, to_next) == cb::noconv && to_next == dst);
+  CHECK(dst[0] == 'x' && dst[9] == 'x');
+  CHECK_EQ(f.length(st, src, src + 10, 4), 4);
+  CHECK_EQ(f.length(st, src, src + 10, 40), 10);
+  CHECK(f.encoding() == 1 && f.max_length() == 1 && f.always_noconv());
+}
+
+// Wide to multibyte in C.UTF-8.
+struct OutRow {
+  const char* label;
+  wchar_t src[8];
+  int n;
+  size_t room;
+  int result;
+  long from;
+  const char* bytes;  // written, as many as strlen gives, NULs as '|'
+};
+
+const OutRow out_rows[] = {
+    {"embedded NULs", {L'a', 0, L'\xE9', 0, L'b'}, 5, 16, cb::ok, 5, "a|\xC3\xA9|b"},
+    {"NUL first", {0, 0, L'a'}, 3, 16, cb::ok, 3, "||a"},
+    {"surrogate after two", {L'a', L'\xE9', 0xD800, L'b'}, 4, 16, cb::error, 2, "a\xC3\xA9"},
+    {"surrogate after a NUL", {L'a', 0, 0xDFFF}, 3, 16, cb::error, 2, "a|"},
+    {"beyond 0x7FFFFFFF", {L'a', wchar_t(0x80000000u)}, 2, 16, cb::error, 1, "a"},
+    {"one byte of room", {L'a', L'\xE9'}, 2, 2, cb::partial, 1, "a"},
+    {"no room for the NUL", {L'a', 0, L'b'}, 3, 1, cb::partial, 1, "a"},
+    {"room ends at a NUL", {L'a', L'b', 0, L'c'}, 4, 2, cb::partial, 2, "ab"},
+    {"room for all", {L'\x20AC'}, 1, 3, cb::ok, 1, "\xE2\x82\xAC"},
+};
+
+void out_table(const wide& f) {
+  for (const OutRow& r : out_rows) {
+    char dst[16];
+    memset(dst, 'x', sizeof dst);
+    std::mbstate_t st{};
+    const wchar_t* from_next = nullptr;
+    char* to_next = nullptr;
+    const int res = f.out(st, r.src, r.src + r.n, from_next, dst, dst + r.room, to_next);
+    char shown[17] = {};
+    for (char* p = dst; p < to_next; ++p) shown[p - dst] = *p ? *p : '|';
+    CHECK_AT(res == r.result, r.label);
+    CHECK_AT(from_next - r.src == r.from, r.label);
+    CHECK_AT(strcmp(shown, r.bytes) == 0, r.label);
+    CHECK_AT(to_next == dst + r.room || *to_next == 'x', r.label);  // nothing past to_next
+    CHECK_AT(initial(st), r.label);
+  }
+}
+
+// Multibyte to wide in C.UTF-8.
+struct InRow {
+  const char* label;
+  const char* src;  // '|' stands for a NUL byte
+  size_t room;
+  int result;
+  long from;
+  wchar_t out[8];
+  int n;
+};
+
+const InRow in_rows[] = {
+    {"embedded NULs", "a|\xC3\xA9||b", 8, cb::ok, 7, {L'a', 0, L'\xE9', 0, 0, L'b'}, 6},
+    {"invalid byte", "ab\xFF" "c", 8, cb::error, 2, {L'a', L'b'}, 2},
+    {"invalid after a NUL", "a|\x80", 8, cb::error, 2, {L'a', 0}, 2},
+    {"overlong", "a\xC0\x80", 8, cb::error, 1, {L'a'}, 1},
+    {"truncated tail", "ab\xE2\x82", 8, cb::partial, 2, {L'a', L'b'}, 2},
+    {"truncated tail alone", "\xC3", 8, cb::partial, 0, {}, 0},
+    {"truncated before a NUL", "a\xC3|b", 8, cb::error, 1, {L'a'}, 1},
+    {"room for one", "a\xC3\xA9", 1, cb::partial, 1, {L'a'}, 1},
+    {"room ends at a NUL", "ab|c", 2, cb::partial, 2, {L'a', L'b'}, 2},
+    {"NUL without room", "a|", 1, cb::partial, 1, {L'a'}, 1},
+};
+
+void in_table(const wide& f) {
+  for (const InRow& r : in_rows) {
+    char src[16];
+    const size_t len = strlen(r.src);
+    for (size_t i = 0; i < len; ++i) src[i] = r.src[i] == '|' ? '\0' : r.src[i];
+    wchar_t dst[8];
+    for (wchar_t& c : dst) c = L'x';
+    std::mbstate_t st{};
+    const char* from_next = nullptr;
+    wchar_t* to_next = nullptr;
+    const int res = f.in(st, src, src + len, from_next, dst, dst + r.room, to_next);
+    CHECK_AT(res == r.result, r.label);
+    CHECK_AT(from_next - src == r.from, r.label);
+    CHECK_AT(to_next - dst == r.n && wmemcmp(dst, r.out, r.n) == 0, r.label);
+    CHECK_AT(to_next == dst + r.room || *to_next == L'x', r.label);
+    CHECK_AT(initial(st), r.label);
+  }
+}
+
+// A character cut by the end of a read converts once the rest arrives.
+void chunked(const wide& f) {
+  const char text[] = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";
+  const size_t n = sizeof text - 1;
+  for (size_t cut = 1; cut < n; ++cut) {
+    wchar_t out[8];
+    std::mbstate_t st{};
+    const char* next;
+    wchar_t* to_next;
+    int r = f.in(st, text, text + cut, next, out, out + 8, to_next);
+    CHECK_AT(r == cb::ok || r == cb::partial, "first part");
+    r = f.in(st, next, text + n, next, to_next, out + 8, to_next);
+    CHECK_AT(r == cb::ok && next == text + n && to_next == out + 4, "rest");
+    CHECK(out[0] == L'a' && out[1] == 0xE9 && out[2] == 0x20AC && out[3] == 0x1F600);
+  }
+}
+
+// The error position holds however far into a long input it lies, and
+// however the runs between NULs fall.
+void long_runs(const wide& f) {
+  static wchar_t src[3000];
+  static char dst[9000];
+  for (int i = 0; i < 3000; ++i) src[i] = i % 500 == 499 ? 0 : wchar_t(0x3B1 + i % 20);
+  src[2222] = 0xDC00;
+  std::mbstate_t st{};
+  const wchar_t* from_next;
+  char* to_next;
+  CHECK(f.out(st, src, src + 3000, from_next, dst, dst + sizeof dst, to_next) == cb::error);
+  CHECK_EQ(from_next - src, 2222);
+  // Greek letters take two bytes, the four NULs before the error one.
+  CHECK_EQ(to_next - dst, 2 * 2222 - 4);
+
+  // And back again up to there.
+  static wchar_t back[3000];
+  const char* in_next;
+  wchar_t* back_next;
+  st = std::mbstate_t();
+  CHECK(f.in(st, dst, to_next, in_next, back, back + 3000, back_next) == cb::ok);
+  CHECK(in_next == to_next && back_next == back + 2222);
+  CHECK(wmemcmp(back, src, 2222) == 0);
+}
+
+void length(const wide& f) {
+  const struct {
+    const char* label;
+    const char* src;  // '|' stands for a NUL byte
+    size_t max;
+    int want;
+  } rows[] = {
+      {"max counts characters", "a\xC3\xA9" "b", 2, 3},
+      {"all", "a\xC3\xA9" "b", 10, 4},
+      {"NULs count", "a||b", 3, 3},
+      {"stops at invalid", "ab\xFF" "c", 10, 2},
+      {"truncated tail not counted", "ab\xE2\x82", 10, 2},
+      {"max 0", "abc", 0, 0},
+  };
+  for (const auto& r : rows) {
+    char src[16];
+    const size_t len = strlen(r.src);
+    for (size_t i = 0; i < len; ++i) src[i] = r.src[i] == '|' ? '\0' : r.src[i];
+    std::mbstate_t st{};
+    CHECK_AT(f.length(st, src, src + len, r.max) == r.want, r.label);
+    CHECK_AT(initial(st), r.label);
+  }
+  // A maximum far beyond any scratch area, and a count past it.
+  static char many[5000];
+  memset(many, 'a', sizeof many);
+  std::mbstate_t st{};
+  CHECK_EQ(f.length(st, many, many + 5000, static_cast<size_t>(-1)), 5000);
+  CHECK_EQ(f.length(st, many, many + 5000, 4321), 4321);
+}
+
+void properties() {
+  const wide& c = std::use_facet<wide>(std::locale::classic());
+  CHECK(c.encoding() == 1 && c.max_length() == 1 && !c.always_noconv());
+  const std::locale utf8("C.UTF-8");
+  const wide& u = std::use_facet<wide>(utf8);
+  CHECK_EQ(u.encoding(), 0);
+  CHECK_EQ(u.max_length(), 6);
+  const Byname<wide> e("ja_JP.EUC-JP");
+  CHECK_EQ(e.encoding(), 0);
+  CHECK_EQ(e.max_length(), 3);
+  const Byname<wide> l("fr_FR.ISO-8859-1");
+  CHECK_EQ(l.encoding(), 1);
+  CHECK_EQ(l.max_length(), 1);
+  char buf[4];
+  char* next;
+  std::mbstate_t st{};
+  CHECK(u.unshift(st, buf, buf + 4, next) == cb::noconv && next == buf);
+
+  // The "C" locale converts only ASCII.
+  const wchar_t src[] = {L'a', L'\xE9'};
+  const wchar_t* from_next;
+  char dst[4];
+  char* to_next;
+  CHECK(c.out(st, src, src + 2, from_next, dst, dst + 4, to_next) == cb::error);
+  CHECK(from_next == src + 1 && to_next == dst + 1);
+}
+
+// The legacy multibyte charsets need the C library's converter modules,
+// which the cross target's C library does not have.
+void legacy() {
+#if !defined(__aarch64__)
+  const Byname<wide> e("ja_JP.EUC-JP");
+  const char src[] = "a\xA4\xA2\xA4";  // a, HIRAGANA A, then a cut character
+  wchar_t dst[4];
+  const char* from_next;
+  wchar_t* to_next;
+  std::mbstate_t st{};
+  CHECK(e.in(st, src, src + 4, from_next, dst, dst + 4, to_next) == cb::partial);
+  CHECK(from_next == src + 3 && to_next == dst + 2 && dst[1] == 0x3042);
+  st = std::mbstate_t();
+  CHECK_EQ(e.length(st, src, src + 4, 10), 3);
+  char back[8];
+  const wchar_t* wnext;
+  char* bnext;
+  CHECK(e.out(st, dst, dst + 2, wnext, back, back + 8, bnext) == cb::ok);
+  CHECK(bnext - back == 3 && memcmp(back, src, 3) == 0);
+  const Byname<wide> l("fr_FR.ISO-8859-1");
+  const wchar_t w[] = {L'\xE9', L'\x20AC'};
+  CHECK(l.out(st, w, w + 2, wnext, back, back + 8, bnext) == cb::error);
+  CHECK(wnext == w + 1 && bnext == back + 1 && back[0] == '\xE9');
+#endif
+}
+
+void by_name() {
+  const Plain plain;
+  const Byname<wide> posix("POSIX");
+  const Byname<wide> c("C");
+  CHECK(posix.handle() == plain.handle());  // the shared "C" locale
+  CHECK(c.handle() == plain.handle());
+  const Byname<wide> utf8(std::string("C.UTF-8"));
+  CHECK(utf8.handle() != plain.handle());
+  CHECK_EQ(utf8.max_length(), 6);
+  const Byname<narrow> n("C.UTF-8");
+  CHECK(n.always_noconv());
+  const char* what = "";
+  try {
+    Byname<wide> bad("no_SUCH.locale");
+  } catch (const std::runtime_error& e) {
+    what = e.what();
+  }
+  CHECK_STR(what, "locale::facet::_S_create_c_locale name not valid");
+  what = "";
+  try {
+    Byname<narrow> bad(std::string("no_SUCH.locale"));
+  } catch (const std::runtime_error& e) {
+    what = e.what();
+  }
+  CHECK_STR(what, "locale::facet::_S_create_c_locale name not valid");
+}
+
+// Both converters sit in every locale, the named one converting in its
+// own encoding, whatever the calling thread's locale.
+void in_locales() {
+  const std::locale named("C.UTF-8");
+  CHECK(std::has_facet<narrow>(std::locale::classic()) && std::has_facet<narrow>(named));
+  CHECK(std::has_facet<wide>(std::locale::classic()) && std::has_facet<wide>(named));
+  const std::locale mixed(std::locale::classic(), named, std::locale::ctype);
+  CHECK_EQ(std::use_facet<wide>(mixed).max_length(), 6);
+  const std::locale back(named, std::locale::classic(), std::locale::ctype);
+  CHECK_EQ(std::use_facet<wide>(back).max_length(), 1);
+}
+
+}  // namespace
+
+int main() {
+  identity();
+  const std::locale utf8("C.UTF-8");
+  const wide& u = std::use_facet<wide>(utf8);
+  out_table(u);
+  in_table(u);
+  const Byname<wide> by_name_utf8("C.UTF-8");
+  in_table(by_name_utf8);
+  chunked(u);
+  long_runs(u);
+  length(u);
+  properties();
+  legacy();
+  by_name();
+  in_locales();
+  return check::report();
+}
