@@ -10,6 +10,7 @@
 #include <__tessel/abi_mode.h>
 #include <__tessel/config.h>
 #include <__tessel/iterator_base.h>
+#include <__tessel/locale_classes.h>
 #include <__tessel/move.h>
 #include <__tessel/pair.h>
 #include <__tessel/shared_ptr.h>
@@ -246,6 +247,42 @@ class path {
   static string_type _S_convert_range(_Ch* __f, _Ch* __l) {
     return _S_convert(const_cast<const _Ch*>(__f), const_cast<const _Ch*>(__l));
   }
+  static string_type _S_convert_loc(const char* __f, const char* __l, const std::locale& __loc);
+  template <class _Ch>
+  static string_type _S_convert_loc_any(const _Ch* __f, const _Ch* __l, const std::locale& __loc) {
+    return _S_convert_loc_tag(__f, __l, __loc, is_same<_Ch, char>());
+  }
+  static string_type _S_convert_loc_tag(const char* __f, const char* __l, const std::locale& __loc, true_type) {
+    return _S_convert_loc(__f, __l, __loc);
+  }
+  template <class _Ch>
+  static string_type _S_convert_loc_tag(const _Ch* __f, const _Ch* __l, const std::locale&, false_type) {
+    // Wide sources carry no narrow encoding for the locale to decide.
+    return _S_convert(__f, __l);
+  }
+  template <class _Source>
+  static string_type _S_convert_loc_src(const _Source& __s, const std::locale& __loc) {
+    typedef typename __zarn_cxx::__fs::__source_t<_Source>::char_type _Ch;
+    basic_string<_Ch> __tmp = _S_to_string<_Ch>(__s);
+    return _S_convert_loc_any(__tmp.data(), __tmp.data() + __tmp.size(), __loc);
+  }
+  template <class _Ch, class _Tr, class _Al>
+  static basic_string<_Ch> _S_to_string(const basic_string<_Ch, _Tr, _Al>& __s) {
+    return basic_string<_Ch>(__s.data(), __s.size());
+  }
+  template <class _Ch, class _Tr>
+  static basic_string<_Ch> _S_to_string(basic_string_view<_Ch, _Tr> __s) {
+    return basic_string<_Ch>(__s.data(), __s.size());
+  }
+  template <class _Ch, class _It>
+  static basic_string<_Ch> _S_to_string(_It __it) {
+    basic_string<_Ch> __tmp;
+    for (; *__it != _Ch(); ++__it) __tmp.push_back(*__it);
+    return __tmp;
+  }
+  template <class _Ch>
+  struct _Cvt;
+
  public:
   // Constructors and assignment.
   path() noexcept {}
@@ -260,6 +297,17 @@ class path {
   }
   template <class _It, class = __zarn_cxx::__fs::__if_iter<_It>>
   path(_It __f, _It __l, format = auto_format) : _M_pathname(_S_convert_range(__f, __l)) {
+    _M_split_cmpts();
+  }
+  template <class _Source, class = __zarn_cxx::__fs::__if_source<_Source>>
+  path(const _Source& __s, const std::locale& __loc, format = auto_format)
+      : _M_pathname(_S_convert_loc_src(__s, __loc)) {
+    _M_split_cmpts();
+  }
+  template <class _It, class = __zarn_cxx::__fs::__if_iter<_It>>
+  path(_It __f, _It __l, const std::locale& __loc, format = auto_format)
+      : _M_pathname(_S_convert_loc_src(basic_string<typename __zarn_cxx::__fs::__source_iter<_It>::char_type>(__f, __l),
+                                       __loc)) {
     _M_split_cmpts();
   }
   ~path() = default;

@@ -4,6 +4,7 @@
 #include <errno.h>
 #include <filesystem>
 #include <iterator>
+#include <locale>
 #include <new>
 #include <string.h>
 #include <string>
@@ -432,6 +433,69 @@ void conversions() {
   CHECK_EQ(thrown, 6);
 }
 
+
+// Decodes each byte as the code point of that value, 0xC0 x as 0x100 + x,
+// and refuses 0xFE; counts its calls.
+struct Bytes_cvt : std::codecvt<wchar_t, char, std::mbstate_t> {
+  int* calls;
+  explicit Bytes_cvt(int* c) : std::codecvt<wchar_t, char, std::mbstate_t>(size_t(0)), calls(c) {}
+
+ protected:
+  result do_in(std::mbstate_t&, const char* from, const char* end, const char*& from_next, wchar_t* to,
+               wchar_t* to_end, wchar_t*& to_next) const override {
+    ++*calls;
+    result r = ok;
+    while (from != end && to != to_end) {
+      const unsigned char c = static_cast<unsigned char>(*from);
+      if (c == 0xFE) {
+        r = error;
+        break;
+      }
+      if (c == 0xC0) {
+        if (end - from < 2) {
+          r = partial;
+          break;
+        }
+        *to++ = wchar_t(0x100 + static_cast<unsigned char>(from[1]));
+        from += 2;
+        continue;
+      }
+      *to++ = wchar_t(c);
+      ++from;
+    }
+    from_next = from;
+    to_next = to;
+    return r;
+  }
+  int do_max_length() const noexcept override { return 2; }
+  int do_encoding() const noexcept override { return 0; }
+  bool do_always_noconv() const noexcept override { return false; }
+};
+
+void locale_conversion() {
+  int calls = 0;
+  const std::locale loc(std::locale::classic(), new Bytes_cvt(&calls));
+  CHECK(path(std::string(), loc).empty() && calls == 0);
+  const path p(std::string("dir/file.txt"), loc);
+  CHECK(p.native() == "dir/file.txt" && shape(p) == "dir@0|file.txt@4" && calls == 1);
+  CHECK(path("a/b", loc).native() == "a/b");
+  const char* r = "r/s";
+  CHECK(path(r, r + 3, loc).native() == "r/s");
+  // A cut sequence, a refused byte, and a character the classic encoding
+  // cannot write.
+  const char* bad[] = {"ab\xc0", "a\xfe", "x\xc0\x41"};
+  int thrown = 0;
+  for (const char* s : bad) {
+    try {
+      path q(std::string(s), loc);
+    } catch (const std::filesystem::filesystem_error& e) {
+      thrown += e.code().value() == EILSEQ && e.code().category() == std::generic_category() &&
+                strstr(e.what(), "Cannot convert character sequence") != nullptr;
+    }
+  }
+  CHECK_EQ(thrown, 3);
+}
+
 }  // namespace
 
 void run() {
@@ -444,6 +508,7 @@ void run() {
   lexical();
   errors();
   conversions();
+  locale_conversion();
 }
 
 }  // namespace ABI_HALF
