@@ -36,7 +36,7 @@ class ios_base {
   class _TESSEL_ABI_TAG_CXX11 failure : public system_error {
    public:
     explicit failure(const string& __msg);
-    failure(const string& __msg, const error_code& __ec);
+    explicit failure(const string& __msg, const error_code& __ec);
     explicit failure(const char* __msg, const error_code& __ec = io_errc::stream);
     virtual ~failure() noexcept;
     virtual const char* what() const noexcept;

@@ -117,9 +117,6 @@ class basic_streambuf {
       this->uflow();
   }
 
-  void __safe_gbump(streamsize __n) { _M_in_cur += __n; }
-  void __safe_pbump(streamsize __n) { _M_out_cur += __n; }
-
  protected:
   char_type* _M_in_beg;
   char_type* _M_in_cur;
@@ -140,6 +137,8 @@ class basic_streambuf {
   char_type* gptr() const { return _M_in_cur; }
   char_type* egptr() const { return _M_in_end; }
   void gbump(int __n) { _M_in_cur += __n; }
+  // The bumps by a count wider than int, for the bulk copies.
+  void __safe_gbump(streamsize __n) { _M_in_cur += __n; }
   void setg(char_type* __gbeg, char_type* __gnext, char_type* __gend) {
     _M_in_beg = __gbeg;
     _M_in_cur = __gnext;
@@ -150,6 +149,7 @@ class basic_streambuf {
   char_type* pptr() const { return _M_out_cur; }
   char_type* epptr() const { return _M_out_end; }
   void pbump(int __n) { _M_out_cur += __n; }
+  void __safe_pbump(streamsize __n) { _M_out_cur += __n; }
   void setp(char_type* __pbeg, char_type* __pend) {
     _M_out_beg = _M_out_cur = __pbeg;
     _M_out_end = __pend;
