@@ -2,6 +2,7 @@
 // library: runs with embedded NULs, exact error positions, lack of room,
 // truncated input, length with a maximum, the encoding properties of
 // single-byte, UTF-8 and legacy multibyte locales; the by-name forms.
+#include <string>
 #include <locale>
 #include <stdexcept>
 #include <stdio.h>
@@ -271,20 +272,20 @@ void by_name() {
   CHECK_EQ(utf8.max_length(), 6);
   const Byname<narrow> n("C.UTF-8");
   CHECK(n.always_noconv());
-  const char* what = "";
+  std::string what;  // a copy: the exception is gone after its handler
   try {
     Byname<wide> bad("no_SUCH.locale");
   } catch (const std::runtime_error& e) {
     what = e.what();
   }
-  CHECK_STR(what, "locale::facet::_S_create_c_locale name not valid");
+  CHECK_STR(what.c_str(), "locale::facet::_S_create_c_locale name not valid");
   what = "";
   try {
     Byname<narrow> bad(std::string("no_SUCH.locale"));
   } catch (const std::runtime_error& e) {
     what = e.what();
   }
-  CHECK_STR(what, "locale::facet::_S_create_c_locale name not valid");
+  CHECK_STR(what.c_str(), "locale::facet::_S_create_c_locale name not valid");
 }
 
 // Both converters sit in every locale, the named one converting in its

@@ -50,13 +50,13 @@ void strings() {
 
 void errors() {
   std::wstring_convert<std::codecvt_utf8<wchar_t> > u8;
-  const char* what = "";
+  std::string what;  // a copy: the exception is gone after its handler
   try {
     u8.from_bytes("ab\xFF");
   } catch (const std::range_error& e) {
     what = e.what();
   }
-  CHECK_STR(what, "wstring_convert::from_bytes");
+  CHECK_STR(what.c_str(), "wstring_convert::from_bytes");
   CHECK_EQ(u8.converted(), 2u);
   what = "";
   try {
@@ -64,7 +64,7 @@ void errors() {
   } catch (const std::range_error& e) {
     what = e.what();
   }
-  CHECK_STR(what, "wstring_convert::from_bytes");
+  CHECK_STR(what.c_str(), "wstring_convert::from_bytes");
   CHECK_EQ(u8.converted(), 2u);
   what = "";
   try {
@@ -72,7 +72,7 @@ void errors() {
   } catch (const std::range_error& e) {
     what = e.what();
   }
-  CHECK_STR(what, "wstring_convert::to_bytes");
+  CHECK_STR(what.c_str(), "wstring_convert::to_bytes");
 
   std::wstring_convert<std::codecvt_utf8<wchar_t> > quiet("?bytes", L"?wide");
   CHECK(quiet.from_bytes("\xC0\x80") == L"?wide");
@@ -86,7 +86,7 @@ void errors() {
   } catch (const std::range_error& e) {
     what = e.what();
   }
-  CHECK_STR(what, "wstring_convert::to_bytes");
+  CHECK_STR(what.c_str(), "wstring_convert::to_bytes");
 }
 
 // A byte stream buffer over a string: reads hand out at most `chunk` bytes
