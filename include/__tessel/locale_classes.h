@@ -25,6 +25,8 @@ template <class _Facet>
 bool has_facet(const locale&) noexcept;
 template <class _Facet>
 const _Facet& use_facet(const locale&);
+template <class _Cache, class _Facet>
+struct __use_cache;
 
 _TESSEL_BEGIN_NAMESPACE_CXX11
 template <class _CharT>
@@ -48,6 +50,8 @@ class locale {
   friend bool has_facet(const locale&) noexcept;
   template <class _Facet>
   friend const _Facet& use_facet(const locale&);
+  template <class _Cache, class _Facet>
+  friend struct __use_cache;
 
   static const category none = 0;
   static const category ctype = 1L << 0;
@@ -178,6 +182,8 @@ class locale::_Impl {
   friend bool has_facet(const locale&) noexcept;
   template <class _Facet>
   friend const _Facet& use_facet(const locale&);
+  template <class _Cache, class _Facet>
+  friend struct __use_cache;
 
  private:
   __zarn_cxx::_Atomic_word _M_refcount;

@@ -23,6 +23,15 @@ const char* const __locale_core::category_names[category_count] = {
     "LC_MESSAGES", "LC_PAPER",  "LC_NAME",      "LC_ADDRESS",     "LC_TELEPHONE",
     "LC_MEASUREMENT", "LC_IDENTIFICATION"};
 
+// The copy-on-write twins' ids, named by their symbols: this unit sees
+// the small-buffer classes only.
+extern std::locale::id cow_numpunct_char_id __asm__("_ZNSt8numpunctIcE2idE");
+extern std::locale::id cow_numpunct_wchar_id __asm__("_ZNSt8numpunctIwE2idE");
+extern std::locale::id cow_moneypunct_char_id __asm__("_ZNSt10moneypunctIcLb0EE2idE");
+extern std::locale::id cow_moneypunct_char_intl_id __asm__("_ZNSt10moneypunctIcLb1EE2idE");
+extern std::locale::id cow_moneypunct_wchar_id __asm__("_ZNSt10moneypunctIwLb0EE2idE");
+extern std::locale::id cow_moneypunct_wchar_intl_id __asm__("_ZNSt10moneypunctIwLb1EE2idE");
+
 namespace {
 const std::locale::id* const ctype_ids[] = {
     &std::ctype<char>::id,
@@ -34,6 +43,9 @@ const std::locale::id* const ctype_ids[] = {
     &std::codecvt<char16_t, char8_t, mbstate_t>::id,
     &std::codecvt<char32_t, char8_t, mbstate_t>::id,
     nullptr};
+// The punctuation facets join the numeric and monetary categories with
+// the shims that keep their twins in step; until then a combination keeps
+// the base's punctuation.
 const std::locale::id* const numeric_ids[] = {nullptr};
 const std::locale::id* const collate_ids[] = {nullptr};
 const std::locale::id* const time_ids[] = {nullptr};
@@ -49,7 +61,14 @@ const std::locale::id* const* const __locale_core::facet_ids_by_category[6] = {
 
 // The string-dependent facets join as they are built, each pair in its
 // fixed place.
-const std::locale::id* const __locale_core::twin_facet_ids[][2] = {{nullptr, nullptr}};
+const std::locale::id* const __locale_core::twin_facet_ids[][2] = {
+    {&cow_numpunct_char_id, &std::numpunct<char>::id},
+    {&cow_moneypunct_char_id, &std::moneypunct<char, false>::id},
+    {&cow_moneypunct_char_intl_id, &std::moneypunct<char, true>::id},
+    {&cow_numpunct_wchar_id, &std::numpunct<wchar_t>::id},
+    {&cow_moneypunct_wchar_id, &std::moneypunct<wchar_t, false>::id},
+    {&cow_moneypunct_wchar_intl_id, &std::moneypunct<wchar_t, true>::id},
+    {nullptr, nullptr}};
 
 __concurrence_mutex& __locale_core::install_cache_mutex() {
   static __concurrence_mutex m;

@@ -59,6 +59,8 @@ struct __locale_core {
   static void remove_ref(const facet* f) noexcept { f->_M_remove_reference(); }
   static void add_ref(_Impl* i) noexcept { i->_M_add_reference(); }
   static void remove_ref(_Impl* i) noexcept { i->_M_remove_reference(); }
+  // A facet no locale has counted yet.
+  static void destroy(const facet* f) noexcept { delete f; }
   static int count(const facet* f) noexcept { return f->_M_refcount; }
   static int count(const _Impl* i) noexcept { return i->_M_refcount; }
 
@@ -74,6 +76,34 @@ struct __locale_core {
   static char* const* names(const _Impl* i) noexcept { return i->_M_names; }
   static std::size_t index(const id& d) noexcept { return d._M_index; }
   static std::locale adopt(_Impl* i) noexcept { return std::locale(i); }
+
+  // A copy-on-write twin goes straight into its slot, with one reference;
+  // never fails.
+  static void store_twin(_Impl* i, const id& d, const facet* f) noexcept {
+    f->_M_add_reference();
+    i->_M_facets[d._M_id()] = f;
+  }
+  // The classic caches sit in their slots uncounted.
+  static void store_classic_cache(_Impl* i, const id& d, const facet* c) noexcept {
+    i->_M_caches[d._M_id()] = c;
+  }
+
+  // The classic locale's punctuation caches, shared by both string ABIs'
+  // facets; set while the classic locale is built.
+  static std::__numpunct_cache<char>* classic_numpunct_char;
+  static std::__numpunct_cache<wchar_t>* classic_numpunct_wchar;
+  static std::__moneypunct_cache<char, false>* classic_moneypunct_char;
+  static std::__moneypunct_cache<char, true>* classic_moneypunct_char_intl;
+  static std::__moneypunct_cache<wchar_t, false>* classic_moneypunct_wchar;
+  static std::__moneypunct_cache<wchar_t, true>* classic_moneypunct_wchar_intl;
+
+  // The copy-on-write forms of the string-dependent facets, stored next to
+  // their twins: the classic ones in static storage over the classic
+  // caches, a named locale's from its C-library locales (mon: the
+  // monetary name the wide monetary facets read).
+  static void install_twin_facets_classic(_Impl* i);
+  static void install_twin_facets_named(_Impl* i, std::__c_locale cloc, std::__c_locale clocm,
+                                        const char* s, const char* mon);
 
   static _Impl* load_global() noexcept { return __atomic_load_n(&global_impl, __ATOMIC_ACQUIRE); }
   static void store_global(_Impl* i) noexcept { __atomic_store_n(&global_impl, i, __ATOMIC_RELEASE); }

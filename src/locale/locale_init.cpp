@@ -44,6 +44,43 @@ alignas(codecvt_char32) unsigned char codecvt_char32_storage[sizeof(codecvt_char
 alignas(codecvt_char16_u8) unsigned char codecvt_char16_u8_storage[sizeof(codecvt_char16_u8)];
 alignas(codecvt_char32_u8) unsigned char codecvt_char32_u8_storage[sizeof(codecvt_char32_u8)];
 
+template <class _Tp>
+struct static_object {
+  alignas(_Tp) unsigned char storage[sizeof(_Tp)];
+};
+static_object<std::numpunct<char> > numpunct_char;
+static_object<std::numpunct<wchar_t> > numpunct_wchar;
+static_object<std::moneypunct<char, false> > moneypunct_char;
+static_object<std::moneypunct<char, true> > moneypunct_char_intl;
+static_object<std::moneypunct<wchar_t, false> > moneypunct_wchar;
+static_object<std::moneypunct<wchar_t, true> > moneypunct_wchar_intl;
+static_object<std::__numpunct_cache<char> > numpunct_cache_char;
+static_object<std::__numpunct_cache<wchar_t> > numpunct_cache_wchar;
+static_object<std::__moneypunct_cache<char, false> > moneypunct_cache_char;
+static_object<std::__moneypunct_cache<char, true> > moneypunct_cache_char_intl;
+static_object<std::__moneypunct_cache<wchar_t, false> > moneypunct_cache_wchar;
+static_object<std::__moneypunct_cache<wchar_t, true> > moneypunct_cache_wchar_intl;
+
+// A classic facet (reference flag 1) over its static cache, which it
+// fills with the "C" punctuation.
+template <class _Facet, class _Cache>
+_Cache* classic_punct(core::_Impl* impl, static_object<_Facet>& f, static_object<_Cache>& c) {
+  _Cache* cache = new (c.storage) _Cache(1);
+  core::install_facet(impl, &_Facet::id, new (f.storage) _Facet(cache, 1));
+  return cache;
+}
+
+// Installs a new facet of a named locale; frees it when that fails.
+template <class _Facet>
+void install_owned(core::_Impl* impl, _Facet* f) {
+  try {
+    core::install_facet(impl, &_Facet::id, f);
+  } catch (...) {
+    core::destroy(f);
+    throw;
+  }
+}
+
 pthread_once_t classic_once = PTHREAD_ONCE_INIT;
 
 char* copy_text(const char* s, size_t n) {
@@ -76,6 +113,13 @@ void __locale_core::ensure_classic() {
 
 core::_Impl* __locale_core::classic_init() { return new (classic_impl_storage) _Impl(2); }
 
+std::__numpunct_cache<char>* __locale_core::classic_numpunct_char;
+std::__numpunct_cache<wchar_t>* __locale_core::classic_numpunct_wchar;
+std::__moneypunct_cache<char, false>* __locale_core::classic_moneypunct_char;
+std::__moneypunct_cache<char, true>* __locale_core::classic_moneypunct_char_intl;
+std::__moneypunct_cache<wchar_t, false>* __locale_core::classic_moneypunct_wchar;
+std::__moneypunct_cache<wchar_t, true>* __locale_core::classic_moneypunct_wchar_intl;
+
 }  // namespace __zarn_cxx
 
 namespace std {
@@ -97,13 +141,38 @@ locale::_Impl::_Impl(size_t __refs)
   _M_install_facet(&std::ctype<char>::id,
                    new (__zarn_cxx::ctype_char_storage) std::ctype<char>(0, false, 1));
   _M_install_facet(&codecvt_char::id, new (codecvt_char_storage) codecvt_char(1));
+  core::classic_numpunct_char =
+      classic_punct(this, __zarn_cxx::numpunct_char, __zarn_cxx::numpunct_cache_char);
+  core::classic_moneypunct_char =
+      classic_punct(this, __zarn_cxx::moneypunct_char, __zarn_cxx::moneypunct_cache_char);
+  core::classic_moneypunct_char_intl = classic_punct(
+      this, __zarn_cxx::moneypunct_char_intl, __zarn_cxx::moneypunct_cache_char_intl);
   _M_install_facet(&std::ctype<wchar_t>::id,
                    new (__zarn_cxx::ctype_wchar_storage) std::ctype<wchar_t>(1));
   _M_install_facet(&codecvt_wchar::id, new (codecvt_wchar_storage) codecvt_wchar(1));
+  core::classic_numpunct_wchar =
+      classic_punct(this, __zarn_cxx::numpunct_wchar, __zarn_cxx::numpunct_cache_wchar);
+  core::classic_moneypunct_wchar =
+      classic_punct(this, __zarn_cxx::moneypunct_wchar, __zarn_cxx::moneypunct_cache_wchar);
+  core::classic_moneypunct_wchar_intl = classic_punct(
+      this, __zarn_cxx::moneypunct_wchar_intl, __zarn_cxx::moneypunct_cache_wchar_intl);
   _M_install_facet(&codecvt_char16::id, new (codecvt_char16_storage) codecvt_char16(1));
   _M_install_facet(&codecvt_char32::id, new (codecvt_char32_storage) codecvt_char32(1));
   _M_install_facet(&codecvt_char16_u8::id, new (codecvt_char16_u8_storage) codecvt_char16_u8(1));
   _M_install_facet(&codecvt_char32_u8::id, new (codecvt_char32_u8_storage) codecvt_char32_u8(1));
+
+  // Installing empties the cache slots: the shared caches go in last,
+  // under both twins' ids.
+  core::install_twin_facets_classic(this);
+  core::store_classic_cache(this, std::numpunct<char>::id, core::classic_numpunct_char);
+  core::store_classic_cache(this, std::moneypunct<char, false>::id, core::classic_moneypunct_char);
+  core::store_classic_cache(this, std::moneypunct<char, true>::id,
+                            core::classic_moneypunct_char_intl);
+  core::store_classic_cache(this, std::numpunct<wchar_t>::id, core::classic_numpunct_wchar);
+  core::store_classic_cache(this, std::moneypunct<wchar_t, false>::id,
+                            core::classic_moneypunct_wchar);
+  core::store_classic_cache(this, std::moneypunct<wchar_t, true>::id,
+                            core::classic_moneypunct_wchar_intl);
 }
 
 locale::_Impl::_Impl(const char* __s, size_t __refs)
@@ -168,15 +237,6 @@ locale::_Impl::_Impl(const char* __s, size_t __refs)
       _M_names[0] = __zarn_cxx::copy_text(__s, strlen(__s));
     }
 
-    // Installs a new facet, or frees it when that fails.
-    const auto __adopt = [this](const locale::id* __id, const facet* __f) {
-      try {
-        _M_install_facet(__id, __f);
-      } catch (...) {
-        delete __f;
-        throw;
-      }
-    };
     using namespace __zarn_cxx;
 
     {
@@ -188,7 +248,10 @@ locale::_Impl::_Impl(const char* __s, size_t __refs)
         throw;
       }
     }
-    __adopt(&codecvt_char::id, new codecvt_char(__cloc, 0));
+    install_owned(this, new codecvt_char(__cloc, 0));
+    install_owned(this, new std::numpunct<char>(__cloc));
+    install_owned(this, new std::moneypunct<char, false>(__cloc, 0));
+    install_owned(this, new std::moneypunct<char, true>(__cloc, 0));
     {
       std::ctype<wchar_t>* __f = new std::ctype<wchar_t>(__cloc, 0);
       try {
@@ -198,12 +261,15 @@ locale::_Impl::_Impl(const char* __s, size_t __refs)
         throw;
       }
     }
-    __adopt(&codecvt_wchar::id, new codecvt_wchar(__cloc, 0));
-    __adopt(&codecvt_char16::id, new codecvt_char16(0));
-    __adopt(&codecvt_char32::id, new codecvt_char32(0));
-    __adopt(&codecvt_char16_u8::id, new codecvt_char16_u8(0));
-    __adopt(&codecvt_char32_u8::id, new codecvt_char32_u8(0));
-    (void)__mon;
+    install_owned(this, new codecvt_wchar(__cloc, 0));
+    install_owned(this, new std::numpunct<wchar_t>(__cloc));
+    install_owned(this, new std::moneypunct<wchar_t, false>(__clocm, __mon));
+    install_owned(this, new std::moneypunct<wchar_t, true>(__clocm, __mon));
+    install_owned(this, new codecvt_char16(0));
+    install_owned(this, new codecvt_char32(0));
+    install_owned(this, new codecvt_char16_u8(0));
+    install_owned(this, new codecvt_char32_u8(0));
+    core::install_twin_facets_named(this, __cloc, __clocm, __s, __mon);
 
     // Each facet keeps its own duplicate.
     if (__clocm != __cloc) facet::_S_destroy_c_locale(__clocm);

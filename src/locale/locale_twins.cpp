@@ -1,0 +1,57 @@
+// The facets of the copy-on-write string ABI that every locale holds next
+// to their small-buffer twins.
+#define _TESSEL_USE_CXX11_ABI 0
+
+#include <new>
+
+#include "locale/locale_core.h"
+
+namespace __zarn_cxx {
+
+namespace {
+
+template <class _Facet>
+struct static_facet {
+  alignas(_Facet) unsigned char storage[sizeof(_Facet)];
+};
+
+static_facet<std::numpunct<char> > numpunct_char;
+static_facet<std::numpunct<wchar_t> > numpunct_wchar;
+static_facet<std::moneypunct<char, false> > moneypunct_char;
+static_facet<std::moneypunct<char, true> > moneypunct_char_intl;
+static_facet<std::moneypunct<wchar_t, false> > moneypunct_wchar;
+static_facet<std::moneypunct<wchar_t, true> > moneypunct_wchar_intl;
+
+// Constructs the facet with reference flag 1 over the static cache.
+template <class _Facet, class _Cache>
+void classic_twin(core::_Impl* impl, static_facet<_Facet>& storage, _Cache* cache) {
+  const _Facet* f = new (storage.storage) _Facet(cache, 1);
+  core::store_twin(impl, _Facet::id, f);
+  core::store_classic_cache(impl, _Facet::id, cache);
+}
+
+}  // namespace
+
+void __locale_core::install_twin_facets_classic(_Impl* i) {
+  classic_twin(i, numpunct_char, classic_numpunct_char);
+  classic_twin(i, moneypunct_char, classic_moneypunct_char);
+  classic_twin(i, moneypunct_char_intl, classic_moneypunct_char_intl);
+  classic_twin(i, numpunct_wchar, classic_numpunct_wchar);
+  classic_twin(i, moneypunct_wchar, classic_moneypunct_wchar);
+  classic_twin(i, moneypunct_wchar_intl, classic_moneypunct_wchar_intl);
+}
+
+void __locale_core::install_twin_facets_named(_Impl* i, std::__c_locale cloc,
+                                              std::__c_locale clocm, const char*,
+                                              const char* mon) {
+  store_twin(i, std::numpunct<char>::id, new std::numpunct<char>(cloc));
+  store_twin(i, std::moneypunct<char, false>::id, new std::moneypunct<char, false>(cloc, 0));
+  store_twin(i, std::moneypunct<char, true>::id, new std::moneypunct<char, true>(cloc, 0));
+  store_twin(i, std::numpunct<wchar_t>::id, new std::numpunct<wchar_t>(cloc));
+  store_twin(i, std::moneypunct<wchar_t, false>::id,
+             new std::moneypunct<wchar_t, false>(clocm, mon));
+  store_twin(i, std::moneypunct<wchar_t, true>::id,
+             new std::moneypunct<wchar_t, true>(clocm, mon));
+}
+
+}  // namespace __zarn_cxx
