@@ -10,6 +10,7 @@
 #include <__tessel/functexcept.h>
 #include <__tessel/ios_base.h>
 #include <__tessel/locale_classes.h>
+#include <__tessel/locale_num.h>
 #include <__tessel/streambuf.h>
 #include <__tessel/streambuf_iterator.h>
 #include <iosfwd>
@@ -228,14 +229,13 @@ void basic_ios<_CharT, _Traits>::swap(basic_ios& __rhs) noexcept {
   __rhs._M_fill_init = __init;
 }
 
-// The number facets join the cache once the locale has them; until then
-// their pointers stay null, which the arithmetic operators report as a
-// missing facet.
+// A facet the locale lacks stays null, which the arithmetic operators
+// report as a missing facet.
 template <class _CharT, class _Traits>
 void basic_ios<_CharT, _Traits>::_M_cache_locale(const locale& __loc) {
   _M_ctype = has_facet<__ctype_type>(__loc) ? &use_facet<__ctype_type>(__loc) : 0;
-  _M_num_put = 0;
-  _M_num_get = 0;
+  _M_num_put = has_facet<__num_put_type>(__loc) ? &use_facet<__num_put_type>(__loc) : 0;
+  _M_num_get = has_facet<__num_get_type>(__loc) ? &use_facet<__num_get_type>(__loc) : 0;
 }
 
 extern template class basic_ios<char>;

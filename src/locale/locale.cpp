@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "locale/locale_core.h"
+#include "locale/punct_shims.h"
 #include "support/concurrency/threads.h"
 
 namespace __zarn_cxx {
@@ -43,13 +44,17 @@ const std::locale::id* const ctype_ids[] = {
     &std::codecvt<char16_t, char8_t, mbstate_t>::id,
     &std::codecvt<char32_t, char8_t, mbstate_t>::id,
     nullptr};
-// The punctuation facets join the numeric and monetary categories with
-// the shims that keep their twins in step; until then a combination keeps
-// the base's punctuation.
-const std::locale::id* const numeric_ids[] = {nullptr};
+// Twinned facets by their small-buffer ids: the copy-on-write twin
+// follows as a shim.
+const std::locale::id* const numeric_ids[] = {
+    &std::numpunct<char>::id,    &std::num_get<char>::id,    &std::num_put<char>::id,
+    &std::numpunct<wchar_t>::id, &std::num_get<wchar_t>::id, &std::num_put<wchar_t>::id,
+    nullptr};
 const std::locale::id* const collate_ids[] = {nullptr};
 const std::locale::id* const time_ids[] = {nullptr};
-const std::locale::id* const monetary_ids[] = {nullptr};
+const std::locale::id* const monetary_ids[] = {
+    &std::moneypunct<char, false>::id, &std::moneypunct<char, true>::id,
+    &std::moneypunct<wchar_t, false>::id, &std::moneypunct<wchar_t, true>::id, nullptr};
 const std::locale::id* const messages_ids[] = {nullptr};
 
 // The source of id indices.
@@ -80,12 +85,17 @@ __concurrence_mutex& __locale_core::global_mutex() {
   return m;
 }
 
-// No shim facet exists yet, so every id is unknown to the factories.
-const core::facet* __locale_core::make_old_abi_shim(const facet*, const id*) {
+// A shim of a shim is the facet it wraps. The punctuation facets have
+// shims so far; every other id is unknown.
+const core::facet* __locale_core::make_old_abi_shim(const facet* f, const id* i) {
+  if (const facet* w = facet_shims::wrapped(f)) return w;
+  if (const facet* s = facet_shims::cow_side::make_punct_shim(f, i)) return s;
   std::__throw_logic_error("cannot create shim for unknown locale::facet");
 }
 
-const core::facet* __locale_core::make_new_abi_shim(const facet*, const id*) {
+const core::facet* __locale_core::make_new_abi_shim(const facet* f, const id* i) {
+  if (const facet* w = facet_shims::wrapped(f)) return w;
+  if (const facet* s = facet_shims::sso_side::make_punct_shim(f, i)) return s;
   std::__throw_logic_error("cannot create shim for unknown locale::facet");
 }
 

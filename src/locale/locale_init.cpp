@@ -49,6 +49,10 @@ struct static_object {
   alignas(_Tp) unsigned char storage[sizeof(_Tp)];
 };
 static_object<std::numpunct<char> > numpunct_char;
+static_object<std::num_get<char> > num_get_char;
+static_object<std::num_put<char> > num_put_char;
+static_object<std::num_get<wchar_t> > num_get_wchar;
+static_object<std::num_put<wchar_t> > num_put_wchar;
 static_object<std::numpunct<wchar_t> > numpunct_wchar;
 static_object<std::moneypunct<char, false> > moneypunct_char;
 static_object<std::moneypunct<char, true> > moneypunct_char_intl;
@@ -143,6 +147,10 @@ locale::_Impl::_Impl(size_t __refs)
   _M_install_facet(&codecvt_char::id, new (codecvt_char_storage) codecvt_char(1));
   core::classic_numpunct_char =
       classic_punct(this, __zarn_cxx::numpunct_char, __zarn_cxx::numpunct_cache_char);
+  _M_install_facet(&std::num_get<char>::id,
+                   new (__zarn_cxx::num_get_char.storage) std::num_get<char>(1));
+  _M_install_facet(&std::num_put<char>::id,
+                   new (__zarn_cxx::num_put_char.storage) std::num_put<char>(1));
   core::classic_moneypunct_char =
       classic_punct(this, __zarn_cxx::moneypunct_char, __zarn_cxx::moneypunct_cache_char);
   core::classic_moneypunct_char_intl = classic_punct(
@@ -152,6 +160,10 @@ locale::_Impl::_Impl(size_t __refs)
   _M_install_facet(&codecvt_wchar::id, new (codecvt_wchar_storage) codecvt_wchar(1));
   core::classic_numpunct_wchar =
       classic_punct(this, __zarn_cxx::numpunct_wchar, __zarn_cxx::numpunct_cache_wchar);
+  _M_install_facet(&std::num_get<wchar_t>::id,
+                   new (__zarn_cxx::num_get_wchar.storage) std::num_get<wchar_t>(1));
+  _M_install_facet(&std::num_put<wchar_t>::id,
+                   new (__zarn_cxx::num_put_wchar.storage) std::num_put<wchar_t>(1));
   core::classic_moneypunct_wchar =
       classic_punct(this, __zarn_cxx::moneypunct_wchar, __zarn_cxx::moneypunct_cache_wchar);
   core::classic_moneypunct_wchar_intl = classic_punct(
@@ -250,6 +262,8 @@ locale::_Impl::_Impl(const char* __s, size_t __refs)
     }
     install_owned(this, new codecvt_char(__cloc, 0));
     install_owned(this, new std::numpunct<char>(__cloc));
+    install_owned(this, new std::num_get<char>);
+    install_owned(this, new std::num_put<char>);
     install_owned(this, new std::moneypunct<char, false>(__cloc, 0));
     install_owned(this, new std::moneypunct<char, true>(__cloc, 0));
     {
@@ -263,6 +277,8 @@ locale::_Impl::_Impl(const char* __s, size_t __refs)
     }
     install_owned(this, new codecvt_wchar(__cloc, 0));
     install_owned(this, new std::numpunct<wchar_t>(__cloc));
+    install_owned(this, new std::num_get<wchar_t>);
+    install_owned(this, new std::num_put<wchar_t>);
     install_owned(this, new std::moneypunct<wchar_t, false>(__clocm, __mon));
     install_owned(this, new std::moneypunct<wchar_t, true>(__clocm, __mon));
     install_owned(this, new codecvt_char16(0));

@@ -14,10 +14,25 @@
 // Built by the copy-on-write half of the test.
 const void* cow_numpunct_cache(const std::locale& l);
 const void* cow_moneypunct_cache(const std::locale& l);
+void cow_grouping(const std::locale& l, char* out, size_t n);
+char cow_thousands_sep(const std::locale& l);
+void cow_curr_symbol(const std::locale& l, wchar_t* out, size_t n);
 
 namespace {
 
 typedef std::money_base mb;
+
+std::string cow_grouping(const std::locale& l) {
+  char buf[32];
+  ::cow_grouping(l, buf, sizeof buf);
+  return buf;
+}
+
+std::wstring cow_curr_symbol(const std::locale& l) {
+  wchar_t buf[32];
+  ::cow_curr_symbol(l, buf, 32);
+  return buf;
+}
 
 struct NumRow {
   const char* name;
@@ -247,6 +262,62 @@ void cache_build_failures() {
   }
 }
 
+struct apostrophe_punct : std::numpunct<char> {
+  char do_thousands_sep() const override { return '\''; }
+  std::string do_grouping() const override { return "\3"; }
+  std::string do_truename() const override { return ""; }
+};
+
+struct throwing_punct : std::numpunct<char> {
+  std::string do_falsename() const override { throw std::range_error("falsename"); }
+};
+
+struct symbol_money : std::moneypunct<wchar_t, true> {
+  std::wstring do_curr_symbol() const override { return L"XTS "; }
+};
+
+// A program's facet of one string ABI is what the other ABI's facet and
+// the locale's caches report; the caches are rebuilt after installation.
+void overrides() {
+  const std::locale de("de_DE.UTF-8");
+  const auto& before = std::__use_numpunct_cache<char>(de);
+  CHECK(before._M_thousands_sep == '.');
+  const std::locale l(de, new apostrophe_punct);
+  CHECK(cow_thousands_sep(l) == '\'' && cow_grouping(l) == "\3");
+  const auto& c = std::__use_numpunct_cache<char>(l);
+  CHECK(&c != &before && cow_numpunct_cache(l) == &c);
+  CHECK(c._M_thousands_sep == '\'' && c._M_use_grouping && c._M_grouping_size == 1);
+  CHECK(c._M_truename_size == 0 && c._M_falsename_size == 5);
+
+  // Replacing the replacement: no shim of a shim, still the same answers.
+  const std::locale again(l, &std::use_facet<std::numpunct<char> >(l));
+  CHECK(cow_thousands_sep(again) == '\'');
+
+  const std::locale m(std::locale::classic(), new symbol_money);
+  CHECK(cow_curr_symbol(m) == L"XTS ");
+  const std::wstring sym = cow_curr_symbol(m);
+  CHECK(sym == L"XTS ");
+
+  // A facet whose answers throw cannot stand in the other ABI's slot: the
+  // locale is not made and nothing leaks.
+  bool threw = false;
+  try {
+    const std::locale bad(std::locale::classic(), new throwing_punct);
+  } catch (const std::range_error&) {
+    threw = true;
+  }
+  CHECK(threw);
+
+  // Combining categories carries the punctuation of both ABIs along.
+  const std::locale mixed(std::locale::classic(), de, std::locale::numeric);
+  CHECK(std::use_facet<std::numpunct<char> >(mixed).decimal_point() == ',');
+  CHECK(cow_thousands_sep(mixed) == '.' && cow_grouping(mixed) == "\3\3");
+  CHECK(std::use_facet<std::moneypunct<char> >(mixed).decimal_point() == '.');
+  const std::locale money(std::locale::classic(), de, std::locale::monetary);
+  const std::wstring eur = cow_curr_symbol(money);
+  CHECK(eur == L"EUR ");
+}
+
 }  // namespace
 
 int main() {
@@ -256,5 +327,6 @@ int main() {
   grouping_check();
   caches();
   cache_build_failures();
+  overrides();
   return check::report();
 }
