@@ -189,9 +189,9 @@ void float_formatting() {
         wide.find_first_not_of(' ', 3) == std::string::npos);
   // A large precision is formatted in full, on the heap: no buffer is
   // sized by the caller's value on the stack.
-  const std::string big = put_float(1.0, ios_base::fixed, 100000, 3);
-  CHECK_EQ(big.size(), 100002u);
-  CHECK(big.compare(0, 2, "1.") == 0 && big.find_first_not_of('0', 2) == std::string::npos);
+  const std::string long_fraction = put_float(1.0, ios_base::fixed, 100000, 3);
+  CHECK_EQ(long_fraction.size(), 100002u);
+  CHECK(long_fraction.compare(0, 2, "1.") == 0 && long_fraction.find_first_not_of('0', 2) == std::string::npos);
 }
 
 // Grouping both ways in real locales, against printf's ' flag there.
