@@ -541,13 +541,15 @@ class path {
   };
 
   // A component: its text, of root-directory or filename type, and no block.
-  path(basic_string_view<value_type> __s, _Type __t) : _M_pathname(__s.data(), __s.size()) { _M_cmpts.type(__t); }
+  path(basic_string_view<value_type> __s, _Type __t);
 
   _Type _M_type() const noexcept { return _M_cmpts.type(); }
   // What parsing an emptied string gives a path whose list word was taken.
+  // The word is stored whole: the destructor that usually follows reads it
+  // whole, and a byte-wide store in front of that stalls the read.
   void _M_moved_from() noexcept {
     _M_pathname.clear();
-    _M_cmpts.type(_Type::_Filename);
+    _M_cmpts._M_word = _List::_Word(_Type::_Filename);
   }
   void _M_split_cmpts();
   [[noreturn]] static void _S_bad_encoding();

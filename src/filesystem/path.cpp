@@ -40,6 +40,17 @@ struct path::_Parser {
     int _M_type;
   };
 
+  // The index of the first '/' in the __n characters at __s, or __n. Names
+  // are mostly short, where a loop beats a call; memchr takes long ones.
+  static size_t _S_find_sep(const char* __s, size_t __n) noexcept {
+    const size_t __short = __n < 32 ? __n : 32;
+    for (size_t __i = 0; __i < __short; ++__i)
+      if (__s[__i] == '/') return __i;
+    if (__short == __n) return __n;
+    const void* __sep = memchr(__s + __short, '/', __n - __short);
+    return __sep ? size_t(static_cast<const char*>(__sep) - __s) : __n;
+  }
+
   struct _Scanner {
     const char* _M_s;
     size_t _M_n;
@@ -66,10 +77,9 @@ struct path::_Parser {
       size_t __p = _M_pos;
       while (__p < _M_n && _M_s[__p] == '/') ++__p;
       if (__p < _M_n) {
-        const void* __sep = memchr(_M_s + __p, '/', _M_n - __p);
-        const size_t __end = __sep ? size_t(static_cast<const char*>(__sep) - _M_s) : _M_n;
+        const size_t __end = __p + _S_find_sep(_M_s + __p, _M_n - __p);
         __r = {_M_s + __p, __end - __p, _File};
-        _M_pos = __sep ? __end : _S_done;
+        _M_pos = __end != _M_n ? __end : _S_done;
       } else {
         _M_pos = _S_done;
         if (_M_last == _File || (__start == 0 && _M_n != 0)) __r._M_type = _File;
@@ -129,6 +139,7 @@ struct path::_Parser {
 
   static void _S_split(path& __p);
   static void _S_update(path& __p, size_t __old_len);
+  static bool _S_update_name(path& __p, size_t __old_len);
   static void _S_grow(path& __p, size_t __old_len, _Sv __s, bool __sep);
 
   // The relative part of a path: components from the first file name on.
@@ -148,6 +159,10 @@ struct path::_Parser {
   }
 
   static int _S_cmp(_Sv __a, _Sv __b) noexcept { return __a.compare(__b); }
+
+  // "." and "..", tested without a call to memcmp for one or two bytes.
+  static bool _S_is_dot(_Sv __s) noexcept { return __s.size() == 1 && __s[0] == '.'; }
+  static bool _S_is_dotdot(_Sv __s) noexcept { return __s.size() == 2 && __s[0] == '.' && __s[1] == '.'; }
 };
 
 // The component list.
@@ -289,6 +304,12 @@ void path::_List::_Impl_deleter::operator()(_Impl* __p) const noexcept {
   _Parser::_S_free(__b);
 }
 
+// Out of line beside the list, so that every unit's components set the
+// word in one store rather than through the exported list constructor.
+path::path(basic_string_view<value_type> __s, _Type __t) : _M_pathname(__s.data(), __s.size()) {
+  _M_cmpts._M_word = _List::_Word(__t);
+}
+
 // Parsing.
 
 void path::_Parser::_S_split(path& __p) {
@@ -339,6 +360,7 @@ void path::_M_split_cmpts() { _Parser::_S_split(*this); }
 // brings the components in step by scanning again from the last component
 // the new text can touch. When this fails the list is as it was.
 void path::_Parser::_S_update(path& __p, size_t __old_len) {
+  if (_S_update_name(__p, __old_len)) return;
   _List& __l = __p._M_cmpts;
   const _Type __old_type = __l.type();
   const string_type& __s = __p._M_pathname;
@@ -410,6 +432,65 @@ void path::_Parser::_S_update(path& __p, size_t __old_len) {
     }
     throw;
   }
+}
+
+// The common edit: the new text is one file name, after at most one
+// separator. Its component is added (or joined to the last one) directly,
+// with no scan of what was there. Returns false, having changed nothing,
+// for any other text. When this fails the list is as it was.
+bool path::_Parser::_S_update_name(path& __p, size_t __old_len) {
+  _List& __l = __p._M_cmpts;
+  const _Type __old_type = __l.type();
+  const string_type& __s = __p._M_pathname;
+  if (__old_len == 0 || __old_type == _Type::_Root_name) return false;
+  const bool __slash = __s[__old_len] == '/';
+  const size_t __at = __old_len + (__slash ? 1 : 0);
+  const _Sv __name(__s.data() + __at, __s.size() - __at);
+  if (_S_find_sep(__name.data(), __name.size()) != __name.size()) return false;
+  if (__old_type == _Type::_Filename) {
+    if (!__slash) return true;  // the name grew
+    __l.reserve(2, false);
+    __l.type(_Type::_Multi);
+    try {
+      _S_push(__l, _Sv(__s.data(), __old_len), _Type::_Filename, 0);
+      _S_push(__l, __name, _Type::_Filename, __at);
+    } catch (...) {
+      __l.clear();
+      __l.type(__old_type);
+      throw;
+    }
+    return true;
+  }
+  if (__old_type == _Type::_Root_dir) {
+    if (__name.empty()) return true;  // more separators
+    __l.reserve(2, false);
+    __l.type(_Type::_Multi);
+    try {
+      _S_push(__l, _Sv(__s.data(), 1), _Type::_Root_dir, 0);
+      _S_push(__l, __name, _Type::_Filename, __at);
+    } catch (...) {
+      __l.clear();
+      __l.type(__old_type);
+      throw;
+    }
+    return true;
+  }
+  _Cmpt& __last = __l.back();
+  if (__last._M_type() != _Type::_Filename) return false;
+  if (!__slash) {
+    // Joined to the last name (or to the empty one after a separator).
+    __last._M_pathname.append(__name.data(), __name.size());
+    return true;
+  }
+  if (__last.empty()) {
+    // An empty last name moves past the added separator and takes the name.
+    __last._M_pathname.assign(__name.data(), __name.size());
+    __last._M_pos = __at;
+    return true;
+  }
+  __l.reserve(__l.size() + 1, false);
+  _S_push(__l, __name, _Type::_Filename, __at);
+  return true;
 }
 
 // Appends __s, after a separator when __sep, and updates the components;
@@ -727,7 +808,7 @@ size_t hash_value(const path& __p) noexcept {
 
 path path::lexically_normal() const {
   if (empty()) return path();
-  const _Parser::_Sv __dot(".", 1), __dotdot("..", 2);
+  const _Parser::_Sv __dot(".", 1);
   // The normal form is never longer than the path, in characters or in
   // components: reserve both once.
   path __r;
@@ -738,11 +819,11 @@ path path::lexically_normal() const {
   }
   for (const path& __e : *this) {
     const _Parser::_Sv __t = __e._M_pathname;
-    if (__t == __dotdot) {
+    if (_Parser::_S_is_dotdot(__t)) {
       if (__r.has_filename()) {
         const string_type& __name =
             __r._M_type() == _Type::_Filename ? __r._M_pathname : __r._M_cmpts.back()._M_pathname;
-        if (_Parser::_Sv(__name) != __dotdot) {
+        if (!_Parser::_S_is_dotdot(__name)) {
           __r.remove_filename();
           continue;
         }
@@ -752,7 +833,7 @@ path path::lexically_normal() const {
         // __r ends in a separator: step back over the name before it.
         _List& __l = __r._M_cmpts;
         _Cmpt& __prev = __l.end()[-2];
-        if (__prev._M_type() == _Type::_Filename && _Parser::_Sv(__prev._M_pathname) != __dotdot) {
+        if (__prev._M_type() == _Type::_Filename && !_Parser::_S_is_dotdot(__prev._M_pathname)) {
           if (&__prev == __l.begin()) {
             __r.clear();
           } else {
@@ -773,7 +854,7 @@ path path::lexically_normal() const {
         }
       }
       __r /= __e;
-    } else if (__t == __dot) {
+    } else if (_Parser::_S_is_dot(__t)) {
       __r /= path();
     } else {
       __r /= __e;
@@ -781,7 +862,7 @@ path path::lexically_normal() const {
   }
   if (__r._M_cmpts.size() >= 2) {
     const _Cmpt* __end = __r._M_cmpts.end();
-    if (__end[-1].empty() && _Parser::_Sv(__end[-2]._M_pathname) == __dotdot) return __r.parent_path();
+    if (__end[-1].empty() && _Parser::_S_is_dotdot(__end[-2]._M_pathname)) return __r.parent_path();
   }
   if (__r.empty()) __r = path(__dot);
   return __r;
@@ -798,9 +879,9 @@ path path::lexically_relative(const path& __base) const {
   long __n = 0;
   for (; __b != __be; ++__b) {
     const _Parser::_Sv __t = __b->_M_pathname;
-    if (__t == __dotdot)
+    if (_Parser::_S_is_dotdot(__t))
       --__n;
-    else if (!__t.empty() && __t != __dot)
+    else if (!__t.empty() && !_Parser::_S_is_dot(__t))
       ++__n;
   }
   if (__n < 0) return __ret;

@@ -247,8 +247,12 @@ void faults() {
       [](path& p) { p = path("q/r/s/t/u/v/w"); },
       [](path& p) { p = path(p.lexically_normal()); },
       [](path& p) { p /= p; },
+      // One name, joined to the last component or added after it.
+      [](path& p) { p += sv(".suffix-long-enough-for-the-heap"); },
+      [](path& p) { p /= sv("single-name-long-enough-for-the-heap"); },
+      [](path& p) { p += sv("/n"); },
   };
-  const std::string bases[] = {"a", "a/b/", "/first-component-long-enough-for-the-heap/x.y", many(200, true)};
+  const std::string bases[] = {"a", "//", "a/b/", "/first-component-long-enough-for-the-heap/x.y", many(200, true)};
   int injected = 0;
   for (const std::string& b : bases) {
     for (Edit edit : edits) {
