@@ -1,6 +1,8 @@
-// Path costs: parsing a path and walking its elements, appending names
-// with a separator, concatenating, and the normal form, each over N paths
-// drawn from a fixed set of shapes. Prints "<case> <ns per path> ns".
+// Path costs: making a path from a string, parsing a path and walking its
+// elements, appending names with a separator, concatenating, and the normal
+// form, each over N paths drawn from a fixed set of shapes. Prints "<case>
+// <ns per path> ns". The cases that edit a path make it first, so the
+// first case is what they spend on that.
 #include <filesystem>
 #include <stdio.h>
 #include <stdlib.h>
@@ -46,6 +48,10 @@ int main(int argc, char** argv) {
   std::string text[nshapes];
   for (int i = 0; i < nshapes; ++i) text[i] = shapes[i];
 
+  report("construct", n, [&](long i) {
+    const std::filesystem::path p(text[i % nshapes]);
+    return p.native().size();
+  });
   report("parse+iterate", n, [&](long i) {
     const std::filesystem::path p(text[i % nshapes]);
     size_t k = 0;

@@ -340,8 +340,7 @@ class path {
   path& operator/=(const path& __p);
   template <class _Source>
   __zarn_cxx::__fs::__if_source<_Source, path&> operator/=(const _Source& __s) {
-    _M_append_native(_S_convert(__s));
-    return *this;
+    return append(__s);
   }
   template <class _Source>
   __zarn_cxx::__fs::__if_source<_Source, path&> append(const _Source& __s) {

@@ -447,26 +447,15 @@ bool path::_Parser::_S_update_name(path& __p, size_t __old_len) {
   const size_t __at = __old_len + (__slash ? 1 : 0);
   const _Sv __name(__s.data() + __at, __s.size() - __at);
   if (_S_find_sep(__name.data(), __name.size()) != __name.size()) return false;
-  if (__old_type == _Type::_Filename) {
-    if (!__slash) return true;  // the name grew
+  if (__old_type != _Type::_Multi) {
+    // A file name that only grew, or a root directory that only gained
+    // separators, stays a single component.
+    if (__old_type == _Type::_Filename ? !__slash : __name.empty()) return true;
+    // Otherwise the old path becomes the first of two components.
     __l.reserve(2, false);
     __l.type(_Type::_Multi);
     try {
-      _S_push(__l, _Sv(__s.data(), __old_len), _Type::_Filename, 0);
-      _S_push(__l, __name, _Type::_Filename, __at);
-    } catch (...) {
-      __l.clear();
-      __l.type(__old_type);
-      throw;
-    }
-    return true;
-  }
-  if (__old_type == _Type::_Root_dir) {
-    if (__name.empty()) return true;  // more separators
-    __l.reserve(2, false);
-    __l.type(_Type::_Multi);
-    try {
-      _S_push(__l, _Sv(__s.data(), 1), _Type::_Root_dir, 0);
+      _S_push(__l, _Sv(__s.data(), __old_type == _Type::_Root_dir ? 1 : __old_len), __old_type, 0);
       _S_push(__l, __name, _Type::_Filename, __at);
     } catch (...) {
       __l.clear();
@@ -695,12 +684,9 @@ path& path::remove_filename() {
   return *this;
 }
 
+// The replacements edit a copy and swap it in, so a failure leaves the path
+// as it was, and an argument inside the path stays intact while it is read.
 path& path::replace_filename(const path& __p) {
-  if (_Parser::_S_aliases(*this, __p)) {
-    path __copy(__p);
-    return replace_filename(__copy);
-  }
-  // Done on a copy so that a failure leaves the path as it was.
   path __r(*this);
   __r.remove_filename();
   __r /= __p;
@@ -709,10 +695,6 @@ path& path::replace_filename(const path& __p) {
 }
 
 path& path::replace_extension(const path& __r) {
-  if (_Parser::_S_aliases(*this, __r)) {
-    path __copy(__r);
-    return replace_extension(__copy);
-  }
   path __n(*this);
   auto __ext = __n._M_find_extension();
   if (__ext.first && __ext.second != string_type::npos) {
