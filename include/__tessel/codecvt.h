@@ -119,79 +119,79 @@ class codecvt : public __codecvt_abstract_base<_InternT, _ExternT, _StateT> {
 template <class _InternT, class _ExternT, class _StateT>
 locale::id codecvt<_InternT, _ExternT, _StateT>::id;
 
-// The identity: char streams read and write bytes as they are.
-template <>
-class codecvt<char, char, mbstate_t> : public __codecvt_abstract_base<char, char, mbstate_t> {
- public:
-  typedef char intern_type;
-  typedef char extern_type;
-  typedef mbstate_t state_type;
-
- protected:
-  __c_locale _M_c_locale_codecvt;
-
- public:
-  static locale::id id;
-
-  explicit codecvt(size_t __refs = 0);
-  explicit codecvt(__c_locale __cloc, size_t __refs = 0);
-
- protected:
-  virtual ~codecvt();
-
-  virtual result do_out(state_type& __state, const intern_type* __from,
-                        const intern_type* __from_end, const intern_type*& __from_next,
-                        extern_type* __to, extern_type* __to_end,
-                        extern_type*& __to_next) const;
-  virtual result do_unshift(state_type& __state, extern_type* __to, extern_type* __to_end,
-                            extern_type*& __to_next) const;
-  virtual result do_in(state_type& __state, const extern_type* __from,
-                       const extern_type* __from_end, const extern_type*& __from_next,
-                       intern_type* __to, intern_type* __to_end, intern_type*& __to_next) const;
-  virtual int do_encoding() const noexcept;
-  virtual bool do_always_noconv() const noexcept;
-  virtual int do_length(state_type& __state, const extern_type* __from,
-                        const extern_type* __end, size_t __max) const;
+// The seven hooks, as each converter of the library declares them; the
+// Unicode converter templates of <codecvt> use them too.
+#define _TESSEL_CODECVT_HOOKS                                                                   \
+  virtual result do_out(state_type& __state, const intern_type* __from,                        \
+                        const intern_type* __from_end, const intern_type*& __from_next,        \
+                        extern_type* __to, extern_type* __to_end,                              \
+                        extern_type*& __to_next) const;                                        \
+  virtual result do_unshift(state_type& __state, extern_type* __to, extern_type* __to_end,     \
+                            extern_type*& __to_next) const;                                    \
+  virtual result do_in(state_type& __state, const extern_type* __from,                         \
+                       const extern_type* __from_end, const extern_type*& __from_next,         \
+                       intern_type* __to, intern_type* __to_end,                               \
+                       intern_type*& __to_next) const;                                         \
+  virtual int do_encoding() const noexcept;                                                    \
+  virtual bool do_always_noconv() const noexcept;                                              \
+  virtual int do_length(state_type& __state, const extern_type* __from,                        \
+                        const extern_type* __end, size_t __max) const;                         \
   virtual int do_max_length() const noexcept;
+
+// The converter of a named C-library locale; other character types ignore
+// the name.
+template <class _InternT, class _ExternT, class _StateT>
+class codecvt_byname : public codecvt<_InternT, _ExternT, _StateT> {
+ public:
+  explicit codecvt_byname(const char*, size_t __refs = 0)
+      : codecvt<_InternT, _ExternT, _StateT>(__refs) {}
+  explicit codecvt_byname(const string& __s, size_t __refs = 0)
+      : codecvt_byname(__s.c_str(), __refs) {}
+
+ protected:
+  virtual ~codecvt_byname() {}
 };
 
-// Wide characters and the multibyte encoding of the facet's C-library
-// locale.
-template <>
-class codecvt<wchar_t, char, mbstate_t>
-    : public __codecvt_abstract_base<wchar_t, char, mbstate_t> {
- public:
-  typedef wchar_t intern_type;
-  typedef char extern_type;
-  typedef mbstate_t state_type;
+// The converters over a C-library locale, with their by-name forms: for
+// char the identity (char streams read and write bytes as they are), for
+// wchar_t the multibyte encoding of the facet's locale.
+#define _TESSEL_CODECVT_C_LOCALE(_InternT)                                                      \
+  template <>                                                                                  \
+  class codecvt<_InternT, char, mbstate_t>                                                     \
+      : public __codecvt_abstract_base<_InternT, char, mbstate_t> {                            \
+   public:                                                                                     \
+    typedef _InternT intern_type;                                                              \
+    typedef char extern_type;                                                                  \
+    typedef mbstate_t state_type;                                                              \
+                                                                                               \
+   protected:                                                                                  \
+    __c_locale _M_c_locale_codecvt;                                                            \
+                                                                                               \
+   public:                                                                                     \
+    static locale::id id;                                                                      \
+                                                                                               \
+    explicit codecvt(size_t __refs = 0);                                                       \
+    explicit codecvt(__c_locale __cloc, size_t __refs = 0);                                    \
+                                                                                               \
+   protected:                                                                                  \
+    virtual ~codecvt();                                                                        \
+    _TESSEL_CODECVT_HOOKS                                                                      \
+  };                                                                                           \
+                                                                                               \
+  template <>                                                                                  \
+  class codecvt_byname<_InternT, char, mbstate_t>                                              \
+      : public codecvt<_InternT, char, mbstate_t> {                                            \
+   public:                                                                                     \
+    explicit codecvt_byname(const char* __s, size_t __refs = 0);                               \
+    explicit codecvt_byname(const string& __s, size_t __refs = 0);                             \
+                                                                                               \
+   protected:                                                                                  \
+    virtual ~codecvt_byname();                                                                 \
+  };
 
- protected:
-  __c_locale _M_c_locale_codecvt;
-
- public:
-  static locale::id id;
-
-  explicit codecvt(size_t __refs = 0);
-  explicit codecvt(__c_locale __cloc, size_t __refs = 0);
-
- protected:
-  virtual ~codecvt();
-
-  virtual result do_out(state_type& __state, const intern_type* __from,
-                        const intern_type* __from_end, const intern_type*& __from_next,
-                        extern_type* __to, extern_type* __to_end,
-                        extern_type*& __to_next) const;
-  virtual result do_unshift(state_type& __state, extern_type* __to, extern_type* __to_end,
-                            extern_type*& __to_next) const;
-  virtual result do_in(state_type& __state, const extern_type* __from,
-                       const extern_type* __from_end, const extern_type*& __from_next,
-                       intern_type* __to, intern_type* __to_end, intern_type*& __to_next) const;
-  virtual int do_encoding() const noexcept;
-  virtual bool do_always_noconv() const noexcept;
-  virtual int do_length(state_type& __state, const extern_type* __from,
-                        const extern_type* __end, size_t __max) const;
-  virtual int do_max_length() const noexcept;
-};
+_TESSEL_CODECVT_C_LOCALE(char)
+_TESSEL_CODECVT_C_LOCALE(wchar_t)
+#undef _TESSEL_CODECVT_C_LOCALE
 
 // The Unicode converters: UTF-16 or UTF-32 in memory, UTF-8 outside. No
 // state is kept between calls.
@@ -211,22 +211,7 @@ class codecvt<wchar_t, char, mbstate_t>
                                                                                                \
    protected:                                                                                  \
     virtual ~codecvt();                                                                        \
-                                                                                               \
-    virtual result do_out(state_type& __state, const intern_type* __from,                      \
-                          const intern_type* __from_end, const intern_type*& __from_next,      \
-                          extern_type* __to, extern_type* __to_end,                            \
-                          extern_type*& __to_next) const;                                      \
-    virtual result do_unshift(state_type& __state, extern_type* __to, extern_type* __to_end,   \
-                              extern_type*& __to_next) const;                                  \
-    virtual result do_in(state_type& __state, const extern_type* __from,                       \
-                         const extern_type* __from_end, const extern_type*& __from_next,       \
-                         intern_type* __to, intern_type* __to_end,                             \
-                         intern_type*& __to_next) const;                                       \
-    virtual int do_encoding() const noexcept;                                                  \
-    virtual bool do_always_noconv() const noexcept;                                            \
-    virtual int do_length(state_type& __state, const extern_type* __from,                      \
-                          const extern_type* __end, size_t __max) const;                       \
-    virtual int do_max_length() const noexcept;                                                \
+    _TESSEL_CODECVT_HOOKS                                                                      \
   };
 
 _TESSEL_UNICODE_CODECVT(char16_t, char)
@@ -236,40 +221,6 @@ _TESSEL_UNICODE_CODECVT(char16_t, char8_t)
 _TESSEL_UNICODE_CODECVT(char32_t, char8_t)
 #endif
 #undef _TESSEL_UNICODE_CODECVT
-
-// The converter of a named C-library locale; other character types ignore
-// the name.
-template <class _InternT, class _ExternT, class _StateT>
-class codecvt_byname : public codecvt<_InternT, _ExternT, _StateT> {
- public:
-  explicit codecvt_byname(const char*, size_t __refs = 0)
-      : codecvt<_InternT, _ExternT, _StateT>(__refs) {}
-  explicit codecvt_byname(const string& __s, size_t __refs = 0)
-      : codecvt_byname(__s.c_str(), __refs) {}
-
- protected:
-  virtual ~codecvt_byname() {}
-};
-
-template <>
-class codecvt_byname<char, char, mbstate_t> : public codecvt<char, char, mbstate_t> {
- public:
-  explicit codecvt_byname(const char* __s, size_t __refs = 0);
-  explicit codecvt_byname(const string& __s, size_t __refs = 0);
-
- protected:
-  virtual ~codecvt_byname();
-};
-
-template <>
-class codecvt_byname<wchar_t, char, mbstate_t> : public codecvt<wchar_t, char, mbstate_t> {
- public:
-  explicit codecvt_byname(const char* __s, size_t __refs = 0);
-  explicit codecvt_byname(const string& __s, size_t __refs = 0);
-
- protected:
-  virtual ~codecvt_byname();
-};
 
 extern template const codecvt<char, char, mbstate_t>&
 use_facet<codecvt<char, char, mbstate_t> >(const locale&);

@@ -11,26 +11,35 @@
 
 namespace std {
 
-// Converts [__first, __last) into __out with one call of __conv where the
-// output guessed is large enough (a code converter writing a byte order
-// mark writes it on every call), growing the output while calls make
-// progress. True when everything converted; __next is where it stopped.
-template <class _InT, class _OutStr, class _Conv>
+// Converts [__first, __last) into __out, growing the output while calls
+// make progress. The first guess is one output element per input element,
+// and a short output grows by what the part converted says the rest needs:
+// sizing for the worst case up front would fill and touch several times
+// the memory the result takes. A converter that writes something at the
+// start of every call (a byte order mark) would repeat it in a second
+// call, so that one converts again from the start in a single call with
+// room for the worst case, __worst elements per input element (0: never).
+// True when everything converted; __next is where it stopped.
+template <class _InT, class _OutStr, class _State, class _Conv>
 bool __convert_whole(const _InT* __first, const _InT* __last, const _InT*& __next, _OutStr& __out,
-                     size_t __per_element, _Conv __conv) {
+                     _State& __state, size_t __worst, _Conv __conv) {
   typedef typename _OutStr::value_type _OutT;
+  const size_t __slack = 16;  // byte order marks and surrogate pairs
+  const _State __initial = __state;
+  const size_t __n = static_cast<size_t>(__last - __first);
   __next = __first;
   __out.clear();
   if (__first == __last) return true;
-  const size_t __slack = 16;  // byte order marks and surrogate pairs
-  __out.resize(static_cast<size_t>(__last - __first) * __per_element + __slack);
+  if (__n > __out.max_size() - __slack) __throw_length_error("wstring_convert");
+  __out.resize(__n + __slack);
   size_t __done = 0;
+  bool __prefix_checked = __worst == 0;
   for (;;) {
     _OutT* const __base = &__out[0];
     _OutT* __to = __base + __done;
     _OutT* const __end = __base + __out.size();
     const _InT* const __from = __next;
-    const codecvt_base::result __r = __conv(__from, __next, __to, __end);
+    const codecvt_base::result __r = __conv(__state, __from, __last, __next, __to, __end);
     if (__r == codecvt_base::noconv) {
       // Elements copied as they are.
       __out.resize(__done);
@@ -49,7 +58,34 @@ bool __convert_whole(const _InT* __first, const _InT* __last, const _InT*& __nex
     // Input left, or a partial result: more room helps only when the call
     // was short of it.
     if (!__progress && static_cast<size_t>(__end - __to) >= __slack) break;
-    __out.resize(__out.size() * 2);
+    if (!__prefix_checked) {
+      __prefix_checked = true;
+      _State __s = __state;
+      _OutT __probe[__slack];
+      const _InT* __pn;
+      _OutT* __pt = __probe;
+      __conv(__s, __next, __next, __pn, __pt, __probe + __slack);
+      if (__pt != __probe) {
+        if (__n > (__out.max_size() - __slack) / __worst) __throw_length_error("wstring_convert");
+        __state = __initial;
+        __next = __first;
+        __done = 0;
+        __out.clear();  // nothing to keep: no copy on growth
+        __out.resize(__n * __worst + __slack);
+        continue;
+      }
+    }
+    size_t __want = __out.size() + __out.size() / 2;
+    const size_t __consumed = static_cast<size_t>(__next - __first);
+    if (__consumed) {
+      double __rest = static_cast<double>(__last - __next) * static_cast<double>(__done) /
+                      static_cast<double>(__consumed);
+      __rest += __rest / 8 + __slack;
+      if (__rest < static_cast<double>(__out.max_size() - __done) &&
+          __done + static_cast<size_t>(__rest) > __want)
+        __want = __done + static_cast<size_t>(__rest);
+    }
+    __out.resize(__want);
   }
   __out.resize(__done);
   return false;
@@ -100,11 +136,11 @@ class wstring_convert {
     wide_string __out(_M_wide_err.get_allocator());
     const char* __next;
     const _Codecvt& __cvt = *_M_cvt;
-    state_type& __state = _M_state;
     const bool __done = __convert_whole(
-        __first, __last, __next, __out, 1,
-        [&](const char* __from, const char*& __from_next, _Elem*& __to, _Elem* __end) {
-          return __cvt.in(__state, __from, __last, __from_next, __to, __end, __to);
+        __first, __last, __next, __out, _M_state, 0,
+        [&](state_type& __state, const char* __from, const char* __from_end,
+            const char*& __from_next, _Elem*& __to, _Elem* __end) {
+          return __cvt.in(__state, __from, __from_end, __from_next, __to, __end, __to);
         });
     _M_count = static_cast<size_t>(__next - __first);
     if (__done) return __out;
@@ -124,14 +160,14 @@ class wstring_convert {
     byte_string __out(_M_byte_err.get_allocator());
     const _Elem* __next;
     const _Codecvt& __cvt = *_M_cvt;
-    state_type& __state = _M_state;
     const int __max = __cvt.max_length();
     const bool __done = __convert_whole(
-        __first, __last, __next, __out, __max > 0 ? static_cast<size_t>(__max) : 1,
-        [&](const _Elem* __from, const _Elem*& __from_next, char*& __to, char* __end) {
+        __first, __last, __next, __out, _M_state, __max > 0 ? static_cast<size_t>(__max) : 1,
+        [&](state_type& __state, const _Elem* __from, const _Elem* __from_end,
+            const _Elem*& __from_next, char*& __to, char* __end) {
           codecvt_base::result __r =
-              __cvt.out(__state, __from, __last, __from_next, __to, __end, __to);
-          if (__r == codecvt_base::ok && __from_next == __last) {
+              __cvt.out(__state, __from, __from_end, __from_next, __to, __end, __to);
+          if (__r == codecvt_base::ok && __from_next == __from_end) {
             // The end of a shifted encoding returns to the initial state.
             char* __shift_end;
             const codecvt_base::result __u = __cvt.unshift(__state, __to, __end, __shift_end);

@@ -43,6 +43,14 @@ std::__c_locale __locale_core::byname_c_locale(const char* s) {
   return c;
 }
 
+bool __locale_core::adopt_byname(std::__c_locale& handle, const char* s) {
+  const std::__c_locale named = byname_c_locale(s);
+  if (!named) return false;
+  facet::_S_destroy_c_locale(handle);
+  handle = named;
+  return true;
+}
+
 }  // namespace __zarn_cxx
 
 namespace std {

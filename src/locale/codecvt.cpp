@@ -73,19 +73,36 @@ scan_result scan_chars(const char* from, const char* end, mbstate_t& state, wcha
   return {from, to, scan_end};
 }
 
+const char* find_nul(const char* from, const char* end) {
+  const void* p = memchr(from, '\0', static_cast<size_t>(end - from));
+  return p ? static_cast<const char*>(p) : end;
+}
+
+const wchar_t* find_nul(const wchar_t* from, const wchar_t* end) {
+  const wchar_t* p = wmemchr(from, L'\0', static_cast<size_t>(end - from));
+  return p ? p : end;
+}
+
+// The wide converter's loop: the C library's run functions stop at a NUL,
+// so [from, from_end) goes run by run. `run(run_end)` converts up to the
+// next NUL and `nul()` steps over it; each moves from and to and returns
+// ok to go on.
+template <class F, class T, class Run, class Nul>
+codecvt_base::result by_runs(const F*& from, const F* from_end, T*& to, T* to_end, Run run,
+                             Nul nul) {
+  codecvt_base::result r = codecvt_base::ok;
+  while (from < from_end && to < to_end && r == codecvt_base::ok) {
+    r = run(find_nul(from, from_end));
+    if (r == codecvt_base::ok && from < from_end) r = nul();
+  }
+  // Output full with input left.
+  if (r == codecvt_base::ok && from < from_end) r = codecvt_base::partial;
+  return r;
+}
+
 }  // namespace
 
 // codecvt<char, char, mbstate_t>
-
-codecvt<char, char, mbstate_t>::codecvt(size_t __refs)
-    : __codecvt_abstract_base<char, char, mbstate_t>(__refs),
-      _M_c_locale_codecvt(_S_get_c_locale()) {}
-
-codecvt<char, char, mbstate_t>::codecvt(__c_locale __cloc, size_t __refs)
-    : __codecvt_abstract_base<char, char, mbstate_t>(__refs),
-      _M_c_locale_codecvt(checked(_S_clone_c_locale(__cloc))) {}
-
-codecvt<char, char, mbstate_t>::~codecvt() { _S_destroy_c_locale(_M_c_locale_codecvt); }
 
 codecvt_base::result codecvt<char, char, mbstate_t>::do_out(
     state_type&, const intern_type* __from, const intern_type*, const intern_type*& __from_next,
@@ -126,36 +143,23 @@ int codecvt<char, char, mbstate_t>::do_max_length() const noexcept { return 1; }
 // library's run functions, which stop at a NUL; the NULs are stepped over
 // here.
 
-codecvt<wchar_t, char, mbstate_t>::codecvt(size_t __refs)
-    : __codecvt_abstract_base<wchar_t, char, mbstate_t>(__refs),
-      _M_c_locale_codecvt(_S_get_c_locale()) {}
-
-codecvt<wchar_t, char, mbstate_t>::codecvt(__c_locale __cloc, size_t __refs)
-    : __codecvt_abstract_base<wchar_t, char, mbstate_t>(__refs),
-      _M_c_locale_codecvt(checked(_S_clone_c_locale(__cloc))) {}
-
-codecvt<wchar_t, char, mbstate_t>::~codecvt() { _S_destroy_c_locale(_M_c_locale_codecvt); }
-
 codecvt_base::result codecvt<wchar_t, char, mbstate_t>::do_out(
     state_type& __state, const intern_type* __from, const intern_type* __from_end,
     const intern_type*& __from_next, extern_type* __to, extern_type* __to_end,
     extern_type*& __to_next) const {
-  result __ret = ok;
   state_type __saved = __state;
   const thread_locale __sentry(_M_c_locale_codecvt);
   __from_next = __from;
   __to_next = __to;
-  while (__from_next < __from_end && __to_next < __to_end && __ret == ok) {
-    const wchar_t* __run_end =
-        wmemchr(__from_next, L'\0', static_cast<size_t>(__from_end - __from_next));
-    if (!__run_end) __run_end = __from_end;
-    const wchar_t* const __run = __from_next;
-    const size_t __n = wcsnrtombs(__to_next, &__from_next, static_cast<size_t>(__run_end - __run),
+  const auto __run = [&](const wchar_t* __run_end) -> result {
+    const wchar_t* const __start = __from_next;
+    const size_t __n = wcsnrtombs(__to_next, &__from_next, static_cast<size_t>(__run_end - __start),
                                   static_cast<size_t>(__to_end - __to_next), &__state);
     if (__n == failed) {
       // Again from the run's start, to stop exactly before the character
       // that does not convert; what fits was written by the run already.
-      const wchar_t* __p = __run;
+      result __ret = error;
+      const wchar_t* __p = __start;
       for (; __p < __run_end; ++__p) {
         char __buf[MB_LEN_MAX];
         mbstate_t __next = __saved;
@@ -171,36 +175,28 @@ codecvt_base::result codecvt<wchar_t, char, mbstate_t>::do_out(
       }
       __from_next = __p;
       __state = __saved;
-      if (__ret == ok) __ret = error;
-    } else if (__from_next && __from_next < __run_end) {
-      __to_next += __n;
-      __ret = partial;
-    } else {
-      __from_next = __run_end;
-      __to_next += __n;
+      return __ret;
     }
-    if (__from_next < __from_end && __ret == ok) {
-      // At a NUL.
-      char __buf[MB_LEN_MAX];
+    __to_next += __n;
+    if (__from_next && __from_next < __run_end) return partial;
+    __from_next = __run_end;
+    return ok;
+  };
+  const auto __nul = [&]() -> result {
+    char __buf[MB_LEN_MAX];
+    __saved = __state;
+    const size_t __len = wcrtomb(__buf, *__from_next, &__saved);
+    if (__len == failed || __len > static_cast<size_t>(__to_end - __to_next)) {
       __saved = __state;
-      const size_t __len = wcrtomb(__buf, *__from_next, &__saved);
-      if (__len == failed) {
-        __saved = __state;
-        __ret = error;
-      } else if (__len > static_cast<size_t>(__to_end - __to_next)) {
-        __saved = __state;
-        __ret = partial;
-      } else {
-        memcpy(__to_next, __buf, __len);
-        __state = __saved;
-        __to_next += __len;
-        ++__from_next;
-      }
+      return __len == failed ? error : partial;
     }
-  }
-  // Output full with input left.
-  if (__ret == ok && __from_next < __from_end) __ret = partial;
-  return __ret;
+    memcpy(__to_next, __buf, __len);
+    __state = __saved;
+    __to_next += __len;
+    ++__from_next;
+    return ok;
+  };
+  return by_runs(__from_next, __from_end, __to_next, __to_end, __run, __nul);
 }
 
 codecvt_base::result codecvt<wchar_t, char, mbstate_t>::do_unshift(
@@ -213,60 +209,52 @@ codecvt_base::result codecvt<wchar_t, char, mbstate_t>::do_in(
     state_type& __state, const extern_type* __from, const extern_type* __from_end,
     const extern_type*& __from_next, intern_type* __to, intern_type* __to_end,
     intern_type*& __to_next) const {
-  result __ret = ok;
   state_type __saved = __state;
   const thread_locale __sentry(_M_c_locale_codecvt);
   __from_next = __from;
   __to_next = __to;
-  while (__from_next < __from_end && __to_next < __to_end && __ret == ok) {
-    const char* __run_end = static_cast<const char*>(
-        memchr(__from_next, '\0', static_cast<size_t>(__from_end - __from_next)));
-    if (!__run_end) __run_end = __from_end;
-    const char* const __run = __from_next;
-    const size_t __n = mbsnrtowcs(__to_next, &__from_next, static_cast<size_t>(__run_end - __run),
+  const auto __run = [&](const char* __run_end) -> result {
+    const char* const __start = __from_next;
+    const size_t __n = mbsnrtowcs(__to_next, &__from_next, static_cast<size_t>(__run_end - __start),
                                   static_cast<size_t>(__to_end - __to_next), &__state);
     if (__n == failed) {
-      const scan_result __r = scan_chars(__run, __run_end, __saved, __to_next, __to_end);
+      const scan_result __r = scan_chars(__start, __run_end, __saved, __to_next, __to_end);
       __from_next = __r.from;
       __to_next = __r.to;
       __state = __saved;
-      __ret = __r.why == scan_full ? partial : error;
-    } else if (__from_next && __from_next < __run_end) {
+      return __r.why == scan_full ? partial : error;
+    }
+    if (__from_next && __from_next < __run_end) {
       __to_next += __n;
-      __ret = partial;
-    } else if (!mbsinit(&__state)) {
+      return partial;
+    }
+    if (!mbsinit(&__state)) {
       // The run function takes a truncated character at the end into the
       // state; it is reported where it starts, as not yet convertible
-      // (or invalid when a NUL follows it).
-      const scan_result __r = scan_chars(__run, __run_end, __saved, __to_next, __to_end);
+      // (or invalid when a NUL follows it). A shift state after complete
+      // characters only is kept as it is.
+      const scan_result __r = scan_chars(__start, __run_end, __saved, __to_next, __to_end);
       __from_next = __r.from;
       __to_next = __r.to;
-      if (__r.why == scan_end) {
-        __state = __saved;  // a shift state, complete characters all
-      } else {
-        __state = __saved;
-        __ret = __r.why == scan_invalid ? error
-                : __r.why == scan_full  ? partial
-                : __run_end == __from_end ? partial
-                                          : error;
-      }
-    } else {
-      __from_next = __run_end;
-      __to_next += __n;
+      __state = __saved;
+      return __r.why == scan_end       ? ok
+             : __r.why == scan_invalid ? error
+             : __r.why == scan_full    ? partial
+             : __run_end == __from_end ? partial
+                                       : error;
     }
-    if (__from_next < __from_end && __ret == ok) {
-      // At a NUL byte.
-      if (__to_next < __to_end) {
-        __saved = __state;
-        ++__from_next;
-        *__to_next++ = L'\0';
-      } else {
-        __ret = partial;
-      }
-    }
-  }
-  if (__ret == ok && __from_next < __from_end) __ret = partial;
-  return __ret;
+    __from_next = __run_end;
+    __to_next += __n;
+    return ok;
+  };
+  const auto __nul = [&]() -> result {
+    if (__to_next == __to_end) return partial;
+    __saved = __state;
+    ++__from_next;
+    *__to_next++ = L'\0';
+    return ok;
+  };
+  return by_runs(__from_next, __from_end, __to_next, __to_end, __run, __nul);
 }
 
 int codecvt<wchar_t, char, mbstate_t>::do_encoding() const noexcept {
@@ -332,27 +320,24 @@ int codecvt<wchar_t, char, mbstate_t>::do_max_length() const noexcept {
   return static_cast<int>(MB_CUR_MAX);
 }
 
-// By name: the shared "C" handle unless the name asks for another locale.
+// The handle, the shared "C" one unless given or named.
+#define _TESSEL_CODECVT_HANDLE(_InternT)                                                        \
+  codecvt<_InternT, char, mbstate_t>::codecvt(size_t __refs)                                   \
+      : __codecvt_abstract_base<_InternT, char, mbstate_t>(__refs),                            \
+        _M_c_locale_codecvt(_S_get_c_locale()) {}                                              \
+  codecvt<_InternT, char, mbstate_t>::codecvt(__c_locale __cloc, size_t __refs)                \
+      : __codecvt_abstract_base<_InternT, char, mbstate_t>(__refs),                            \
+        _M_c_locale_codecvt(checked(_S_clone_c_locale(__cloc))) {}                             \
+  codecvt<_InternT, char, mbstate_t>::~codecvt() { _S_destroy_c_locale(_M_c_locale_codecvt); } \
+  codecvt_byname<_InternT, char, mbstate_t>::codecvt_byname(const char* __s, size_t __refs)    \
+      : codecvt<_InternT, char, mbstate_t>(__refs) {                                           \
+    __zarn_cxx::core::adopt_byname(_M_c_locale_codecvt, __s);                                  \
+  }                                                                                            \
+  codecvt_byname<_InternT, char, mbstate_t>::~codecvt_byname() {}
 
-codecvt_byname<char, char, mbstate_t>::codecvt_byname(const char* __s, size_t __refs)
-    : codecvt<char, char, mbstate_t>(__refs) {
-  const __c_locale __named = __zarn_cxx::core::byname_c_locale(__s);
-  if (!__named) return;
-  _S_destroy_c_locale(_M_c_locale_codecvt);
-  _M_c_locale_codecvt = __named;
-}
-
-codecvt_byname<char, char, mbstate_t>::~codecvt_byname() {}
-
-codecvt_byname<wchar_t, char, mbstate_t>::codecvt_byname(const char* __s, size_t __refs)
-    : codecvt<wchar_t, char, mbstate_t>(__refs) {
-  const __c_locale __named = __zarn_cxx::core::byname_c_locale(__s);
-  if (!__named) return;
-  _S_destroy_c_locale(_M_c_locale_codecvt);
-  _M_c_locale_codecvt = __named;
-}
-
-codecvt_byname<wchar_t, char, mbstate_t>::~codecvt_byname() {}
+_TESSEL_CODECVT_HANDLE(char)
+_TESSEL_CODECVT_HANDLE(wchar_t)
+#undef _TESSEL_CODECVT_HANDLE
 
 template const codecvt<char, char, mbstate_t>& use_facet<codecvt<char, char, mbstate_t> >(
     const locale&);

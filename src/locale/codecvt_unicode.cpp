@@ -1,6 +1,10 @@
 // The Unicode converters: UTF-8, UTF-16 (in memory or as bytes of either
 // order), UCS-2 and UCS-4. Every call is self-contained; nothing is kept in
 // the conversion state. Built with char8_t, for the C++20 forms.
+//
+// One loop serves every converter: a reader takes code points from the
+// source form, a writer stores them in the destination form, and `length`
+// is `in` with a writer that only counts.
 #ifndef _TESSEL_USE_CXX11_ABI
 #define _TESSEL_USE_CXX11_ABI 1
 #endif
@@ -21,88 +25,21 @@ const char32_t invalid = 0xFFFFFFFF;     // not a valid sequence
 const char32_t incomplete = 0xFFFFFFFE;  // more input needed
 const char32_t max_code_point = 0x10FFFF;
 const char32_t max_bmp = 0xFFFF;
-
-// Values above the last code point are never accepted, whatever a facet
-// was built with: they have no UTF-8 or UTF-16 form.
-char32_t cap(unsigned long maxcode, char32_t limit) {
-  return maxcode < limit ? static_cast<char32_t>(maxcode) : limit;
-}
-
-struct in_bytes {
-  const unsigned char* next;
-  const unsigned char* end;
-  size_t size() const { return static_cast<size_t>(end - next); }
-};
-
-struct out_bytes {
-  unsigned char* next;
-  unsigned char* end;
-  size_t size() const { return static_cast<size_t>(end - next); }
-};
-
-// Elements in memory: code points, or UTF-16 units one per element.
-template <class C>
-struct elems {
-  C* next;
-  C* end;
-  size_t size() const { return static_cast<size_t>(end - next); }
-};
-
-// A wide element's value as a code point; negative wchar_t values become
-// too large to accept.
-template <class C>
-char32_t value_of(C c) {
-  return static_cast<char32_t>(c);
-}
+const char32_t max_ascii = 0x7F;
 
 bool continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 bool high_surrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool low_surrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-// Reads one code point; the range advances only past a value at most
-// maxcode.
-char32_t next_utf8_scalar(in_bytes& r, char32_t maxcode) {
-  const size_t avail = r.size();
-  if (avail == 0) return incomplete;
-  const unsigned char c1 = r.next[0];
-  char32_t c;
-  size_t len;
-  if (c1 < 0x80) {
-    c = c1;
-    len = 1;
-  } else if (c1 < 0xC2) {
-    return invalid;
-  } else if (c1 < 0xE0) {
-    if (avail < 2) return incomplete;
-    const unsigned char c2 = r.next[1];
-    if (!continuation(c2)) return invalid;
-    c = (char32_t(c1 & 0x1F) << 6) | (c2 & 0x3F);
-    len = 2;
-  } else if (c1 < 0xF0) {
-    if (avail < 3) return incomplete;
-    const unsigned char c2 = r.next[1];
-    if (!continuation(c2) || (c1 == 0xE0 && c2 < 0xA0)) return invalid;
-    const unsigned char c3 = r.next[2];
-    if (!continuation(c3)) return invalid;
-    c = (char32_t(c1 & 0x0F) << 12) | (char32_t(c2 & 0x3F) << 6) | (c3 & 0x3F);
-    len = 3;
-  } else if (c1 <= 0xF4) {
-    if (avail < 4) return incomplete;
-    const unsigned char c2 = r.next[1];
-    if (!continuation(c2) || (c1 == 0xF0 && c2 < 0x90) || (c1 == 0xF4 && c2 >= 0x90))
-      return invalid;
-    const unsigned char c3 = r.next[2];
-    const unsigned char c4 = r.next[3];
-    if (!continuation(c3) || !continuation(c4)) return invalid;
-    c = (char32_t(c1 & 0x07) << 18) | (char32_t(c2 & 0x3F) << 12) | (char32_t(c3 & 0x3F) << 6) |
-        (c4 & 0x3F);
-    len = 4;
-  } else {
-    return invalid;
-  }
-  if (c <= maxcode) r.next += len;
-  return c;
+char32_t from_pair(char32_t hi, char32_t lo) {
+  return ((hi - 0xD800) << 10) + (lo - 0xDC00) + 0x10000;
 }
+char32_t pair_high(char32_t c) { return (c >> 10) + 0xD7C0; }
+char32_t pair_low(char32_t c) { return 0xDC00 | (c & 0x3FF); }
+
+// The forms in memory: code points, UTF-16 units (pairs above the BMP), or
+// UCS-2 units (no pairs: a character that would need one is an error, and
+// so is a truncated sequence that could only complete as one).
+enum internal_form { ucs4, utf16, ucs2 };
 
 // A UTF-16 unit as bytes: big-endian unless the mode says little.
 char32_t read_unit(const unsigned char* p, int mode) {
@@ -116,489 +53,443 @@ void write_unit(unsigned char* p, char32_t u, int mode) {
   p[1] = mode & little_endian ? hi : lo;
 }
 
-char32_t next_utf16_scalar(in_bytes& r, char32_t maxcode, int mode) {
-  if (r.size() < 2) return incomplete;
-  const char32_t u1 = read_unit(r.next, mode);
-  if (low_surrogate(u1)) return invalid;
-  if (high_surrogate(u1)) {
-    if (r.size() < 4) return incomplete;
-    const char32_t u2 = read_unit(r.next + 2, mode);
-    if (!low_surrogate(u2)) return invalid;
-    const char32_t c = ((u1 - 0xD800) << 10) + (u2 - 0xDC00) + 0x10000;
-    if (c <= maxcode) r.next += 4;
-    return c;
-  }
-  if (u1 <= maxcode) r.next += 2;
-  return u1;
-}
-
-bool put_utf8_scalar(out_bytes& r, char32_t c) {
-  const size_t len = c < 0x80 ? 1 : c < 0x800 ? 2 : c <= 0xFFFF ? 3 : c <= max_code_point ? 4 : 0;
-  if (len == 0 || r.size() < len) return false;
-  unsigned char* p = r.next;
-  switch (len) {
-    case 1:
-      p[0] = static_cast<unsigned char>(c);
-      break;
-    case 2:
-      p[0] = static_cast<unsigned char>(0xC0 | (c >> 6));
-      p[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-      break;
-    case 3:
-      p[0] = static_cast<unsigned char>(0xE0 | (c >> 12));
-      p[1] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-      p[2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-      break;
-    default:
-      p[0] = static_cast<unsigned char>(0xF0 | (c >> 18));
-      p[1] = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
-      p[2] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-      p[3] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-      break;
-  }
-  r.next += len;
-  return true;
-}
-
-bool put_surrogate_pair(out_bytes& r, char32_t c, int mode) {
-  if (r.size() < 4) return false;
-  write_unit(r.next, (c >> 10) + 0xD7C0, mode);
-  write_unit(r.next + 2, 0xDC00 | (c & 0x3FF), mode);
-  r.next += 4;
-  return true;
-}
-
 const unsigned char utf8_bom[3] = {0xEF, 0xBB, 0xBF};
 
-void consume_utf8_bom(in_bytes& r, int mode) {
-  if ((mode & consume_header) && r.size() >= 3 && r.next[0] == utf8_bom[0] &&
-      r.next[1] == utf8_bom[1] && r.next[2] == utf8_bom[2])
-    r.next += 3;
-}
+// Readers. get() returns the next code point and steps past it, or
+// `incomplete` or `invalid`; the loop restores `next` when it does not
+// take the value. at_end() is true when nothing more can be read, and
+// rest() is the result for what is left then.
 
-// A mark sets the byte order of this call only: `mode` is the caller's
-// copy, never the facet's.
-void consume_utf16_bom(in_bytes& r, int& mode) {
-  if (!(mode & consume_header) || r.size() < 2) return;
-  if (r.next[0] == 0xFE && r.next[1] == 0xFF) {
-    mode &= ~little_endian;
-    r.next += 2;
-  } else if (r.next[0] == 0xFF && r.next[1] == 0xFE) {
-    mode |= little_endian;
-    r.next += 2;
+struct utf8_reader {
+  const unsigned char* next;
+  const unsigned char* end;
+  bool pairs;  // false: a four-byte sequence can never fit
+
+  template <class E>
+  utf8_reader(const E* from, const E* to, internal_form f)
+      : next(reinterpret_cast<const unsigned char*>(from)),
+        end(reinterpret_cast<const unsigned char*>(to)),
+        pairs(f != ucs2) {}
+  size_t size() const { return static_cast<size_t>(end - next); }
+  bool at_end() const { return next == end; }
+  codecvt_base::result rest() const { return codecvt_base::ok; }
+  void skip_header(int mode) {
+    if ((mode & consume_header) && size() >= 3 && next[0] == utf8_bom[0] &&
+        next[1] == utf8_bom[1] && next[2] == utf8_bom[2])
+      next += 3;
   }
-}
-
-bool emit_utf8_bom(out_bytes& r, int mode) {
-  if (!(mode & generate_header)) return true;
-  if (r.size() < 3) return false;
-  r.next[0] = utf8_bom[0];
-  r.next[1] = utf8_bom[1];
-  r.next[2] = utf8_bom[2];
-  r.next += 3;
-  return true;
-}
-
-bool emit_utf16_bom(out_bytes& r, int mode) {
-  if (!(mode & generate_header)) return true;
-  if (r.size() < 2) return false;
-  write_unit(r.next, 0xFEFF, mode);
-  r.next += 2;
-  return true;
-}
-
-// UTF-8 to code points.
-template <class C>
-codecvt_base::result utf8_to_ucs4(in_bytes& from, elems<C>& to, char32_t maxcode, int mode) {
-  consume_utf8_bom(from, mode);
-  while (from.next != from.end) {
-    if (to.next == to.end) return codecvt_base::partial;
-    const char32_t c = next_utf8_scalar(from, maxcode);
-    if (c == incomplete) return codecvt_base::partial;
-    if (c > maxcode) return codecvt_base::error;  // invalid included
-    *to.next++ = static_cast<C>(c);
+  codecvt_base::result truncated(const unsigned char* start) const {
+    return pairs || *start < 0xF0 ? codecvt_base::partial : codecvt_base::error;
   }
-  return codecvt_base::ok;
-}
-
-// Code points to UTF-8.
-template <class C>
-codecvt_base::result ucs4_to_utf8(elems<const C>& from, out_bytes& to, char32_t maxcode,
-                                  int mode) {
-  if (!emit_utf8_bom(to, mode)) return codecvt_base::partial;
-  while (from.next != from.end) {
-    const char32_t c = value_of(*from.next);
-    if (c > maxcode) return codecvt_base::error;
-    if (!put_utf8_scalar(to, c)) return codecvt_base::partial;
-    ++from.next;
-  }
-  return codecvt_base::ok;
-}
-
-// UTF-8 to UTF-16 units in memory, one per element. In UCS-2 mode
-// (`surrogates` false) only a sequence announcing four bytes can never
-// complete; a shorter truncated one waits for more input.
-template <class C>
-codecvt_base::result utf8_to_utf16(in_bytes& from, elems<C>& to, char32_t maxcode, int mode,
-                                   bool surrogates) {
-  consume_utf8_bom(from, mode);
-  while (from.next != from.end && to.next != to.end) {
-    const unsigned char* const start = from.next;
-    const char32_t c = next_utf8_scalar(from, maxcode);
-    if (c == incomplete)
-      return surrogates || *start < 0xF0 ? codecvt_base::partial : codecvt_base::error;
-    if (c > maxcode) return codecvt_base::error;
-    if (c <= max_bmp) {
-      *to.next++ = static_cast<C>(c);
+  char32_t get() {
+    const size_t avail = size();
+    const unsigned char c1 = next[0];
+    if (c1 < 0x80) {
+      ++next;
+      return c1;
+    }
+    char32_t c;
+    size_t len;
+    if (c1 < 0xC2) {
+      return invalid;
+    } else if (c1 < 0xE0) {
+      if (avail < 2) return incomplete;
+      const unsigned char c2 = next[1];
+      if (!continuation(c2)) return invalid;
+      c = (char32_t(c1 & 0x1F) << 6) | (c2 & 0x3F);
+      len = 2;
+    } else if (c1 < 0xF0) {
+      if (avail < 3) return incomplete;
+      const unsigned char c2 = next[1];
+      if (!continuation(c2) || (c1 == 0xE0 && c2 < 0xA0)) return invalid;
+      const unsigned char c3 = next[2];
+      if (!continuation(c3)) return invalid;
+      c = (char32_t(c1 & 0x0F) << 12) | (char32_t(c2 & 0x3F) << 6) | (c3 & 0x3F);
+      len = 3;
+    } else if (c1 <= 0xF4) {
+      if (avail < 4) return incomplete;
+      const unsigned char c2 = next[1];
+      if (!continuation(c2) || (c1 == 0xF0 && c2 < 0x90) || (c1 == 0xF4 && c2 >= 0x90))
+        return invalid;
+      const unsigned char c3 = next[2];
+      const unsigned char c4 = next[3];
+      if (!continuation(c3) || !continuation(c4)) return invalid;
+      c = (char32_t(c1 & 0x07) << 18) | (char32_t(c2 & 0x3F) << 12) |
+          (char32_t(c3 & 0x3F) << 6) | (c4 & 0x3F);
+      len = 4;
     } else {
-      if (to.size() < 2) {
-        from.next = start;
-        return codecvt_base::partial;
-      }
-      to.next[0] = static_cast<C>((c >> 10) + 0xD7C0);
-      to.next[1] = static_cast<C>(0xDC00 | (c & 0x3FF));
-      to.next += 2;
+      return invalid;
+    }
+    next += len;
+    return c;
+  }
+};
+
+// UTF-16 as bytes. A byte order mark sets the order for this call only.
+struct utf16_bytes_reader {
+  const unsigned char* next;
+  const unsigned char* end;
+  int mode;
+  bool pairs;
+
+  template <class E>
+  utf16_bytes_reader(const E* from, const E* to, internal_form f)
+      : next(reinterpret_cast<const unsigned char*>(from)),
+        end(reinterpret_cast<const unsigned char*>(to)),
+        mode(0),
+        pairs(f != ucs2) {}
+  size_t size() const { return static_cast<size_t>(end - next); }
+  bool at_end() const { return size() < 2; }
+  // An odd byte left over is not UTF-16.
+  codecvt_base::result rest() const { return next == end ? codecvt_base::ok : codecvt_base::error; }
+  void skip_header(int m) {
+    mode = m;
+    if (!(mode & consume_header) || size() < 2) return;
+    if (next[0] == 0xFE && next[1] == 0xFF) {
+      mode &= ~little_endian;
+      next += 2;
+    } else if (next[0] == 0xFF && next[1] == 0xFE) {
+      mode |= little_endian;
+      next += 2;
     }
   }
-  return from.next == from.end ? codecvt_base::ok : codecvt_base::partial;
-}
+  codecvt_base::result truncated(const unsigned char*) const {
+    return pairs ? codecvt_base::partial : codecvt_base::error;
+  }
+  char32_t get() {
+    const char32_t u1 = read_unit(next, mode);
+    if (low_surrogate(u1)) return invalid;
+    if (high_surrogate(u1)) {
+      if (size() < 4) return incomplete;
+      const char32_t u2 = read_unit(next + 2, mode);
+      if (!low_surrogate(u2)) return invalid;
+      next += 4;
+      return from_pair(u1, u2);
+    }
+    next += 2;
+    return u1;
+  }
+};
 
-// UTF-16 units in memory to UTF-8.
-template <class C>
-codecvt_base::result utf16_to_utf8(elems<const C>& from, out_bytes& to, char32_t maxcode,
-                                   int mode, bool surrogates) {
-  if (!emit_utf8_bom(to, mode)) return codecvt_base::partial;
-  while (from.next != from.end) {
-    char32_t c = value_of(from.next[0]);
-    size_t units = 1;
-    if (low_surrogate(c)) return codecvt_base::error;
+// Elements in memory: code points as they are (a negative wchar_t becomes
+// too large to accept), or UTF-16 units that pair up.
+template <class C, internal_form F>
+struct elems_reader {
+  const C* next;
+  const C* end;
+
+  elems_reader(const C* from, const C* to, internal_form) : next(from), end(to) {}
+  bool at_end() const { return next == end; }
+  codecvt_base::result rest() const { return codecvt_base::ok; }
+  void skip_header(int) {}
+  codecvt_base::result truncated(const C*) const { return codecvt_base::partial; }
+  char32_t get() {
+    const char32_t c = static_cast<char32_t>(*next);
+    if (F == ucs4) {
+      ++next;
+      return c;
+    }
+    if (low_surrogate(c)) return invalid;
     if (high_surrogate(c)) {
-      if (!surrogates) return codecvt_base::error;
-      if (from.size() < 2) return codecvt_base::partial;
-      const char32_t c2 = value_of(from.next[1]);
-      if (!low_surrogate(c2)) return codecvt_base::error;
-      c = ((c - 0xD800) << 10) + (c2 - 0xDC00) + 0x10000;
-      units = 2;
+      if (F == ucs2) return invalid;
+      if (end - next < 2) return incomplete;
+      const char32_t c2 = static_cast<char32_t>(next[1]);
+      if (!low_surrogate(c2)) return invalid;
+      next += 2;
+      return from_pair(c, c2);
     }
-    if (c > maxcode) return codecvt_base::error;
-    if (!put_utf8_scalar(to, c)) return codecvt_base::partial;
-    from.next += units;
+    ++next;
+    return c;
   }
-  return codecvt_base::ok;
-}
+};
 
-// UTF-16 bytes to code points.
-template <class C>
-codecvt_base::result utf16_to_ucs4(in_bytes& from, elems<C>& to, char32_t maxcode, int mode) {
-  consume_utf16_bom(from, mode);
-  while (from.size() >= 2) {
-    if (to.next == to.end) return codecvt_base::partial;
-    const char32_t c = next_utf16_scalar(from, maxcode, mode);
-    if (c == incomplete) return codecvt_base::partial;
-    if (c > maxcode) return codecvt_base::error;
-    *to.next++ = static_cast<C>(c);
+// Writers. full() is true when not even the shortest form fits; put()
+// stores a whole character or nothing.
+
+struct utf8_writer {
+  unsigned char* next;
+  unsigned char* end;
+
+  template <class E>
+  utf8_writer(E* to, E* to_end)
+      : next(reinterpret_cast<unsigned char*>(to)), end(reinterpret_cast<unsigned char*>(to_end)) {}
+  size_t size() const { return static_cast<size_t>(end - next); }
+  bool full() const { return next == end; }
+  bool put_header(int mode) {
+    if (!(mode & generate_header)) return true;
+    if (size() < 3) return false;
+    next[0] = utf8_bom[0];
+    next[1] = utf8_bom[1];
+    next[2] = utf8_bom[2];
+    next += 3;
+    return true;
   }
-  return codecvt_base::ok;
-}
+  bool put(char32_t c) {
+    const size_t len = c < 0x80 ? 1 : c < 0x800 ? 2 : c <= 0xFFFF ? 3 : 4;
+    if (size() < len) return false;
+    unsigned char* p = next;
+    switch (len) {
+      case 1:
+        p[0] = static_cast<unsigned char>(c);
+        break;
+      case 2:
+        p[0] = static_cast<unsigned char>(0xC0 | (c >> 6));
+        p[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        break;
+      case 3:
+        p[0] = static_cast<unsigned char>(0xE0 | (c >> 12));
+        p[1] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+        p[2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        break;
+      default:
+        p[0] = static_cast<unsigned char>(0xF0 | (c >> 18));
+        p[1] = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+        p[2] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+        p[3] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        break;
+    }
+    next += len;
+    return true;
+  }
+};
 
-// Code points to UTF-16 bytes.
-template <class C>
-codecvt_base::result ucs4_to_utf16(elems<const C>& from, out_bytes& to, char32_t maxcode,
-                                   int mode) {
-  if (!emit_utf16_bom(to, mode)) return codecvt_base::partial;
-  while (from.next != from.end) {
-    const char32_t c = value_of(*from.next);
-    if (c > maxcode) return codecvt_base::error;
+struct utf16_bytes_writer {
+  unsigned char* next;
+  unsigned char* end;
+  int mode;
+
+  template <class E>
+  utf16_bytes_writer(E* to, E* to_end)
+      : next(reinterpret_cast<unsigned char*>(to)),
+        end(reinterpret_cast<unsigned char*>(to_end)),
+        mode(0) {}
+  size_t size() const { return static_cast<size_t>(end - next); }
+  bool full() const { return size() < 2; }
+  bool put_header(int m) {
+    mode = m;
+    if (!(mode & generate_header)) return true;
+    if (size() < 2) return false;
+    write_unit(next, 0xFEFF, mode);
+    next += 2;
+    return true;
+  }
+  // A surrogate value from code points goes out as the single unit it is.
+  bool put(char32_t c) {
     if (c > max_bmp) {
-      if (!put_surrogate_pair(to, c, mode)) return codecvt_base::partial;
+      if (size() < 4) return false;
+      write_unit(next, pair_high(c), mode);
+      write_unit(next + 2, pair_low(c), mode);
+      next += 4;
     } else {
-      if (to.size() < 2) return codecvt_base::partial;
-      write_unit(to.next, c, mode);
-      to.next += 2;
+      if (size() < 2) return false;
+      write_unit(next, c, mode);
+      next += 2;
     }
-    ++from.next;
+    return true;
   }
-  return codecvt_base::ok;
-}
+};
 
-// The bytes that make up at most `max` code points.
-size_t utf8_span_ucs4(in_bytes from, char32_t maxcode, size_t max, int mode) {
-  const unsigned char* const start = from.next;
-  consume_utf8_bom(from, mode);
-  char32_t c = 0;
-  while (max-- && c <= maxcode) c = next_utf8_scalar(from, maxcode);
-  return static_cast<size_t>(from.next - start);
-}
+template <class C, internal_form F>
+struct elems_writer {
+  C* next;
+  C* end;
 
-// The bytes that make up at most `max` UTF-16 units: a character needing a
-// pair is not counted when only one unit of room is left.
-size_t utf8_span_utf16(in_bytes from, char32_t maxcode, size_t max, int mode) {
-  const unsigned char* const start = from.next;
-  consume_utf8_bom(from, mode);
-  size_t units = 0;
-  while (units + 1 < max) {
-    const char32_t c = next_utf8_scalar(from, maxcode);
-    if (c > maxcode) break;
-    units += c > max_bmp ? 2 : 1;
+  elems_writer(C* to, C* to_end) : next(to), end(to_end) {}
+  bool full() const { return next == end; }
+  bool put_header(int) { return true; }
+  bool put(char32_t c) {
+    if (F != ucs4 && c > max_bmp) {
+      if (end - next < 2) return false;
+      next[0] = static_cast<C>(pair_high(c));
+      next[1] = static_cast<C>(pair_low(c));
+      next += 2;
+      return true;
+    }
+    if (next == end) return false;
+    *next++ = static_cast<C>(c);
+    return true;
   }
-  if (units + 1 == max) next_utf8_scalar(from, maxcode < max_bmp ? maxcode : max_bmp);
-  return static_cast<size_t>(from.next - start);
+};
+
+// Counts the elements `in` would store, up to `room`.
+template <internal_form F>
+struct counting_writer {
+  size_t room;
+
+  bool full() const { return room == 0; }
+  bool put_header(int) { return true; }
+  bool put(char32_t c) {
+    const size_t n = F != ucs4 && c > max_bmp ? 2 : 1;
+    if (n > room) return false;
+    room -= n;
+    return true;
+  }
+};
+
+// ASCII runs between UTF-8 bytes and elements skip the decoding and the
+// checks: one element per byte, and no maximum below 0x7F to honour.
+template <class R, class W>
+void ascii_run(R&, W&) {}
+
+template <class C, internal_form F>
+void ascii_run(utf8_reader& r, elems_writer<C, F>& w) {
+  const size_t room = static_cast<size_t>(w.end - w.next);
+  const unsigned char* const stop = r.next + (r.size() < room ? r.size() : room);
+  const unsigned char* p = r.next;
+  C* to = w.next;
+  while (p != stop && *p < 0x80) *to++ = static_cast<C>(*p++);
+  r.next = p;
+  w.next = to;
 }
 
-size_t utf16_span(in_bytes from, char32_t maxcode, size_t max, int mode) {
-  const unsigned char* const start = from.next;
-  consume_utf16_bom(from, mode);
-  char32_t c = 0;
-  while (max-- && c <= maxcode) c = next_utf16_scalar(from, maxcode, mode);
-  return static_cast<size_t>(from.next - start);
+template <class C, internal_form F>
+void ascii_run(elems_reader<C, F>& r, utf8_writer& w) {
+  const size_t room = w.size();
+  const size_t avail = static_cast<size_t>(r.end - r.next);
+  const C* const stop = r.next + (avail < room ? avail : room);
+  const C* p = r.next;
+  unsigned char* to = w.next;
+  while (p != stop && static_cast<char32_t>(*p) < 0x80) *to++ = static_cast<unsigned char>(*p++);
+  r.next = p;
+  w.next = to;
 }
 
-// The facets' side: byte pointers in and out, final positions stored
-// whatever the result.
-
-template <class E>
-in_bytes bytes_in(const E* from, const E* end) {
-  return {reinterpret_cast<const unsigned char*>(from), reinterpret_cast<const unsigned char*>(end)};
+// The one conversion loop. A value above maxcode, or one the writer has no
+// room for, leaves the reader at it.
+template <class R, class W>
+codecvt_base::result transcode(R& r, W& w, char32_t maxcode, int mode) {
+  r.skip_header(mode);
+  if (!w.put_header(mode)) return codecvt_base::partial;
+  const bool ascii = maxcode >= max_ascii;
+  for (;;) {
+    if (ascii) ascii_run(r, w);
+    if (r.at_end()) return r.rest();
+    if (w.full()) return codecvt_base::partial;
+    const auto start = r.next;
+    const char32_t c = r.get();
+    if (c == incomplete) return r.truncated(start);
+    if (c > maxcode || !w.put(c)) {
+      r.next = start;
+      return c > maxcode ? codecvt_base::error : codecvt_base::partial;
+    }
+  }
 }
 
-template <class E>
-out_bytes bytes_out(E* to, E* end) {
-  return {reinterpret_cast<unsigned char*>(to), reinterpret_cast<unsigned char*>(end)};
+// The outside forms: the reader and writer of each, and the longest
+// character (after a byte order mark, where one may be consumed).
+struct utf8_bytes {
+  typedef utf8_reader reader;
+  typedef utf8_writer writer;
+  static int max_length(internal_form f, int mode) {
+    return (f == ucs2 ? 3 : 4) + (mode & consume_header ? 3 : 0);
+  }
+};
+
+struct utf16_bytes {
+  typedef utf16_bytes_reader reader;
+  typedef utf16_bytes_writer writer;
+  static int max_length(internal_form f, int mode) {
+    return (f == ucs2 ? 2 : 4) + (mode & consume_header ? 2 : 0);
+  }
+};
+
+// The largest value a facet accepts: what it was built with, within what
+// the form in memory holds. Values above the last code point are never
+// accepted, whatever a facet was built with: they have no UTF-8 or UTF-16
+// form.
+char32_t limit(internal_form f, unsigned long maxcode) {
+  const char32_t most = f == ucs2 ? max_bmp : max_code_point;
+  return maxcode < most ? static_cast<char32_t>(maxcode) : most;
 }
 
-template <class E>
-const E* advanced(const E* from, const in_bytes& r) {
-  return from + (r.next - reinterpret_cast<const unsigned char*>(from));
+// The facets' conversions; final positions are stored whatever the result.
+
+template <class Side, internal_form F, class E, class I>
+codecvt_base::result convert_in(const E* from, const E* from_end, const E*& from_next, I* to,
+                                I* to_end, I*& to_next, unsigned long maxcode, int mode) {
+  typename Side::reader r(from, from_end, F);
+  elems_writer<I, F> w(to, to_end);
+  const codecvt_base::result res = transcode(r, w, limit(F, maxcode), mode);
+  from_next = from + (r.next - reinterpret_cast<const unsigned char*>(from));
+  to_next = w.next;
+  return res;
 }
 
-template <class E>
-E* advanced(E* to, const out_bytes& r) {
-  return to + (r.next - reinterpret_cast<unsigned char*>(to));
+template <class Side, internal_form F, class I, class E>
+codecvt_base::result convert_out(const I* from, const I* from_end, const I*& from_next, E* to,
+                                 E* to_end, E*& to_next, unsigned long maxcode, int mode) {
+  elems_reader<I, F> r(from, from_end, F);
+  typename Side::writer w(to, to_end);
+  const codecvt_base::result res = transcode(r, w, limit(F, maxcode), mode);
+  from_next = r.next;
+  to_next = to + (w.next - reinterpret_cast<unsigned char*>(to));
+  return res;
 }
 
-int as_int(size_t n) { return static_cast<int>(n); }
+// The bytes that make up at most `max` elements.
+template <class Side, internal_form F, class E>
+int convert_length(const E* from, const E* end, size_t max, unsigned long maxcode, int mode) {
+  typename Side::reader r(from, end, F);
+  counting_writer<F> w{max};
+  transcode(r, w, limit(F, maxcode), mode);
+  return static_cast<int>(r.next - reinterpret_cast<const unsigned char*>(from));
+}
 
 }  // namespace
 
+// A facet: _Side is the outside form, _Form the one in memory.
+#define _TESSEL_UNICODE_FACET(_Class, _Name, _Side, _Form, _Maxcode, _Mode)                      \
+  _Class::~_Name() {}                                                                             \
+  codecvt_base::result _Class::do_out(state_type&, const intern_type* __from,                   \
+                                      const intern_type* __from_end,                            \
+                                      const intern_type*& __from_next, extern_type* __to,        \
+                                      extern_type* __to_end, extern_type*& __to_next) const {    \
+    return convert_out<_Side, _Form>(__from, __from_end, __from_next, __to, __to_end, __to_next, \
+                                     _Maxcode, _Mode);                                           \
+  }                                                                                               \
+  codecvt_base::result _Class::do_unshift(state_type&, extern_type* __to, extern_type*,          \
+                                          extern_type*& __to_next) const {                       \
+    __to_next = __to;                                                                             \
+    return noconv;                                                                                \
+  }                                                                                               \
+  codecvt_base::result _Class::do_in(state_type&, const extern_type* __from,                    \
+                                     const extern_type* __from_end,                             \
+                                     const extern_type*& __from_next, intern_type* __to,         \
+                                     intern_type* __to_end, intern_type*& __to_next) const {     \
+    return convert_in<_Side, _Form>(__from, __from_end, __from_next, __to, __to_end, __to_next,  \
+                                    _Maxcode, _Mode);                                            \
+  }                                                                                               \
+  int _Class::do_encoding() const noexcept { return 0; }                                          \
+  bool _Class::do_always_noconv() const noexcept { return false; }                                \
+  int _Class::do_length(state_type&, const extern_type* __from, const extern_type* __end,        \
+                        size_t __max) const {                                                     \
+    return convert_length<_Side, _Form>(__from, __end, __max, _Maxcode, _Mode);                  \
+  }                                                                                               \
+  int _Class::do_max_length() const noexcept { return _Side::max_length(_Form, _Mode); }
+
 // The standard facets: UTF-8 outside, UTF-16 or code points inside.
-
-#define _TESSEL_UNICODE_FACET_COMMON(_Class, _Name)                                             \
-  _Class::~_Name() {}                                                                            \
-  codecvt_base::result _Class::do_unshift(state_type&, extern_type* __to, extern_type*,         \
-                                          extern_type*& __to_next) const {                      \
-    __to_next = __to;                                                                            \
-    return noconv;                                                                               \
-  }                                                                                              \
-  int _Class::do_encoding() const noexcept { return 0; }                                         \
-  bool _Class::do_always_noconv() const noexcept { return false; }
-
-// UTF-16 in memory, UTF-8 outside.
-#define _TESSEL_UTF16_FACET(_Class, _Maxcode, _Mode, _Surrogates, _MaxLength)                    \
-  codecvt_base::result _Class::do_out(state_type&, const intern_type* __from,                  \
-                                      const intern_type* __from_end,                           \
-                                      const intern_type*& __from_next, extern_type* __to,       \
-                                      extern_type* __to_end, extern_type*& __to_next) const {   \
-    elems<const intern_type> __f{__from, __from_end};                                           \
-    out_bytes __t = bytes_out(__to, __to_end);                                                   \
-    const result __r = utf16_to_utf8(__f, __t, _Maxcode, _Mode, _Surrogates);                    \
-    __from_next = __f.next;                                                                      \
-    __to_next = advanced(__to, __t);                                                             \
-    return __r;                                                                                  \
-  }                                                                                              \
-  codecvt_base::result _Class::do_in(state_type&, const extern_type* __from,                   \
-                                     const extern_type* __from_end,                            \
-                                     const extern_type*& __from_next, intern_type* __to,        \
-                                     intern_type* __to_end, intern_type*& __to_next) const {    \
-    in_bytes __f = bytes_in(__from, __from_end);                                                 \
-    elems<intern_type> __t{__to, __to_end};                                                      \
-    const result __r = utf8_to_utf16(__f, __t, _Maxcode, _Mode, _Surrogates);                    \
-    __from_next = advanced(__from, __f);                                                         \
-    __to_next = __t.next;                                                                        \
-    return __r;                                                                                  \
-  }                                                                                              \
-  int _Class::do_length(state_type&, const extern_type* __from, const extern_type* __end,       \
-                        size_t __max) const {                                                    \
-    return _Surrogates ? as_int(utf8_span_utf16(bytes_in(__from, __end), _Maxcode, __max, _Mode)) \
-                       : as_int(utf8_span_ucs4(bytes_in(__from, __end), _Maxcode, __max, _Mode));  \
-  }                                                                                              \
-  int _Class::do_max_length() const noexcept { return _MaxLength; }
-
-// Code points in memory, UTF-8 outside.
-#define _TESSEL_UTF32_FACET(_Class, _Maxcode, _Mode, _MaxLength)                                 \
-  codecvt_base::result _Class::do_out(state_type&, const intern_type* __from,                  \
-                                      const intern_type* __from_end,                           \
-                                      const intern_type*& __from_next, extern_type* __to,       \
-                                      extern_type* __to_end, extern_type*& __to_next) const {   \
-    elems<const intern_type> __f{__from, __from_end};                                           \
-    out_bytes __t = bytes_out(__to, __to_end);                                                   \
-    const result __r = ucs4_to_utf8(__f, __t, _Maxcode, _Mode);                                  \
-    __from_next = __f.next;                                                                      \
-    __to_next = advanced(__to, __t);                                                             \
-    return __r;                                                                                  \
-  }                                                                                              \
-  codecvt_base::result _Class::do_in(state_type&, const extern_type* __from,                   \
-                                     const extern_type* __from_end,                            \
-                                     const extern_type*& __from_next, intern_type* __to,        \
-                                     intern_type* __to_end, intern_type*& __to_next) const {    \
-    in_bytes __f = bytes_in(__from, __from_end);                                                 \
-    elems<intern_type> __t{__to, __to_end};                                                      \
-    const result __r = utf8_to_ucs4(__f, __t, _Maxcode, _Mode);                                  \
-    __from_next = advanced(__from, __f);                                                         \
-    __to_next = __t.next;                                                                        \
-    return __r;                                                                                  \
-  }                                                                                              \
-  int _Class::do_length(state_type&, const extern_type* __from, const extern_type* __end,       \
-                        size_t __max) const {                                                    \
-    return as_int(utf8_span_ucs4(bytes_in(__from, __end), _Maxcode, __max, _Mode));             \
-  }                                                                                              \
-  int _Class::do_max_length() const noexcept { return _MaxLength; }
-
-// Code points (or UCS-2) in memory, UTF-16 bytes outside.
-#define _TESSEL_UTF16_BYTES_FACET(_Class, _Maxcode, _MaxLength)                                  \
-  int _Class::do_length(state_type&, const extern_type* __from, const extern_type* __end,       \
-                        size_t __max) const {                                                    \
-    return as_int(utf16_span(bytes_in(__from, __end), _Maxcode, __max, _M_mode));               \
-  }                                                                                              \
-  int _Class::do_max_length() const noexcept { return _MaxLength; }
-
 typedef codecvt<char16_t, char, mbstate_t> codecvt_c16;
 typedef codecvt<char32_t, char, mbstate_t> codecvt_c32;
 typedef codecvt<char16_t, char8_t, mbstate_t> codecvt_c16_u8;
 typedef codecvt<char32_t, char8_t, mbstate_t> codecvt_c32_u8;
 
-_TESSEL_UNICODE_FACET_COMMON(codecvt_c16, codecvt)
-_TESSEL_UTF16_FACET(codecvt_c16, max_code_point, 0, true, 4)
-_TESSEL_UNICODE_FACET_COMMON(codecvt_c32, codecvt)
-_TESSEL_UTF32_FACET(codecvt_c32, max_code_point, 0, 4)
-_TESSEL_UNICODE_FACET_COMMON(codecvt_c16_u8, codecvt)
-_TESSEL_UTF16_FACET(codecvt_c16_u8, max_code_point, 0, true, 4)
-_TESSEL_UNICODE_FACET_COMMON(codecvt_c32_u8, codecvt)
-_TESSEL_UTF32_FACET(codecvt_c32_u8, max_code_point, 0, 4)
+_TESSEL_UNICODE_FACET(codecvt_c16, codecvt, utf8_bytes, utf16, max_code_point, 0)
+_TESSEL_UNICODE_FACET(codecvt_c32, codecvt, utf8_bytes, ucs4, max_code_point, 0)
+_TESSEL_UNICODE_FACET(codecvt_c16_u8, codecvt, utf8_bytes, utf16, max_code_point, 0)
+_TESSEL_UNICODE_FACET(codecvt_c32_u8, codecvt, utf8_bytes, ucs4, max_code_point, 0)
 
-// The configurable bases. Their byte order in memory is always the
-// machine's; the mode's header bits apply.
+// The configurable bases, for each element type. Their byte order in
+// memory is always the machine's; the mode's header bits apply.
+#define _TESSEL_CONFIGURABLE_FACETS(_Base, _Side, _Form16, _Form32)                        \
+  _TESSEL_UNICODE_FACET(_Base<char16_t>, _Base, _Side, _Form16, _M_maxcode, _M_mode)       \
+  _TESSEL_UNICODE_FACET(_Base<char32_t>, _Base, _Side, _Form32, _M_maxcode, _M_mode)       \
+  _TESSEL_UNICODE_FACET(_Base<wchar_t>, _Base, _Side, _Form32, _M_maxcode, _M_mode)
 
-#define _TESSEL_HEADER_LENGTH(_Plain, _WithHeader) \
-  (_M_mode & consume_header ? (_WithHeader) : (_Plain))
+_TESSEL_CONFIGURABLE_FACETS(__codecvt_utf8_base, utf8_bytes, ucs2, ucs4)
+_TESSEL_CONFIGURABLE_FACETS(__codecvt_utf16_base, utf16_bytes, ucs2, ucs4)
+_TESSEL_CONFIGURABLE_FACETS(__codecvt_utf8_utf16_base, utf8_bytes, utf16, utf16)
 
-_TESSEL_UNICODE_FACET_COMMON(__codecvt_utf8_base<char16_t>, __codecvt_utf8_base)
-_TESSEL_UTF16_FACET(__codecvt_utf8_base<char16_t>, cap(_M_maxcode, max_bmp), _M_mode, false,
-                    _TESSEL_HEADER_LENGTH(3, 6))
-_TESSEL_UNICODE_FACET_COMMON(__codecvt_utf8_base<char32_t>, __codecvt_utf8_base)
-_TESSEL_UTF32_FACET(__codecvt_utf8_base<char32_t>, cap(_M_maxcode, max_code_point), _M_mode,
-                    _TESSEL_HEADER_LENGTH(4, 7))
-_TESSEL_UNICODE_FACET_COMMON(__codecvt_utf8_base<wchar_t>, __codecvt_utf8_base)
-_TESSEL_UTF32_FACET(__codecvt_utf8_base<wchar_t>, cap(_M_maxcode, max_code_point), _M_mode,
-                    _TESSEL_HEADER_LENGTH(4, 7))
-
-_TESSEL_UNICODE_FACET_COMMON(__codecvt_utf8_utf16_base<char16_t>, __codecvt_utf8_utf16_base)
-_TESSEL_UTF16_FACET(__codecvt_utf8_utf16_base<char16_t>, cap(_M_maxcode, max_code_point),
-                    _M_mode, true, _TESSEL_HEADER_LENGTH(4, 7))
-_TESSEL_UNICODE_FACET_COMMON(__codecvt_utf8_utf16_base<char32_t>, __codecvt_utf8_utf16_base)
-_TESSEL_UTF16_FACET(__codecvt_utf8_utf16_base<char32_t>, cap(_M_maxcode, max_code_point),
-                    _M_mode, true, _TESSEL_HEADER_LENGTH(4, 7))
-_TESSEL_UNICODE_FACET_COMMON(__codecvt_utf8_utf16_base<wchar_t>, __codecvt_utf8_utf16_base)
-_TESSEL_UTF16_FACET(__codecvt_utf8_utf16_base<wchar_t>, cap(_M_maxcode, max_code_point),
-                    _M_mode, true, _TESSEL_HEADER_LENGTH(4, 7))
-
-// UCS-4 as UTF-16 bytes: an odd byte left over is not UTF-16.
-#define _TESSEL_UTF16_BYTES_UCS4(_Class)                                                         \
-  codecvt_base::result _Class::do_out(state_type&, const intern_type* __from,                  \
-                                      const intern_type* __from_end,                           \
-                                      const intern_type*& __from_next, extern_type* __to,       \
-                                      extern_type* __to_end, extern_type*& __to_next) const {   \
-    elems<const intern_type> __f{__from, __from_end};                                           \
-    out_bytes __t = bytes_out(__to, __to_end);                                                   \
-    const result __r = ucs4_to_utf16(__f, __t, cap(_M_maxcode, max_code_point), _M_mode);        \
-    __from_next = __f.next;                                                                      \
-    __to_next = advanced(__to, __t);                                                             \
-    return __r;                                                                                  \
-  }                                                                                              \
-  codecvt_base::result _Class::do_in(state_type&, const extern_type* __from,                   \
-                                     const extern_type* __from_end,                            \
-                                     const extern_type*& __from_next, intern_type* __to,        \
-                                     intern_type* __to_end, intern_type*& __to_next) const {    \
-    in_bytes __f = bytes_in(__from, __from_end);                                                 \
-    elems<intern_type> __t{__to, __to_end};                                                      \
-    result __r = utf16_to_ucs4(__f, __t, cap(_M_maxcode, max_code_point), _M_mode);             \
-    if (__r == ok && __f.next != __f.end) __r = error;                                           \
-    __from_next = advanced(__from, __f);                                                         \
-    __to_next = __t.next;                                                                        \
-    return __r;                                                                                  \
-  }
-
-_TESSEL_UNICODE_FACET_COMMON(__codecvt_utf16_base<char32_t>, __codecvt_utf16_base)
-_TESSEL_UTF16_BYTES_UCS4(__codecvt_utf16_base<char32_t>)
-_TESSEL_UTF16_BYTES_FACET(__codecvt_utf16_base<char32_t>, cap(_M_maxcode, max_code_point),
-                          _TESSEL_HEADER_LENGTH(4, 6))
-_TESSEL_UNICODE_FACET_COMMON(__codecvt_utf16_base<wchar_t>, __codecvt_utf16_base)
-_TESSEL_UTF16_BYTES_UCS4(__codecvt_utf16_base<wchar_t>)
-_TESSEL_UTF16_BYTES_FACET(__codecvt_utf16_base<wchar_t>, cap(_M_maxcode, max_code_point),
-                          _TESSEL_HEADER_LENGTH(4, 6))
-
-// UCS-2 as UTF-16 bytes: no surrogates either way.
-_TESSEL_UNICODE_FACET_COMMON(__codecvt_utf16_base<char16_t>, __codecvt_utf16_base)
-_TESSEL_UTF16_BYTES_FACET(__codecvt_utf16_base<char16_t>, cap(_M_maxcode, max_bmp),
-                          _TESSEL_HEADER_LENGTH(2, 4))
-
-codecvt_base::result __codecvt_utf16_base<char16_t>::do_out(
-    state_type&, const intern_type* __from, const intern_type* __from_end,
-    const intern_type*& __from_next, extern_type* __to, extern_type* __to_end,
-    extern_type*& __to_next) const {
-  const char32_t __maxcode = cap(_M_maxcode, max_bmp);
-  out_bytes __t = bytes_out(__to, __to_end);
-  result __r = ok;
-  if (!emit_utf16_bom(__t, _M_mode)) {
-    __r = partial;
-  } else {
-    for (;;) {
-      if (__from == __from_end || __t.size() < 2) {
-        __r = __from == __from_end ? ok : partial;
-        break;
-      }
-      const char32_t __c = *__from;
-      if (high_surrogate(__c) || low_surrogate(__c) || __c > __maxcode) {
-        __r = error;
-        break;
-      }
-      write_unit(__t.next, __c, _M_mode);
-      __t.next += 2;
-      ++__from;
-    }
-  }
-  __from_next = __from;
-  __to_next = advanced(__to, __t);
-  return __r;
-}
-
-codecvt_base::result __codecvt_utf16_base<char16_t>::do_in(
-    state_type&, const extern_type* __from, const extern_type* __from_end,
-    const extern_type*& __from_next, intern_type* __to, intern_type* __to_end,
-    intern_type*& __to_next) const {
-  const char32_t __maxcode = cap(_M_maxcode, max_bmp);
-  in_bytes __f = bytes_in(__from, __from_end);
-  int __mode = _M_mode;
-  consume_utf16_bom(__f, __mode);
-  result __r = ok;
-  while (__f.size() >= 2 && __to != __to_end) {
-    const char32_t __c = next_utf16_scalar(__f, __maxcode, __mode);
-    if (__c > __maxcode) {  // pairs, lone surrogates, incomplete pairs
-      __r = error;
-      break;
-    }
-    *__to++ = static_cast<char16_t>(__c);
-  }
-  if (__r == ok) __r = __f.size() == 0 ? ok : __f.size() == 1 ? error : partial;
-  __from_next = advanced(__from, __f);
-  __to_next = __to;
-  return __r;
-}
-
-#undef _TESSEL_UTF16_BYTES_UCS4
-#undef _TESSEL_HEADER_LENGTH
-#undef _TESSEL_UTF16_BYTES_FACET
-#undef _TESSEL_UTF32_FACET
-#undef _TESSEL_UTF16_FACET
-#undef _TESSEL_UNICODE_FACET_COMMON
+#undef _TESSEL_CONFIGURABLE_FACETS
+#undef _TESSEL_UNICODE_FACET
 
 }  // namespace std

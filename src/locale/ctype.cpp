@@ -327,10 +327,7 @@ const wchar_t* ctype<wchar_t>::do_narrow(const wchar_t* __lo, const wchar_t* __h
 // C-library locale. A rejected name throws after the base is destroyed.
 
 ctype_byname<char>::ctype_byname(const char* __s, size_t __refs) : ctype<char>(0, false, __refs) {
-  const __c_locale __named = __zarn_cxx::core::byname_c_locale(__s);
-  if (!__named) return;
-  _S_destroy_c_locale(_M_c_locale_ctype);
-  _M_c_locale_ctype = __named;
+  if (!__zarn_cxx::core::adopt_byname(_M_c_locale_ctype, __s)) return;
   _M_toupper = _M_c_locale_ctype->__ctype_toupper;
   _M_tolower = _M_c_locale_ctype->__ctype_tolower;
   _M_table = _M_c_locale_ctype->__ctype_b;
@@ -339,11 +336,7 @@ ctype_byname<char>::ctype_byname(const char* __s, size_t __refs) : ctype<char>(0
 ctype_byname<char>::~ctype_byname() {}
 
 ctype_byname<wchar_t>::ctype_byname(const char* __s, size_t __refs) : ctype<wchar_t>(__refs) {
-  const __c_locale __named = __zarn_cxx::core::byname_c_locale(__s);
-  if (!__named) return;
-  _S_destroy_c_locale(_M_c_locale_ctype);
-  _M_c_locale_ctype = __named;
-  _M_initialize_ctype();
+  if (__zarn_cxx::core::adopt_byname(_M_c_locale_ctype, __s)) _M_initialize_ctype();
 }
 
 ctype_byname<wchar_t>::~ctype_byname() {}

@@ -47,6 +47,9 @@ struct __locale_core {
   // keeps the shared "C" handle), else a new C-library locale from the
   // name; a name the C library rejects (null too) throws.
   static std::__c_locale byname_c_locale(const char* s);
+  // Points a by-name facet's handle, made for "C", at the named locale;
+  // false (the handle kept) for "C" and "POSIX".
+  static bool adopt_byname(std::__c_locale& handle, const char* s);
 
   // True for the classic locale's static arrays, which are never freed.
   static bool is_static_array(const facet** a) noexcept;

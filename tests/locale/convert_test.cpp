@@ -42,37 +42,39 @@ void strings() {
   const std::string marked = be.to_bytes(std::u32string(100, U'A'));
   CHECK_EQ(marked.size(), 202u);
   CHECK(marked.compare(0, 4, "\xFE\xFF\x00\x41", 4) == 0);
+  std::wstring_convert<std::codecvt_utf8<wchar_t, 0x10ffff, std::generate_header> > bom8;
+  const std::string euros = bom8.to_bytes(std::wstring(1000, L'\x20AC'));
+  CHECK_EQ(euros.size(), 3003u);
+  CHECK(euros.compare(0, 6, "\xEF\xBB\xBF\xE2\x82\xAC") == 0 &&
+        euros.find("\xEF\xBB\xBF", 3) == std::string::npos);
 
   std::wstring_convert<utf8_locale_cvt> loc;
   CHECK(loc.from_bytes(std::string("x\0y", 3)) == std::wstring(L"x\0y", 3));
   CHECK(loc.to_bytes(L"\x20AC") == "\xE2\x82\xAC");
 }
 
+// The text of the range_error f throws, "" for none. A copy: the
+// exception is gone after its handler.
+template <class Fn>
+std::string range_error_text(Fn f) {
+  try {
+    f();
+  } catch (const std::range_error& e) {
+    return e.what();
+  }
+  return "";
+}
+
 void errors() {
   std::wstring_convert<std::codecvt_utf8<wchar_t> > u8;
-  std::string what;  // a copy: the exception is gone after its handler
-  try {
-    u8.from_bytes("ab\xFF");
-  } catch (const std::range_error& e) {
-    what = e.what();
-  }
-  CHECK_STR(what.c_str(), "wstring_convert::from_bytes");
+  CHECK_STR(range_error_text([&] { u8.from_bytes("ab\xFF"); }).c_str(),
+            "wstring_convert::from_bytes");
   CHECK_EQ(u8.converted(), 2u);
-  what = "";
-  try {
-    u8.from_bytes("ab\xE2\x82");  // cut short
-  } catch (const std::range_error& e) {
-    what = e.what();
-  }
-  CHECK_STR(what.c_str(), "wstring_convert::from_bytes");
+  CHECK_STR(range_error_text([&] { u8.from_bytes("ab\xE2\x82"); }).c_str(),  // cut short
+            "wstring_convert::from_bytes");
   CHECK_EQ(u8.converted(), 2u);
-  what = "";
-  try {
-    u8.to_bytes(std::wstring(1, wchar_t(0x110000)));
-  } catch (const std::range_error& e) {
-    what = e.what();
-  }
-  CHECK_STR(what.c_str(), "wstring_convert::to_bytes");
+  CHECK_STR(range_error_text([&] { u8.to_bytes(std::wstring(1, wchar_t(0x110000))); }).c_str(),
+            "wstring_convert::to_bytes");
 
   std::wstring_convert<std::codecvt_utf8<wchar_t> > quiet("?bytes", L"?wide");
   CHECK(quiet.from_bytes("\xC0\x80") == L"?wide");
@@ -80,13 +82,8 @@ void errors() {
   CHECK(quiet.to_bytes(std::wstring(1, wchar_t(0x110000))) == "?bytes");
 
   std::wstring_convert<utf8_locale_cvt> loc;
-  what = "";
-  try {
-    loc.to_bytes(std::wstring(1, wchar_t(0xDC00)));
-  } catch (const std::range_error& e) {
-    what = e.what();
-  }
-  CHECK_STR(what.c_str(), "wstring_convert::to_bytes");
+  CHECK_STR(range_error_text([&] { loc.to_bytes(std::wstring(1, wchar_t(0xDC00))); }).c_str(),
+            "wstring_convert::to_bytes");
 }
 
 // A byte stream buffer over a string: reads hand out at most `chunk` bytes

@@ -50,44 +50,34 @@ unsigned long value(T c) {
                           : static_cast<char32_t>(c);
 }
 
-// `in` from external bytes into room for `room` elements. The output is
-// pre-filled so that a write past to_next would show.
-template <class F>
-Outcome run_in(const Text& src, size_t room) {
-  typedef typename F::intern_type I;
-  typedef typename F::extern_type E;
-  E from[16];
-  I to[16];
-  for (int i = 0; i < src.n; ++i) from[i] = static_cast<E>(src.v[i]);
-  for (I& c : to) c = static_cast<I>(0x5A);
-  const E* from_next = nullptr;
-  I* to_next = nullptr;
+// One conversion of src into room for `room` elements, From to To, through
+// `call` (the facet's in or out). The output is pre-filled so that a write
+// past to_next would show.
+template <class F, class From, class To, class Call>
+Outcome run(const Text& src, size_t room, Call call) {
+  From from[16];
+  To to[16];
+  for (int i = 0; i < src.n; ++i) from[i] = static_cast<From>(src.v[i]);
+  for (To& c : to) c = static_cast<To>(0x5A);
+  const From* from_next = nullptr;
+  To* to_next = nullptr;
   std::mbstate_t st{};
   Outcome o;
-  o.result = facet<F>().in(st, from, from + src.n, from_next, to, to + room, to_next);
+  o.result = (facet<F>().*call)(st, from, from + src.n, from_next, to, to + room, to_next);
   o.from = from_next - from;
-  for (I* p = to; p < to_next; ++p) o.out.v[o.out.n++] = value(*p);
-  if (to_next < to + 16 && *to_next != static_cast<I>(0x5A)) o.out.n = -1;
+  for (To* p = to; p < to_next; ++p) o.out.v[o.out.n++] = value(*p);
+  if (to_next < to + 16 && *to_next != static_cast<To>(0x5A)) o.out.n = -1;
   return o;
 }
 
 template <class F>
+Outcome run_in(const Text& src, size_t room) {
+  return run<F, typename F::extern_type, typename F::intern_type>(src, room, &F::in);
+}
+
+template <class F>
 Outcome run_out(const Text& src, size_t room) {
-  typedef typename F::intern_type I;
-  typedef typename F::extern_type E;
-  I from[16];
-  E to[16];
-  for (int i = 0; i < src.n; ++i) from[i] = static_cast<I>(src.v[i]);
-  for (E& c : to) c = static_cast<E>(0x5A);
-  const I* from_next = nullptr;
-  E* to_next = nullptr;
-  std::mbstate_t st{};
-  Outcome o;
-  o.result = facet<F>().out(st, from, from + src.n, from_next, to, to + room, to_next);
-  o.from = from_next - from;
-  for (E* p = to; p < to_next; ++p) o.out.v[o.out.n++] = value(*p);
-  if (to_next < to + 16 && *to_next != static_cast<E>(0x5A)) o.out.n = -1;
-  return o;
+  return run<F, typename F::intern_type, typename F::extern_type>(src, room, &F::out);
 }
 
 template <class F>
@@ -215,6 +205,7 @@ const Row rows[] = {
     {C32, IN, {0xE2, 0x41}, 4, partial, 0, {}},  // incomplete wins over the bad byte
     {C32, IN, {0x41, 0xE2, 0x82, 0xAC, 0x42}, 2, partial, 4, {0x41, 0x20AC}},
     {C32, IN, {0x41}, 0, partial, 0, {}},
+    {C32, IN, {0x41, 0xFF}, 1, partial, 1, {0x41}},  // full before the bad byte
     {C32, IN, {}, 4, ok, 0, {}},
     // Code points to UTF-8.
     {C32, OUT, {0x1F600}, 4, ok, 1, {0xF0, 0x9F, 0x98, 0x80}},
@@ -222,6 +213,7 @@ const Row rows[] = {
     {C32, OUT, {0xE9, 0x7FF, 0x800, 0xFFFF}, 16, ok, 4,
      {0xC3, 0xA9, 0xDF, 0xBF, 0xE0, 0xA0, 0x80, 0xEF, 0xBF, 0xBF}},
     {C32, OUT, {0x41, 0x110000}, 8, error, 1, {0x41}},
+    {C32, OUT, {0x41, 0x110000}, 1, partial, 1, {0x41}},  // full before the bad value
     {C32, OUT, {0xD800}, 8, ok, 1, {0xED, 0xA0, 0x80}},
     {C32, LENGTH, {0xF0, 0x9F, 0x98, 0x80, 0x41}, 1, 4, 0, {}},
     {C32, LENGTH, {0xF0, 0x9F, 0x98, 0x80, 0x41}, 9, 5, 0, {}},
