@@ -12,6 +12,7 @@
 
 #include "check.h"
 #include "collate_half.h"
+#include "vtable_slot.h"
 
 namespace ABI_HALF {
 
@@ -178,24 +179,13 @@ void by_name() {
   }
 }
 
-// The virtual operations sit in their fixed slots: the pointer to a
-// virtual member holds 1 + the slot's byte offset.
+// The virtual operations sit in their fixed slots, after the two
+// destructors.
 void layout() {
   typedef probe<char> P;
-  const struct {
-    int (P::*compare)(const char*, const char*, const char*, const char*) const;
-  } cmp = {&P::do_compare};
-  const struct {
-    std::string (P::*transform)(const char*, const char*) const;
-  } tr = {&P::do_transform};
-  const struct {
-    long (P::*hash)(const char*, const char*) const;
-  } h = {&P::do_hash};
-  size_t raw[3];
-  memcpy(&raw[0], &cmp, sizeof raw[0]);
-  memcpy(&raw[1], &tr, sizeof raw[1]);
-  memcpy(&raw[2], &h, sizeof raw[2]);
-  CHECK(raw[0] == 1 + 8 * 2 && raw[1] == 1 + 8 * 3 && raw[2] == 1 + 8 * 4);
+  CHECK(vtable_slot(&P::do_compare) == 2);
+  CHECK(vtable_slot(&P::do_transform) == 3);
+  CHECK(vtable_slot(&P::do_hash) == 4);
   CHECK(sizeof(std::collate<char>) == 24 && sizeof(std::collate<wchar_t>) == 24);
 }
 

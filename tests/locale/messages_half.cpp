@@ -11,6 +11,7 @@
 
 #include "check.h"
 #include "messages_half.h"
+#include "vtable_slot.h"
 
 namespace ABI_HALF {
 
@@ -108,20 +109,9 @@ void by_name() {
 
 void layout() {
   typedef probe<char> P;
-  const struct {
-    int (P::*f)(const std::string&, const std::locale&) const;
-  } open = {&P::do_open};
-  const struct {
-    std::string (P::*f)(int, int, int, const std::string&) const;
-  } get = {&P::do_get};
-  const struct {
-    void (P::*f)(int) const;
-  } close = {&P::do_close};
-  size_t raw[3];
-  memcpy(&raw[0], &open, sizeof raw[0]);
-  memcpy(&raw[1], &get, sizeof raw[1]);
-  memcpy(&raw[2], &close, sizeof raw[2]);
-  CHECK(raw[0] == 1 + 8 * 2 && raw[1] == 1 + 8 * 3 && raw[2] == 1 + 8 * 4);
+  CHECK(vtable_slot(&P::do_open) == 2);
+  CHECK(vtable_slot(&P::do_get) == 3);
+  CHECK(vtable_slot(&P::do_close) == 4);
   CHECK(sizeof(std::messages<char>) == 32 && sizeof(std::messages<wchar_t>) == 32);
   CHECK(sizeof(std::messages_base::catalog) == 4);
 }
