@@ -6,6 +6,7 @@
 
 #include <string.h>
 
+#include "locale/collate_shims.h"
 #include "locale/locale_core.h"
 #include "locale/punct_shims.h"
 #include "support/concurrency/threads.h"
@@ -28,6 +29,10 @@ const char* const __locale_core::category_names[category_count] = {
 // the small-buffer classes only.
 extern std::locale::id cow_numpunct_char_id __asm__("_ZNSt8numpunctIcE2idE");
 extern std::locale::id cow_numpunct_wchar_id __asm__("_ZNSt8numpunctIwE2idE");
+extern std::locale::id cow_collate_char_id __asm__("_ZNSt7collateIcE2idE");
+extern std::locale::id cow_collate_wchar_id __asm__("_ZNSt7collateIwE2idE");
+extern std::locale::id cow_messages_char_id __asm__("_ZNSt8messagesIcE2idE");
+extern std::locale::id cow_messages_wchar_id __asm__("_ZNSt8messagesIwE2idE");
 extern std::locale::id cow_moneypunct_char_id __asm__("_ZNSt10moneypunctIcLb0EE2idE");
 extern std::locale::id cow_moneypunct_char_intl_id __asm__("_ZNSt10moneypunctIcLb1EE2idE");
 extern std::locale::id cow_moneypunct_wchar_id __asm__("_ZNSt10moneypunctIwLb0EE2idE");
@@ -50,12 +55,14 @@ const std::locale::id* const numeric_ids[] = {
     &std::numpunct<char>::id,    &std::num_get<char>::id,    &std::num_put<char>::id,
     &std::numpunct<wchar_t>::id, &std::num_get<wchar_t>::id, &std::num_put<wchar_t>::id,
     nullptr};
-const std::locale::id* const collate_ids[] = {nullptr};
+const std::locale::id* const collate_ids[] = {&std::collate<char>::id,
+                                              &std::collate<wchar_t>::id, nullptr};
 const std::locale::id* const time_ids[] = {nullptr};
 const std::locale::id* const monetary_ids[] = {
     &std::moneypunct<char, false>::id, &std::moneypunct<char, true>::id,
     &std::moneypunct<wchar_t, false>::id, &std::moneypunct<wchar_t, true>::id, nullptr};
-const std::locale::id* const messages_ids[] = {nullptr};
+const std::locale::id* const messages_ids[] = {&std::messages<char>::id,
+                                               &std::messages<wchar_t>::id, nullptr};
 
 // The source of id indices.
 int locale_id_counter;
@@ -68,11 +75,15 @@ const std::locale::id* const* const __locale_core::facet_ids_by_category[6] = {
 // fixed place.
 const std::locale::id* const __locale_core::twin_facet_ids[][2] = {
     {&cow_numpunct_char_id, &std::numpunct<char>::id},
+    {&cow_collate_char_id, &std::collate<char>::id},
     {&cow_moneypunct_char_id, &std::moneypunct<char, false>::id},
     {&cow_moneypunct_char_intl_id, &std::moneypunct<char, true>::id},
+    {&cow_messages_char_id, &std::messages<char>::id},
     {&cow_numpunct_wchar_id, &std::numpunct<wchar_t>::id},
+    {&cow_collate_wchar_id, &std::collate<wchar_t>::id},
     {&cow_moneypunct_wchar_id, &std::moneypunct<wchar_t, false>::id},
     {&cow_moneypunct_wchar_intl_id, &std::moneypunct<wchar_t, true>::id},
+    {&cow_messages_wchar_id, &std::messages<wchar_t>::id},
     {nullptr, nullptr}};
 
 __concurrence_mutex& __locale_core::install_cache_mutex() {
@@ -90,12 +101,14 @@ __concurrence_mutex& __locale_core::global_mutex() {
 const core::facet* __locale_core::make_old_abi_shim(const facet* f, const id* i) {
   if (const facet* w = facet_shims::wrapped(f)) return w;
   if (const facet* s = facet_shims::cow_side::make_punct_shim(f, i)) return s;
+  if (const facet* s = facet_shims::cow_side::make_collate_shim(f, i)) return s;
   std::__throw_logic_error("cannot create shim for unknown locale::facet");
 }
 
 const core::facet* __locale_core::make_new_abi_shim(const facet* f, const id* i) {
   if (const facet* w = facet_shims::wrapped(f)) return w;
   if (const facet* s = facet_shims::sso_side::make_punct_shim(f, i)) return s;
+  if (const facet* s = facet_shims::sso_side::make_collate_shim(f, i)) return s;
   std::__throw_logic_error("cannot create shim for unknown locale::facet");
 }
 

@@ -51,8 +51,12 @@ struct static_object {
 static_object<std::numpunct<char> > numpunct_char;
 static_object<std::num_get<char> > num_get_char;
 static_object<std::num_put<char> > num_put_char;
+static_object<std::collate<char> > collate_char;
+static_object<std::messages<char> > messages_char;
 static_object<std::num_get<wchar_t> > num_get_wchar;
 static_object<std::num_put<wchar_t> > num_put_wchar;
+static_object<std::collate<wchar_t> > collate_wchar;
+static_object<std::messages<wchar_t> > messages_wchar;
 static_object<std::numpunct<wchar_t> > numpunct_wchar;
 static_object<std::moneypunct<char, false> > moneypunct_char;
 static_object<std::moneypunct<char, true> > moneypunct_char_intl;
@@ -151,10 +155,14 @@ locale::_Impl::_Impl(size_t __refs)
                    new (__zarn_cxx::num_get_char.storage) std::num_get<char>(1));
   _M_install_facet(&std::num_put<char>::id,
                    new (__zarn_cxx::num_put_char.storage) std::num_put<char>(1));
+  _M_install_facet(&std::collate<char>::id,
+                   new (__zarn_cxx::collate_char.storage) std::collate<char>(1));
   core::classic_moneypunct_char =
       classic_punct(this, __zarn_cxx::moneypunct_char, __zarn_cxx::moneypunct_cache_char);
   core::classic_moneypunct_char_intl = classic_punct(
       this, __zarn_cxx::moneypunct_char_intl, __zarn_cxx::moneypunct_cache_char_intl);
+  _M_install_facet(&std::messages<char>::id,
+                   new (__zarn_cxx::messages_char.storage) std::messages<char>(1));
   _M_install_facet(&std::ctype<wchar_t>::id,
                    new (__zarn_cxx::ctype_wchar_storage) std::ctype<wchar_t>(1));
   _M_install_facet(&codecvt_wchar::id, new (codecvt_wchar_storage) codecvt_wchar(1));
@@ -164,10 +172,14 @@ locale::_Impl::_Impl(size_t __refs)
                    new (__zarn_cxx::num_get_wchar.storage) std::num_get<wchar_t>(1));
   _M_install_facet(&std::num_put<wchar_t>::id,
                    new (__zarn_cxx::num_put_wchar.storage) std::num_put<wchar_t>(1));
+  _M_install_facet(&std::collate<wchar_t>::id,
+                   new (__zarn_cxx::collate_wchar.storage) std::collate<wchar_t>(1));
   core::classic_moneypunct_wchar =
       classic_punct(this, __zarn_cxx::moneypunct_wchar, __zarn_cxx::moneypunct_cache_wchar);
   core::classic_moneypunct_wchar_intl = classic_punct(
       this, __zarn_cxx::moneypunct_wchar_intl, __zarn_cxx::moneypunct_cache_wchar_intl);
+  _M_install_facet(&std::messages<wchar_t>::id,
+                   new (__zarn_cxx::messages_wchar.storage) std::messages<wchar_t>(1));
   _M_install_facet(&codecvt_char16::id, new (codecvt_char16_storage) codecvt_char16(1));
   _M_install_facet(&codecvt_char32::id, new (codecvt_char32_storage) codecvt_char32(1));
   _M_install_facet(&codecvt_char16_u8::id, new (codecvt_char16_u8_storage) codecvt_char16_u8(1));
@@ -264,8 +276,10 @@ locale::_Impl::_Impl(const char* __s, size_t __refs)
     install_owned(this, new std::numpunct<char>(__cloc));
     install_owned(this, new std::num_get<char>);
     install_owned(this, new std::num_put<char>);
+    install_owned(this, new std::collate<char>(__cloc));
     install_owned(this, new std::moneypunct<char, false>(__cloc, 0));
     install_owned(this, new std::moneypunct<char, true>(__cloc, 0));
+    install_owned(this, new std::messages<char>(__cloc, __s));
     {
       std::ctype<wchar_t>* __f = new std::ctype<wchar_t>(__cloc, 0);
       try {
@@ -279,8 +293,10 @@ locale::_Impl::_Impl(const char* __s, size_t __refs)
     install_owned(this, new std::numpunct<wchar_t>(__cloc));
     install_owned(this, new std::num_get<wchar_t>);
     install_owned(this, new std::num_put<wchar_t>);
+    install_owned(this, new std::collate<wchar_t>(__cloc));
     install_owned(this, new std::moneypunct<wchar_t, false>(__clocm, __mon));
     install_owned(this, new std::moneypunct<wchar_t, true>(__clocm, __mon));
+    install_owned(this, new std::messages<wchar_t>(__cloc, __s));
     install_owned(this, new codecvt_char16(0));
     install_owned(this, new codecvt_char32(0));
     install_owned(this, new codecvt_char16_u8(0));

@@ -21,6 +21,10 @@ static_facet<std::moneypunct<char, false> > moneypunct_char;
 static_facet<std::moneypunct<char, true> > moneypunct_char_intl;
 static_facet<std::moneypunct<wchar_t, false> > moneypunct_wchar;
 static_facet<std::moneypunct<wchar_t, true> > moneypunct_wchar_intl;
+static_facet<std::collate<char> > collate_char;
+static_facet<std::collate<wchar_t> > collate_wchar;
+static_facet<std::messages<char> > messages_char;
+static_facet<std::messages<wchar_t> > messages_wchar;
 
 // Constructs the facet with reference flag 1 over the static cache.
 template <class _Facet, class _Cache>
@@ -30,28 +34,42 @@ void classic_twin(core::_Impl* impl, static_facet<_Facet>& storage, _Cache* cach
   core::store_classic_cache(impl, _Facet::id, cache);
 }
 
+// Constructs the facet with reference flag 1.
+template <class _Facet>
+void classic_twin(core::_Impl* impl, static_facet<_Facet>& storage) {
+  core::store_twin(impl, _Facet::id, new (storage.storage) _Facet(1));
+}
+
 }  // namespace
 
 void __locale_core::install_twin_facets_classic(_Impl* i) {
   classic_twin(i, numpunct_char, classic_numpunct_char);
+  classic_twin(i, collate_char);
   classic_twin(i, moneypunct_char, classic_moneypunct_char);
   classic_twin(i, moneypunct_char_intl, classic_moneypunct_char_intl);
+  classic_twin(i, messages_char);
   classic_twin(i, numpunct_wchar, classic_numpunct_wchar);
+  classic_twin(i, collate_wchar);
   classic_twin(i, moneypunct_wchar, classic_moneypunct_wchar);
   classic_twin(i, moneypunct_wchar_intl, classic_moneypunct_wchar_intl);
+  classic_twin(i, messages_wchar);
 }
 
 void __locale_core::install_twin_facets_named(_Impl* i, std::__c_locale cloc,
-                                              std::__c_locale clocm, const char*,
+                                              std::__c_locale clocm, const char* s,
                                               const char* mon) {
   store_twin(i, std::numpunct<char>::id, new std::numpunct<char>(cloc));
+  store_twin(i, std::collate<char>::id, new std::collate<char>(cloc));
   store_twin(i, std::moneypunct<char, false>::id, new std::moneypunct<char, false>(cloc, 0));
   store_twin(i, std::moneypunct<char, true>::id, new std::moneypunct<char, true>(cloc, 0));
+  store_twin(i, std::messages<char>::id, new std::messages<char>(cloc, s));
   store_twin(i, std::numpunct<wchar_t>::id, new std::numpunct<wchar_t>(cloc));
+  store_twin(i, std::collate<wchar_t>::id, new std::collate<wchar_t>(cloc));
   store_twin(i, std::moneypunct<wchar_t, false>::id,
              new std::moneypunct<wchar_t, false>(clocm, mon));
   store_twin(i, std::moneypunct<wchar_t, true>::id,
              new std::moneypunct<wchar_t, true>(clocm, mon));
+  store_twin(i, std::messages<wchar_t>::id, new std::messages<wchar_t>(cloc, s));
 }
 
 }  // namespace __zarn_cxx

@@ -191,6 +191,44 @@ void layout() {
 
 }  // namespace
 
+namespace {
+// Orders backwards; transforms to the reversed text.
+struct reverse_collate : std::collate<char> {
+  int do_compare(const char* lo1, const char* hi1, const char* lo2,
+                 const char* hi2) const override {
+    return -std::collate<char>::do_compare(lo1, hi1, lo2, hi2);
+  }
+  std::string do_transform(const char* lo, const char* hi) const override {
+    const std::string s(lo, hi);
+    return std::string(s.rbegin(), s.rend());
+  }
+};
+}  // namespace
+
+int locale_compare(const std::locale& l, const char* a, const char* b) {
+  return compare<char>(std::use_facet<std::collate<char> >(l), a, b);
+}
+
+int locale_compare_wide(const std::locale& l, const wchar_t* a, const wchar_t* b) {
+  return compare<wchar_t>(std::use_facet<std::collate<wchar_t> >(l), a, b);
+}
+
+bool locale_transform_is(const std::locale& l, const char* s, const char* want) {
+  return transform<char>(std::use_facet<std::collate<char> >(l), s) == want;
+}
+
+const void* collate_address(const std::locale& l) {
+  return &std::use_facet<std::collate<char> >(l);
+}
+
+std::locale with_reverse_collate(const std::locale& l) {
+  return std::locale(l, new reverse_collate);
+}
+
+std::locale combine_collate(const std::locale& base, const std::locale& from) {
+  return base.combine<std::collate<char> >(from);
+}
+
 void collate_checks() {
   segments();
   hashes();

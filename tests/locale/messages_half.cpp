@@ -118,6 +118,40 @@ void layout() {
 
 }  // namespace
 
+namespace {
+// Brackets every default of catalog 7, which "own" opens; records closing.
+struct own_messages : std::messages<char> {
+  static int closed;
+  catalog do_open(const std::string& name, const std::locale&) const override {
+    return name == "own" ? 7 : -1;
+  }
+  std::string do_get(catalog c, int, int, const std::string& dfault) const override {
+    return c == 7 ? "[" + dfault + "]" : dfault;
+  }
+  void do_close(catalog c) const override { closed = c; }
+};
+int own_messages::closed = -1;
+}  // namespace
+
+int locale_open(const std::locale& l, const char* name, const char* dir) {
+  return std::use_facet<std::messages<char> >(l).open(name, l, dir);
+}
+
+bool locale_get_is(const std::locale& l, int c, const char* dfault, const char* want) {
+  return std::use_facet<std::messages<char> >(l).get(c, 0, 0, dfault) == want;
+}
+
+bool locale_get_wide_is(const std::locale& l, int c, const wchar_t* dfault,
+                        const wchar_t* want) {
+  return std::use_facet<std::messages<wchar_t> >(l).get(c, 0, 0, dfault) == want;
+}
+
+void locale_close(const std::locale& l, int c) { std::use_facet<std::messages<char> >(l).close(c); }
+
+int own_closed() { return own_messages::closed; }
+
+std::locale with_own_messages(const std::locale& l) { return std::locale(l, new own_messages); }
+
 void messages_checks(const char* dir) {
   translations(dir);
   codeset(dir);

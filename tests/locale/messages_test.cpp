@@ -65,6 +65,55 @@ void threads(const char* dir) {
   CHECK(bad == 0);
 }
 
+
+// The named locale's facets of both ABIs translate, the classic ones
+// never do; the messages category carries both ABIs' facets (a UTF-8
+// character set keeps the translation's bytes), and a program's facet of
+// either ABI answers through the other.
+template <class Open, class Get, class GetWide, class Close>
+void translate_in(const std::locale& l, const char* dir, bool translated, Open open, Get get,
+                  GetWide get_wide, Close close) {
+  const int c = open(l, "tessel-test", dir);
+  CHECK(c >= 0);
+  CHECK_AT(get(l, c, "Hello", translated ? "Gr\xc3\xbc\xc3\x9f dich" : "Hello"),
+           l.name().c_str());
+  CHECK_AT(get_wide(l, c, L"Hello", translated ? L"Gr\u00fc\u00df dich" : L"Hello"),
+           l.name().c_str());
+  close(l, c);
+}
+
+void in_locales(const char* dir) {
+  const std::locale& classic = std::locale::classic();
+  const std::locale de("de_DE.UTF-8");
+  const std::locale cases[] = {de, classic,
+                               std::locale(std::locale("C.UTF-8"), de, std::locale::messages),
+                               std::locale(de, classic, std::locale::messages)};
+  const bool translated[] = {true, false, true, false};
+  for (int i = 0; i < 4; ++i) {
+    translate_in(cases[i], dir, translated[i], cow_unit::locale_open, cow_unit::locale_get_is,
+                 cow_unit::locale_get_wide_is, cow_unit::locale_close);
+    translate_in(cases[i], dir, translated[i], sso_unit::locale_open, sso_unit::locale_get_is,
+                 sso_unit::locale_get_wide_is, sso_unit::locale_close);
+  }
+
+  const std::locale own[] = {cow_unit::with_own_messages(classic),
+                             sso_unit::with_own_messages(classic)};
+  for (int i = 0; i < 2; ++i) {
+    CHECK(cow_unit::locale_open(own[i], "own", dir) == 7 &&
+          sso_unit::locale_open(own[i], "own", dir) == 7);
+    CHECK(cow_unit::locale_get_is(own[i], 7, "x", "[x]") &&
+          sso_unit::locale_get_is(own[i], 7, "x", "[x]"));
+    // Closing through the other ABI reaches the program's facet.
+    if (i == 0) {
+      sso_unit::locale_close(own[i], 7);
+      CHECK(cow_unit::own_closed() == 7);
+    } else {
+      cow_unit::locale_close(own[i], 7);
+      CHECK(sso_unit::own_closed() == 7);
+    }
+  }
+}
+
 }  // namespace
 
 int main() {
@@ -74,6 +123,7 @@ int main() {
   ids();
   cow_unit::messages_checks(dir);
   sso_unit::messages_checks(dir);
+  in_locales(dir);
   threads(dir);
   return check::report();
 }
