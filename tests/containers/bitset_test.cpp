@@ -1,12 +1,15 @@
 // bitset: shifts and the word-wise operations against a bit-by-bit model
 // at sizes around the word boundaries, the string conversions and their
-// errors, and the bits above N kept clear.
+// errors, the bits above N kept clear, and the stream operators.
 #include <bitset>
+#include <istream>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
 #include "check.h"
 #include "fixtures.h"
+#include "stream_fixtures.h"
 
 namespace {
 
@@ -134,8 +137,46 @@ void test_conversions_and_errors() {
 
 }  // namespace
 
+// Written highest bit first and padded as one string; read back up to N
+// digits, stopping before any other character, through a chunked buffer.
+template <class C>
+void test_streams() {
+  typedef std::char_traits<C> T;
+  for (size_t area : fixtures::area_sizes) {
+    fixtures::chunked_buf<C> out(std::basic_string<C>(), area);
+    std::basic_ostream<C> os(&out);
+    os << std::bitset<5>(0x13);
+    os.width(8);
+    os.fill(C('*'));
+    os << std::bitset<3>(6) << C(' ');
+    CHECK(out.sink() == fixtures::widen_ascii<C>("10011*****110 "));
+    CHECK_EQ(os.width(), 0);
+
+    fixtures::chunked_buf<C> in_buf(fixtures::widen_ascii<C>("  1011x 111111 2 01"), area);
+    std::basic_istream<C> is(&in_buf);
+    std::bitset<8> a(0xff);
+    is >> a;
+    CHECK(a == std::bitset<8>(11) && is.good() && T::eq_int_type(in_buf.sgetc(), C('x')));
+    is.ignore();
+    std::bitset<4> b;
+    is >> b;  // four of the six digits
+    CHECK(b == std::bitset<4>(15) && is.good() && T::eq_int_type(in_buf.sgetc(), C('1')));
+    is.ignore(3);
+    std::bitset<4> c(5);
+    is >> c;  // no digit: failbit, the bits kept
+    CHECK(c == std::bitset<4>(5) && is.rdstate() == std::ios_base::failbit);
+    is.clear();
+    is.ignore(2);
+    std::bitset<4> d;
+    is >> d;  // the end of the input cuts it short
+    CHECK(d == std::bitset<4>(1) && is.rdstate() == std::ios_base::eofbit);
+  }
+}
+
 int main() {
   test_model();
   test_conversions_and_errors();
+  test_streams<char>();
+  test_streams<wchar_t>();
   return check::report();
 }
