@@ -11,51 +11,19 @@
 #include <system_error>
 
 #include "check.h"
+#include "stream_checks.h"
 #include "stream_fixtures.h"
 
 using fixtures::area_sizes;
 using fixtures::chunked_buf;
-using fixtures::widen_ascii;
 typedef std::ios_base ios;
+using namespace stream_checks;
 
 namespace {
-
-struct label {
-  char text[128];
-  label(const char* what, size_t area, const char* type) { snprintf(text, sizeof text, "%s/area %zu/%s", what, area, type); }
-  operator const char*() const { return text; }
-};
-
-template <class C>
-const char* type_name() {
-  return sizeof(C) == 1 ? "char" : "wchar_t";
-}
-
-template <class C>
-std::basic_string<C> W(const char* s) {
-  return widen_ascii<C>(s);
-}
 
 template <class C>
 C ch(char c) {
   return static_cast<C>(static_cast<unsigned char>(c));
-}
-
-enum outcome { nothing, original, clear_failure, other };
-
-template <class F>
-outcome run(F f) {
-  try {
-    f();
-  } catch (const fixtures::fixture_error&) {
-    return original;
-  } catch (const std::ios_base::failure& e) {
-    const bool ok = std::string(e.what()) == "basic_ios::clear: iostream error" && e.code() == std::io_errc::stream;
-    return ok ? clear_failure : other;
-  } catch (...) {
-    return other;
-  }
-  return nothing;
 }
 
 const long unlimited = __INT64_MAX__;
@@ -383,31 +351,23 @@ void unlimited_ignore() {
   }
 }
 
-template <class C>
-struct movable : std::basic_iostream<C> {
-  explicit movable(std::basic_streambuf<C>* sb) : std::basic_iostream<C>(sb) {}
-  movable(movable&& o) : std::basic_iostream<C>(static_cast<std::basic_iostream<C>&&>(o)) {}
-  void swap_with(movable& o) { std::basic_iostream<C>::swap(o); }
-  using std::basic_iostream<C>::set_rdbuf;
-};
-
 // basic_iostream: one state for both directions, over one buffer.
 template <class C>
 void bidirectional() {
   std::basic_iostream<C> none(nullptr);
   CHECK_EQ(none.rdstate(), ios::badbit);
   chunked_buf<C> buf(W<C>("in put"), 7);
-  movable<C> io(&buf);
+  movable<std::basic_iostream<C>> io(&buf);
   C word[8];
   io >> word;
   io << word << C('!');
   CHECK(buf.sink() == W<C>("in!") && io.gcount() == 0);
   io.get(word, 8);
   CHECK(io.gcount() == 4 && io.rdstate() == ios::eofbit);
-  movable<C> moved(static_cast<movable<C>&&>(io));
+  movable<std::basic_iostream<C>> moved(static_cast<movable<std::basic_iostream<C>>&&>(io));
   CHECK(moved.gcount() == 4 && io.gcount() == 0 && moved.rdstate() == ios::eofbit && moved.rdbuf() == nullptr);
   moved.set_rdbuf(&buf);
-  movable<C> other(&buf);
+  movable<std::basic_iostream<C>> other(&buf);
   other.swap_with(moved);
   CHECK(other.gcount() == 4 && other.rdstate() == ios::eofbit && moved.gcount() == 0 && moved.good());
 }

@@ -10,19 +10,15 @@
 #include <typeinfo>
 
 #include "check.h"
+#include "stream_checks.h"
 #include "stream_fixtures.h"
 
 using fixtures::area_sizes;
 using fixtures::chunked_buf;
-using fixtures::widen_ascii;
 typedef std::ios_base ios;
+using namespace stream_checks;
 
 namespace {
-
-template <class C>
-std::basic_string<C> W(const char* s) {
-  return widen_ascii<C>(s);
-}
 
 // short and int under exactly oct or hex print their own width's bit
 // pattern; any other basefield prints the signed value.

@@ -11,49 +11,15 @@
 #include <system_error>
 
 #include "check.h"
+#include "stream_checks.h"
 #include "stream_fixtures.h"
 
 using fixtures::area_sizes;
 using fixtures::chunked_buf;
-using fixtures::widen_ascii;
 typedef std::ios_base ios;
+using namespace stream_checks;
 
 namespace {
-
-struct label {
-  char text[96];
-  label(const char* what, size_t area, const char* type) { snprintf(text, sizeof text, "%s/area %zu/%s", what, area, type); }
-  label(const char* what, const char* how, const char* type) { snprintf(text, sizeof text, "%s/%s/%s", what, how, type); }
-  operator const char*() const { return text; }
-};
-
-template <class C>
-const char* type_name() {
-  return sizeof(C) == 1 ? "char" : "wchar_t";
-}
-
-template <class C>
-std::basic_string<C> W(const char* s) {
-  return widen_ascii<C>(s);
-}
-
-// What an operation let out.
-enum outcome { nothing, original, clear_failure, other };
-
-template <class F>
-outcome run(F f) {
-  try {
-    f();
-  } catch (const fixtures::fixture_error&) {
-    return original;
-  } catch (const std::ios_base::failure& e) {
-    const bool ok = std::string(e.what()) == "basic_ios::clear: iostream error" && e.code() == std::io_errc::stream;
-    return ok ? clear_failure : other;
-  } catch (...) {
-    return other;
-  }
-  return nothing;
-}
 
 // Width, fill and adjustment around a string and a character; the width
 // is spent by each insertion.
@@ -352,25 +318,16 @@ void seeks() {
   CHECK_EQ(buf.count("seekpos"), 1);
 }
 
-// The protected move and swap, through a derived stream.
-template <class C>
-struct movable : std::basic_ostream<C> {
-  explicit movable(std::basic_streambuf<C>* sb) : std::basic_ostream<C>(sb) {}
-  movable(movable&& o) : std::basic_ostream<C>(static_cast<std::basic_ostream<C>&&>(o)) {}
-  void swap_with(movable& o) { std::basic_ostream<C>::swap(o); }
-  using std::basic_ostream<C>::set_rdbuf;
-};
-
 template <class C>
 void move_and_swap() {
   chunked_buf<C> a(std::basic_string<C>(), 7), b(std::basic_string<C>(), 7);
-  movable<C> x(&a);
+  movable<std::basic_ostream<C>> x(&a);
   x.width(9);
   x.setstate(ios::eofbit);
-  movable<C> y(static_cast<movable<C>&&>(x));
+  movable<std::basic_ostream<C>> y(static_cast<movable<std::basic_ostream<C>>&&>(x));
   CHECK(y.rdbuf() == nullptr && y.width() == 9 && y.rdstate() == ios::eofbit);
   y.set_rdbuf(&b);
-  movable<C> z(&a);
+  movable<std::basic_ostream<C>> z(&a);
   z.swap_with(y);
   CHECK(z.width() == 9 && z.rdstate() == ios::eofbit && y.width() == 0 && y.good());
   CHECK(z.rdbuf() == &a && y.rdbuf() == &b);  // the buffers stay
