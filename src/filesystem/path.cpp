@@ -112,6 +112,23 @@ struct path::_Parser {
     ::operator delete(__b, sizeof(_Impl) + size_t(__b->_M_capacity) * sizeof(_Cmpt));
   }
 
+  // Moves __n components to fresh storage as bytes; the old storage is
+  // then freed without destroying them. A component holds no block, so only
+  // its string needs care: a small-buffer string that keeps its characters
+  // in its own buffer is pointed at the buffer's new place.
+  static void _S_relocate(_Cmpt* __to, _Cmpt* __from, int __n) noexcept {
+    memcpy(static_cast<void*>(__to), static_cast<const void*>(__from), size_t(__n) * sizeof(_Cmpt));
+#if _TESSEL_USE_CXX11_ABI
+    typedef __zarn_cxx::__sso_string_layout<char> _Layout;
+    static_assert(sizeof(_Layout) == sizeof(string_type), "the string is its layout");
+    for (int __i = 0; __i < __n; ++__i) {
+      _Layout* __s = reinterpret_cast<_Layout*>(&__to[__i]._M_pathname);
+      if (__s->_M_p == reinterpret_cast<_Layout*>(&__from[__i]._M_pathname)->_M_local_buf)
+        __s->_M_p = __s->_M_local_buf;
+    }
+#endif
+  }
+
   static void _S_destroy(_Cmpt* __f, _Cmpt* __l) noexcept {
     for (; __f != __l; ++__f) __f->~_Cmpt();
   }
@@ -284,12 +301,7 @@ void path::_List::reserve(int __n, bool __exact) {
   }
   _Impl* __b = _Parser::_S_allocate(__n);
   if (__old) {
-    _Cmpt* __from = __old->_M_first();
-    _Cmpt* __to = __b->_M_first();
-    for (int __i = 0; __i < __old->_M_size; ++__i) {
-      ::new (static_cast<void*>(__to + __i)) _Cmpt(std::move(__from[__i]));
-      __from[__i].~_Cmpt();
-    }
+    _Parser::_S_relocate(__b->_M_first(), __old->_M_first(), __old->_M_size);
     __b->_M_size = __old->_M_size;
     _Parser::_S_free(__old);
   }
