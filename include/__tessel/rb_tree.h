@@ -461,14 +461,35 @@ class _Rb_tree {
     return __n;
   }
 
-  // Where a key would go: _M_pos is the parent, or null with _M_at the
-  // node holding an equal key. A non-null _M_at with a parent forces a
-  // left link.
+  // Where a key would go: _M_pos is the parent and _M_left the side, or
+  // _M_pos is null and _M_at the node holding an equal key. The search
+  // knows the side, so linking compares nothing.
   struct _Pos {
     _Base_ptr _M_at;
     _Base_ptr _M_pos;
+    bool _M_left;
   };
+  // The new leaf's predecessor is the last node the descent left to the
+  // right: one comparison with it tells whether the key is present, with
+  // no walk back through the tree.
   _Pos _M_insert_unique_pos(const _Key& __k) {
+    _Base_ptr __x = _M_root(), __y = _M_end(), __pred = nullptr;
+    bool __less = true;
+    while (__x != nullptr) {
+      __y = __x;
+      __less = _M_comp()(__k, _S_key(__x));
+      if (__less) {
+        __asm__("");
+        __x = __x->_M_left;
+      } else {
+        __pred = __x;
+        __x = __x->_M_right;
+      }
+    }
+    if (__pred != nullptr && !_M_comp()(_S_key(__pred), __k)) return _Pos{__pred, nullptr, false};
+    return _Pos{nullptr, __y, __less};
+  }
+  _Pos _M_insert_equal_pos(const _Key& __k) {
     _Base_ptr __x = _M_root(), __y = _M_end();
     bool __less = true;
     while (__x != nullptr) {
@@ -476,68 +497,53 @@ class _Rb_tree {
       __less = _M_comp()(__k, _S_key(__x));
       __x = _S_child(__x, __less);
     }
-    _Base_ptr __j = __y;
-    if (__less) {
-      if (__j == _M_leftmost()) return _Pos{__x, __y};
-      __j = _Rb_tree_decrement(__j);
-    }
-    if (_M_comp()(_S_key(__j), __k)) return _Pos{__x, __y};
-    return _Pos{__j, nullptr};
-  }
-  _Pos _M_insert_equal_pos(const _Key& __k) {
-    _Base_ptr __x = _M_root(), __y = _M_end();
-    while (__x != nullptr) {
-      __y = __x;
-      __x = _S_child(__x, _M_comp()(__k, _S_key(__x)));
-    }
-    return _Pos{nullptr, __y};
+    return _Pos{nullptr, __y, __less};
   }
   _Pos _M_insert_hint_unique_pos(const_iterator __hint, const _Key& __k) {
     _Base_ptr __h = const_cast<_Base_ptr>(__hint._M_node);
     if (__h == _M_end()) {
-      if (size() > 0 && _M_comp()(_S_key(_M_rightmost()), __k)) return _Pos{nullptr, _M_rightmost()};
+      if (size() > 0 && _M_comp()(_S_key(_M_rightmost()), __k)) return _Pos{nullptr, _M_rightmost(), false};
       return _M_insert_unique_pos(__k);
     }
     if (_M_comp()(__k, _S_key(__h))) {
-      if (__h == _M_leftmost()) return _Pos{__h, __h};
+      if (__h == _M_leftmost()) return _Pos{nullptr, __h, true};
       _Base_ptr __before = _Rb_tree_decrement(__h);
       if (_M_comp()(_S_key(__before), __k))
-        return __before->_M_right == nullptr ? _Pos{nullptr, __before} : _Pos{__h, __h};
+        return __before->_M_right == nullptr ? _Pos{nullptr, __before, false} : _Pos{nullptr, __h, true};
       return _M_insert_unique_pos(__k);
     }
     if (_M_comp()(_S_key(__h), __k)) {
-      if (__h == _M_rightmost()) return _Pos{nullptr, __h};
+      if (__h == _M_rightmost()) return _Pos{nullptr, __h, false};
       _Base_ptr __after = _Rb_tree_increment(__h);
       if (_M_comp()(__k, _S_key(__after)))
-        return __h->_M_right == nullptr ? _Pos{nullptr, __h} : _Pos{__after, __after};
+        return __h->_M_right == nullptr ? _Pos{nullptr, __h, false} : _Pos{nullptr, __after, true};
       return _M_insert_unique_pos(__k);
     }
-    return _Pos{__h, nullptr};
+    return _Pos{__h, nullptr, false};
   }
   // With equal keys, a value goes as close before the hint as order allows.
   _Pos _M_insert_hint_equal_pos(const_iterator __hint, const _Key& __k) {
     _Base_ptr __h = const_cast<_Base_ptr>(__hint._M_node);
     if (__h == _M_end()) {
-      if (size() > 0 && !_M_comp()(__k, _S_key(_M_rightmost()))) return _Pos{nullptr, _M_rightmost()};
+      if (size() > 0 && !_M_comp()(__k, _S_key(_M_rightmost()))) return _Pos{nullptr, _M_rightmost(), false};
       return _M_insert_equal_pos(__k);
     }
     if (!_M_comp()(_S_key(__h), __k)) {
-      if (__h == _M_leftmost()) return _Pos{__h, __h};
+      if (__h == _M_leftmost()) return _Pos{nullptr, __h, true};
       _Base_ptr __before = _Rb_tree_decrement(__h);
       if (!_M_comp()(__k, _S_key(__before)))
-        return __before->_M_right == nullptr ? _Pos{nullptr, __before} : _Pos{__h, __h};
+        return __before->_M_right == nullptr ? _Pos{nullptr, __before, false} : _Pos{nullptr, __h, true};
       return _M_insert_equal_pos(__k);
     }
-    if (__h == _M_rightmost()) return _Pos{nullptr, __h};
+    if (__h == _M_rightmost()) return _Pos{nullptr, __h, false};
     _Base_ptr __after = _Rb_tree_increment(__h);
     if (!_M_comp()(_S_key(__after), __k))
-      return __h->_M_right == nullptr ? _Pos{nullptr, __h} : _Pos{__after, __after};
+      return __h->_M_right == nullptr ? _Pos{nullptr, __h, false} : _Pos{nullptr, __after, true};
     return _M_insert_equal_pos(__k);
   }
 
   iterator _M_link(_Pos __p, _Node* __z) noexcept {
-    const bool __left = __p._M_at != nullptr || __p._M_pos == _M_end() || _M_comp()(_S_key(__z), _S_key(__p._M_pos));
-    _Rb_tree_insert_and_rebalance(__left, __z, __p._M_pos, _M_impl._M_header);
+    _Rb_tree_insert_and_rebalance(__p._M_left, __z, __p._M_pos, _M_impl._M_header);
     ++_M_impl._M_node_count;
     return iterator(__z);
   }
