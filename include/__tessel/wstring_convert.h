@@ -212,14 +212,15 @@ class wbuffer_convert : public basic_streambuf<_Elem, _Tr> {
   // Takes ownership of __pcvt.
   explicit wbuffer_convert(streambuf* __bytebuf, _Codecvt* __pcvt = new _Codecvt,
                            state_type __state = state_type())
-      : _M_buf(__bytebuf), _M_cvt(__pcvt), _M_state(__state), _M_ext_len(0), _M_always_noconv(false) {
+      : _M_buf(__bytebuf), _M_cvt(__pcvt), _M_state(__state), _M_ext_len(0), _M_always_noconv(false),
+        _M_wrote(false) {
     if (!_M_cvt) __throw_logic_error("wbuffer_convert: null code converter");
     _M_always_noconv = _M_cvt->always_noconv();
     this->setg(_M_get, _M_get, _M_get);
     this->setp(_M_put, _M_put + _S_size);
   }
   ~wbuffer_convert() {
-    _M_flush();
+    if (_M_flush()) _M_unshift();
     delete _M_cvt;
   }
 
@@ -313,10 +314,21 @@ class wbuffer_convert : public basic_streambuf<_Elem, _Tr> {
       }
       const streamsize __len = __to - _M_ext_out;
       if (__len && _M_buf->sputn(_M_ext_out, __len) != __len) return false;
+      _M_wrote = _M_wrote || __len != 0;
       __from = __next;
     }
     this->setp(_M_put, _M_put + _S_size);
     return true;
+  }
+
+  // The end of what was written returns a stateful encoding to its
+  // initial state; a buffer only read from writes nothing.
+  void _M_unshift() {
+    if (!_M_wrote || !_M_buf) return;
+    char* __to;
+    if (_M_cvt->unshift(_M_state, _M_ext_out, _M_ext_out + _S_size, __to) == codecvt_base::ok &&
+        __to != _M_ext_out)
+      _M_buf->sputn(_M_ext_out, __to - _M_ext_out);
   }
 
   static const size_t _S_size = 256;
@@ -326,6 +338,7 @@ class wbuffer_convert : public basic_streambuf<_Elem, _Tr> {
   state_type _M_state;
   size_t _M_ext_len;  // bytes read but not converted yet
   bool _M_always_noconv;
+  bool _M_wrote;  // bytes went out: the end unshifts
   char _M_ext[_S_size];
   char _M_ext_out[_S_size];
   _Elem _M_get[_S_size];

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "check.h"
+#include "codecvt_fixtures.h"
 #include "stream_fixtures.h"
 
 using fixtures::chunked_buf;
@@ -197,6 +198,39 @@ void imbue() {
   CHECK_EQ(s.widen('k'), 'k');
 }
 
+// A locale whose converter is a test facet: imbue hands it to the buffer,
+// the stream and its buffer keep it alive after the caller's locale is
+// gone, the cached ctype stays usable, and copyfmt shares the locale with
+// another stream but not with that stream's buffer.
+template <class C>
+void imbue_converter() {
+  typedef std::codecvt<C, char, std::mbstate_t> cvt;
+  chunked_buf<C> buf(std::basic_string<C>(), 1);
+  chunked_buf<C> other_buf(std::basic_string<C>(), 1);
+  {
+    stream<C> s(&buf);
+    stream<C> t(&other_buf);
+    {
+      const std::locale with(std::locale::classic(), new fixtures::shift_cvt<C>);
+      CHECK_EQ(fixtures::live_converters(), 1);
+      s.imbue(with);
+    }
+    CHECK_EQ(fixtures::live_converters(), 1);
+    const cvt& held = std::use_facet<cvt>(s.getloc());
+    CHECK(&held == &std::use_facet<cvt>(buf.getloc()));
+    CHECK(held.encoding() == -1 && !held.always_noconv());
+    CHECK(s.widen('q') == C('q') && s.narrow(C('r'), '?') == 'r');
+    t.copyfmt(s);
+    CHECK(&std::use_facet<cvt>(t.getloc()) == &held);
+    CHECK(&std::use_facet<cvt>(other_buf.getloc()) == &std::use_facet<cvt>(std::locale::classic()));
+    // Back to the classic converter: only t holds the test facet now.
+    s.imbue(std::locale::classic());
+    CHECK(std::use_facet<cvt>(buf.getloc()).encoding() != -1);
+    CHECK_EQ(fixtures::live_converters(), 1);
+  }
+  CHECK_EQ(fixtures::live_converters(), 0);
+}
+
 void copyfmt() {
   chunked_buf<char> b1("", 1), b2("", 1);
   stream<char> tied(&b1);
@@ -339,6 +373,8 @@ int main() {
   handler_state();
   fill_and_widen();
   imbue();
+  imbue_converter<char>();
+  imbue_converter<wchar_t>();
   copyfmt();
   shared_callbacks();
   move_and_swap();

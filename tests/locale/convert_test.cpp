@@ -8,6 +8,8 @@
 #include <string>
 
 #include "check.h"
+#include "codecvt_fixtures.h"
+#include "stream_fixtures.h"
 
 namespace {
 
@@ -86,6 +88,36 @@ void errors() {
             "wstring_convert::to_bytes");
 }
 
+// Converters that are not Unicode: a stateful one, whose end returns to
+// the initial state, and a fixed-width one twice as long outside. A
+// short first output grows by what the part converted says (few calls),
+// or, for a converter that writes something at every call's start (here
+// the '>' of a shifted state), converts again in one call.
+void test_converters() {
+  std::wstring w;
+  std::string shifted;
+  for (int i = 0; i < 1000; ++i) {
+    w += L"aB";
+    shifted += "a<b>";
+  }
+  std::wstring_convert<fixtures::shift_cvt<wchar_t> > sh;
+  CHECK(sh.to_bytes(w) == shifted);
+  CHECK(sh.to_bytes(L"xYZ") == "x<yz>");
+  CHECK(sh.from_bytes(shifted) == w);
+  CHECK(sh.from_bytes("<ab>c<") == L"ABc");  // a final shift byte is whole
+
+  fixtures::hex_cvt<wchar_t>* hex = new fixtures::hex_cvt<wchar_t>;
+  std::wstring_convert<fixtures::hex_cvt<wchar_t> > hx(hex);
+  std::string hexes;
+  for (int i = 0; i < 3000; ++i) hexes += "7a";
+  CHECK(hx.to_bytes(std::wstring(3000, L'z')) == hexes);
+  CHECK(hex->calls().out <= 3);
+  CHECK(hx.from_bytes(hexes) == std::wstring(3000, L'z'));
+  CHECK_STR(range_error_text([&] { hx.from_bytes("7a7"); }).c_str(),
+            "wstring_convert::from_bytes");
+  CHECK_EQ(hx.converted(), 2u);
+}
+
 // A byte stream buffer over a string: reads hand out at most `chunk` bytes
 // at a time, writes append.
 struct bytes_buf : std::streambuf {
@@ -112,6 +144,33 @@ struct bytes_buf : std::streambuf {
     return traits_type::not_eof(c);
   }
 };
+
+// wbuffer_convert over byte buffers of every area size: a stateful
+// encoding read across their edges, and written so that it ends in the
+// initial state; a buffer only read from writes nothing at its end.
+void buffers_with_states() {
+  for (size_t area : fixtures::area_sizes) {
+    fixtures::chunked_buf<char> bytes("x<yz>w <ab>\nc<d", area);
+    std::wstring got;
+    {
+      std::wbuffer_convert<fixtures::shift_cvt<wchar_t> > conv(&bytes);
+      for (std::wstreambuf::int_type c; (c = conv.sbumpc()) != std::char_traits<wchar_t>::eof();)
+        got += std::char_traits<wchar_t>::to_char_type(c);
+    }
+    CHECK_AT(got == L"xYZw AB\ncD", "read");
+    CHECK_AT(bytes.sink().empty(), "read");
+
+    fixtures::chunked_buf<char> sink("", area);
+    {
+      std::wbuffer_convert<fixtures::shift_cvt<wchar_t> > conv(&sink);
+      CHECK(conv.sputn(L"aBC", 3) == 3);
+      CHECK(conv.pubsync() == 0);
+      CHECK_AT(sink.sink() == "a<bc", "sync");
+      CHECK(conv.sputn(L"D", 1) == 1);
+    }
+    CHECK_AT(sink.sink() == "a<bcd>", "end");
+  }
+}
 
 void buffers() {
   // 600 characters of two, three and four bytes: some cut by every read.
@@ -163,6 +222,8 @@ void buffers() {
 int main() {
   strings();
   errors();
+  test_converters();
   buffers();
+  buffers_with_states();
   return check::report();
 }
