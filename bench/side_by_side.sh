@@ -103,18 +103,28 @@ best() {
 
 # table OURS [BASELINE [EXTRA]]: each case's best figures with the ratio
 # OURS / BASELINE (below 1.0 is faster), and EXTRA's figure beside them.
+# Cases are matched by name, in OURS's order; a case the others lack is
+# left out.
 table() {
   if [ $# -eq 1 ]; then
     printf '%-44s %18s\n' case ours
     best "$out/$1.txt" | awk -F'|' '{ printf "%-44s %10.2f %-7s\n", $2, $3, $4 }'
-  elif [ $# -gt 2 ]; then
+    return
+  fi
+  best "$out/$1.txt" > "$out/.best-ours"
+  best "$out/$2.txt" > "$out/.best-base"
+  : > "$out/.best-extra"
+  if [ $# -gt 2 ]; then
     printf '%-44s %18s %18s %7s %18s\n' case ours "$2" ratio "$3"
-    join -t'|' -j1 <(best "$out/$1.txt") <(best "$out/$2.txt") | join -t'|' -j1 - <(best "$out/$3.txt") |
-      awk -F'|' '{ printf "%-44s %10.2f %-7s %10.2f %-7s %7.2f %10.2f %-7s\n",
-                   $2, $3, $4, $6, $7, ($6 > 0 ? $3 / $6 : 0), $9, $10 }'
+    best "$out/$3.txt" > "$out/.best-extra"
   else
     printf '%-44s %18s %18s %7s\n' case ours "$2" ratio
-    join -t'|' -j1 <(best "$out/$1.txt") <(best "$out/$2.txt") |
-      awk -F'|' '{ printf "%-44s %10.2f %-7s %10.2f %-7s %7.2f\n", $2, $3, $4, $6, $7, ($6 > 0 ? $3 / $6 : 0) }'
   fi
+  awk -F'|' -v three=$(($# > 2)) '
+    FILENAME ~ /best-base$/ { bv[$2] = $3; bu[$2] = $4; next }
+    FILENAME ~ /best-extra$/ { ev[$2] = $3; eu[$2] = $4; next }
+    !($2 in bv) || (three && !($2 in ev)) { next }
+    { printf "%-44s %10.2f %-7s %10.2f %-7s %7.2f", $2, $3, $4, bv[$2], bu[$2], (bv[$2] > 0 ? $3 / bv[$2] : 0)
+      if (three) printf " %10.2f %-7s", ev[$2], eu[$2]
+      printf "\n" }' "$out/.best-base" "$out/.best-extra" "$out/.best-ours"
 }

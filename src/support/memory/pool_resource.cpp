@@ -60,15 +60,17 @@ struct pool_chunk {
 
   unsigned nwords() const { return (nblocks + 63) / 64; }
 
+  // The index moves past full words when a reservation needs it to, not
+  // after each one: frees in between often bring it back, and the walk
+  // would have been wasted. Either way the block given is the lowest free.
   void* reserve(size_t block_size) {
     const unsigned n = nwords();
     unsigned w = first_free;
-    if (w >= n || words[w] == full_word) return nullptr;
+    while (w < n && words[w] == full_word) ++w;
+    first_free = w < word_index_limit ? w : word_index_limit;
+    if (w >= n) return nullptr;
     const unsigned bit = __builtin_ctzll(~words[w]);
     words[w] |= uint64_t(1) << bit;
-    unsigned next = w;
-    while (next < n && words[next] == full_word) ++next;
-    first_free = next < word_index_limit ? next : word_index_limit;
     return first + (size_t(w) * 64 + bit) * block_size;
   }
 
@@ -242,6 +244,23 @@ struct unpooled_block {
 };
 static_assert(sizeof(unpooled_block) == 16, "unpooled record");
 
+// The first table entry not below n, for n up to 512, looked up by n's
+// eighths: mixed request sizes would mispredict a chain of comparisons.
+constexpr size_t small_class_limit = 512;
+struct size_class_table {
+  unsigned char of[small_class_limit / 8];
+  constexpr size_class_table() : of() {
+    int i = 0;
+    for (size_t k = 0; k < small_class_limit / 8; ++k) {
+      while (pool_sizes[i] < (k + 1) * 8) ++i;
+      of[k] = static_cast<unsigned char>(i);
+    }
+  }
+};
+constexpr size_class_table small_classes;
+constexpr int first_large_class = small_classes.of[small_class_limit / 8 - 1] + 1;
+static_assert(pool_sizes[first_large_class - 1] == small_class_limit, "the table ends at an entry");
+
 // The pool of a request: the first whose blocks are large enough and keep
 // the alignment (blocks sit at multiples of their size from an aligned
 // chunk); -1 when the request goes upstream.
@@ -250,16 +269,16 @@ int pool_index(const __pool_resource_core& core, size_t bytes, size_t alignment)
   const size_t largest = core._M_opts.largest_required_pool_block;
   if (size > largest) return -1;
   int i;
-  if (size <= 32)
-    i = (size - 1) >> 3;
-  else if (size <= 128)
-    i = 4 + ((size - 33) >> 4);
+  if (size <= small_class_limit)
+    i = small_classes.of[(size - 1) >> 3];
   else
-    for (i = 10; pool_sizes[i] < size; ++i) {
+    for (i = first_large_class; pool_sizes[i] < size; ++i) {
     }
+  // Every block size is a multiple of 8: that pool keeps such alignments.
+  if (alignment <= 8) return i;
   for (; i < core._M_npools; ++i) {
     const size_t bs = i == core._M_npools - 1 ? largest : pool_sizes[i];
-    if (bs >= size && bs % alignment == 0) return i;
+    if (bs >= size && (bs & (alignment - 1)) == 0) return i;
   }
   return -1;
 }
