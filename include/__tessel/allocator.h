@@ -268,6 +268,20 @@ void __on_swap(_Alloc& __a, _Alloc& __b, true_type) noexcept {
 }
 template <class _Alloc>
 void __on_swap(_Alloc&, _Alloc&, false_type) noexcept {}
+
+// A container's allocator, an empty base where it has no state, beside the
+// container's own words (_Data, value-initialised), which swap as a whole.
+template <class _Alloc, class _Data>
+struct __with_data : _Alloc, _Data {
+  __with_data() noexcept(is_nothrow_default_constructible<_Alloc>::value) : _Alloc(), _Data() {}
+  explicit __with_data(const _Alloc& __a) noexcept : _Alloc(__a), _Data() {}
+  explicit __with_data(_Alloc&& __a) noexcept : _Alloc(std::move(__a)), _Data() {}
+  void _M_swap_data(__with_data& __x) noexcept {
+    const _Data __t = static_cast<_Data&>(*this);
+    static_cast<_Data&>(*this) = static_cast<_Data&>(__x);
+    static_cast<_Data&>(__x) = __t;
+  }
+};
 }  // namespace __alloc
 
 template <class _Alloc>

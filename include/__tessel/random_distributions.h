@@ -859,6 +859,21 @@ class negative_binomial_distribution {
 
 // ------------------------------------------------------ discrete_distribution
 
+// The index a uniform value __u in [0, 1) draws from running sums that end
+// at exactly 1: the first sum above __u.
+template <class _RealType>
+size_t __random_cum_index(const vector<_RealType>& __cum, _RealType __u) {
+  size_t __lo = 0, __hi = __cum.size() - 1;
+  while (__lo < __hi) {
+    const size_t __mid = __lo + (__hi - __lo) / 2;
+    if (__cum[__mid] <= __u)
+      __lo = __mid + 1;
+    else
+      __hi = __mid;
+  }
+  return __lo;
+}
+
 // Weights normalised to probabilities, with their running sums for the
 // search; no weights is the single value 0, all-zero weights are equal.
 template <class _IntType = int>
@@ -926,16 +941,7 @@ class discrete_distribution {
 
   template <class _URNG>
   result_type operator()(_URNG& __g, const param_type& __p) {
-    const double __u = __random_unit<double>(__g);
-    size_t __lo = 0, __hi = __p._M_cum.size() - 1;
-    while (__lo < __hi) {
-      const size_t __mid = __lo + (__hi - __lo) / 2;
-      if (__p._M_cum[__mid] <= __u)
-        __lo = __mid + 1;
-      else
-        __hi = __mid;
-    }
-    return static_cast<result_type>(__lo);
+    return static_cast<result_type>(__random_cum_index(__p._M_cum, __random_unit<double>(__g)));
   }
 
   vector<double> probabilities() const { return _M_param.probabilities(); }
@@ -1012,6 +1018,79 @@ bool __random_piecewise_read(basic_istream<_CharT, _Traits>& __is, vector<_RealT
   return true;
 }
 
+// The piecewise distributions' parameters: interval boundaries and
+// densities, one per interval (constant) or one per boundary (linear, at
+// the boundaries and straight between them), normalised so the areas sum
+// to 1, with the running sums of the areas for the search. Fewer than two
+// boundaries is the one interval [0, 1) of density 1.
+template <class _RealType, bool _AtBounds>
+class __piecewise_param {
+ public:
+  __piecewise_param() { _M_default(); }
+  template <class _InputItB, class _InputItW>
+  __piecewise_param(_InputItB __firstB, _InputItB __lastB, _InputItW __firstW) : _M_b(__firstB, __lastB) {
+    if (_M_b.size() < 2) {
+      _M_default();
+      return;
+    }
+    for (size_t __i = 0; __i < _S_densities(_M_b.size()); ++__i, ++__firstW) _M_d.push_back(*__firstW);
+    _M_init();
+  }
+  // Constant densities are taken at the intervals' middles.
+  template <class _UnaryOperation>
+  __piecewise_param(initializer_list<_RealType> __bl, _UnaryOperation __fw) : _M_b(__bl.begin(), __bl.end()) {
+    if (_M_b.size() < 2) {
+      _M_default();
+      return;
+    }
+    for (size_t __i = 0; __i < _S_densities(_M_b.size()); ++__i)
+      _M_d.push_back(__fw(_AtBounds ? _M_b[__i] : (_M_b[__i] + _M_b[__i + 1]) / 2));
+    _M_init();
+  }
+  template <class _UnaryOperation>
+  __piecewise_param(size_t __nw, _RealType __xmin, _RealType __xmax, _UnaryOperation __fw) {
+    if (__nw == 0) __nw = 1;
+    const _RealType __delta = (__xmax - __xmin) / static_cast<_RealType>(__nw);
+    for (size_t __k = 0; __k <= __nw; ++__k) _M_b.push_back(__xmin + static_cast<_RealType>(__k) * __delta);
+    for (size_t __k = 0; __k < _S_densities(__nw + 1); ++__k)
+      _M_d.push_back(__fw(_AtBounds ? _M_b[__k] : __xmin + static_cast<_RealType>(__k) * __delta + __delta / 2));
+    _M_init();
+  }
+
+  vector<_RealType> intervals() const { return _M_b; }
+  vector<_RealType> densities() const { return _M_d; }
+
+ protected:
+  static size_t _S_densities(size_t __bounds) { return _AtBounds ? __bounds : __bounds - 1; }
+  _RealType _M_area(size_t __i) const {
+    return _AtBounds ? (_M_d[__i] + _M_d[__i + 1]) * (_M_b[__i + 1] - _M_b[__i]) / 2
+                     : _M_d[__i] * (_M_b[__i + 1] - _M_b[__i]);
+  }
+  void _M_default() {
+    _M_b.assign({_RealType(0), _RealType(1)});
+    _M_d.assign(_S_densities(2), _RealType(1));
+    _M_cum.assign(1, _RealType(1));
+  }
+  void _M_init() {
+    _RealType __sum = 0;
+    for (size_t __i = 0; __i + 1 < _M_b.size(); ++__i) __sum += _M_area(__i);
+    if (!(__sum > 0)) {
+      // All weights zero: equal densities.
+      for (_RealType& __w : _M_d) __w = 1;
+      __sum = _M_b.back() - _M_b.front();
+    }
+    for (_RealType& __w : _M_d) __w /= __sum;
+    _M_cum.clear();
+    _RealType __run = 0;
+    for (size_t __i = 0; __i + 1 < _M_b.size(); ++__i) _M_cum.push_back(__run += _M_area(__i));
+    _M_cum.back() = 1;
+  }
+
+  vector<_RealType> _M_b;
+  vector<_RealType> _M_d;
+  vector<_RealType> _M_cum;
+};
+
 // -------------------------------------------- piecewise_constant_distribution
 
 // Interval boundaries and a density per interval, normalised so the areas
@@ -1023,70 +1102,14 @@ class piecewise_constant_distribution {
  public:
   typedef _RealType result_type;
 
-  class param_type {
+  class param_type : public __piecewise_param<_RealType, false> {
    public:
     typedef piecewise_constant_distribution distribution_type;
-
-    param_type() { _M_default(); }
-    template <class _InputItB, class _InputItW>
-    param_type(_InputItB __firstB, _InputItB __lastB, _InputItW __firstW) : _M_b(__firstB, __lastB) {
-      if (_M_b.size() < 2) {
-        _M_default();
-        return;
-      }
-      for (size_t __i = 0; __i + 1 < _M_b.size(); ++__i, ++__firstW) _M_d.push_back(*__firstW);
-      _M_init();
-    }
-    template <class _UnaryOperation>
-    param_type(initializer_list<_RealType> __bl, _UnaryOperation __fw) : _M_b(__bl.begin(), __bl.end()) {
-      if (_M_b.size() < 2) {
-        _M_default();
-        return;
-      }
-      for (size_t __i = 0; __i + 1 < _M_b.size(); ++__i) _M_d.push_back(__fw((_M_b[__i] + _M_b[__i + 1]) / 2));
-      _M_init();
-    }
-    template <class _UnaryOperation>
-    param_type(size_t __nw, _RealType __xmin, _RealType __xmax, _UnaryOperation __fw) {
-      if (__nw == 0) __nw = 1;
-      const _RealType __delta = (__xmax - __xmin) / static_cast<_RealType>(__nw);
-      for (size_t __k = 0; __k <= __nw; ++__k) _M_b.push_back(__xmin + static_cast<_RealType>(__k) * __delta);
-      for (size_t __k = 0; __k < __nw; ++__k) _M_d.push_back(__fw(__xmin + static_cast<_RealType>(__k) * __delta + __delta / 2));
-      _M_init();
-    }
-
-    vector<_RealType> intervals() const { return _M_b; }
-    vector<_RealType> densities() const { return _M_d; }
+    using __piecewise_param<_RealType, false>::__piecewise_param;
     _TESSEL_PARAM_COMPARE(param_type, __x._M_b == __y._M_b && __x._M_d == __y._M_d)
 
    private:
     friend class piecewise_constant_distribution;
-    void _M_default() {
-      _M_b.assign({_RealType(0), _RealType(1)});
-      _M_d.assign(1, _RealType(1));
-      _M_cum.assign(1, _RealType(1));
-    }
-    void _M_init() {
-      _RealType __sum = 0;
-      for (size_t __i = 0; __i < _M_d.size(); ++__i) __sum += _M_d[__i] * (_M_b[__i + 1] - _M_b[__i]);
-      if (!(__sum > 0)) {
-        // All weights zero: equal densities.
-        for (_RealType& __w : _M_d) __w = 1;
-        __sum = _M_b.back() - _M_b.front();
-      }
-      _M_cum.clear();
-      _RealType __run = 0;
-      for (size_t __i = 0; __i < _M_d.size(); ++__i) {
-        _M_d[__i] /= __sum;
-        __run += _M_d[__i] * (_M_b[__i + 1] - _M_b[__i]);
-        _M_cum.push_back(__run);
-      }
-      _M_cum.back() = 1;
-    }
-
-    vector<_RealType> _M_b;
-    vector<_RealType> _M_d;
-    vector<_RealType> _M_cum;
   };
 
   piecewise_constant_distribution() {}
@@ -1104,14 +1127,7 @@ class piecewise_constant_distribution {
   template <class _URNG>
   result_type operator()(_URNG& __g, const param_type& __p) {
     const _RealType __u = __random_unit<_RealType>(__g);
-    size_t __lo = 0, __hi = __p._M_cum.size() - 1;
-    while (__lo < __hi) {
-      const size_t __mid = __lo + (__hi - __lo) / 2;
-      if (__p._M_cum[__mid] <= __u)
-        __lo = __mid + 1;
-      else
-        __hi = __mid;
-    }
+    const size_t __lo = __random_cum_index(__p._M_cum, __u);
     const _RealType __before = __lo == 0 ? _RealType(0) : __p._M_cum[__lo - 1];
     const _RealType __r = __p._M_b[__lo] + (__u - __before) / __p._M_d[__lo];
     return __r < __p._M_b[__lo + 1] ? __r : __p._M_b[__lo];
@@ -1154,72 +1170,14 @@ class piecewise_linear_distribution {
  public:
   typedef _RealType result_type;
 
-  class param_type {
+  class param_type : public __piecewise_param<_RealType, true> {
    public:
     typedef piecewise_linear_distribution distribution_type;
-
-    param_type() { _M_default(); }
-    template <class _InputItB, class _InputItW>
-    param_type(_InputItB __firstB, _InputItB __lastB, _InputItW __firstW) : _M_b(__firstB, __lastB) {
-      if (_M_b.size() < 2) {
-        _M_default();
-        return;
-      }
-      for (size_t __i = 0; __i < _M_b.size(); ++__i, ++__firstW) _M_d.push_back(*__firstW);
-      _M_init();
-    }
-    template <class _UnaryOperation>
-    param_type(initializer_list<_RealType> __bl, _UnaryOperation __fw) : _M_b(__bl.begin(), __bl.end()) {
-      if (_M_b.size() < 2) {
-        _M_default();
-        return;
-      }
-      for (const _RealType& __x : _M_b) _M_d.push_back(__fw(__x));
-      _M_init();
-    }
-    template <class _UnaryOperation>
-    param_type(size_t __nw, _RealType __xmin, _RealType __xmax, _UnaryOperation __fw) {
-      if (__nw == 0) __nw = 1;
-      const _RealType __delta = (__xmax - __xmin) / static_cast<_RealType>(__nw);
-      for (size_t __k = 0; __k <= __nw; ++__k) {
-        _M_b.push_back(__xmin + static_cast<_RealType>(__k) * __delta);
-        _M_d.push_back(__fw(_M_b.back()));
-      }
-      _M_init();
-    }
-
-    vector<_RealType> intervals() const { return _M_b; }
-    vector<_RealType> densities() const { return _M_d; }
+    using __piecewise_param<_RealType, true>::__piecewise_param;
     _TESSEL_PARAM_COMPARE(param_type, __x._M_b == __y._M_b && __x._M_d == __y._M_d)
 
    private:
     friend class piecewise_linear_distribution;
-    void _M_default() {
-      _M_b.assign({_RealType(0), _RealType(1)});
-      _M_d.assign(2, _RealType(1));
-      _M_cum.assign(1, _RealType(1));
-    }
-    void _M_init() {
-      _RealType __sum = 0;
-      for (size_t __i = 0; __i + 1 < _M_b.size(); ++__i)
-        __sum += (_M_d[__i] + _M_d[__i + 1]) * (_M_b[__i + 1] - _M_b[__i]) / 2;
-      if (!(__sum > 0)) {
-        for (_RealType& __w : _M_d) __w = 1;
-        __sum = _M_b.back() - _M_b.front();
-      }
-      for (_RealType& __w : _M_d) __w /= __sum;
-      _M_cum.clear();
-      _RealType __run = 0;
-      for (size_t __i = 0; __i + 1 < _M_b.size(); ++__i) {
-        __run += (_M_d[__i] + _M_d[__i + 1]) * (_M_b[__i + 1] - _M_b[__i]) / 2;
-        _M_cum.push_back(__run);
-      }
-      _M_cum.back() = 1;
-    }
-
-    vector<_RealType> _M_b;
-    vector<_RealType> _M_d;
-    vector<_RealType> _M_cum;
   };
 
   piecewise_linear_distribution() {}
@@ -1239,14 +1197,7 @@ class piecewise_linear_distribution {
   template <class _URNG>
   result_type operator()(_URNG& __g, const param_type& __p) {
     const _RealType __u = __random_unit<_RealType>(__g);
-    size_t __lo = 0, __hi = __p._M_cum.size() - 1;
-    while (__lo < __hi) {
-      const size_t __mid = __lo + (__hi - __lo) / 2;
-      if (__p._M_cum[__mid] <= __u)
-        __lo = __mid + 1;
-      else
-        __hi = __mid;
-    }
+    const size_t __lo = __random_cum_index(__p._M_cum, __u);
     const _RealType __area = __u - (__lo == 0 ? _RealType(0) : __p._M_cum[__lo - 1]);
     const _RealType __b0 = __p._M_b[__lo], __w = __p._M_b[__lo + 1] - __b0;
     const _RealType __d0 = __p._M_d[__lo], __d1 = __p._M_d[__lo + 1];

@@ -199,23 +199,13 @@ class vector<bool, _Alloc> {
   typedef _Alloc allocator_type;
 
  private:
-  struct _Impl : _Word_alloc {
+  struct _Data {
     typename _Traits::pointer _M_block;
     _Bit_type* _M_words;
     size_type _M_nwords;
     size_type _M_size;
-    _Impl() noexcept(is_nothrow_default_constructible<_Word_alloc>::value)
-        : _Word_alloc(), _M_block(), _M_words(), _M_nwords(0), _M_size(0) {}
-    explicit _Impl(const _Word_alloc& __a) noexcept : _Word_alloc(__a), _M_block(), _M_words(), _M_nwords(0), _M_size(0) {}
-    explicit _Impl(_Word_alloc&& __a) noexcept
-        : _Word_alloc(std::move(__a)), _M_block(), _M_words(), _M_nwords(0), _M_size(0) {}
-    void _M_swap_data(_Impl& __x) noexcept {
-      std::swap(_M_block, __x._M_block);
-      std::swap(_M_words, __x._M_words);
-      std::swap(_M_nwords, __x._M_nwords);
-      std::swap(_M_size, __x._M_size);
-    }
   };
+  typedef __alloc::__with_data<_Word_alloc, _Data> _Impl;
   _Impl _M_impl;
 
   _Word_alloc& _M_alloc() noexcept { return _M_impl; }

@@ -43,30 +43,17 @@ class vector {
   // The allocator as an empty base where it has no state. The block is
   // kept as the allocator's pointer to hand back to it; the elements are
   // reached through plain pointers.
-  struct _Impl : _Tp_alloc {
+  struct _Data {
     pointer _M_block;
     _Tp* _M_start;
     _Tp* _M_finish;
     _Tp* _M_end_of_storage;
-    _Impl() noexcept(is_nothrow_default_constructible<_Tp_alloc>::value)
-        : _Tp_alloc(), _M_block(), _M_start(), _M_finish(), _M_end_of_storage() {}
-    explicit _Impl(const _Tp_alloc& __a) noexcept
-        : _Tp_alloc(__a), _M_block(), _M_start(), _M_finish(), _M_end_of_storage() {}
-    explicit _Impl(_Tp_alloc&& __a) noexcept
-        : _Tp_alloc(std::move(__a)), _M_block(), _M_start(), _M_finish(), _M_end_of_storage() {}
+  };
+  struct _Impl : __alloc::__with_data<_Tp_alloc, _Data> {
+    using __alloc::__with_data<_Tp_alloc, _Data>::__with_data;
     void _M_take(_Impl& __x) noexcept {
-      _M_block = __x._M_block;
-      _M_start = __x._M_start;
-      _M_finish = __x._M_finish;
-      _M_end_of_storage = __x._M_end_of_storage;
-      __x._M_block = pointer();
-      __x._M_start = __x._M_finish = __x._M_end_of_storage = nullptr;
-    }
-    void _M_swap_data(_Impl& __x) noexcept {
-      std::swap(_M_block, __x._M_block);
-      std::swap(_M_start, __x._M_start);
-      std::swap(_M_finish, __x._M_finish);
-      std::swap(_M_end_of_storage, __x._M_end_of_storage);
+      static_cast<_Data&>(*this) = static_cast<_Data&>(__x);
+      static_cast<_Data&>(__x) = _Data();
     }
   };
   _Impl _M_impl;

@@ -11,6 +11,8 @@ using fx::Elem;
 
 namespace {
 
+int as_int(int x) { return x; }
+
 bool same(const std::deque<int>& d, const fx::Model& m) {
   if (int(d.size()) != m.n) return false;
   for (int i = 0; i < m.n; ++i)
@@ -47,43 +49,11 @@ void test_random_sequences() {
           if (m.n) d.pop_front(), m.erase(0, 1);
           break;
         case 4:
-          if (m.n < 900) d.insert(d.begin() + pos, val), m.insert(pos, 1, val);
-          break;
-        case 5: {
-          const int cnt = r.below(300);
-          if (m.n + cnt < 900) d.insert(d.begin() + pos, cnt, val), m.insert(pos, cnt, val);
-          break;
-        }
-        case 6:
-          if (pos < m.n) d.erase(d.begin() + pos), m.erase(pos, 1);
-          break;
-        case 7: {
-          const int cnt = r.below(m.n - pos + 1);
-          d.erase(d.begin() + pos, d.begin() + pos + cnt);
-          m.erase(pos, cnt);
-          break;
-        }
-        case 8: {
-          const int to = r.below(600);
-          d.resize(to, val);
-          if (to < m.n)
-            m.n = to;
-          else
-            m.insert(m.n, to - m.n, val);
-          break;
-        }
-        case 9:
           if (r.below(8) == 0) d.clear(), d.shrink_to_fit(), m.n = 0;
           break;
-        case 10: {
-          const int cnt = r.below(200);
-          int src[200];
-          for (int i = 0; i < cnt; ++i) src[i] = r.below(1000);
-          if (m.n + cnt >= 900) break;
-          d.insert(d.begin() + pos, src, src + cnt);
-          for (int i = 0; i < cnt; ++i) m.insert(pos + i, 1, src[i]);
+        default:
+          fx::positional_op(d, m, r, op - 5, pos, val, fx::Limits{900, 300, 600}, as_int);
           break;
-        }
       }
       if (!same(d, m)) {
         fprintf(stderr, "  seed %u step %d op %d\n", seed, step, op);

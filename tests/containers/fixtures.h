@@ -124,6 +124,59 @@ struct Rng {
   int below(int n) { return int(next() % (unsigned long long)n); }
 };
 
+// Bounds of a random sequence: the largest size, the largest count one
+// insertion adds, the largest size resize asks for. All within Model's room.
+struct Limits {
+  int size;
+  int count;
+  int resize;
+};
+
+// The positional operations of the random-access sequences (vector,
+// deque), op 0 to 5, applied to c and m alike: insertion of one, of n
+// copies and of a range, erasure of one and of a range, resize. norm makes
+// the stored value from a drawn one.
+template <class C>
+void positional_op(C& c, Model& m, Rng& r, int op, int pos, int val, const Limits& lim, int (*norm)(int)) {
+  switch (op) {
+    case 0:
+      if (m.n < lim.size) c.insert(c.begin() + pos, val), m.insert(pos, 1, val);
+      break;
+    case 1: {
+      const int cnt = r.below(lim.count);
+      if (m.n + cnt < lim.size) c.insert(c.begin() + pos, cnt, val), m.insert(pos, cnt, val);
+      break;
+    }
+    case 2: {
+      const int cnt = r.below(lim.count);
+      if (m.n + cnt >= lim.size) break;
+      int src[1024];
+      for (int i = 0; i < cnt; ++i) src[i] = norm(r.below(1000));
+      c.insert(c.begin() + pos, src, src + cnt);
+      for (int i = 0; i < cnt; ++i) m.insert(pos + i, 1, src[i]);
+      break;
+    }
+    case 3:
+      if (pos < m.n) c.erase(c.begin() + pos), m.erase(pos, 1);
+      break;
+    case 4: {
+      const int cnt = r.below(m.n - pos + 1);
+      c.erase(c.begin() + pos, c.begin() + pos + cnt);
+      m.erase(pos, cnt);
+      break;
+    }
+    case 5: {
+      const int to = r.below(lim.resize);
+      c.resize(to, val);
+      if (to < m.n)
+        m.n = to;
+      else
+        m.insert(m.n, to - m.n, val);
+      break;
+    }
+  }
+}
+
 }  // namespace fx
 
 #endif

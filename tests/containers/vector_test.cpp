@@ -39,41 +39,6 @@ void random_ops(unsigned seed, int (*norm)(int)) {
       case 2:
         if (m.n) v.pop_back(), m.erase(m.n - 1, 1);
         break;
-      case 3:
-        if (m.n < 400) v.insert(v.begin() + pos, val), m.insert(pos, 1, val);
-        break;
-      case 4: {
-        const int cnt = r.below(20);
-        if (m.n + cnt < 400) v.insert(v.begin() + pos, cnt, val), m.insert(pos, cnt, val);
-        break;
-      }
-      case 5: {
-        const int cnt = r.below(20);
-        if (m.n + cnt >= 400) break;
-        int src[20];
-        for (int i = 0; i < cnt; ++i) src[i] = norm(r.below(1000));
-        v.insert(v.begin() + pos, src, src + cnt);
-        for (int i = 0; i < cnt; ++i) m.insert(pos + i, 1, src[i]);
-        break;
-      }
-      case 6:
-        if (pos < m.n) v.erase(v.begin() + pos), m.erase(pos, 1);
-        break;
-      case 7: {
-        const int cnt = r.below(m.n - pos + 1);
-        v.erase(v.begin() + pos, v.begin() + pos + cnt);
-        m.erase(pos, cnt);
-        break;
-      }
-      case 8: {
-        const int to = r.below(300);
-        v.resize(to, val);
-        if (to < m.n)
-          m.n = to;
-        else
-          m.insert(m.n, to - m.n, val);
-        break;
-      }
       case 9:
         if (r.below(4) == 0) v.shrink_to_fit();
         else v.reserve(r.below(500));
@@ -87,6 +52,9 @@ void random_ops(unsigned seed, int (*norm)(int)) {
       }
       case 11:
         if (m.n < 400) v.emplace(v.begin() + pos, val), m.insert(pos, 1, val);
+        break;
+      default:
+        fx::positional_op(v, m, r, op - 3, pos, val, fx::Limits{400, 20, 300}, norm);
         break;
     }
     if (!same(v, m)) {
