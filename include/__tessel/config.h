@@ -41,4 +41,22 @@
 // own copy, never a call to an exported symbol.
 #define _TESSEL_NOT_EXPORTED __attribute__((__exclude_from_explicit_instantiation__, __always_inline__))
 
+// Debug mode (_TESSEL_DEBUG defined before the first header): the
+// containers' plain forms move to std::__cxx1998, and std::vector,
+// std::map, ... name their checked forms in the inline namespace
+// std::__debug. Without the macro the containers are exactly as they were.
+#ifdef _TESSEL_DEBUG
+namespace std {
+namespace __cxx1998 {}
+inline namespace __debug {}
+}  // namespace std
+#define _TESSEL_BEGIN_CONTAINERS namespace __cxx1998 {
+#define _TESSEL_END_CONTAINERS }
+#define _TESSEL_CONTAINERS ::std::__cxx1998
+#else
+#define _TESSEL_BEGIN_CONTAINERS
+#define _TESSEL_END_CONTAINERS
+#define _TESSEL_CONTAINERS ::std
+#endif
+
 #endif

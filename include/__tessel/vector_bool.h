@@ -179,6 +179,7 @@ struct _Bit_const_iterator : _Bit_iterator_ops<bool, _Bit_const_iterator> {
   _Bit_iterator _M_const_cast() const noexcept { return _Bit_iterator(_M_p, _M_offset); }
 };
 
+_TESSEL_BEGIN_CONTAINERS
 template <class _Alloc>
 class vector<bool, _Alloc> {
   typedef typename allocator_traits<_Alloc>::template rebind_alloc<_Bit_type> _Word_alloc;
@@ -514,11 +515,13 @@ class vector<bool, _Alloc> {
   }
 };
 
+_TESSEL_END_CONTAINERS
+
 template <class _Alloc>
-struct hash<vector<bool, _Alloc>> {
-  typedef vector<bool, _Alloc> _Vb;
+struct hash<_TESSEL_CONTAINERS::vector<bool, _Alloc>> {
+  typedef _TESSEL_CONTAINERS::vector<bool, _Alloc> _Vb;
   _TESSEL_HASH_TYPES(_Vb)
-  size_t operator()(const vector<bool, _Alloc>& __b) const noexcept {
+  size_t operator()(const _Vb& __b) const noexcept {
     // Whole words, then the used bits of the last one alone.
     const size_t __n = __b.size();
     const size_t __full = __n / _S_word_bit;

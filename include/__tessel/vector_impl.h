@@ -19,6 +19,7 @@
 #include <type_traits>
 
 namespace std {
+_TESSEL_BEGIN_CONTAINERS
 
 template <class _Tp, class _Alloc = allocator<_Tp>>
 class vector {
@@ -560,6 +561,7 @@ inline void swap(vector<_Tp, _Alloc>& __x, vector<_Tp, _Alloc>& __y) noexcept(no
   __x.swap(__y);
 }
 
+_TESSEL_END_CONTAINERS
 }  // namespace std
 
 #endif

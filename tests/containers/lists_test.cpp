@@ -48,12 +48,16 @@ struct Model : fx::Model {
 // Both directions of every link, the size, and the values in order.
 bool same(const std::list<int>& l, const Model& m) {
   using Base = std::__detail::_List_node_base;
+#ifdef _TESSEL_DEBUG
+  const Base* h = l._M_base().end()._M_node;  // under the safe iterator
+#else
   const Base* h = l.end()._M_node;
+#endif
   int i = 0;
   bool ok = true;
   for (const Base* p = h->_M_next; p != h; p = p->_M_next, ++i) {
     ok &= p->_M_next->_M_prev == p && p->_M_prev->_M_next == p;
-    ok &= i < m.n && *static_cast<const std::_List_node<int>*>(p)->_M_valptr() == m.a[i];
+    ok &= i < m.n && *static_cast<const _TESSEL_CONTAINERS::_List_node<int>*>(p)->_M_valptr() == m.a[i];
   }
   return ok && i == m.n && l.size() == static_cast<size_t>(m.n) && h->_M_prev->_M_next == h;
 }

@@ -33,6 +33,12 @@ size_t filter(char* buf, size_t len) {
 
 }  // namespace
 
+namespace {
+char death_buf[1 << 16];
+}  // namespace
+
+const char* death_output() { return death_buf; }
+
 bool death(const char* file, int line, void (*fn)(), int sig, int status,
            const char* err) {
   ++ran();
@@ -58,15 +64,15 @@ bool death(const char* file, int line, void (*fn)(), int sig, int status,
     _exit(0);
   }
   close(fds[1]);
-  static char buf[1 << 16];
+  char* const buf = death_buf;
   size_t len = 0;
   // Read to the end even past a full buffer (the excess is dropped): a
   // child blocked on a full pipe would never exit.
   for (;;) {
     char spill[4096];
-    const bool full = len == sizeof buf - 1;
+    const bool full = len == sizeof death_buf - 1;
     ssize_t r = full ? read(fds[0], spill, sizeof spill)
-                     : read(fds[0], buf + len, sizeof buf - 1 - len);
+                     : read(fds[0], buf + len, sizeof death_buf - 1 - len);
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) break;
     if (!full) len += (size_t)r;

@@ -52,6 +52,9 @@ inline void str(const char* file, int line, const char* a, const char* b, const 
 bool death(const char* file, int line, void (*fn)(), int signal, int status,
            const char* err);
 
+// The stderr of the last death test's child (emulator lines dropped).
+const char* death_output();
+
 }  // namespace check
 
 #define CHECK(cond)                                      \

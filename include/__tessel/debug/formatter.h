@@ -7,10 +7,15 @@
 
 #include <__tessel/config.h>
 #include <stddef.h>
+#include <typeinfo>
 
-namespace std {
-class type_info;
-}
+// A type's descriptor for a report, or none without run-time type
+// information.
+#ifdef __GXX_RTTI
+#define _TESSEL_DEBUG_TYPE(_Tp) (&typeid(_Tp))
+#else
+#define _TESSEL_DEBUG_TYPE(_Tp) (static_cast<const std::type_info*>(nullptr))
+#endif
 
 namespace __zarn_debug {
 
@@ -177,6 +182,18 @@ class _Error_formatter {
       __p->_M_variant._M_iterator_value_type._M_type = __type;
     }
     return *this;
+  }
+
+  // A safe iterator or a safe container, described from what it knows.
+  template <class _Iter>
+  const _Error_formatter& _M_iterator_of(const _Iter& __it, const char* __name = nullptr) const {
+    return _M_iterator(&__it, _TESSEL_DEBUG_TYPE(_Iter), _Iter::_S_constant ? __const_iterator : __mutable_iterator,
+                       __it._M_state(), __it._M_sequence ? static_cast<const void*>(__it._M_get_sequence()) : nullptr,
+                       _TESSEL_DEBUG_TYPE(typename _Iter::_Sequence_type), __name);
+  }
+  template <class _Seq>
+  const _Error_formatter& _M_sequence_of(const _Seq& __seq, const char* __name = nullptr) const {
+    return _M_sequence(&__seq, _TESSEL_DEBUG_TYPE(_Seq), __name);
   }
 
   // Prints the diagnosis to standard error and aborts.

@@ -6,10 +6,21 @@
 #define _TESSEL_DEBUG_SAFE_BASE_H
 
 #include <__tessel/config.h>
+#include <pthread.h>
 
 namespace __zarn_cxx {
-class __mutex;
-}
+// One of the library's pool mutexes, as header code locks it: the same
+// platform mutex the library's own lock wraps.
+class __mutex {
+ public:
+  void lock() noexcept { pthread_mutex_lock(&_M_mutex); }
+  void unlock() noexcept { pthread_mutex_unlock(&_M_mutex); }
+
+ private:
+  __mutex() = delete;
+  pthread_mutex_t _M_mutex;
+};
+}  // namespace __zarn_cxx
 
 namespace __zarn_debug {
 

@@ -23,6 +23,11 @@ __concurrence_mutex& mutex_of(const void* seq) {
   return __zarn_cxx::get_pool_mutex(mutex_index(seq));
 }
 
+// Safe containers lock the same mutexes from header code.
+static_assert(sizeof(__zarn_cxx::__mutex) == sizeof(__concurrence_mutex) &&
+                  alignof(__zarn_cxx::__mutex) == alignof(__concurrence_mutex),
+              "the public view of a pool mutex has its layout");
+
 __zarn_cxx::__mutex& as_public(__concurrence_mutex& m) {
   return reinterpret_cast<__zarn_cxx::__mutex&>(m);
 }

@@ -1,0 +1,377 @@
+// Debug mode's std::forward_list: the plain list with checked positions
+// (an insertion after the end, an erasure after the last element), whose
+// erased elements' iterators alone become singular.
+#ifndef _TESSEL_DEBUG_FORWARD_LIST_H
+#define _TESSEL_DEBUG_FORWARD_LIST_H
+
+#include <__tessel/debug/safe_iterator.h>
+
+namespace std {
+inline namespace __debug {
+
+template <class _Tp, class _Alloc = allocator<_Tp>>
+class forward_list : public __zarn_debug::_Safe_sequence<forward_list<_Tp, _Alloc>>,
+                     public __cxx1998::forward_list<_Tp, _Alloc> {
+  typedef __zarn_debug::_Safe_sequence<forward_list> _Safe;
+
+ public:
+  typedef __cxx1998::forward_list<_Tp, _Alloc> _Base;
+
+ private:
+  typedef typename _Base::iterator _Base_iterator;
+  typedef typename _Base::const_iterator _Base_const_iterator;
+
+ public:
+  typedef typename _Base::value_type value_type;
+  typedef typename _Base::allocator_type allocator_type;
+  typedef typename _Base::pointer pointer;
+  typedef typename _Base::const_pointer const_pointer;
+  typedef typename _Base::reference reference;
+  typedef typename _Base::const_reference const_reference;
+  typedef typename _Base::size_type size_type;
+  typedef typename _Base::difference_type difference_type;
+  typedef __zarn_debug::_Safe_iterator<_Base_iterator, forward_list> iterator;
+  typedef __zarn_debug::_Safe_iterator<_Base_const_iterator, forward_list> const_iterator;
+
+#if __cplusplus > 201703L
+  typedef size_type __remove_return_type;
+#define _TESSEL_DEBUG_FWD_COUNT(__n) return __n
+#else
+  typedef void __remove_return_type;
+#define _TESSEL_DEBUG_FWD_COUNT(__n) (void)__n
+#endif
+
+  forward_list() = default;
+  explicit forward_list(const _Alloc& __a) noexcept : _Base(__a) {}
+  explicit forward_list(size_type __n, const _Alloc& __a = _Alloc()) : _Base(__n, __a) {}
+  forward_list(size_type __n, const _Tp& __v, const _Alloc& __a = _Alloc()) : _Base(__n, __v, __a) {}
+  template <class _InIter, class = enable_if_t<__has_category<_InIter, input_iterator_tag>::value>>
+  forward_list(_InIter __first, _InIter __last, const _Alloc& __a = _Alloc())
+      : _Base((__zarn_debug::__check_input_range(*this, __first, __last, "std::forward_list::forward_list"),
+               __zarn_debug::__unsafe(__first)),
+              __zarn_debug::__unsafe(__last), __a) {}
+  forward_list(const forward_list& __x) : _Safe(), _Base(__x) {}
+  forward_list(forward_list&& __x) noexcept : _Safe(), _Base(std::move(__x._M_base())) {
+    this->_M_take_iterators(__x);
+  }
+  forward_list(const forward_list& __x, const _Alloc& __a) : _Safe(), _Base(__x, __a) {}
+  forward_list(forward_list&& __x, const _Alloc& __a) : _Safe(), _Base(std::move(__x._M_base()), __a) {
+    __x._M_invalidate_elements();
+  }
+  forward_list(initializer_list<_Tp> __l, const _Alloc& __a = _Alloc()) : _Base(__l, __a) {}
+  ~forward_list() = default;
+
+  forward_list& operator=(const forward_list& __x) {
+    _M_base() = __x._M_base();
+    _M_invalidate_elements();
+    return *this;
+  }
+  forward_list& operator=(forward_list&& __x) noexcept(noexcept(declval<_Base&>() = declval<_Base&&>())) {
+    _M_invalidate_elements();
+    __x._M_invalidate_elements();
+    _M_base() = std::move(__x._M_base());
+    return *this;
+  }
+  forward_list& operator=(initializer_list<_Tp> __l) {
+    _M_base() = __l;
+    _M_invalidate_elements();
+    return *this;
+  }
+  template <class _InIter, class = enable_if_t<__has_category<_InIter, input_iterator_tag>::value>>
+  void assign(_InIter __first, _InIter __last) {
+    __zarn_debug::__check_input_range(*this, __first, __last, "std::forward_list::assign");
+    _Base::assign(__zarn_debug::__unsafe(__first), __zarn_debug::__unsafe(__last));
+    _M_invalidate_elements();
+  }
+  void assign(size_type __n, const _Tp& __v) {
+    _Base::assign(__n, __v);
+    _M_invalidate_elements();
+  }
+  void assign(initializer_list<_Tp> __l) {
+    _Base::assign(__l);
+    _M_invalidate_elements();
+  }
+  using _Base::get_allocator;
+
+  iterator before_begin() noexcept { return iterator(_Base::before_begin(), this); }
+  const_iterator before_begin() const noexcept { return const_iterator(_Base::before_begin(), this); }
+  const_iterator cbefore_begin() const noexcept { return before_begin(); }
+  iterator begin() noexcept { return iterator(_Base::begin(), this); }
+  const_iterator begin() const noexcept { return const_iterator(_Base::begin(), this); }
+  iterator end() noexcept { return iterator(_Base::end(), this); }
+  const_iterator end() const noexcept { return const_iterator(_Base::end(), this); }
+  const_iterator cbegin() const noexcept { return begin(); }
+  const_iterator cend() const noexcept { return end(); }
+
+  using _Base::empty;
+  using _Base::max_size;
+  reference front() {
+    __zarn_debug::__check_nonempty(*this, "std::forward_list::front");
+    return _Base::front();
+  }
+  const_reference front() const {
+    __zarn_debug::__check_nonempty(*this, "std::forward_list::front");
+    return _Base::front();
+  }
+  using _Base::emplace_front;
+  using _Base::push_front;
+  void pop_front() noexcept {
+    __zarn_debug::__check_nonempty(*this, "std::forward_list::pop_front");
+    _M_invalidate_node(_Base::begin());
+    _Base::pop_front();
+  }
+
+  template <class... _Args>
+  iterator emplace_after(const_iterator __pos, _Args&&... __args) {
+    _M_check_insert_after(__pos, "std::forward_list::emplace_after");
+    return iterator(_Base::emplace_after(__pos.base(), std::forward<_Args>(__args)...), this);
+  }
+  iterator insert_after(const_iterator __pos, const _Tp& __v) { return emplace_after(__pos, __v); }
+  iterator insert_after(const_iterator __pos, _Tp&& __v) { return emplace_after(__pos, std::move(__v)); }
+  iterator insert_after(const_iterator __pos, size_type __n, const _Tp& __v) {
+    _M_check_insert_after(__pos, "std::forward_list::insert_after");
+    return iterator(_Base::insert_after(__pos.base(), __n, __v), this);
+  }
+  template <class _InIter, class = enable_if_t<__has_category<_InIter, input_iterator_tag>::value>>
+  iterator insert_after(const_iterator __pos, _InIter __first, _InIter __last) {
+    _M_check_insert_after(__pos, "std::forward_list::insert_after");
+    __zarn_debug::__check_input_range(*this, __first, __last, "std::forward_list::insert_after");
+    return iterator(_Base::insert_after(__pos.base(), __zarn_debug::__unsafe(__first), __zarn_debug::__unsafe(__last)),
+                    this);
+  }
+  iterator insert_after(const_iterator __pos, initializer_list<_Tp> __l) {
+    return insert_after(__pos, __l.begin(), __l.end());
+  }
+
+  iterator erase_after(const_iterator __pos) noexcept {
+    _M_check_erase_after(__pos);
+    _M_invalidate_node(std::next(__pos.base()));
+    return iterator(_Base::erase_after(__pos.base()), this);
+  }
+  iterator erase_after(const_iterator __pos, const_iterator __last) noexcept {
+    _TESSEL_DEBUG_VERIFY(__pos._M_attached_to(this) && __last._M_attached_to(this), "std::forward_list::erase_after",
+                         _M_message(::__zarn_debug::__msg_erase_different)._M_sequence_of(*this, "this")
+                             ._M_iterator_of(__pos, "__pos"));
+    _TESSEL_DEBUG_VERIFY(!__pos._M_singular() && !__last._M_singular() && !__pos._M_is_end() && __pos.base() != __last.base() &&
+                             _M_valid_range(__pos.base(), __last.base()),
+                         "std::forward_list::erase_after",
+                         _M_message(::__zarn_debug::__msg_valid_range2)._M_sequence_of(*this, "this")
+                             ._M_iterator_of(__pos, "__pos")._M_iterator_of(__last, "__last"));
+    for (_Base_const_iterator __i = std::next(__pos.base()); __i != __last.base(); ++__i) _M_invalidate_node(__i);
+    return iterator(_Base::erase_after(__pos.base(), __last.base()), this);
+  }
+  void swap(forward_list& __x) noexcept {
+    _Base::swap(__x._M_base());
+    this->_M_swap_safe(__x);
+  }
+  void resize(size_type __n) {
+    _M_trim(__n);
+    _Base::resize(__n);
+  }
+  void resize(size_type __n, const _Tp& __v) {
+    _M_trim(__n);
+    _Base::resize(__n, __v);
+  }
+  void clear() noexcept {
+    _Base::clear();
+    _M_invalidate_elements();
+  }
+
+  void splice_after(const_iterator __pos, forward_list& __x) noexcept {
+    _M_check_insert_after(__pos, "std::forward_list::splice_after");
+    _TESSEL_DEBUG_VERIFY(&__x != this, "std::forward_list::splice_after",
+                         _M_message(::__zarn_debug::__msg_self_splice)._M_sequence_of(*this, "this"));
+    _M_check_allocators(__x);
+    const _Base_const_iterator __bb = __x._Base::before_begin(), __xend = __x._Base::end();
+    this->_M_transfer_from_if(__x, [__bb, __xend](_Base_const_iterator __i) { return __i != __bb && __i != __xend; });
+    _Base::splice_after(__pos.base(), __x._M_base());
+  }
+  void splice_after(const_iterator __pos, forward_list&& __x) noexcept { splice_after(__pos, __x); }
+  void splice_after(const_iterator __pos, forward_list& __x, const_iterator __i) noexcept {
+    _M_check_insert_after(__pos, "std::forward_list::splice_after");
+    _TESSEL_DEBUG_VERIFY(__i._M_attached_to(&__x), "std::forward_list::splice_after",
+                         _M_message(::__zarn_debug::__msg_splice_other)._M_sequence_of(__x, "__x")._M_iterator_of(__i, "__i"));
+    _TESSEL_DEBUG_VERIFY(!__i._M_singular() && !__i._M_is_end() && std::next(__i.base()) != _Base_const_iterator(__x._Base::end()),
+                         "std::forward_list::splice_after",
+                         _M_message(::__zarn_debug::__msg_splice_bad)._M_iterator_of(__i, "__i"));
+    _M_check_allocators(__x);
+    const _Base_const_iterator __node = std::next(__i.base());
+    if (__node == __pos.base()) return;
+    this->_M_transfer_from_if(__x, [__node](_Base_const_iterator __j) { return __j == __node; });
+    _Base::splice_after(__pos.base(), __x._M_base(), __i.base());
+  }
+  void splice_after(const_iterator __pos, forward_list&& __x, const_iterator __i) noexcept {
+    splice_after(__pos, __x, __i);
+  }
+  void splice_after(const_iterator __pos, forward_list& __x, const_iterator __before, const_iterator __last) noexcept {
+    _M_check_insert_after(__pos, "std::forward_list::splice_after");
+    _TESSEL_DEBUG_VERIFY(__before._M_attached_to(&__x) && __last._M_attached_to(&__x), "std::forward_list::splice_after",
+                         _M_message(::__zarn_debug::__msg_splice_other)._M_sequence_of(__x, "__x")
+                             ._M_iterator_of(__before, "__before"));
+    _TESSEL_DEBUG_VERIFY(!__before._M_singular() && !__before._M_is_end() && __x._M_valid_range(__before.base(), __last.base()),
+                         "std::forward_list::splice_after",
+                         _M_message(::__zarn_debug::__msg_valid_range2)._M_sequence_of(__x, "__x")
+                             ._M_iterator_of(__before, "__before")._M_iterator_of(__last, "__last"));
+    if (&__x != this) {
+      _M_check_allocators(__x);
+      const _Base_const_iterator __f = std::next(__before.base()), __l = __last.base();
+      this->_M_transfer_from_if(__x, [__f, __l](_Base_const_iterator __j) -> bool {
+        for (_Base_const_iterator __k = __f; __k != __l; ++__k)
+          if (__k == __j) return true;
+        return false;
+      });
+    }
+    _Base::splice_after(__pos.base(), __x._M_base(), __before.base(), __last.base());
+  }
+  void splice_after(const_iterator __pos, forward_list&& __x, const_iterator __before, const_iterator __last) noexcept {
+    splice_after(__pos, __x, __before, __last);
+  }
+
+  __remove_return_type remove(const _Tp& __v) {
+    return remove_if([&__v](const _Tp& __x) { return __x == __v; });
+  }
+  // Removed elements wait in a side list until the end: __v may be one.
+  template <class _Pred>
+  __remove_return_type remove_if(_Pred __pred) {
+    _Base __dead(get_allocator());
+    size_type __n = 0;
+    for (_Base_iterator __prev = _Base::before_begin(); std::next(__prev) != _Base::end();) {
+      _Base_iterator __i = std::next(__prev);
+      if (__pred(*__i)) {
+        _M_invalidate_node(__i);
+        __dead.splice_after(__dead.before_begin(), _M_base(), __prev);
+        ++__n;
+      } else {
+        __prev = __i;
+      }
+    }
+    _TESSEL_DEBUG_FWD_COUNT(__n);
+  }
+  __remove_return_type unique() { return unique(equal_to<_Tp>()); }
+  template <class _Pred>
+  __remove_return_type unique(_Pred __pred) {
+    _Base __dead(get_allocator());
+    size_type __n = 0;
+    if (!empty()) {
+      for (_Base_iterator __prev = _Base::begin(); std::next(__prev) != _Base::end();) {
+        _Base_iterator __i = std::next(__prev);
+        if (__pred(*__prev, *__i)) {
+          _M_invalidate_node(__i);
+          __dead.splice_after(__dead.before_begin(), _M_base(), __prev);
+          ++__n;
+        } else {
+          __prev = __i;
+        }
+      }
+    }
+    _TESSEL_DEBUG_FWD_COUNT(__n);
+  }
+
+  void merge(forward_list& __x) { merge(__x, less<_Tp>()); }
+  void merge(forward_list&& __x) { merge(__x, less<_Tp>()); }
+  template <class _Compare>
+  void merge(forward_list& __x, _Compare __comp) {
+    if (&__x == this) return;
+    _M_check_allocators(__x);
+    const _Base_const_iterator __bb = __x._Base::before_begin(), __xend = __x._Base::end();
+    this->_M_transfer_from_if(__x, [__bb, __xend](_Base_const_iterator __i) { return __i != __bb && __i != __xend; });
+    _Base::merge(__x._M_base(), __comp);
+  }
+  template <class _Compare>
+  void merge(forward_list&& __x, _Compare __comp) {
+    merge(__x, __comp);
+  }
+  using _Base::reverse;
+  using _Base::sort;
+
+  friend void swap(forward_list& __x, forward_list& __y) noexcept { __x.swap(__y); }
+
+  _Base& _M_base() noexcept { return *this; }
+  const _Base& _M_base() const noexcept { return *this; }
+
+  static bool _S_is_before_begin(const forward_list& __s, const _Base_const_iterator& __i) noexcept {
+    return __i == __s._Base::cbefore_begin();
+  }
+  // __last is reached from __first without passing the end.
+  bool _M_valid_range(_Base_const_iterator __first, const _Base_const_iterator& __last) const noexcept {
+    const _Base_const_iterator __end = _Base::end();
+    for (; __first != __last; ++__first)
+      if (__first == __end) return false;
+    return true;
+  }
+  // Swaps and moves: the before-begin iterators stay with the list object
+  // (the past-the-end one is tied to no list).
+  void _M_invalidate_end() const {
+    const _Base_const_iterator __bb = _Base::before_begin();
+    this->_M_invalidate_if([__bb](_Base_const_iterator __i) { return __i == __bb; });
+  }
+
+ private:
+  void _M_invalidate_node(_Base_const_iterator __node) const {
+    this->_M_invalidate_if([__node](_Base_const_iterator __i) { return __i == __node; });
+  }
+  // Every iterator but the before-begin and past-the-end ones.
+  void _M_invalidate_elements() const {
+    const _Base_const_iterator __bb = _Base::before_begin(), __end = _Base::end();
+    this->_M_invalidate_if([__bb, __end](_Base_const_iterator __i) { return __i != __bb && __i != __end; });
+  }
+  void _M_trim(size_type __n) const {
+    _Base_const_iterator __i = _Base::begin();
+    const _Base_const_iterator __end = _Base::end();
+    for (size_type __k = 0; __k < __n && __i != __end; ++__k) ++__i;
+    for (; __i != __end; ++__i) _M_invalidate_node(__i);
+  }
+  void _M_check_insert_after(const const_iterator& __pos, const char* __func) const {
+    __zarn_debug::__check_insert(__pos, *this, __func);
+    _TESSEL_DEBUG_VERIFY(!__pos._M_is_end(), __func,
+                         _M_message(::__zarn_debug::__msg_insert_after_end)._M_sequence_of(*this, "this")
+                             ._M_iterator_of(__pos, "__pos"));
+  }
+  void _M_check_erase_after(const const_iterator& __pos) const {
+    _TESSEL_DEBUG_VERIFY(__pos._M_attached_to(this) || __pos._M_singular(), "std::forward_list::erase_after",
+                         _M_message(::__zarn_debug::__msg_erase_different)._M_sequence_of(*this, "this")
+                             ._M_iterator_of(__pos, "__pos"));
+    _TESSEL_DEBUG_VERIFY(!__pos._M_singular() && !__pos._M_is_end() &&
+                             std::next(__pos.base()) != _Base_const_iterator(_Base::end()),
+                         "std::forward_list::erase_after",
+                         _M_message(::__zarn_debug::__msg_erase_after_bad)._M_sequence_of(*this, "this")
+                             ._M_iterator_of(__pos, "__pos"));
+  }
+  void _M_check_allocators(const forward_list& __x) const {
+    _TESSEL_DEBUG_VERIFY(get_allocator() == __x.get_allocator(), "std::forward_list::splice_after",
+                         _M_message(::__zarn_debug::__msg_splice_alloc)._M_sequence_of(*this, "this")
+                             ._M_sequence_of(__x, "__x"));
+  }
+};
+#undef _TESSEL_DEBUG_FWD_COUNT
+
+#if __cplusplus > 201703L
+template <class _Tp, class _Alloc, class _Up>
+typename forward_list<_Tp, _Alloc>::size_type erase(forward_list<_Tp, _Alloc>& __c, const _Up& __v) {
+  return __c.remove_if([&__v](const _Tp& __x) { return __x == __v; });
+}
+template <class _Tp, class _Alloc, class _Pred>
+typename forward_list<_Tp, _Alloc>::size_type erase_if(forward_list<_Tp, _Alloc>& __c, _Pred __pred) {
+  return __c.remove_if(__pred);
+}
+#endif
+
+#if __cplusplus >= 201703L
+template <class _Iter, class _Alloc = allocator<typename iterator_traits<_Iter>::value_type>,
+          class = enable_if_t<__has_category<_Iter, input_iterator_tag>::value>,
+          class = enable_if_t<__is_allocator<_Alloc>::value>>
+forward_list(_Iter, _Iter, _Alloc = _Alloc()) -> forward_list<typename iterator_traits<_Iter>::value_type, _Alloc>;
+#endif
+
+}  // namespace __debug
+
+#if __cplusplus >= 201703L
+namespace pmr {
+template <class _Tp>
+using forward_list = std::forward_list<_Tp, polymorphic_allocator<_Tp>>;
+}  // namespace pmr
+#endif
+
+}  // namespace std
+
+#endif
