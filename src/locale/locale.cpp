@@ -9,6 +9,7 @@
 #include "locale/collate_shims.h"
 #include "locale/locale_core.h"
 #include "locale/punct_shims.h"
+#include "locale/time_shims.h"
 #include "support/concurrency/threads.h"
 
 namespace __zarn_cxx {
@@ -37,6 +38,10 @@ extern std::locale::id cow_moneypunct_char_id __asm__("_ZNSt10moneypunctIcLb0EE2
 extern std::locale::id cow_moneypunct_char_intl_id __asm__("_ZNSt10moneypunctIcLb1EE2idE");
 extern std::locale::id cow_moneypunct_wchar_id __asm__("_ZNSt10moneypunctIwLb0EE2idE");
 extern std::locale::id cow_moneypunct_wchar_intl_id __asm__("_ZNSt10moneypunctIwLb1EE2idE");
+extern std::locale::id cow_time_get_char_id __asm__(
+    "_ZNSt8time_getIcSt19istreambuf_iteratorIcSt11char_traitsIcEEE2idE");
+extern std::locale::id cow_time_get_wchar_id __asm__(
+    "_ZNSt8time_getIwSt19istreambuf_iteratorIwSt11char_traitsIwEEE2idE");
 
 namespace {
 const std::locale::id* const ctype_ids[] = {
@@ -57,7 +62,10 @@ const std::locale::id* const numeric_ids[] = {
     nullptr};
 const std::locale::id* const collate_ids[] = {&std::collate<char>::id,
                                               &std::collate<wchar_t>::id, nullptr};
-const std::locale::id* const time_ids[] = {nullptr};
+const std::locale::id* const time_ids[] = {
+    &std::__timepunct<char>::id,    &std::time_get<char>::id,    &std::time_put<char>::id,
+    &std::__timepunct<wchar_t>::id, &std::time_get<wchar_t>::id, &std::time_put<wchar_t>::id,
+    nullptr};
 const std::locale::id* const monetary_ids[] = {
     &std::moneypunct<char, false>::id, &std::moneypunct<char, true>::id,
     &std::moneypunct<wchar_t, false>::id, &std::moneypunct<wchar_t, true>::id, nullptr};
@@ -76,11 +84,13 @@ const std::locale::id* const* const __locale_core::facet_ids_by_category[6] = {
 const std::locale::id* const __locale_core::twin_facet_ids[][2] = {
     {&cow_numpunct_char_id, &std::numpunct<char>::id},
     {&cow_collate_char_id, &std::collate<char>::id},
+    {&cow_time_get_char_id, &std::time_get<char>::id},
     {&cow_moneypunct_char_id, &std::moneypunct<char, false>::id},
     {&cow_moneypunct_char_intl_id, &std::moneypunct<char, true>::id},
     {&cow_messages_char_id, &std::messages<char>::id},
     {&cow_numpunct_wchar_id, &std::numpunct<wchar_t>::id},
     {&cow_collate_wchar_id, &std::collate<wchar_t>::id},
+    {&cow_time_get_wchar_id, &std::time_get<wchar_t>::id},
     {&cow_moneypunct_wchar_id, &std::moneypunct<wchar_t, false>::id},
     {&cow_moneypunct_wchar_intl_id, &std::moneypunct<wchar_t, true>::id},
     {&cow_messages_wchar_id, &std::messages<wchar_t>::id},
@@ -102,6 +112,7 @@ const core::facet* __locale_core::make_old_abi_shim(const facet* f, const id* i)
   if (const facet* w = facet_shims::wrapped(f)) return w;
   if (const facet* s = facet_shims::cow_side::make_punct_shim(f, i)) return s;
   if (const facet* s = facet_shims::cow_side::make_collate_shim(f, i)) return s;
+  if (const facet* s = facet_shims::cow_side::make_time_shim(f, i)) return s;
   std::__throw_logic_error("cannot create shim for unknown locale::facet");
 }
 
@@ -109,6 +120,7 @@ const core::facet* __locale_core::make_new_abi_shim(const facet* f, const id* i)
   if (const facet* w = facet_shims::wrapped(f)) return w;
   if (const facet* s = facet_shims::sso_side::make_punct_shim(f, i)) return s;
   if (const facet* s = facet_shims::sso_side::make_collate_shim(f, i)) return s;
+  if (const facet* s = facet_shims::sso_side::make_time_shim(f, i)) return s;
   std::__throw_logic_error("cannot create shim for unknown locale::facet");
 }
 

@@ -68,6 +68,34 @@ static_object<std::__moneypunct_cache<char, false> > moneypunct_cache_char;
 static_object<std::__moneypunct_cache<char, true> > moneypunct_cache_char_intl;
 static_object<std::__moneypunct_cache<wchar_t, false> > moneypunct_cache_wchar;
 static_object<std::__moneypunct_cache<wchar_t, true> > moneypunct_cache_wchar_intl;
+static_object<std::__timepunct<char> > timepunct_char;
+static_object<std::__timepunct<wchar_t> > timepunct_wchar;
+static_object<std::__timepunct_cache<char> > timepunct_cache_char;
+static_object<std::__timepunct_cache<wchar_t> > timepunct_cache_wchar;
+static_object<std::time_get<char> > time_get_char;
+static_object<std::time_get<wchar_t> > time_get_wchar;
+static_object<std::time_put<char> > time_put_char;
+static_object<std::time_put<wchar_t> > time_put_wchar;
+std::__timepunct_cache<char>* classic_timepunct_char;
+std::__timepunct_cache<wchar_t>* classic_timepunct_wchar;
+
+// The classic time facets: __timepunct over its static cache, which it
+// fills with the "C" texts, then time_get and time_put.
+template <class _CharT>
+std::__timepunct_cache<_CharT>* classic_time(core::_Impl* impl,
+                                             static_object<std::__timepunct<_CharT> >& tp,
+                                             static_object<std::__timepunct_cache<_CharT> >& c,
+                                             static_object<std::time_get<_CharT> >& get,
+                                             static_object<std::time_put<_CharT> >& put) {
+  std::__timepunct_cache<_CharT>* cache = new (c.storage) std::__timepunct_cache<_CharT>(1);
+  core::install_facet(impl, &std::__timepunct<_CharT>::id,
+                      new (tp.storage) std::__timepunct<_CharT>(cache, 1));
+  core::install_facet(impl, &std::time_get<_CharT>::id,
+                      new (get.storage) std::time_get<_CharT>(1));
+  core::install_facet(impl, &std::time_put<_CharT>::id,
+                      new (put.storage) std::time_put<_CharT>(1));
+  return cache;
+}
 
 // A classic facet (reference flag 1) over its static cache, which it
 // fills with the "C" punctuation.
@@ -161,6 +189,9 @@ locale::_Impl::_Impl(size_t __refs)
       classic_punct(this, __zarn_cxx::moneypunct_char, __zarn_cxx::moneypunct_cache_char);
   core::classic_moneypunct_char_intl = classic_punct(
       this, __zarn_cxx::moneypunct_char_intl, __zarn_cxx::moneypunct_cache_char_intl);
+  __zarn_cxx::classic_timepunct_char =
+      classic_time(this, __zarn_cxx::timepunct_char, __zarn_cxx::timepunct_cache_char,
+                   __zarn_cxx::time_get_char, __zarn_cxx::time_put_char);
   _M_install_facet(&std::messages<char>::id,
                    new (__zarn_cxx::messages_char.storage) std::messages<char>(1));
   _M_install_facet(&std::ctype<wchar_t>::id,
@@ -178,6 +209,9 @@ locale::_Impl::_Impl(size_t __refs)
       classic_punct(this, __zarn_cxx::moneypunct_wchar, __zarn_cxx::moneypunct_cache_wchar);
   core::classic_moneypunct_wchar_intl = classic_punct(
       this, __zarn_cxx::moneypunct_wchar_intl, __zarn_cxx::moneypunct_cache_wchar_intl);
+  __zarn_cxx::classic_timepunct_wchar =
+      classic_time(this, __zarn_cxx::timepunct_wchar, __zarn_cxx::timepunct_cache_wchar,
+                   __zarn_cxx::time_get_wchar, __zarn_cxx::time_put_wchar);
   _M_install_facet(&std::messages<wchar_t>::id,
                    new (__zarn_cxx::messages_wchar.storage) std::messages<wchar_t>(1));
   _M_install_facet(&codecvt_char16::id, new (codecvt_char16_storage) codecvt_char16(1));
@@ -197,6 +231,9 @@ locale::_Impl::_Impl(size_t __refs)
                             core::classic_moneypunct_wchar);
   core::store_classic_cache(this, std::moneypunct<wchar_t, true>::id,
                             core::classic_moneypunct_wchar_intl);
+  core::store_classic_cache(this, std::__timepunct<char>::id, __zarn_cxx::classic_timepunct_char);
+  core::store_classic_cache(this, std::__timepunct<wchar_t>::id,
+                            __zarn_cxx::classic_timepunct_wchar);
 }
 
 locale::_Impl::_Impl(const char* __s, size_t __refs)
@@ -279,6 +316,9 @@ locale::_Impl::_Impl(const char* __s, size_t __refs)
     install_owned(this, new std::collate<char>(__cloc));
     install_owned(this, new std::moneypunct<char, false>(__cloc, 0));
     install_owned(this, new std::moneypunct<char, true>(__cloc, 0));
+    install_owned(this, new std::__timepunct<char>(__cloc, __s));
+    install_owned(this, new std::time_get<char>);
+    install_owned(this, new std::time_put<char>);
     install_owned(this, new std::messages<char>(__cloc, __s));
     {
       std::ctype<wchar_t>* __f = new std::ctype<wchar_t>(__cloc, 0);
@@ -296,6 +336,9 @@ locale::_Impl::_Impl(const char* __s, size_t __refs)
     install_owned(this, new std::collate<wchar_t>(__cloc));
     install_owned(this, new std::moneypunct<wchar_t, false>(__clocm, __mon));
     install_owned(this, new std::moneypunct<wchar_t, true>(__clocm, __mon));
+    install_owned(this, new std::__timepunct<wchar_t>(__cloc, __s));
+    install_owned(this, new std::time_get<wchar_t>);
+    install_owned(this, new std::time_put<wchar_t>);
     install_owned(this, new std::messages<wchar_t>(__cloc, __s));
     install_owned(this, new codecvt_char16(0));
     install_owned(this, new codecvt_char32(0));
