@@ -259,6 +259,18 @@ class num_get : public locale::facet {
   iter_type _M_extract_int(iter_type, iter_type, ios_base&, ios_base::iostate&,
                            _ValueT&) const;
 
+  // The three floating do_get overloads: extract, convert, note the end.
+  template <class _ValueT>
+  iter_type _M_get_float(iter_type __beg, iter_type __end, ios_base& __io,
+                         ios_base::iostate& __err, _ValueT& __v) const {
+    string __xtrc;
+    __xtrc.reserve(32);
+    __beg = _M_extract_float(__beg, __end, __io, __err, __xtrc);
+    __convert_to_v(__xtrc.c_str(), __v, __err, _S_get_c_locale());
+    if (__beg == __end) __err |= ios_base::eofbit;
+    return __beg;
+  }
+
   virtual iter_type do_get(iter_type, iter_type, ios_base&, ios_base::iostate&, bool&) const;
   virtual iter_type do_get(iter_type __beg, iter_type __end, ios_base& __io,
                            ios_base::iostate& __err, long& __v) const {
@@ -581,34 +593,19 @@ _InIter num_get<_CharT, _InIter>::do_get(_InIter __beg, _InIter __end, ios_base&
 template <class _CharT, class _InIter>
 _InIter num_get<_CharT, _InIter>::do_get(_InIter __beg, _InIter __end, ios_base& __io,
                                          ios_base::iostate& __err, float& __v) const {
-  string __xtrc;
-  __xtrc.reserve(32);
-  __beg = _M_extract_float(__beg, __end, __io, __err, __xtrc);
-  __convert_to_v(__xtrc.c_str(), __v, __err, _S_get_c_locale());
-  if (__beg == __end) __err |= ios_base::eofbit;
-  return __beg;
+  return _M_get_float(__beg, __end, __io, __err, __v);
 }
 
 template <class _CharT, class _InIter>
 _InIter num_get<_CharT, _InIter>::do_get(_InIter __beg, _InIter __end, ios_base& __io,
                                          ios_base::iostate& __err, double& __v) const {
-  string __xtrc;
-  __xtrc.reserve(32);
-  __beg = _M_extract_float(__beg, __end, __io, __err, __xtrc);
-  __convert_to_v(__xtrc.c_str(), __v, __err, _S_get_c_locale());
-  if (__beg == __end) __err |= ios_base::eofbit;
-  return __beg;
+  return _M_get_float(__beg, __end, __io, __err, __v);
 }
 
 template <class _CharT, class _InIter>
 _InIter num_get<_CharT, _InIter>::do_get(_InIter __beg, _InIter __end, ios_base& __io,
                                          ios_base::iostate& __err, long double& __v) const {
-  string __xtrc;
-  __xtrc.reserve(32);
-  __beg = _M_extract_float(__beg, __end, __io, __err, __xtrc);
-  __convert_to_v(__xtrc.c_str(), __v, __err, _S_get_c_locale());
-  if (__beg == __end) __err |= ios_base::eofbit;
-  return __beg;
+  return _M_get_float(__beg, __end, __io, __err, __v);
 }
 
 template <class _CharT, class _InIter>
