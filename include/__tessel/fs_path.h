@@ -17,6 +17,7 @@
 #include <__tessel/string_hash.h>
 #include <cstddef>
 #include <cstdint>
+#include <iomanip>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -582,6 +583,13 @@ class path {
   friend struct _Parser;
   friend class iterator;
   friend size_t hash_value(const path& __p) noexcept;
+
+  // Written quoted, so that a path with spaces or quotes stays one item.
+  template <class _Ch, class _Tr>
+  friend basic_ostream<_Ch, _Tr>& operator<<(basic_ostream<_Ch, _Tr>& __os, const path& __p) {
+    __os << std::quoted(__p.string<_Ch, _Tr>());
+    return __os;
+  }
 
   string_type _M_pathname;
   _List _M_cmpts;

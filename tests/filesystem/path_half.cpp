@@ -4,6 +4,8 @@
 #include <errno.h>
 #include <filesystem>
 #include <iterator>
+#include <ostream>
+#include <streambuf>
 #include <locale>
 #include <new>
 #include <string.h>
@@ -502,6 +504,45 @@ void locale_conversion() {
 
 }  // namespace
 
+// Paths go out quoted, escapes and all, in either character type.
+// Collects what is written, one character at a time. Local to each half:
+// its string differs between them.
+template <class C>
+struct sink_buf : std::basic_streambuf<C> {
+  typedef std::char_traits<C> traits;
+  std::basic_string<C> text;
+  typename traits::int_type overflow(typename traits::int_type c) override {
+    if (!traits::eq_int_type(c, traits::eof())) text.push_back(traits::to_char_type(c));
+    return traits::not_eof(c);
+  }
+};
+
+template <class C>
+std::basic_string<C> written(const path& p) {
+  sink_buf<C> buf;
+  std::basic_ostream<C> os(&buf);
+  os << p;
+  return buf.text;
+}
+
+void streams() {
+  struct Row {
+    const char* in;
+    const char* out;
+  } rows[] = {
+      {"", "\"\""},
+      {"/usr/lib", "\"/usr/lib\""},
+      {"a b/c d", "\"a b/c d\""},
+      {"say \"hi\"", "\"say \\\"hi\\\"\""},
+      {"back\\slash/", "\"back\\\\slash/\""},
+  };
+  for (const Row& r : rows) {
+    const path p(r.in);
+    CHECK_STR(written<char>(p).c_str(), r.out);
+    CHECK_AT(written<wchar_t>(p) == path(r.out).wstring(), r.in);
+  }
+}
+
 void run() {
   parsing();
   modifiers();
@@ -513,6 +554,7 @@ void run() {
   errors();
   conversions();
   locale_conversion();
+  streams();
 }
 
 }  // namespace ABI_HALF
