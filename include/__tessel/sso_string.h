@@ -41,6 +41,9 @@ _TESSEL_BEGIN_NAMESPACE_CXX11
 template <class _CharT, class _Traits, class _Alloc>
 class basic_string {
   typedef typename allocator_traits<_Alloc>::template rebind_alloc<_CharT> _Char_alloc_type;
+  // Hands its written length to the string when it moves.
+  template <class, class, class>
+  friend class basic_stringbuf;
   typedef allocator_traits<_Char_alloc_type> _Alloc_traits;
 
  public:
@@ -624,7 +627,9 @@ class basic_string {
   }
   basic_string& assign(size_type __n, _CharT __c) { return _M_replace_aux(size_type(0), this->size(), __n, __c); }
   basic_string& assign(initializer_list<_CharT> __l) { return this->assign(__l.begin(), __l.size()); }
-  template <class _InputIterator>
+  // The second parameter gives the library's exported instance (the string
+  // buffer's range assignment) its name.
+  template <class _InputIterator, class = void>
   basic_string& assign(_InputIterator __first, _InputIterator __last) {
     return this->replace(begin(), end(), __first, __last);
   }

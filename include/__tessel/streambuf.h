@@ -39,6 +39,13 @@ class basic_streambuf {
   friend class istreambuf_iterator<char_type, traits_type>;
   friend class ostreambuf_iterator<char_type, traits_type>;
   friend streamsize __copy_streambufs_eof<>(basic_streambuf*, basic_streambuf*, bool&);
+  // The string extractor and getline append runs of the get area.
+  template <class _CharT2, class _Traits2, class _Alloc>
+  friend basic_istream<_CharT2, _Traits2>& operator>>(basic_istream<_CharT2, _Traits2>&,
+                                                      basic_string<_CharT2, _Traits2, _Alloc>&);
+  template <class _CharT2, class _Traits2, class _Alloc>
+  friend basic_istream<_CharT2, _Traits2>& getline(basic_istream<_CharT2, _Traits2>&,
+                                                   basic_string<_CharT2, _Traits2, _Alloc>&, _CharT2);
 
   virtual ~basic_streambuf() {}
 

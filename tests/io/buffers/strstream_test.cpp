@@ -1,0 +1,175 @@
+// The character-array buffer: dynamic growth, freezing and handing over,
+// constant arrays, positioning, and the array bounds and ownership that
+// callers' arrays and allocation functions rely on.
+#include <limits.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <strstream>
+
+#include "check.h"
+
+namespace {
+
+typedef std::char_traits<char> T;
+
+struct probe : std::strstreambuf {
+  using std::strstreambuf::strstreambuf;
+  long room() const { return long(epptr() - pbase()); }
+  long gpos() const { return long(gptr() - eback()); }
+  long ppos() const { return long(pptr() - pbase()); }
+  char* get_start() const { return eback(); }
+  char* get_end() const { return egptr(); }
+};
+
+long put(std::streambuf& b, const char* s) {
+  long n = 0;
+  for (; *s; ++s, ++n)
+    if (T::eq_int_type(b.sputc(*s), T::eof())) break;
+  return n;
+}
+
+// Allocation functions that count, and fail on request.
+int allocs, frees, fail_next;
+void* counted_alloc(size_t n) {
+  if (fail_next > 0) {
+    --fail_next;
+    return nullptr;
+  }
+  ++allocs;
+  return malloc(n);
+}
+void counted_free(void* p) {
+  ++frees;
+  free(p);
+}
+
+void dynamic_growth() {
+  probe b;
+  CHECK(b.room() == 16 && b.pcount() == 0);
+  CHECK(put(b, "0123456789abcdefg") == 17);
+  CHECK(b.room() == 32 && b.pcount() == 17);
+  CHECK(b.sgetc() == '0');  // what was written is readable
+  char* s = b.str();
+  CHECK(strncmp(s, "0123456789abcdefg", 17) == 0);
+  // Frozen: fills the array, then refuses.
+  CHECK(put(b, "ABCDEFGHIJKLMNOPQRS") == 15 && b.pcount() == 32);
+  b.freeze(false);
+  CHECK(put(b, "T") == 1 && b.room() == 64);
+  CHECK(memcmp(b.str(), "0123456789abcdefgABCDEFGHIJKLMNOT", 33) == 0);
+  b.freeze(false);  // the destructor frees it
+}
+
+void ownership() {
+  allocs = frees = fail_next = 0;
+  {
+    probe b(counted_alloc, counted_free);
+    put(b, "0123456789abcdefXYZ");  // one growth: two arrays, one freed
+    CHECK(allocs == 2 && frees == 1);
+  }
+  CHECK(frees == 2);
+  char* kept;
+  {
+    probe b(counted_alloc, counted_free);
+    put(b, "abc");
+    kept = b.str();
+  }
+  CHECK(allocs == 3 && frees == 2 && memcmp(kept, "abc", 3) == 0);  // handed over
+  counted_free(kept);
+
+  // The first allocation fails: no areas, and writing still works once an
+  // allocation succeeds; the array is neither lost nor leaked.
+  allocs = frees = 0;
+  fail_next = 1;
+  {
+    probe b(counted_alloc, counted_free);
+    CHECK(b.pcount() == 0 && b.room() == 0 && T::eq_int_type(b.sgetc(), T::eof()));
+    CHECK(put(b, "xy") == 2 && allocs == 2 && frees == 1);
+    CHECK(b.str() != nullptr && memcmp(b.str(), "xy", 2) == 0 && b.sgetc() == 'x');
+    b.freeze(false);
+  }
+  CHECK(allocs == frees);
+
+  // A failing growth leaves the areas as they were.
+  allocs = frees = 0;
+  {
+    probe b(counted_alloc, counted_free);
+    put(b, "0123456789abcdef");
+    fail_next = 1;
+    CHECK(T::eq_int_type(b.sputc('!'), T::eof()) && b.room() == 16 && b.pcount() == 16);
+    CHECK(b.sputc('!') == '!' && b.room() == 32);
+  }
+  CHECK(allocs == frees);
+}
+
+void caller_arrays() {
+  // The put area ends with the array also when it starts inside it.
+  struct {
+    char arr[8];
+    char canary[8];
+  } mem;
+  memcpy(mem.arr, "abc", 4);
+  memset(mem.canary, '#', sizeof mem.canary);
+  probe app(mem.arr, 8, mem.arr + 3);
+  CHECK(put(app, "defghijk") == 5 && memcmp(mem.arr, "abcdefgh", 8) == 0);
+  CHECK(mem.canary[0] == '#' && mem.canary[7] == '#');
+  CHECK(app.get_end() == mem.arr + 3 && app.sgetc() == 'a');
+
+  // Counted by strlen, unbounded, or exact.
+  const char text[] = "hello";
+  probe z(text, 0);
+  CHECK(z.in_avail() == 5);
+  probe unbounded(const_cast<char*>(text), -1, nullptr);
+  CHECK(unbounded.in_avail() == INT_MAX);
+  probe two(text, 2);
+  CHECK(two.in_avail() == 2 && two.room() == 0 && T::eq_int_type(two.sputc('x'), T::eof()));
+
+  // A constant array: stepping back over the same character only.
+  probe c(text, 0);
+  c.sbumpc();
+  CHECK(T::eq_int_type(c.sputbackc('x'), T::eof()) && c.sputbackc('h') == 'h' && c.gpos() == 0);
+  CHECK(T::eq_int_type(c.sungetc(), T::eof()));
+  char buf[] = "hello";
+  probe w(buf, 5, nullptr);
+  w.sbumpc();
+  CHECK(w.sputbackc('j') == 'j' && buf[0] == 'j');
+  CHECK(w.pubsetbuf(nullptr, 0) == &w && w.in_avail() == 5);
+  probe none(static_cast<char*>(nullptr), 4, nullptr);
+  CHECK(none.in_avail() == 0 && T::eq_int_type(none.sputc('x'), T::eof()));
+  signed char sbuf[4] = {1, 2, 3, 4};
+  unsigned char ubuf[4] = {5, 6, 7, 8};
+  probe sb(sbuf, 4), ub(ubuf, 4, ubuf + 2);
+  CHECK(sb.in_avail() == 4 && ub.in_avail() == 2 && ub.sputc('z') == 'z' && ubuf[2] == 'z');
+}
+
+void positions() {
+  typedef std::strstreambuf::pos_type pos;
+  char buf[10];
+  memcpy(buf, "0123456789", 10);
+  probe b(buf, 10, buf);
+  put(b, "abcd");
+  // The result is the origin of the direction, not the new position.
+  CHECK(b.pubseekoff(3, std::ios_base::beg, std::ios_base::in) == pos(0) && b.gpos() == 3);
+  CHECK(b.sgetc() == 'd');
+  CHECK(b.pubseekoff(0, std::ios_base::cur, std::ios_base::out) == pos(4));
+  CHECK(b.pubseekoff(-2, std::ios_base::end, std::ios_base::out) == pos(10) && b.ppos() == 8);
+  CHECK(b.pubseekoff(1, std::ios_base::cur, std::ios_base::in | std::ios_base::out) == pos(3) && b.gpos() == 4);
+  CHECK(b.pubseekoff(11, std::ios_base::beg, std::ios_base::in) == pos(-1) && b.gpos() == 4);
+  CHECK(b.pubseekoff(-1, std::ios_base::beg, std::ios_base::out) == pos(-1) && b.ppos() == 8);
+  CHECK(b.pubseekpos(2, std::ios_base::in | std::ios_base::out) == pos(0) && b.gpos() == 2 && b.ppos() == 2);
+  CHECK(b.pubseekoff(0, std::ios_base::beg, std::ios_base::openmode(0)) == pos(-1));
+  const char text[] = "abc";
+  probe r(text, 0);
+  CHECK(r.pubseekoff(0, std::ios_base::beg, std::ios_base::out) == pos(-1));
+  CHECK(r.pubseekoff(0, std::ios_base::end, std::ios_base::in) == pos(3) && r.gpos() == 3);
+}
+
+}  // namespace
+
+int main() {
+  dynamic_growth();
+  ownership();
+  caller_arrays();
+  positions();
+  return check::report();
+}
