@@ -47,6 +47,16 @@ template <class C, bool Intl>
 void fill_moneypunct_cache(const std::locale::facet* f, std::__moneypunct_cache<C, Intl>* c);
 }  // namespace sso_side
 
+// For the units built once per string ABI: the side this pass builds,
+// and the other one.
+#if _TESSEL_USE_CXX11_ABI
+#define THIS_SIDE sso_side
+namespace other_side = cow_side;
+#else
+#define THIS_SIDE cow_side
+namespace other_side = sso_side;
+#endif
+
 }  // namespace facet_shims
 }  // namespace __zarn_cxx
 

@@ -7,14 +7,6 @@
 namespace __zarn_cxx {
 namespace facet_shims {
 
-#if _TESSEL_USE_CXX11_ABI
-#define THIS_SIDE sso_side
-namespace other_side = cow_side;
-#else
-#define THIS_SIDE cow_side
-namespace other_side = sso_side;
-#endif
-
 namespace {
 
 template <class C>
