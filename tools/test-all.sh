@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
-jobs=$(nproc)
+jobs=${TESSEL_JOBS:-$(nproc)}  # shared machines set a lower count
 for preset in native aarch64 native-asan; do
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
