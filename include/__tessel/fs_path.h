@@ -590,6 +590,15 @@ class path {
     __os << std::quoted(__p.string<_Ch, _Tr>());
     return __os;
   }
+  // Read back the same way: a quoted text, or a plain word. The path is
+  // assigned only after a successful read, so a failed one leaves it as it
+  // was.
+  template <class _Ch, class _Tr>
+  friend basic_istream<_Ch, _Tr>& operator>>(basic_istream<_Ch, _Tr>& __is, path& __p) {
+    basic_string<_Ch, _Tr> __tmp;
+    if (__is >> std::quoted(__tmp)) __p = __tmp;
+    return __is;
+  }
 
   string_type _M_pathname;
   _List _M_cmpts;

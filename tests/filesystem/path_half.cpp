@@ -3,10 +3,10 @@
 
 #include <errno.h>
 #include <filesystem>
+#include <istream>
 #include <iterator>
-#include <ostream>
-#include <streambuf>
 #include <locale>
+#include <ostream>
 #include <new>
 #include <string.h>
 #include <string>
@@ -15,6 +15,7 @@
 #include "alloc_log.h"
 #include "check.h"
 #include "path.h"
+#include "stream_fixtures.h"
 
 namespace ABI_HALF {
 namespace {
@@ -502,46 +503,109 @@ void locale_conversion() {
   CHECK_EQ(thrown, 3);
 }
 
-}  // namespace
-
-// Paths go out quoted, escapes and all, in either character type.
-// Collects what is written, one character at a time. Local to each half:
-// its string differs between them.
+// Paths go out quoted, escapes and all, and come back as they were, in
+// either character type and under every area size.
 template <class C>
-struct sink_buf : std::basic_streambuf<C> {
-  typedef std::char_traits<C> traits;
-  std::basic_string<C> text;
-  typename traits::int_type overflow(typename traits::int_type c) override {
-    if (!traits::eq_int_type(c, traits::eof())) text.push_back(traits::to_char_type(c));
-    return traits::not_eof(c);
-  }
-};
-
-template <class C>
-std::basic_string<C> written(const path& p) {
-  sink_buf<C> buf;
-  std::basic_ostream<C> os(&buf);
-  os << p;
-  return buf.text;
-}
-
-void streams() {
+void stream_round_trips() {
+  using fixtures::widen_ascii;
   struct Row {
     const char* in;
     const char* out;
-  } rows[] = {
+  } const rows[] = {
       {"", "\"\""},
       {"/usr/lib", "\"/usr/lib\""},
       {"a b/c d", "\"a b/c d\""},
       {"say \"hi\"", "\"say \\\"hi\\\"\""},
       {"back\\slash/", "\"back\\\\slash/\""},
+      {"//x/\"/", "\"//x/\\\"/\""},
   };
-  for (const Row& r : rows) {
-    const path p(r.in);
-    CHECK_STR(written<char>(p).c_str(), r.out);
-    CHECK_AT(written<wchar_t>(p) == path(r.out).wstring(), r.in);
+  for (size_t area : fixtures::area_sizes) {
+    for (const Row& r : rows) {
+      const std::string label = std::string(ABI_HALF_NAME " ") + (sizeof(C) == 1 ? "char" : "wchar_t") + " area " +
+                                std::to_string(area) + ": " + r.in;
+      fixtures::chunked_buf<C> out(std::basic_string<C>(), area);
+      std::basic_ostream<C> os(&out);
+      os << path(r.in);
+      CHECK_AT(out.sink() == widen_ascii<C>(r.out), label.c_str());
+      // Read back with another word behind it: the closing quote ends it.
+      fixtures::chunked_buf<C> in(out.sink() + widen_ascii<C>(" next"), area);
+      std::basic_istream<C> is(&in);
+      path p("old/path");
+      std::basic_string<C> rest;
+      is >> p >> rest;
+      CHECK_AT(p.native() == r.in && shape(p) == shape(path(r.in)) && rest == widen_ascii<C>("next"),
+               label.c_str());
+    }
   }
 }
+
+// What is read when the text is not one whole quoted path: a plain word,
+// or nothing, and then the path is left as it was.
+template <class C>
+void stream_reads() {
+  typedef std::ios_base ios;
+  struct Row {
+    const char* what;
+    const char* text;
+    const char* want;
+    ios::iostate state;
+  } const rows[] = {
+      {"plain word", "  plain/word rest", "plain/word", ios::goodbit},
+      {"word at the end", "a/b", "a/b", ios::eofbit},
+      {"quoted empty", "\"\" x", "", ios::goodbit},
+      {"nothing", "", "old/path", ios::eofbit | ios::failbit},
+      {"white space only", " \t\n ", "old/path", ios::eofbit | ios::failbit},
+      {"unterminated quote", "\"a b", "old/path", ios::eofbit | ios::failbit},
+      {"escape at the end", "\"a\\", "old/path", ios::eofbit | ios::failbit},
+  };
+  for (size_t area : fixtures::area_sizes) {
+    for (const Row& r : rows) {
+      const std::string label = std::string(ABI_HALF_NAME " ") + (sizeof(C) == 1 ? "char" : "wchar_t") + " area " +
+                                std::to_string(area) + ": " + r.what;
+      fixtures::chunked_buf<C> in(fixtures::widen_ascii<C>(r.text), area);
+      std::basic_istream<C> is(&in);
+      path p("old/path");
+      is >> p;
+      CHECK_AT(p.native() == r.want && consistent(p) && is.rdstate() == r.state, label.c_str());
+    }
+  }
+}
+
+void streams() {
+  stream_round_trips<char>();
+  stream_round_trips<wchar_t>();
+  stream_reads<char>();
+  stream_reads<wchar_t>();
+
+  // Wide text is the path's characters converted; text that does not
+  // convert throws and leaves the path alone.
+  fixtures::chunked_buf<wchar_t> out(std::wstring(), 7);
+  std::wostream os(&out);
+  const path cafe("caf\xc3\xa9/\xe2\x82\xac");
+  os << cafe;
+  CHECK(out.sink() == L"\"caf\u00e9/\u20ac\"");
+  fixtures::chunked_buf<wchar_t> in(out.sink(), 7);
+  std::wistream is(&in);
+  path p;
+  is >> p;
+  CHECK(p == cafe && p.native() == cafe.native());
+
+  std::wstring lone = L"\"a";
+  lone += wchar_t(0xD800);
+  lone += L"\"";
+  fixtures::chunked_buf<wchar_t> bad(lone, 7);
+  std::wistream bs(&bad);
+  path q("kept");
+  bool thrown = false;
+  try {
+    bs >> q;
+  } catch (const std::filesystem::filesystem_error& e) {
+    thrown = e.code().value() == EILSEQ;
+  }
+  CHECK(thrown && q.native() == "kept");
+}
+
+}  // namespace
 
 void run() {
   parsing();

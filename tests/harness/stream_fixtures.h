@@ -7,14 +7,21 @@
 // Putback steps back through the source. Every virtual call is logged in
 // calls() ("underflow uflow overflow ..."), which makes it the call-order
 // spy too; throw_from() makes a chosen virtual throw fixture_error.
+//
+// It holds no string: a program that has both string families (HALVES)
+// instantiates chunked_buf<C> once, so its layout and the bodies that do
+// not name a string must not depend on the string ABI. What takes or gives
+// a string (the constructor, sink(), calls()) is mangled per family.
 #ifndef TESSEL_TEST_STREAM_FIXTURES_H
 #define TESSEL_TEST_STREAM_FIXTURES_H
 
 #include <stddef.h>
+#include <string.h>
 
 #include <exception>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 namespace fixtures {
 
@@ -53,7 +60,7 @@ class chunked_buf : public std::basic_streambuf<C> {
 
   // sink_limit: the sink refuses characters beyond this many.
   chunked_buf(const std::basic_string<C>& source, size_t area, size_t sink_limit = size_t(-1))
-      : source_(source), area_(area), sink_limit_(sink_limit), next_(0), throw_mask_(0), sync_result_(0) {
+      : source_(source.begin(), source.end()), area_(area), sink_limit_(sink_limit), next_(0), throw_mask_(0), sync_result_(0) {
     gbuf_ = new C[area ? area : 1];
     pbuf_ = new C[area ? area : 1];
     if (area_) this->setp(pbuf_, pbuf_ + area_);
@@ -66,18 +73,27 @@ class chunked_buf : public std::basic_streambuf<C> {
   chunked_buf& operator=(const chunked_buf&) = delete;
 
   // What reached the sink, pending put-area characters included.
-  std::basic_string<C> sink() const { return sink_ + std::basic_string<C>(this->pbase(), this->pptr()); }
-  const std::string& calls() const { return calls_; }
+  std::basic_string<C> sink() const {
+    std::basic_string<C> r(sink_.begin(), sink_.end());
+    r.append(this->pbase(), this->pptr());
+    return r;
+  }
+  std::string calls() const { return std::string(calls_.begin(), calls_.end()); }
   void clear_calls() { calls_.clear(); }
   // The read position in the source.
   size_t position() const { return next_ - static_cast<size_t>(this->egptr() - this->gptr()); }
   void throw_from(int mask) { throw_mask_ = mask; }
   void sync_result(int r) { sync_result_ = r; }
+  // How many times the virtual op was called.
   int count(const char* op) const {
+    const size_t len = strlen(op);
     int n = 0;
-    const std::string word = std::string(op) + " ";
-    for (size_t at = 0; (at = calls_.find(word, at)) != std::string::npos; at += word.size())
-      if (at == 0 || calls_[at - 1] == ' ') ++n;
+    for (size_t at = 0; at + len < calls_.size();) {
+      const size_t end = at + len;
+      if (memcmp(&calls_[at], op, len) == 0 && calls_[end] == ' ') ++n;
+      while (at < calls_.size() && calls_[at] != ' ') ++at;  // the next word
+      ++at;
+    }
     return n;
   }
 
@@ -154,7 +170,7 @@ class chunked_buf : public std::basic_streambuf<C> {
     if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
     if (!area_) {
       if (sink_.size() >= sink_limit_) return traits_type::eof();
-      sink_ += traits_type::to_char_type(c);
+      sink_.push_back(traits_type::to_char_type(c));
       return c;
     }
     *this->pptr() = traits_type::to_char_type(c);
@@ -164,8 +180,8 @@ class chunked_buf : public std::basic_streambuf<C> {
 
  private:
   void note(const char* op, int bit) {
-    calls_ += op;
-    calls_ += ' ';
+    calls_.insert(calls_.end(), op, op + strlen(op));
+    calls_.push_back(' ');
     if (throw_mask_ & bit) throw fixture_error();
   }
   // The get area becomes the source's characters from `from` on.
@@ -183,21 +199,21 @@ class chunked_buf : public std::basic_streambuf<C> {
     size_t n = static_cast<size_t>(this->pptr() - p);
     size_t room = sink_.size() < sink_limit_ ? sink_limit_ - sink_.size() : 0;
     const size_t take = n < room ? n : room;
-    sink_.append(p, take);
+    sink_.insert(sink_.end(), p, p + take);
     traits_type::move(pbuf_, p + take, n - take);
     this->setp(pbuf_, pbuf_ + area_);
     this->pbump(static_cast<int>(n - take));
     return take == n && this->pptr() < this->epptr();
   }
 
-  std::basic_string<C> source_;
-  std::basic_string<C> sink_;
+  std::vector<C> source_;
+  std::vector<C> sink_;
   size_t area_;
   size_t sink_limit_;
   size_t next_;  // source index just past the get area
   C* gbuf_;
   C* pbuf_;
-  std::string calls_;
+  std::vector<char> calls_;
   int throw_mask_;
   int sync_result_;
 };

@@ -12,13 +12,10 @@
 #include <streambuf>
 
 #include "check.h"
+#include "stream_fixtures.h"
 #include "stringbuf.h"
 
 namespace ABI_HALF {
-
-// The fixture holds a string, so each half needs its own: one class of the
-// same name in both halves would have two layouts.
-#include "stream_fixtures.h"
 namespace {
 
 template <class C>
