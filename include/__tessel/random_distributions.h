@@ -874,6 +874,15 @@ size_t __random_cum_index(const vector<_RealType>& __cum, _RealType __u) {
   return __lo;
 }
 
+// Whether n weights already sum to 1 but for rounding. Such weights are
+// kept as they are rather than divided by their sum again: parameters
+// written to a stream and read back then come back bit for bit.
+template <class _Real>
+inline bool __random_sums_to_one(_Real __sum, size_t __n) {
+  const _Real __tolerance = 2 * static_cast<_Real>(__n) * numeric_limits<_Real>::epsilon();
+  return __sum >= 1 - __tolerance && __sum <= 1 + __tolerance;
+}
+
 // Weights normalised to probabilities, with their running sums for the
 // search; no weights is the single value 0, all-zero weights are equal.
 template <class _IntType = int>
@@ -917,7 +926,8 @@ class discrete_distribution {
         for (double& __w : _M_prob) __w = 1.0;
         __sum = static_cast<double>(_M_prob.size());
       }
-      for (double& __w : _M_prob) __w /= __sum;
+      if (!__random_sums_to_one(__sum, _M_prob.size()))
+        for (double& __w : _M_prob) __w /= __sum;
       _M_cum.clear();
       _M_cum.reserve(_M_prob.size());
       double __run = 0;
@@ -1079,7 +1089,8 @@ class __piecewise_param {
       for (_RealType& __w : _M_d) __w = 1;
       __sum = _M_b.back() - _M_b.front();
     }
-    for (_RealType& __w : _M_d) __w /= __sum;
+    if (!__random_sums_to_one(__sum, _M_b.size()))
+      for (_RealType& __w : _M_d) __w /= __sum;
     _M_cum.clear();
     _RealType __run = 0;
     for (size_t __i = 0; __i + 1 < _M_b.size(); ++__i) _M_cum.push_back(__run += _M_area(__i));

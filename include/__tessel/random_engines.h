@@ -137,13 +137,13 @@ class linear_congruential_engine {
   template <class _CharT, class _Traits>
   friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
                                                     const linear_congruential_engine& __e) {
-    __random_io_state<basic_ostream<_CharT, _Traits>> __st(__os, __os);
+    __random_io_state<basic_ostream<_CharT, _Traits>> __st(__os);
     return __os << __e._M_x;
   }
   template <class _CharT, class _Traits>
   friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
                                                     linear_congruential_engine& __e) {
-    __random_io_state<basic_istream<_CharT, _Traits>> __st(__is, __is.flags() & ~__is.flags());
+    __random_io_state<basic_istream<_CharT, _Traits>> __st(__is, __is.skipws);
     result_type __x;
     if (__is >> __x) __e._M_x = __x;
     return __is;
@@ -231,8 +231,7 @@ class mersenne_twister_engine {
   }
 
   result_type operator()() {
-    if (_M_p >= __n) _M_twist();
-    _UIntType __z = _M_x[_M_p++];
+    _UIntType __z = _M_next_word();
     __z ^= (__z >> __u) & __d;
     __z ^= (__z << __s) & __b;
     __z ^= (__z << __t) & __c;
@@ -240,16 +239,13 @@ class mersenne_twister_engine {
     return __z & _S_mask;
   }
   void discard(unsigned long long __z) {
-    for (; __z != 0; --__z) {
-      if (_M_p >= __n) _M_twist();
-      ++_M_p;
-    }
+    for (; __z != 0; --__z) _M_next_word();
   }
 
+  // Equal states are the same last n words, wherever the ring starts.
   friend bool operator==(const mersenne_twister_engine& __x, const mersenne_twister_engine& __y) {
-    if (__x._M_p != __y._M_p) return false;
-    for (size_t __i = 0; __i < __n; ++__i)
-      if (__x._M_x[__i] != __y._M_x[__i]) return false;
+    for (size_t __back = __n; __back > 0; --__back)
+      if (__x._M_word_back(__back) != __y._M_word_back(__back)) return false;
     return true;
   }
   friend bool operator!=(const mersenne_twister_engine& __x, const mersenne_twister_engine& __y) {
@@ -260,7 +256,7 @@ class mersenne_twister_engine {
   template <class _CharT, class _Traits>
   friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
                                                     const mersenne_twister_engine& __e) {
-    __random_io_state<basic_ostream<_CharT, _Traits>> __st(__os, __os);
+    __random_io_state<basic_ostream<_CharT, _Traits>> __st(__os);
     const _CharT __space = __os.widen(' ');
     for (size_t __i = 0; __i < __n; ++__i) {
       if (__i) __os << __space;
@@ -271,7 +267,7 @@ class mersenne_twister_engine {
   template <class _CharT, class _Traits>
   friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
                                                     mersenne_twister_engine& __e) {
-    __random_io_state<basic_istream<_CharT, _Traits>> __st(__is, __is, __is.skipws);
+    __random_io_state<basic_istream<_CharT, _Traits>> __st(__is, __is.skipws);
     _UIntType __tmp[__n];
     for (size_t __i = 0; __i < __n; ++__i)
       if (!(__is >> __tmp[__i])) return __is;
@@ -289,18 +285,21 @@ class mersenne_twister_engine {
   _UIntType _M_word_back(size_t __back) const {
     return _M_x[(_M_p + __n - __back) % __n];
   }
-  void _M_twist() {
-    auto __mix = [](_UIntType __hi, _UIntType __lo) {
-      constexpr _UIntType __lower = __low_bits<_UIntType, __r>::value;
-      constexpr _UIntType __upper = ~__lower & _S_mask;
-      const _UIntType __y = (__hi & __upper) | (__lo & __lower);
-      return (__y >> 1) ^ ((__y & 1u) ? __a : _UIntType(0));
-    };
-    size_t __i = 0;
-    for (; __i < __n - __m; ++__i) _M_x[__i] = _M_x[__i + __m] ^ __mix(_M_x[__i], _M_x[__i + 1]);
-    for (; __i < __n - 1; ++__i) _M_x[__i] = _M_x[__i + __m - __n] ^ __mix(_M_x[__i], _M_x[__i + 1]);
-    _M_x[__n - 1] = _M_x[__m - 1] ^ __mix(_M_x[__n - 1], _M_x[0]);
-    _M_p = 0;
+  // Words are made one at a time, each in the slot of the oldest, which
+  // it replaces: the array always holds the last n words, so the state can
+  // be written out at any point and read back to go on alike.
+  _UIntType _M_next_word() {
+    size_t __p = _M_p;
+    if (__p >= __n) __p = 0;
+    const size_t __q = __p + 1 == __n ? 0 : __p + 1;
+    const size_t __k = __p + __m >= __n ? __p + __m - __n : __p + __m;
+    constexpr _UIntType __lower = __low_bits<_UIntType, __r>::value;
+    constexpr _UIntType __upper = ~__lower & _S_mask;
+    const _UIntType __y = (_M_x[__p] & __upper) | (_M_x[__q] & __lower);
+    const _UIntType __x = _M_x[__k] ^ (__y >> 1) ^ ((__y & 1u) ? __a : _UIntType(0));
+    _M_x[__p] = __x;
+    _M_p = __p + 1;
+    return __x;
   }
 };
 
@@ -395,7 +394,7 @@ class subtract_with_carry_engine {
   template <class _CharT, class _Traits>
   friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
                                                     const subtract_with_carry_engine& __e) {
-    __random_io_state<basic_ostream<_CharT, _Traits>> __st(__os, __os);
+    __random_io_state<basic_ostream<_CharT, _Traits>> __st(__os);
     const _CharT __space = __os.widen(' ');
     for (size_t __i = 0; __i < __r; ++__i) __os << __e._M_x[(__e._M_p + __i) % __r] << __space;
     return __os << __e._M_carry;
@@ -403,7 +402,7 @@ class subtract_with_carry_engine {
   template <class _CharT, class _Traits>
   friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
                                                     subtract_with_carry_engine& __e) {
-    __random_io_state<basic_istream<_CharT, _Traits>> __st(__is, __is, __is.skipws);
+    __random_io_state<basic_istream<_CharT, _Traits>> __st(__is, __is.skipws);
     _UIntType __tmp[__r];
     unsigned __carry;
     for (size_t __i = 0; __i < __r; ++__i)
@@ -481,13 +480,13 @@ class discard_block_engine {
   template <class _CharT, class _Traits>
   friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
                                                     const discard_block_engine& __e) {
-    __random_io_state<basic_ostream<_CharT, _Traits>> __st(__os, __os);
+    __random_io_state<basic_ostream<_CharT, _Traits>> __st(__os);
     return __os << __e._M_b << __os.widen(' ') << __e._M_n;
   }
   template <class _CharT, class _Traits>
   friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
                                                     discard_block_engine& __e) {
-    __random_io_state<basic_istream<_CharT, _Traits>> __st(__is, __is, __is.skipws);
+    __random_io_state<basic_istream<_CharT, _Traits>> __st(__is, __is.skipws);
     _Engine __b;
     size_t __n;
     if (__is >> __b >> __n) {
@@ -653,7 +652,7 @@ class shuffle_order_engine {
   template <class _CharT, class _Traits>
   friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
                                                     const shuffle_order_engine& __e) {
-    __random_io_state<basic_ostream<_CharT, _Traits>> __st(__os, __os);
+    __random_io_state<basic_ostream<_CharT, _Traits>> __st(__os);
     const _CharT __space = __os.widen(' ');
     __os << __e._M_b;
     for (size_t __i = 0; __i < __k; ++__i) __os << __space << __e._M_v[__i];
@@ -662,7 +661,7 @@ class shuffle_order_engine {
   template <class _CharT, class _Traits>
   friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
                                                     shuffle_order_engine& __e) {
-    __random_io_state<basic_istream<_CharT, _Traits>> __st(__is, __is, __is.skipws);
+    __random_io_state<basic_istream<_CharT, _Traits>> __st(__is, __is.skipws);
     _Engine __b;
     result_type __v[__k], __y;
     if (!(__is >> __b)) return __is;
