@@ -1,10 +1,12 @@
 // The character-array buffer: dynamic growth, freezing and handing over,
 // constant arrays, positioning, and the array bounds and ownership that
-// callers' arrays and allocation functions rely on.
+// callers' arrays and allocation functions rely on; the three stream
+// classes over it.
 #include <limits.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <string>
 #include <strstream>
 
 #include "check.h"
@@ -164,6 +166,72 @@ void positions() {
   CHECK(r.pubseekoff(0, std::ios_base::end, std::ios_base::in) == pos(3) && r.gpos() == 3);
 }
 
+// The streams: formatted reading of a counted or terminated array, writing
+// into a growing or a caller's array (bounded, appending after the text),
+// and reading back what was written.
+void streams() {
+  const char text[] = "12 abc 3.5";
+  {
+    std::istrstream all(text);
+    int i = 0;
+    std::string w;
+    double d = 0;
+    all >> i >> w >> d;
+    CHECK(i == 12 && w == "abc" && d == 3.5 && all.eof() && !all.fail());
+    CHECK(all.str() == text && all.rdbuf() == static_cast<std::istream&>(all).rdbuf());
+    std::istrstream counted(text, 5);  // "12 ab"
+    counted >> i >> w;
+    CHECK(i == 12 && w == "ab" && counted.eof());
+    CHECK(T::eq_int_type(counted.rdbuf()->sputc('x'), T::eof()));  // a constant array
+  }
+  {
+    std::ostrstream os;
+    os << 42 << ' ' << "abc" << std::ends;
+    CHECK(os.pcount() == 7 && os.good());
+    char* s = os.str();  // frozen from here: the array stays put
+    CHECK(strcmp(s, "42 abc") == 0);
+    os << "0123456789abcdefghijklmnopqrstuvwxyz";  // fills the array only
+    CHECK(os.bad() && os.str() == s && os.pcount() == 16 && memcmp(s + 7, "012345678", 9) == 0);
+    os.clear();
+    os.freeze(false);  // growing again, and the destructor frees the array
+    os << "0123456789abcdefghijklmnopqrstuvwxyz" << std::ends;
+    CHECK(os.good() && os.pcount() == 16 + 37 && strcmp(os.str() + 16, "0123456789abcdefghijklmnopqrstuvwxyz") == 0);
+    os.freeze(false);
+  }
+  {
+    struct {
+      char arr[8];
+      char canary[4];
+    } mem;
+    memcpy(mem.arr, "abc", 4);
+    memset(mem.canary, '#', sizeof mem.canary);
+    std::ostrstream app(mem.arr, 8, std::ios_base::app);
+    app << "defghijk";
+    CHECK(app.bad() && app.pcount() == 5 && app.str() == mem.arr);
+    CHECK(memcmp(mem.arr, "abcdefgh", 8) == 0 && memcmp(mem.canary, "####", 4) == 0);
+    std::ostrstream over(mem.arr, 4);
+    over << 123456;
+    CHECK(over.bad() && over.pcount() == 4 && memcmp(mem.arr, "1234efgh", 8) == 0);
+  }
+  {
+    std::strstream ss;
+    ss << 12 << ' ' << 34;
+    int a = 0, b = 0;
+    ss >> a >> b;
+    CHECK(a == 12 && b == 34 && ss.pcount() == 5);
+    ss.clear();
+    ss.seekg(3);
+    ss >> a;
+    CHECK(a == 34);
+    char buf[16] = "7 8";
+    std::strstream app(buf, sizeof buf, std::ios_base::in | std::ios_base::out | std::ios_base::app);
+    app << " 9";
+    int x = 0, y = 0, z = 0;
+    app >> x >> y >> z;
+    CHECK(x == 7 && y == 8 && z == 9 && memcmp(buf, "7 8 9", 5) == 0 && app.str() == buf);
+  }
+}
+
 }  // namespace
 
 int main() {
@@ -171,5 +239,6 @@ int main() {
   ownership();
   caller_arrays();
   positions();
+  streams();
   return check::report();
 }
