@@ -8,7 +8,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <thread>
-#include <time.h>
+
+#include "../bench_timer.h"
 
 namespace {
 
@@ -29,12 +30,6 @@ using Alloc = __zarn_cxx::bitmap_allocator<T>;
 #else
 using Alloc = std::allocator<T>;
 #endif
-
-double now_ns() {
-  struct timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1e9 + ts.tv_nsec;
-}
 
 template <int N>
 struct Obj {
@@ -87,10 +82,10 @@ void on_threads(const char* what, void (*loop)(long), long pairs, int threads) {
   const long per = pairs / threads;
   loop(kBatch * 4);  // the pools set up outside the timing
   std::thread ts[8];
-  const double t0 = now_ns();
+  const double t0 = bench::now_ns();
   for (int i = 0; i < threads; ++i) ts[i] = std::thread(loop, per);
   for (int i = 0; i < threads; ++i) ts[i].join();
-  const double t = now_ns() - t0;
+  const double t = bench::now_ns() - t0;
   printf("%s, %d thread%s %.2f ns\n", what, threads, threads > 1 ? "s" : "", t / (per / kBatch * kBatch * threads));
 }
 

@@ -12,16 +12,11 @@
 #include <stdlib.h>
 #include <string.h>
 #include <string>
-#include <time.h>
 #include <wchar.h>
 
-namespace {
+#include "../bench_timer.h"
 
-double now() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
+namespace {
 
 const size_t text_size = 16u << 20;
 
@@ -41,18 +36,6 @@ std::string make_text() {
   return s;
 }
 
-template <class Op>
-double best_ms(long iters, Op op) {
-  double best = 1e30;
-  for (long i = 0; i < iters; ++i) {
-    const double t0 = now();
-    op();
-    const double t = now() - t0;
-    if (t < best) best = t;
-  }
-  return best;
-}
-
 void report(const char* name, double ms, size_t bytes) {
   printf("%s %.3f ms\n", name, ms);
   fprintf(stderr, "%s %.1f MiB/s\n", name, bytes / (1024.0 * 1024.0) / (ms / 1e3));
@@ -64,7 +47,7 @@ void facet_cases(const char* name_in, const char* name_out, const F& f, const st
   static wchar_t* wide = new wchar_t[text_size + 16];
   static char* back = new char[4 * text_size + 64];
   size_t n = 0;
-  const double in_ms = best_ms(iters, [&] {
+  const double in_ms = bench::best_ms(iters, [&] {
     std::mbstate_t st{};
     const char* next;
     wchar_t* to;
@@ -74,7 +57,7 @@ void facet_cases(const char* name_in, const char* name_out, const F& f, const st
     n = to - wide;
   });
   report(name_in, in_ms, text.size());
-  const double out_ms = best_ms(iters, [&] {
+  const double out_ms = bench::best_ms(iters, [&] {
     std::mbstate_t st{};
     const wchar_t* next;
     char* to;
@@ -107,9 +90,9 @@ int main(int argc, char** argv) {
 
   std::wstring_convert<std::codecvt_utf8<wchar_t> > conv;
   std::wstring w;
-  const double from_ms = best_ms(iters, [&] { w = conv.from_bytes(text); });
+  const double from_ms = bench::best_ms(iters, [&] { w = conv.from_bytes(text); });
   report("wstring_convert from_bytes", from_ms, text.size());
-  const double to_ms = best_ms(iters, [&] {
+  const double to_ms = bench::best_ms(iters, [&] {
     if (conv.to_bytes(w).size() != text.size()) abort();
   });
   report("wstring_convert to_bytes", to_ms, text.size());
@@ -119,13 +102,13 @@ int main(int argc, char** argv) {
   static wchar_t* wide = new wchar_t[text_size + 16];
   static char* back = new char[4 * text_size + 64];
   size_t n = 0;
-  const double mbs_ms = best_ms(iters, [&] {
+  const double mbs_ms = bench::best_ms(iters, [&] {
     const char* p = text.c_str();
     std::mbstate_t st{};
     n = mbsrtowcs(wide, &p, text_size + 16, &st);
   });
   report("mbsrtowcs", mbs_ms, text.size());
-  const double wcs_ms = best_ms(iters, [&] {
+  const double wcs_ms = bench::best_ms(iters, [&] {
     const wchar_t* p = wide;
     std::mbstate_t st{};
     if (wcsrtombs(back, &p, 4 * text_size + 64, &st) != text.size()) abort();

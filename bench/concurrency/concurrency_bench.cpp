@@ -8,26 +8,21 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <thread>
-#include <time.h>
+
+#include "../bench_timer.h"
 
 namespace {
-
-double now_ns() {
-  struct timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1e9 + ts.tv_nsec;
-}
 
 void report(const char* name, double total_ns, long ops) { printf("%s %.2f ns\n", name, total_ns / ops); }
 
 void thread_create_join(long iters) {
   long n = iters / 200 + 1;
-  double t0 = now_ns();
+  double t0 = bench::now_ns();
   for (long i = 0; i < n; ++i) {
     std::thread t([] {});
     t.join();
   }
-  report("thread create+join", now_ns() - t0, n);
+  report("thread create+join", bench::now_ns() - t0, n);
 }
 
 std::mutex m;
@@ -45,21 +40,21 @@ void lock_loop(long n) {
 void on_threads(const char* what, void (*loop)(long), long iters, int threads) {
   long per = iters / threads;
   std::thread ts[8];
-  double t0 = now_ns();
+  double t0 = bench::now_ns();
   for (int i = 0; i < threads; ++i) ts[i] = std::thread(loop, per);
   for (int i = 0; i < threads; ++i) ts[i].join();
   char name[64];
   snprintf(name, sizeof name, "%s, %d thread%s", what, threads, threads > 1 ? "s" : "");
-  report(name, now_ns() - t0, per * threads);
+  report(name, bench::now_ns() - t0, per * threads);
 }
 
 void call_once_done(long iters) {
   static std::once_flag flag;
   static int value;
   std::call_once(flag, [] { value = 1; });
-  double t0 = now_ns();
+  double t0 = bench::now_ns();
   for (long i = 0; i < iters; ++i) std::call_once(flag, [] { value = 2; });
-  report("call_once after completion", now_ns() - t0, iters);
+  report("call_once after completion", bench::now_ns() - t0, iters);
   if (value != 1) abort();
 }
 
@@ -68,14 +63,14 @@ void promise_hand_off(long iters) {
   std::promise<long>* ps = new std::promise<long>[n];
   std::future<long>* fs = new std::future<long>[n];
   for (long i = 0; i < n; ++i) fs[i] = ps[i].get_future();
-  double t0 = now_ns();
+  double t0 = bench::now_ns();
   std::thread producer([ps, n] {
     for (long i = 0; i < n; ++i) ps[i].set_value(i);
   });
   long sum = 0;
   for (long i = 0; i < n; ++i) sum += fs[i].get();
   producer.join();
-  report("promise/future hand-off", now_ns() - t0, n);
+  report("promise/future hand-off", bench::now_ns() - t0, n);
   delete[] fs;
   delete[] ps;
   if (sum != n * (n - 1) / 2) abort();

@@ -4,25 +4,15 @@
 // small one); prints nanoseconds per element operation.
 #include <stdio.h>
 #include <stdlib.h>
-#include <time.h>
 
 #include <list>
 #include <map>
 #include <set>
 #include <unordered_map>
 
+#include "../bench_timer.h"
+
 namespace {
-
-double now() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1e9 + ts.tv_nsec;
-}
-
-template <class T>
-inline void keep(T& v) {
-  asm volatile("" : : "r"(&v) : "memory");
-}
 
 // Distinct keys in a scrambled order (a multiplicative permutation).
 void make_keys(long* keys, long n) {
@@ -52,10 +42,10 @@ void ordered_cases(const char* name, const long* keys, long n, long total) {
   snprintf(what, sizeof what, "%s insert", name);
   report(what, n, per_element(n, total, [&] {
     Map m;
-    const double t0 = now();
+    const double t0 = bench::now_ns();
     for (long i = 0; i < n; ++i) m.emplace(keys[i], i);
-    const double t = now() - t0;
-    keep(m);
+    const double t = bench::now_ns() - t0;
+    bench::keep(m);
     return t;
   }));
   Map m;
@@ -63,28 +53,28 @@ void ordered_cases(const char* name, const long* keys, long n, long total) {
   snprintf(what, sizeof what, "%s find", name);
   report(what, n, per_element(n, total, [&] {
     long hits = 0;
-    const double t0 = now();
+    const double t0 = bench::now_ns();
     for (long i = 0; i < n; ++i) hits += m.find(keys[n - 1 - i]) != m.end();
-    const double t = now() - t0;
-    keep(hits);
+    const double t = bench::now_ns() - t0;
+    bench::keep(hits);
     return t;
   }));
   snprintf(what, sizeof what, "%s iterate", name);
   report(what, n, per_element(n, total, [&] {
     long sum = 0;
-    const double t0 = now();
+    const double t0 = bench::now_ns();
     for (auto& p : m) sum += p.second;
-    const double t = now() - t0;
-    keep(sum);
+    const double t = bench::now_ns() - t0;
+    bench::keep(sum);
     return t;
   }));
   snprintf(what, sizeof what, "%s erase", name);
   report(what, n, per_element(n, total, [&] {
     Map c(m);
-    const double t0 = now();
+    const double t0 = bench::now_ns();
     for (long i = 0; i < n; ++i) c.erase(keys[i]);
-    const double t = now() - t0;
-    keep(c);
+    const double t = bench::now_ns() - t0;
+    bench::keep(c);
     return t;
   }));
 }
@@ -92,10 +82,10 @@ void ordered_cases(const char* name, const long* keys, long n, long total) {
 void set_cases(const long* keys, long n, long total) {
   report("set insert", n, per_element(n, total, [&] {
     std::set<long> s;
-    const double t0 = now();
+    const double t0 = bench::now_ns();
     for (long i = 0; i < n; ++i) s.insert(keys[i]);
-    const double t = now() - t0;
-    keep(s);
+    const double t = bench::now_ns() - t0;
+    bench::keep(s);
     return t;
   }));
 }
@@ -103,18 +93,18 @@ void set_cases(const long* keys, long n, long total) {
 void list_cases(const long* keys, long n, long total) {
   report("list sort", n, per_element(n, total, [&] {
     std::list<long> l(keys, keys + n);
-    const double t0 = now();
+    const double t0 = bench::now_ns();
     l.sort();
-    const double t = now() - t0;
-    keep(l);
+    const double t = bench::now_ns() - t0;
+    bench::keep(l);
     return t;
   }));
   report("list splice", n, per_element(n, total, [&] {
     std::list<long> a(keys, keys + n), b;
-    const double t0 = now();
+    const double t0 = bench::now_ns();
     while (!a.empty()) b.splice(b.begin(), a, a.begin());
-    const double t = now() - t0;
-    keep(b);
+    const double t = bench::now_ns() - t0;
+    bench::keep(b);
     return t;
   }));
 }

@@ -9,7 +9,8 @@
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <time.h>
+
+#include "../bench_timer.h"
 
 namespace {
 
@@ -20,12 +21,6 @@ struct Node : Base {
 };
 
 inline uint32_t key_of(const Base* n) { return static_cast<const Node*>(n)->key; }
-
-double now_ns() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) * 1e9 + static_cast<double>(ts.tv_nsec);
-}
 
 uint64_t rng_state = 0x9e3779b97f4a7c15u;
 uint64_t next_random() {
@@ -77,25 +72,25 @@ Result round_trip(Tree& t, Node* nodes, const uint32_t* order, const uint32_t* e
                   uint32_t n) {
   Result r;
   t.clear();
-  double t0 = now_ns();
+  double t0 = bench::now_ns();
   for (uint32_t i = 0; i < n; ++i) t.insert(&nodes[order[i]]);
-  r.insert = (now_ns() - t0) / n;
+  r.insert = (bench::now_ns() - t0) / n;
 
   r.walk = 1e30;
   for (int pass = 0; pass < 5; ++pass) {
-    t0 = now_ns();
+    t0 = bench::now_ns();
     uintptr_t acc = 0;
     for (Base* x = t.header._M_left; x != &t.header; x = std::_Rb_tree_increment(x))
       acc += reinterpret_cast<uintptr_t>(x);
-    const double ns = (now_ns() - t0) / n;
+    const double ns = (bench::now_ns() - t0) / n;
     sink = acc;
     if (ns < r.walk) r.walk = ns;
   }
 
-  t0 = now_ns();
+  t0 = bench::now_ns();
   for (uint32_t i = 0; i < n; ++i)
     std::_Rb_tree_rebalance_for_erase(&nodes[erase_order[i]], t.header);
-  r.erase = (now_ns() - t0) / n;
+  r.erase = (bench::now_ns() - t0) / n;
   if (t.header._M_parent != nullptr) {
     fprintf(stderr, "tree not empty after erasing every node\n");
     exit(1);

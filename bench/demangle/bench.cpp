@@ -9,17 +9,12 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <time.h>
+
+#include "../bench_timer.h"
 
 extern "C" char* __cxa_demangle(const char*, char*, size_t*, int*);
 
 namespace {
-
-double now() {
-  struct timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return (double)ts.tv_sec + ts.tv_nsec * 1e-9;
-}
 
 // Returns the number of names read into *out, or -1.
 long load(const char* path, char*** out) {
@@ -79,12 +74,12 @@ int main(int argc, char** argv) {
     }
     double best = 1e30;
     for (long p = 0; p < passes; ++p) {
-      double start = now();
+      double start = bench::now_ns();
       for (long i = 0; i < count; ++i) {
         int status;
         free(__cxa_demangle(names[i], nullptr, nullptr, &status));
       }
-      double ns = (now() - start) * 1e9 / (double)count;
+      double ns = (bench::now_ns() - start) / (double)count;
       if (ns < best) best = ns;
     }
     printf("%s %.1f ns/name\n", label, best);

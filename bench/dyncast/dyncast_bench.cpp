@@ -4,7 +4,8 @@
 #include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <time.h>
+
+#include "../bench_timer.h"
 
 extern "C" int __cxa_guard_acquire(long long*);
 extern "C" void __cxa_guard_release(long long*);
@@ -12,12 +13,6 @@ extern "C" int __cxa_thread_atexit(void (*)(void*), void*, void*);
 extern "C" void* __dso_handle;
 
 namespace {
-
-template <class T>
-inline T* opaque(T* p) {
-  asm volatile("" : "+r"(p));
-  return p;
-}
 
 // Single inheritance, five levels, and a sibling of the leaf.
 struct A { virtual ~A() {} int a = 0; };
@@ -43,25 +38,12 @@ struct D1 : virtual V { int d1 = 0; };
 struct D2 : virtual V { int d2 = 0; };
 struct DD : D1, D2 { int dd = 0; };
 
-double now() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1e9 + ts.tv_nsec;
-}
-
 long sink;
 
 // Best of several rounds, in nanoseconds per operation.
 template <class Op>
 double measure(long iters, Op op) {
-  double best = 1e30;
-  for (int round = 0; round < 5; ++round) {
-    double t0 = now();
-    for (long i = 0; i < iters; ++i) sink += reinterpret_cast<long>(op());
-    double t = (now() - t0) / iters;
-    if (t < best) best = t;
-  }
-  return best;
+  return bench::per_call_ns(iters, 5, [&](long) { sink += reinterpret_cast<long>(op()); });
 }
 
 // Threads race through the same fresh guards, as threads meeting a
@@ -84,7 +66,7 @@ void* guard_racer(void* arg) {
   GuardRace* r = static_cast<Racer*>(arg)->race;
   int id = static_cast<Racer*>(arg)->id;
   pthread_barrier_wait(r->start);
-  r->begin[id] = now();
+  r->begin[id] = bench::now_ns();
   long sum = 0;
   for (long i = 0; i < r->count; ++i) {
     if (__cxa_guard_acquire(&r->guards[i])) {
@@ -95,7 +77,7 @@ void* guard_racer(void* arg) {
     }
     sum += r->values[i];
   }
-  r->end[id] = now();
+  r->end[id] = bench::now_ns();
   return reinterpret_cast<void*>(sum);
 }
 
@@ -147,11 +129,11 @@ double thread_local_dtors(long count) {
   double best = 1e30;
   for (int round = 0; round < 5; ++round) {
     long state[2] = {count, 0};
-    double t0 = now();
+    double t0 = bench::now_ns();
     pthread_t t;
     pthread_create(&t, nullptr, tls_thread, state);
     pthread_join(t, nullptr);
-    double ns = (now() - t0) / count;
+    double ns = (bench::now_ns() - t0) / count;
     if (state[1] != 0) abort();  // every destructor ran
     if (ns < best) best = ns;
   }
@@ -172,15 +154,15 @@ int main(int argc, char** argv) {
     double ns;
   };
   Row rows[] = {
-      {"single: downcast A->E", measure(iters, [&] { return dynamic_cast<E*>(opaque<A>(&e)); })},
-      {"single: failed A->F", measure(iters, [&] { return dynamic_cast<F*>(opaque<A>(&e)); })},
-      {"single: downcast C->E", measure(iters, [&] { return dynamic_cast<E*>(opaque<C>(&e)); })},
-      {"multiple: downcast R->M", measure(iters, [&] { return dynamic_cast<M*>(opaque<R>(&m)); })},
-      {"multiple: cross L->R", measure(iters, [&] { return dynamic_cast<R*>(opaque<L>(&m)); })},
-      {"multiple: cross X1->X4", measure(iters, [&] { return dynamic_cast<X4*>(opaque<X1>(&mm)); })},
-      {"multiple: cross X4->X1", measure(iters, [&] { return dynamic_cast<X1*>(opaque<X4>(&mm)); })},
-      {"diamond: downcast V->DD", measure(iters, [&] { return dynamic_cast<DD*>(opaque<V>(&dd)); })},
-      {"diamond: cross D1->D2", measure(iters, [&] { return dynamic_cast<D2*>(opaque<D1>(&dd)); })},
+      {"single: downcast A->E", measure(iters, [&] { return dynamic_cast<E*>(bench::opaque<A>(&e)); })},
+      {"single: failed A->F", measure(iters, [&] { return dynamic_cast<F*>(bench::opaque<A>(&e)); })},
+      {"single: downcast C->E", measure(iters, [&] { return dynamic_cast<E*>(bench::opaque<C>(&e)); })},
+      {"multiple: downcast R->M", measure(iters, [&] { return dynamic_cast<M*>(bench::opaque<R>(&m)); })},
+      {"multiple: cross L->R", measure(iters, [&] { return dynamic_cast<R*>(bench::opaque<L>(&m)); })},
+      {"multiple: cross X1->X4", measure(iters, [&] { return dynamic_cast<X4*>(bench::opaque<X1>(&mm)); })},
+      {"multiple: cross X4->X1", measure(iters, [&] { return dynamic_cast<X1*>(bench::opaque<X4>(&mm)); })},
+      {"diamond: downcast V->DD", measure(iters, [&] { return dynamic_cast<DD*>(bench::opaque<V>(&dd)); })},
+      {"diamond: cross D1->D2", measure(iters, [&] { return dynamic_cast<D2*>(bench::opaque<D1>(&dd)); })},
       {"guard: first init, 4 threads contending", guard_contended(4, iters / 100)},
       {"thread_local destructors: register, run", thread_local_dtors(iters / 20)},
   };

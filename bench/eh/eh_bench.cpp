@@ -5,7 +5,8 @@
 #include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <time.h>
+
+#include "../bench_timer.h"
 
 namespace {
 
@@ -61,23 +62,10 @@ long run(int depth, long iterations) {
   return sum + cleanups;
 }
 
-double now() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1e9 + ts.tv_nsec;
-}
-
 // Nanoseconds per throw, best of three rounds.
 template <bool by_base>
 double measure(int depth, long iterations) {
-  double best = 1e300;
-  for (int round = 0; round < 3; ++round) {
-    double t0 = now();
-    sink = sink + int(run<by_base>(depth, iterations));
-    double t = (now() - t0) / iterations;
-    if (t < best) best = t;
-  }
-  return best;
+  return bench::best_ns(3, [&] { sink = sink + int(run<by_base>(depth, iterations)); }) / iterations;
 }
 
 struct ThreadJob {
@@ -89,9 +77,9 @@ struct ThreadJob {
 void* thread_main(void* arg) {
   ThreadJob* job = static_cast<ThreadJob*>(arg);
   pthread_barrier_wait(job->start);
-  double t0 = now();
+  double t0 = bench::now_ns();
   sink = sink + int(run<false>(1, job->iterations));
-  job->ns = (now() - t0) / job->iterations;
+  job->ns = (bench::now_ns() - t0) / job->iterations;
   return nullptr;
 }
 

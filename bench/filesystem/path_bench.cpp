@@ -7,15 +7,10 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string>
-#include <time.h>
+
+#include "../bench_timer.h"
 
 namespace {
-
-double now_ns() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) * 1e9 + static_cast<double>(ts.tv_nsec);
-}
 
 const char* const shapes[] = {
     "/usr/lib/x86_64-linux-gnu/libtessel.so.6",
@@ -33,10 +28,10 @@ volatile size_t sink;
 
 template <class F>
 void report(const char* name, long n, F f) {
-  const double t0 = now_ns();
+  const double t0 = bench::now_ns();
   size_t acc = 0;
   for (long i = 0; i < n; ++i) acc += f(i);
-  const double t1 = now_ns();
+  const double t1 = bench::now_ns();
   sink = acc;
   printf("%s %.2f ns\n", name, (t1 - t0) / static_cast<double>(n));
 }

@@ -3,38 +3,16 @@
 // library and against a baseline library.
 #include <stdio.h>
 #include <stdlib.h>
-#include <time.h>
 #include <locale>
 
+#include "../bench_timer.h"
+
 namespace {
-
-double now() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1e9 + ts.tv_nsec;
-}
-
-template <class T>
-inline T* opaque(T* p) {
-  asm volatile("" : "+r"(p));
-  return p;
-}
-template <class T>
-inline void keep(T v) {
-  asm volatile("" : : "r"(v) : "memory");
-}
 
 // Best of several rounds, in nanoseconds per operation.
 template <class Op>
 double measure(long iters, Op op) {
-  double best = 1e30;
-  for (int round = 0; round < 5; ++round) {
-    const double t0 = now();
-    for (long i = 0; i < iters; ++i) op(i);
-    const double t = (now() - t0) / iters;
-    if (t < best) best = t;
-  }
-  return best;
+  return bench::per_call_ns(iters, 5, op);
 }
 
 void report(const char* name, double ns) { printf("%s %.3f ns\n", name, ns); }
@@ -57,23 +35,23 @@ int main(int argc, char** argv) {
     char name[64];
     snprintf(name, sizeof name, "use_facet ctype<char> %s", c.label);
     report(name, measure(iters, [&](long) {
-             keep(&std::use_facet<std::ctype<char> >(*opaque(c.loc)));
+             bench::keep_value(&std::use_facet<std::ctype<char> >(*bench::opaque(c.loc)));
            }));
 
     const std::ctype<char>& ct = std::use_facet<std::ctype<char> >(*c.loc);
     const std::ctype<char>* f = &ct;
     snprintf(name, sizeof name, "ctype<char>::is %s", c.label);
     report(name, measure(iters, [&](long i) {
-             keep(opaque(f)->is(std::ctype_base::space | std::ctype_base::punct, text[i & 255]));
+             bench::keep_value(bench::opaque(f)->is(std::ctype_base::space | std::ctype_base::punct, text[i & 255]));
            }));
     snprintf(name, sizeof name, "ctype<char>::toupper %s", c.label);
-    report(name, measure(iters, [&](long i) { keep(opaque(f)->toupper(text[i & 255])); }));
+    report(name, measure(iters, [&](long i) { bench::keep_value(bench::opaque(f)->toupper(text[i & 255])); }));
     snprintf(name, sizeof name, "ctype<char>::toupper range %s", c.label);
     char buf[256];
     report(name, measure(iters / 64, [&](long) {
              for (int k = 0; k < 256; ++k) buf[k] = text[k];
-             opaque(f)->toupper(buf, buf + 256);
-             keep(buf[17]);
+             bench::opaque(f)->toupper(buf, buf + 256);
+             bench::keep_value(buf[17]);
            }));
   }
   return 0;

@@ -9,18 +9,13 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <thread>
-#include <time.h>
 #ifdef WITH_PMR
 #include <memory_resource>
 #endif
 
-namespace {
+#include "../bench_timer.h"
 
-double now_ns() {
-  struct timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1e9 + ts.tv_nsec;
-}
+namespace {
 
 struct rng {
   uint64_t s;
@@ -66,7 +61,7 @@ double loop(A& a, long ops, uint64_t seed, long period) {
   };
   slot* s = static_cast<slot*>(calloc(slots, sizeof(slot)));
   rng g{seed};
-  double t0 = now_ns();
+  double t0 = bench::now_ns();
   for (long i = 0; i < ops; ++i) {
     const uint64_t r = g.next();
     slot& x = s[r % slots];
@@ -86,7 +81,7 @@ double loop(A& a, long ops, uint64_t seed, long period) {
   }
   for (int k = 0; k < slots; ++k)
     if (s[k].p) a.put(s[k].p, s[k].n);
-  double t = now_ns() - t0;
+  double t = bench::now_ns() - t0;
   free(s);
   return t / ops;
 }
@@ -95,10 +90,10 @@ template <class A>
 void on_threads(const char* name, A& a, long ops, int threads) {
   std::thread t[8];
   double ns[8];
-  double t0 = now_ns();
+  double t0 = bench::now_ns();
   for (int i = 0; i < threads; ++i) t[i] = std::thread([&, i] { ns[i] = loop(a, ops / threads, 77 + i, 0); });
   for (int i = 0; i < threads; ++i) t[i].join();
-  printf("%s, %d threads %.2f ns\n", name, threads, (now_ns() - t0) / ops);
+  printf("%s, %d threads %.2f ns\n", name, threads, (bench::now_ns() - t0) / ops);
 }
 
 }  // namespace

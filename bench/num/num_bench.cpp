@@ -6,32 +6,21 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <time.h>
 
 #ifndef PLAIN_C
 #include <ios>
 #include <locale>
 #include <streambuf>
+
+#include "../bench_timer.h"
 #endif
 
 namespace {
 
-double now() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1e9 + ts.tv_nsec;
-}
-
 template <class Op>
+// Best of three rounds, in nanoseconds per operation.
 double measure(long iters, Op op) {
-  double best = 1e30;
-  for (int round = 0; round < 3; ++round) {
-    const double t0 = now();
-    for (long i = 0; i < iters; ++i) op(i);
-    const double t = (now() - t0) / iters;
-    if (t < best) best = t;
-  }
-  return best;
+  return bench::per_call_ns(iters, 3, op);
 }
 
 void report(const char* name, double ns) { printf("%s %.3f ns\n", name, ns); }

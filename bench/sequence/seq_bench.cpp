@@ -5,23 +5,14 @@
 // cases include the allocator's page faults, alike for both libraries.
 #include <stdio.h>
 #include <stdlib.h>
-#include <time.h>
 
 #include <algorithm>
 #include <deque>
 #include <vector>
 
-namespace {
+#include "../bench_timer.h"
 
-double now() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1e9 + ts.tv_nsec;
-}
-template <class T>
-inline void keep(T& v) {
-  asm volatile("" : : "r"(&v) : "memory");
-}
+namespace {
 
 // The same pseudo-random ints on every run and library.
 std::vector<int> random_ints(long n) {
@@ -38,14 +29,7 @@ std::vector<int> random_ints(long n) {
 
 template <class Op>
 void report(const char* name, long n, Op op) {
-  double best = 1e30;
-  for (int round = 0; round < 3; ++round) {
-    const double t0 = now();
-    op();
-    const double t = (now() - t0) / n;
-    if (t < best) best = t;
-  }
-  printf("%s %.3f ns\n", name, best);
+  printf("%s %.3f ns\n", name, bench::best_ns(3, op) / n);
 }
 
 }  // namespace
@@ -60,38 +44,38 @@ int main(int argc, char** argv) {
   report("vector<int> push_back", n, [&] {
     std::vector<int> v;
     for (long i = 0; i < n; ++i) v.push_back(int(i));
-    keep(v);
+    bench::keep(v);
   });
   report("vector<int> push_back after reserve", n, [&] {
     std::vector<int> v;
     v.reserve(n);
     for (long i = 0; i < n; ++i) v.push_back(int(i));
-    keep(v);
+    bench::keep(v);
   });
   report("deque<int> push_back", n, [&] {
     std::deque<int> d;
     for (long i = 0; i < n; ++i) d.push_back(int(i));
-    keep(d);
+    bench::keep(d);
   });
   report("sort random ints", n, [&] {
     std::copy(input.begin(), input.end(), v.begin());
     std::sort(v.begin(), v.end());
-    keep(v);
+    bench::keep(v);
   });
   std::sort(v.begin(), v.end());
   report("sort sorted ints", n, [&] {
     std::sort(v.begin(), v.end());
-    keep(v);
+    bench::keep(v);
   });
   report("stable_sort random ints", n, [&] {
     std::copy(input.begin(), input.end(), v.begin());
     std::stable_sort(v.begin(), v.end());
-    keep(v);
+    bench::keep(v);
   });
   report("nth_element random ints", n, [&] {
     std::copy(input.begin(), input.end(), v.begin());
     std::nth_element(v.begin(), v.begin() + n / 2, v.end());
-    keep(v);
+    bench::keep(v);
   });
   return 0;
 }

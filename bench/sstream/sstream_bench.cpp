@@ -6,33 +6,16 @@
 // iterations).
 #include <stdio.h>
 #include <stdlib.h>
-#include <time.h>
 
 #include <sstream>
 #include <string>
 
-namespace {
+#include "../bench_timer.h"
 
-double now() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
+namespace {
 
 const long count = 10000000;
 volatile long sink;
-
-template <class F>
-double best_ms(long iters, F f) {
-  double best = 1e300;
-  for (long i = 0; i < iters; ++i) {
-    const double t0 = now();
-    f();
-    const double t = now() - t0;
-    if (t < best) best = t;
-  }
-  return best;
-}
 
 const char* const words[] = {"alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta"};
 
@@ -46,10 +29,10 @@ std::string build() {
 
 int main(int argc, char** argv) {
   const long iters = argc > 1 ? atol(argv[1]) : 2;
-  printf("build 10M lines and str() %.3f ms\n", best_ms(iters, [] { sink = long(build().size()); }));
+  printf("build 10M lines and str() %.3f ms\n", bench::best_ms(iters, [] { sink = long(build().size()); }));
 
   const std::string text = build();
-  printf("parse 10M lines by word %.3f ms\n", best_ms(iters, [&] {
+  printf("parse 10M lines by word %.3f ms\n", bench::best_ms(iters, [&] {
            std::istringstream is(text);
            std::string w;
            long n;
@@ -57,7 +40,7 @@ int main(int argc, char** argv) {
            while (is >> w >> n >> d) sum += double(n) + d + double(w.size());
            sink = long(sum);
          }));
-  printf("getline 10M lines %.3f ms\n", best_ms(iters, [&] {
+  printf("getline 10M lines %.3f ms\n", bench::best_ms(iters, [&] {
            std::istringstream is(text);
            std::string line;
            long total = 0;

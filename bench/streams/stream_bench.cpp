@@ -7,7 +7,6 @@
 // milliseconds of one pass (best of the iterations).
 #include <stdio.h>
 #include <stdlib.h>
-#include <time.h>
 
 #include <istream>
 #include <ostream>
@@ -15,13 +14,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "../bench_timer.h"
 
-double now() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
+namespace {
 
 const long count = 10000000;
 
@@ -72,18 +67,6 @@ class memory_in : public std::streambuf {
 int int_at(long i) { return static_cast<int>((i * 2654435761u) ^ (i << 7)) >> (i & 15); }
 double double_at(long i) { return int_at(i) / 1024.0 + 1.0 / (1 + (i & 1023)); }
 
-template <class Op>
-double best_ms(long iters, Op op) {
-  double best = 1e30;
-  for (long i = 0; i < iters; ++i) {
-    const double t0 = now();
-    op();
-    const double t = now() - t0;
-    if (t < best) best = t;
-  }
-  return best;
-}
-
 volatile long sink;
 
 }  // namespace
@@ -91,13 +74,13 @@ volatile long sink;
 int main(int argc, char** argv) {
   const long iters = argc > 1 ? atol(argv[1]) : 2;
 
-  printf("write 10M ints %.3f ms\n", best_ms(iters, [] {
+  printf("write 10M ints %.3f ms\n", bench::best_ms(iters, [] {
            counting_buf buf;
            std::ostream os(&buf);
            for (long i = 0; i < count; ++i) os << int_at(i) << ' ';
            sink = buf.total();
          }));
-  printf("write 10M doubles %.3f ms\n", best_ms(iters, [] {
+  printf("write 10M doubles %.3f ms\n", bench::best_ms(iters, [] {
            counting_buf buf;
            std::ostream os(&buf);
            for (long i = 0; i < count; ++i) os << double_at(i) << ' ';
@@ -112,7 +95,7 @@ int main(int argc, char** argv) {
       b << double_at(i) << ' ';
     }
   }
-  printf("read 10M ints %.3f ms\n", best_ms(iters, [&] {
+  printf("read 10M ints %.3f ms\n", bench::best_ms(iters, [&] {
            memory_in buf(ints_text.text);
            std::istream is(&buf);
            long sum = 0;
@@ -120,7 +103,7 @@ int main(int argc, char** argv) {
            while (is >> v) sum += v;
            sink = sum;
          }));
-  printf("read 10M doubles %.3f ms\n", best_ms(iters, [&] {
+  printf("read 10M doubles %.3f ms\n", bench::best_ms(iters, [&] {
            memory_in buf(doubles_text.text);
            std::istream is(&buf);
            double sum = 0, v;
@@ -130,7 +113,7 @@ int main(int argc, char** argv) {
 
   // Lines of the int text: getline into an array, ignore to a delimiter,
   // single characters.
-  printf("getline 8-char fields %.3f ms\n", best_ms(iters, [&] {
+  printf("getline 8-char fields %.3f ms\n", bench::best_ms(iters, [&] {
            memory_in buf(ints_text.text);
            std::istream is(&buf);
            char field[9];
@@ -141,14 +124,14 @@ int main(int argc, char** argv) {
            }
            sink = n;
          }));
-  printf("ignore to delimiter %.3f ms\n", best_ms(iters, [&] {
+  printf("ignore to delimiter %.3f ms\n", bench::best_ms(iters, [&] {
            memory_in buf(ints_text.text);
            std::istream is(&buf);
            long n = 0;
            while (is.ignore(1000, ' ')) ++n;
            sink = n;
          }));
-  printf("get each character %.3f ms\n", best_ms(iters, [&] {
+  printf("get each character %.3f ms\n", bench::best_ms(iters, [&] {
            memory_in buf(doubles_text.text);
            std::istream is(&buf);
            long n = 0;

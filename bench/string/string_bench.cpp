@@ -4,40 +4,17 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <time.h>
 #include <string>
 #include <utility>
 
+#include "../bench_timer.h"
+
 namespace {
-
-double now() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1e9 + ts.tv_nsec;
-}
-
-// Keeps a value, and everything it points at, from being optimised away.
-template <class T>
-inline void keep(T& v) {
-  asm volatile("" : : "r"(&v) : "memory");
-}
-template <class T>
-inline T* opaque(T* p) {
-  asm volatile("" : "+r"(p));
-  return p;
-}
 
 // Best of several rounds, in nanoseconds per operation.
 template <class Op>
 double measure(long iters, Op op) {
-  double best = 1e30;
-  for (int round = 0; round < 5; ++round) {
-    const double t0 = now();
-    for (long i = 0; i < iters; ++i) op();
-    const double t = (now() - t0) / iters;
-    if (t < best) best = t;
-  }
-  return best;
+  return bench::per_call_ns(iters, 5, [&](long) { op(); });
 }
 
 #define L16 "abcdefghijklmnop"
@@ -67,97 +44,97 @@ int main(int argc, char** argv) {
   Row rows[] = {
       {"default construction", measure(iters, [] {
          std::string s;
-         keep(s);
+         bench::keep(s);
        })},
       {"from literal, 0 chars", measure(iters, [] {
          std::string s("");
-         keep(s);
+         bench::keep(s);
        })},
       {"from literal, 15 chars", measure(iters, [] {
          std::string s("abcdefghijklmno");
-         keep(s);
+         bench::keep(s);
        })},
       {"from literal, 16 chars", measure(iters, [] {
          std::string s(L16);
-         keep(s);
+         bench::keep(s);
        })},
       {"from literal, 64 chars", measure(iters, [] {
          std::string s(L64);
-         keep(s);
+         bench::keep(s);
        })},
       {"from literal, 1024 chars", measure(iters / 4, [] {
          std::string s(L256 L256 L256 L256);
-         keep(s);
+         bench::keep(s);
        })},
       {"from unknown char*, 15 chars", measure(iters, [] {
-         std::string s(opaque(k15));
-         keep(s);
+         std::string s(bench::opaque(k15));
+         bench::keep(s);
        })},
       {"copy, 15 chars", measure(iters, [&] {
-         std::string s(*opaque(&s15));
-         keep(s);
+         std::string s(*bench::opaque(&s15));
+         bench::keep(s);
        })},
       {"copy, 64 chars", measure(iters, [&] {
-         std::string s(*opaque(&s64));
-         keep(s);
+         std::string s(*bench::opaque(&s64));
+         bench::keep(s);
        })},
       {"copy assignment, 64 chars", measure(iters, [&] {
          static std::string s;
-         s = *opaque(&s64);
-         keep(s);
+         s = *bench::opaque(&s64);
+         bench::keep(s);
        })},
       {"move, 15 chars", measure(iters, [&] {
          static std::string a(k15);
          std::string b(std::move(a));
-         keep(b);
+         bench::keep(b);
          a = std::move(b);
-         keep(a);
+         bench::keep(a);
        })},
       {"move, 64 chars", measure(iters, [&] {
          static std::string a(k64);
          std::string b(std::move(a));
-         keep(b);
+         bench::keep(b);
          a = std::move(b);
-         keep(a);
+         bench::keep(a);
        })},
       {"push_back x 100", measure(iters / 20, [] {
          std::string s;
          for (int i = 0; i < 100; ++i) s.push_back(char('a' + i % 26));
-         keep(s);
+         bench::keep(s);
        })},
       {"append 16-char literal x 32", measure(iters / 20, [] {
          std::string s;
          for (int i = 0; i < 32; ++i) s.append(L16);
-         keep(s);
+         bench::keep(s);
        })},
       {"operator+=(string) x 16", measure(iters / 20, [&] {
          std::string s;
-         for (int i = 0; i < 16; ++i) s += *opaque(&s64);
-         keep(s);
+         for (int i = 0; i < 16; ++i) s += *bench::opaque(&s64);
+         bench::keep(s);
        })},
       {"find(char) in 1024", measure(iters, [&] {
-         size_t r = opaque(&s1024)->find('~');
-         keep(r);
+         size_t r = bench::opaque(&s1024)->find('~');
+         bench::keep(r);
        })},
       {"find(string) in 1024", measure(iters / 4, [&] {
-         size_t r = opaque(&hay)->find(xyz);
-         keep(r);
+         size_t r = bench::opaque(&hay)->find(xyz);
+         bench::keep(r);
        })},
       {"find(string) in 64, early", measure(iters, [&] {
-         size_t r = opaque(&s64)->find(needle);
-         keep(r);
+         size_t r = bench::opaque(&s64)->find(needle);
+         bench::keep(r);
        })},
       {"compare 64 vs 64, last differs", measure(iters, [&] {
-         int r = opaque(&s64)->compare(s64b);
-         keep(r);
+         int r = bench::opaque(&s64)->compare(s64b);
+         bench::keep(r);
        })},
       {"compare 15 vs 15, equal", measure(iters, [&] {
-         int r = opaque(&s15)->compare(*opaque(&s15));
-         keep(r);
+         int r = bench::opaque(&s15)->compare(*bench::opaque(&s15));
+         bench::keep(r);
        })},
       {"operator== 64 vs 64", measure(iters, [&] {
-         bool r = *opaque(&s64) == s64b;
-         keep(r);
+         bool r = *bench::opaque(&s64) == s64b;
+         bench::keep(r);
        })},
   };
   for (const Row& r : rows) printf("%-36s %8.2f ns\n", r.name, r.ns);

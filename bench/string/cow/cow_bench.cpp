@@ -8,21 +8,10 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string>
-#include <time.h>
+
+#include "../../bench_timer.h"
 
 namespace {
-
-double now() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec * 1e9 + t.tv_nsec;
-}
-
-// Keeps a value alive without costing more than a register move.
-template <class T>
-void keep(const T& v) {
-  __asm__ __volatile__("" : : "r"(&v) : "memory");
-}
 
 double scale = 1;
 
@@ -31,9 +20,9 @@ void measure(const char* name, size_t size, long iters, F f) {
   iters = long(iters * scale);
   if (iters < 1) iters = 1;
   for (long i = 0; i < iters / 10; ++i) f();  // warm up
-  const double t0 = now();
+  const double t0 = bench::now_ns();
   for (long i = 0; i < iters; ++i) f();
-  const double t1 = now();
+  const double t1 = bench::now_ns();
   printf("%-10s size %-5zu %.2f ns\n", name, size, (t1 - t0) / iters);
 }
 
@@ -54,7 +43,7 @@ void* copier(void* arg) {
   pthread_barrier_wait(sh->start);
   for (long i = 0; i < sh->iters; ++i) {
     std::string c(*sh->s);
-    keep(c);
+    bench::keep(c);
   }
   return nullptr;
 }
@@ -69,10 +58,10 @@ void threaded_copies(int threads, size_t size, long iters) {
   Shared sh{&s, iters, &start};
   pthread_t t[8];
   for (int i = 0; i < threads; ++i) pthread_create(&t[i], nullptr, copier, &sh);
-  const double t0 = now();
+  const double t0 = bench::now_ns();
   pthread_barrier_wait(&start);
   for (int i = 0; i < threads; ++i) pthread_join(t[i], nullptr);
-  const double t1 = now();
+  const double t1 = bench::now_ns();
   pthread_barrier_destroy(&start);
   printf("copy-%dthr  size %-5zu %.2f ns\n", threads, size, (t1 - t0) / iters);
 }
@@ -89,30 +78,30 @@ int main(int argc, char** argv) {
     // A copy, destroyed at once.
     measure("copy", n, iters, [&] {
       std::string c(a);
-      keep(c);
+      bench::keep(c);
     });
     // Two appends of n characters to a fresh string.
     measure("append", n, iters, [&] {
       std::string c;
       c.append(a.data(), n);
       c.append(a.data(), n);
-      keep(c);
+      bench::keep(c);
     });
     // A copy, then four characters into its middle.
     measure("insert", n, iters, [&] {
       std::string c(a);
       c.insert(n / 2, "wxyz", 4);
-      keep(c);
+      bench::keep(c);
     });
     // A search that fails: every 'z' is followed by 'a'.
     measure("find", n, iters, [&] {
       size_t r = a.find("zz", 0, 2);
-      keep(r);
+      bench::keep(r);
     });
     // Equal strings in separate blocks: the whole length is compared.
     measure("compare", n, iters, [&] {
       int r = a.compare(b);
-      keep(r);
+      bench::keep(r);
     });
   }
   threaded_copies(1, 64, 4000000);
