@@ -915,7 +915,7 @@ class _Hashtable {
   friend bool operator!=(const _Self& __x, const _Self& __y) { return !(__x == __y); }                       \
                                                                                                              \
  private:                                                                                                    \
-  friend struct __hash_access;                                                                               \
+  friend struct ::std::__hash_access;                                                                        \
   _Table _M_h;                                                                                               \
                                                                                                              \
  public:
