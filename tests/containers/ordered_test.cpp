@@ -21,12 +21,22 @@ constexpr int kKeys = 48;
 int key_of(int k) { return k; }
 int key_of(const std::pair<const int, int>& p) { return p.first; }
 
+// The tree node under an iterator (a safe one under debug mode).
+template <class It>
+const Base* node_of(const It& i) {
+#ifdef _TESSEL_DEBUG
+  return i.base()._M_node;
+#else
+  return i._M_node;
+#endif
+}
+
 // The header's links, parent pointers, in-order sortedness (strict for
 // unique keys), no red node with a red child, and the same black count on
 // every path to a missing child. Returns the node count.
 template <class It>
 long check_tree(It begin_it, It end_it, bool unique, const char* row) {
-  const Base* header = end_it._M_node;
+  const Base* header = node_of(end_it);
   const Base* root = header->_M_parent;
   if (root == nullptr) {
     CHECK_AT(header->_M_left == header && header->_M_right == header, row);
@@ -38,7 +48,7 @@ long check_tree(It begin_it, It end_it, bool unique, const char* row) {
   long n = 0;
   bool ok = true;
   for (It i = begin_it; i != end_it; ++i, ++n) {
-    const Base* x = i._M_node;
+    const Base* x = node_of(i);
     if (x->_M_left) ok &= x->_M_left->_M_parent == x;
     if (x->_M_right) ok &= x->_M_right->_M_parent == x;
     if (x->_M_color == std::_S_red) {
@@ -284,7 +294,7 @@ void exception_safety() {
     }
     heap.fail_at = 0;
     CHECK(threw && src.size() == 40 && src.count(fx::Elem(7)) == 0);
-    CHECK(src.size() == 40 && std::_Rb_tree_black_count(src.begin()._M_node, src.end()._M_node->_M_parent) > 0);
+    CHECK(src.size() == 40 && std::_Rb_tree_black_count(node_of(src.begin()), node_of(src.end())->_M_parent) > 0);
     // A present key builds nothing, so nothing can throw.
     const std::pair<const fx::Elem, int> present(fx::Elem(4), 0);
     fx::Elem::fuse = 1;

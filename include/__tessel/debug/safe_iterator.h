@@ -21,6 +21,9 @@
       ::__zarn_debug::_Error_formatter(nullptr, 0, _Func)._Report._M_error();       \
   } while (false)
 
+// A comma inside a macro argument.
+#define _TESSEL_DEBUG_COMMA ,
+
 namespace __zarn_debug {
 
 // Holds one pool mutex, or two in address order.
@@ -54,6 +57,17 @@ void __invalidate_list(_Safe_iterator_base* __list, _Pred& __pred) {
   }
 }
 
+// Moves the valid iterators of one list that the predicate picks over to
+// sequence __to (their elements moved there).
+template <class _Iter, class _Pred>
+void __transfer_list(_Safe_iterator_base* __list, _Pred& __pred, _Safe_sequence_base* __to, bool __constant) {
+  for (_Safe_iterator_base* __p = __list; __p;) {
+    _Safe_iterator_base* __next = __p->_M_next;
+    if (!__p->_M_singular() && __pred(static_cast<_Iter*>(__p)->base())) __p->_M_attach_single(__to, __constant);
+    __p = __next;
+  }
+}
+
 template <class _Sequence>
 class _Safe_sequence : public _Safe_sequence_base {
  protected:
@@ -83,8 +97,19 @@ class _Safe_sequence : public _Safe_sequence_base {
   void _M_transfer_from_if(const _Safe_sequence& __from, _Pred __pred) {
     if (&__from == this) return;
     _Seq_lock __l(_M_mutex(), __from._M_mutex());
-    _M_transfer_list<typename _Sequence::iterator>(__from._M_iterators, __pred, false);
-    _M_transfer_list<typename _Sequence::const_iterator>(__from._M_const_iterators, __pred, true);
+    __transfer_list<typename _Sequence::iterator>(__from._M_iterators, __pred, this, false);
+    __transfer_list<typename _Sequence::const_iterator>(__from._M_const_iterators, __pred, this, true);
+  }
+
+  // After a merge from __src: the moved elements' iterators follow them
+  // here, or become singular when __src is of another type.
+  template <class _Pred>
+  void _M_take_moved(_Sequence& __src, _Pred __moved) {
+    _M_transfer_from_if(__src, __moved);
+  }
+  template <class _Src, class _Pred>
+  void _M_take_moved(_Src& __src, _Pred __moved) {
+    __src._M_invalidate_if(__moved);
   }
 
   // Swapping containers: iterators follow their elements, past-the-end
@@ -102,15 +127,6 @@ class _Safe_sequence : public _Safe_sequence_base {
     static_cast<_Sequence&>(__x)._M_invalidate_all();
   }
 
- private:
-  template <class _Iter, class _Pred>
-  void _M_transfer_list(_Safe_iterator_base* __list, _Pred& __pred, bool __constant) {
-    for (_Safe_iterator_base* __p = __list; __p;) {
-      _Safe_iterator_base* __next = __p->_M_next;
-      if (!__p->_M_singular() && __pred(static_cast<_Iter*>(__p)->base())) __p->_M_attach_single(this, __constant);
-      __p = __next;
-    }
-  }
 };
 
 template <class _Sequence>
@@ -139,6 +155,23 @@ class _Safe_unordered_container : public _Safe_unordered_container_base {
   }
 
   void _M_swap_safe(_Safe_unordered_container& __x) noexcept { this->_M_swap(__x); }
+
+  // After a merge from __src: the moved elements' iterators follow them
+  // here (or become singular when __src is of another type); their local
+  // iterators name a bucket of __src, so they become singular.
+  template <class _Pred, class _LPred>
+  void _M_take_moved(_Sequence& __src, _Pred __moved, _LPred __lmoved) {
+    if (&__src != this) {
+      _Seq_lock __l(_M_mutex(), __src._M_mutex());
+      __transfer_list<typename _Sequence::iterator>(__src._M_iterators, __moved, this, false);
+      __transfer_list<typename _Sequence::const_iterator>(__src._M_const_iterators, __moved, this, true);
+    }
+    __src._M_invalidate_if([](typename _Sequence::_Base::const_iterator) { return false; }, __lmoved);
+  }
+  template <class _Src, class _Pred, class _LPred>
+  void _M_take_moved(_Src& __src, _Pred __moved, _LPred __lmoved) {
+    __src._M_invalidate_if(__moved, __lmoved);
+  }
 
   void _M_take_iterators(_Safe_unordered_container& __x) noexcept {
     this->_M_swap(__x);

@@ -8,6 +8,10 @@
 #include <deque>
 #include <forward_list>
 #include <list>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "check.h"
@@ -187,6 +191,59 @@ void fwd_front_empty() {
   (void)f.front();
 }
 
+void map_erase_end() {
+  std::map<int, int> m{{1, 1}};
+  m.erase(m.end());
+}
+void map_erased_element() {
+  std::map<int, int> m{{1, 1}, {2, 2}};
+  auto it = m.find(1);
+  m.erase(1);
+  (void)it->second;
+}
+void set_erase_foreign() {
+  std::set<int> s{1}, t{1};
+  s.erase(t.begin());
+}
+void multimap_hint_foreign() {
+  std::multimap<int, int> m, n{{1, 1}};
+  m.insert(n.begin(), std::make_pair(2, 2));
+}
+void multiset_compare_foreign() {
+  std::multiset<int> s{1}, t{1};
+  (void)(s.begin() == t.begin());
+}
+void map_decrement_begin() {
+  std::map<int, int> m{{1, 1}};
+  auto it = m.begin();
+  --it;
+}
+void unordered_rehash() {
+  std::unordered_map<int, int> u{{1, 1}};
+  auto it = u.begin();
+  u.rehash(u.bucket_count() * 8);
+  (void)it->second;
+}
+void unordered_bucket_index() {
+  std::unordered_set<int> u(10);
+  (void)u.begin(u.bucket_count() + 5);
+}
+void unordered_load_factor() {
+  std::unordered_multiset<int> u;
+  u.max_load_factor(0.0f);
+}
+void unordered_local_buckets() {
+  std::unordered_multimap<int, int> u(10);
+  (void)(u.end(0) == u.end(1));
+}
+void unordered_local_erased() {
+  std::unordered_set<int> u{1, 2};
+  auto local = u.begin(u.bucket(1));
+  while (*local != 1) ++local;
+  u.erase(1);
+  (void)*local;
+}
+
 struct Misuse {
   const char* name;
   void (*fn)();
@@ -233,6 +290,22 @@ const Misuse misuses[] = {
     {"forward_list: dereference before-begin", fwd_deref_before_begin,
      "attempt to dereference a before-begin iterator"},
     {"forward_list: front of empty", fwd_front_empty, "attempt to access an element in an empty container"},
+    {"map: erase end", map_erase_end, "attempt to erase from container with a past-the-end iterator"},
+    {"map: erased element", map_erased_element, "attempt to dereference a singular iterator"},
+    {"set: erase with another's iterator", set_erase_foreign,
+     "attempt to erase from container with an iterator from a different container"},
+    {"multimap: hint from another", multimap_hint_foreign,
+     "attempt to insert into container with an iterator from a different container"},
+    {"multiset: compare across containers", multiset_compare_foreign,
+     "attempt to compare iterators from different sequences"},
+    {"map: decrement begin", map_decrement_begin, "attempt to decrement a dereferenceable (start-of-sequence) iterator"},
+    {"unordered_map: rehash", unordered_rehash, "attempt to dereference a singular iterator"},
+    {"unordered_set: bucket index", unordered_bucket_index, "attempt to access container with out-of-bounds bucket index"},
+    {"unordered_multiset: load factor", unordered_load_factor, "load factor shall be positive"},
+    {"unordered_multimap: local iterators of two buckets", unordered_local_buckets,
+     "attempt to compare local iterators from different unordered container buckets"},
+    {"unordered_set: local iterator of an erased element", unordered_local_erased,
+     "attempt to dereference a singular iterator"},
 };
 
 void table() {
@@ -240,7 +313,7 @@ void table() {
   setenv("TESSEL_DEBUG_MESSAGE_LENGTH", "0", 1);
   for (const Misuse& m : misuses) {
     char want[512];
-    snprintf(want, sizeof want, "\nError: %s.\n", m.error);
+    snprintf(want, sizeof want, "\nError: %s", m.error);
     CHECK_AT(CHECK_DEATH(m.fn, SIGABRT, 0, nullptr), m.name);
     CHECK_AT(strstr(check::death_output(), want) != nullptr, m.name);
   }

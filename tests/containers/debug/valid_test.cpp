@@ -2,12 +2,17 @@
 // singular exactly where the standard invalidates them: all of a vector's
 // when it reallocates, those from the change on otherwise; all of a
 // deque's on insertion at either end (references stay); only the erased
-// node's in a list; spliced and swapped elements keep valid iterators.
+// node's in a list or a tree; spliced, merged and swapped elements keep
+// valid iterators; an unordered container's rehash takes them all.
 #include <algorithm>
 #include <deque>
 #include <forward_list>
 #include <list>
+#include <map>
 #include <numeric>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -124,6 +129,96 @@ void forward_list_rules() {
   CHECK(!singular(g0) && g0._M_attached_to(&f) && f.front() == 5);
 }
 
+void tree_rules() {
+  std::map<int, int> m{{1, 1}, {2, 2}, {3, 3}};
+  auto a = m.find(1), b = m.find(2), c = m.find(3), end = m.end();
+  m.insert({4, 4});
+  m.erase(2);
+  CHECK(!singular(a) && singular(b) && !singular(c) && !singular(end));
+  CHECK(std::next(a) == c);
+  std::multiset<int> s{1, 1, 2};
+  auto first = s.begin(), last = std::prev(s.end());
+  CHECK_EQ(s.erase(1), 2u);
+  CHECK(singular(first) && !singular(last) && last == s.begin());
+#if __cplusplus >= 201703L
+  // Merged elements keep their iterators, now of the destination.
+  std::map<int, int> src{{10, 10}, {1, 99}};
+  auto moved = src.find(10), kept = src.find(1);
+  m.merge(src);
+  CHECK(!singular(moved) && moved._M_attached_to(&m) && moved->second == 10);
+  CHECK(!singular(kept) && kept._M_attached_to(&src) && kept->second == 99);
+  auto node = m.extract(moved);
+  CHECK(singular(moved) && !node.empty());
+#endif
+}
+
+void unordered_rules() {
+  std::unordered_map<int, int> u;
+  u.reserve(64);
+  u.emplace(1, 1);
+  auto it = u.find(1);
+  const size_t bucket = u.bucket(1);
+  auto local = u.begin(bucket);
+  // No rehash: insertions keep every iterator.
+  for (int i = 2; i < 20; ++i) u.emplace(i, i);
+  CHECK(!singular(it) && !singular(local) && it->second == 1);
+  // Erasing takes the erased element's iterators only, local ones too.
+  auto two = u.find(2);
+  auto local_two = u.begin(u.bucket(2));
+  while (local_two->first != 2) ++local_two;
+  u.erase(two);
+  CHECK(singular(two) && singular(local_two) && !singular(it) && !singular(local));
+  // A rehash takes all of them.
+  u.rehash(u.bucket_count() * 4);
+  CHECK(singular(it) && singular(local));
+  std::unordered_multiset<int> s{1, 1, 2};
+  auto one = s.find(1), other = s.find(2);
+  s.erase(1);
+  CHECK(singular(one) && !singular(other) && *other == 2);
+  // The insertion that rehashes returns a valid iterator (the old ones go).
+  std::unordered_map<int, int> r;
+  auto old = r.emplace(0, 0).first;
+  const size_t buckets = r.bucket_count();
+  for (int k = 1; r.bucket_count() == buckets; ++k) {
+    auto res = r.emplace(k, k);
+    CHECK(!singular(res.first) && res.first->first == k);
+  }
+  CHECK(singular(old));
+  CHECK_EQ(++r[-1], 1);
+#if __cplusplus >= 201703L
+  // Merged elements keep their iterators, now of the destination; their
+  // local iterators named a bucket of the source and go.
+  std::unordered_map<int, int> dst;
+  dst.reserve(64);
+  auto d1 = dst.emplace(1, 1).first;
+  std::unordered_map<int, int> src{{10, 10}, {1, 99}};
+  auto moved = src.find(10), kept = src.find(1), src_end = src.end();
+  std::unordered_map<int, int>::const_iterator moved_const = moved;
+  auto moved_local = src.begin(src.bucket(10));
+  while (moved_local->first != 10) ++moved_local;
+  dst.merge(src);
+  CHECK(!singular(moved) && moved._M_attached_to(&dst) && moved->second == 10);
+  CHECK(moved == dst.find(10) && moved_const == dst.find(10));
+  CHECK(!singular(kept) && kept._M_attached_to(&src) && kept->second == 99);
+  CHECK(singular(moved_local) && !singular(d1) && !singular(src_end));
+  dst.erase(moved);
+  CHECK(dst.count(10) == 0 && singular(moved_const));
+  // From a container of another type the moved ones become singular.
+  std::unordered_multimap<int, int> other_src{{20, 20}};
+  auto other_moved = other_src.begin();
+  dst.merge(other_src);
+  CHECK(singular(other_moved) && dst.count(20) == 1 && other_src.empty());
+  // A merge that rehashes the destination takes all its iterators, the
+  // moved ones too.
+  std::unordered_set<int> small{-1};
+  std::unordered_set<int> big;
+  for (int k = 0; k < 100; ++k) big.insert(k);
+  auto small_it = small.begin(), big_it = big.find(50);
+  small.merge(big);
+  CHECK(singular(small_it) && singular(big_it) && small.size() == 101);
+#endif
+}
+
 // An ordinary program: algorithms through safe iterators.
 void ordinary_program() {
   std::vector<int> v(100);
@@ -152,6 +247,8 @@ int main() {
   deque_rules();
   list_rules();
   forward_list_rules();
+  tree_rules();
+  unordered_rules();
   ordinary_program();
   return check::report();
 }
