@@ -43,27 +43,56 @@ constexpr size_t smallest_largest = 64;
 constexpr unsigned word_index_limit = (1u << 13) - 1;  // the chunk's first-free-word field
 constexpr uint64_t full_word = ~uint64_t(0);
 
+// The steps of a pooled allocation or free with a block at hand, inlined
+// into the resources' entry points: a call would cost about as much as
+// the step itself.
+#define inline_hot inline __attribute__((always_inline))
+
 inline bool is_pow2(size_t n) { return n != 0 && (n & (n - 1)) == 0; }
 
 inline size_t pow2_ceil(size_t n) { return n <= 1 ? 1 : size_t(1) << (64 - __builtin_clzl(n - 1)); }
 
+// Division of an offset within a chunk (below 2^32, the chunk's size
+// field) by a block size, as a multiplication: exact for every such
+// offset, since offset / 2^64 stays below 1 / block size.
+struct block_divider {
+  uint64_t magic;
+  size_t block_size;
+
+  explicit block_divider(size_t d) : magic(~uint64_t(0) / d + 1), block_size(d) {}
+  constexpr block_divider(uint64_t m, size_t d) : magic(m), block_size(d) {}
+  inline_hot size_t quotient(size_t off) const { return static_cast<size_t>((unsigned __int128)off * magic >> 64); }
+};
+
 // One upstream allocation: the blocks, then one bit per block (set when in
-// use; the bits past the last block are set too).
+// use; the bits past the last block are set too). Freed blocks go on a
+// list in their chunk, so that a free and a later allocation cost a push
+// and a pop rather than bitset searches; the list's head takes the
+// record's first word, where the bitset's address would be (it follows
+// from the block count and size).
 struct pool_chunk {
-  uint64_t* words;
+  // The chunk's freed blocks, linked through their first words, last
+  // freed first. Their bits are clear, so a bitset search never runs while
+  // the list holds any, and dropping the list loses nothing.
+  void* freed;
   uint32_t nblocks : 19;
-  // Every word below this one is full. Saturated at the field's limit: a
-  // chunk of 8,192 words then tests its last word, which is enough.
+  // Every word below this one is full but for the bits of listed blocks.
+  // Saturated at the field's limit: a chunk of 8,192 words then tests its
+  // last word, which is enough.
   uint32_t first_free : 13;
   uint32_t bytes;
   char* first;
 
   unsigned nwords() const { return (nblocks + 63) / 64; }
+  inline_hot uint64_t* words(size_t block_size) const {
+    return reinterpret_cast<uint64_t*>(first + size_t(nblocks) * block_size);
+  }
 
-  // The index moves past full words when a reservation needs it to, not
-  // after each one: frees in between often bring it back, and the walk
-  // would have been wasted. Either way the block given is the lowest free.
+  // The lowest block never handed out or freed since, from the bitset; for
+  // a chunk whose list is empty. The index moves past full words when a
+  // reservation needs it to, not after each one.
   void* reserve(size_t block_size) {
+    uint64_t* const words = this->words(block_size);
     const unsigned n = nwords();
     unsigned w = first_free;
     while (w < n && words[w] == full_word) ++w;
@@ -74,25 +103,50 @@ struct pool_chunk {
     return first + (size_t(w) * 64 + bit) * block_size;
   }
 
-  bool contains(const void* p, size_t block_size) const {
-    const char* c = static_cast<const char*>(p);
-    return c >= first && size_t(c - first) < size_t(nblocks) * block_size;
-  }
-
-  // Frees the block at p, which must lie within the chunk. An address
-  // that is not a block's start, or a block not in use, changes nothing.
-  void release(const void* p, size_t block_size) {
-    const size_t off = static_cast<const char*>(p) - first;
-    if (off % block_size != 0) return;
-    const size_t k = off / block_size;
-    const unsigned w = k / 64;
+  // The last freed block, marked in use again. The links live in free
+  // blocks, where a caller writing after a free could have changed them: a
+  // link that does not lead to a free block of this chunk drops the list,
+  // and the bitset search finds its blocks from the start.
+  inline_hot void* take_freed(const block_divider& div) {
+    char* const p = static_cast<char*>(freed);
+    if (!p) return nullptr;
+    const size_t off = p - first;
+    const size_t k = div.quotient(off);
+    uint64_t* const word = words(div.block_size) + k / 64;
     const uint64_t bit = uint64_t(1) << (k % 64);
-    if (!(words[w] & bit)) return;
-    words[w] &= ~bit;
-    if (w < first_free) first_free = w;
+    if (off >= size_t(nblocks) * div.block_size || k * div.block_size != off || (*word & bit)) {
+      freed = nullptr;
+      first_free = 0;
+      return nullptr;
+    }
+    void* next;
+    memcpy(&next, p, sizeof next);
+    freed = next;
+    *word |= bit;
+    return p;
   }
 
-  bool in_use() const {
+  inline_hot bool contains(const void* p, size_t block_size) const {
+    return uintptr_t(p) - uintptr_t(first) < size_t(nblocks) * block_size;
+  }
+
+  // Frees the block at p, which must lie within the chunk, onto the list.
+  // An address that is not a block's start, or a block not in use,
+  // changes nothing.
+  inline_hot void free_block(void* p, const block_divider& div) {
+    const size_t off = static_cast<const char*>(p) - first;
+    const size_t k = div.quotient(off);
+    if (k * div.block_size != off) return;
+    uint64_t* const word = words(div.block_size) + k / 64;
+    const uint64_t bit = uint64_t(1) << (k % 64);
+    if (!(*word & bit)) return;
+    *word &= ~bit;
+    memcpy(p, &freed, sizeof freed);
+    freed = p;
+  }
+
+  bool in_use(size_t block_size) const {
+    const uint64_t* const words = this->words(block_size);
     const unsigned n = nwords();
     for (unsigned w = 0; w + 1 < n; ++w)
       if (words[w] != 0) return true;
@@ -103,8 +157,8 @@ struct pool_chunk {
 };
 static_assert(sizeof(pool_chunk) == 24, "chunk record");
 
-// The blocks of one size. Every chunk but the last is sorted by address;
-// the last is the newest.
+// The blocks of one size. Every chunk but the last two is sorted by
+// address; the last is the newest, the one before it the second newest.
 struct block_pool {
   pool_chunk* data;
   uint32_t size;
@@ -114,21 +168,38 @@ struct block_pool {
 
   size_t chunk_alignment() const { return pow2_ceil(block_size); }
 
-  void* allocate(memory_resource* up, size_t max_blocks) {
-    if (size != 0) {
-      if (void* p = data[size - 1].reserve(block_size)) return p;
-      for (uint32_t i = 0; i + 1 < size; ++i)
-        if (void* p = data[i].reserve(block_size)) return p;
-    }
+  inline_hot void* allocate(memory_resource* up, size_t max_blocks, const block_divider& div) {
+    if (size != 0)
+      if (void* p = data[size - 1].take_freed(div)) return p;
+    return allocate_slow(up, max_blocks, div);
+  }
+
+  __attribute__((noinline)) void* allocate_slow(memory_resource* up, size_t max_blocks, const block_divider& div) {
+    if (void* p = try_allocate(div)) return p;
     replenish(up, max_blocks);
     return data[size - 1].reserve(block_size);
   }
 
   // Only from chunks this pool already has: what the synchronized
-  // resource may do under its shared lock.
-  void* try_allocate() {
+  // resource may do under its shared lock. The newest chunk first, so that
+  // blocks in use gather there and most frees find their chunk at once;
+  // then the second newest's list, the others' lists from the lowest
+  // address, and last every bitset (older chunks have free bits outside
+  // their lists only when taken over from an exited thread or when their
+  // list was dropped).
+  inline_hot void* try_allocate(const block_divider& div) {
     if (size == 0) return nullptr;
+    if (void* p = data[size - 1].take_freed(div)) return p;
+    return reserve_any(div);
+  }
+
+  __attribute__((noinline)) void* reserve_any(const block_divider& div) {
     if (void* p = data[size - 1].reserve(block_size)) return p;
+    if (size >= 2)
+      if (void* p = data[size - 2].take_freed(div)) return p;
+    for (uint32_t i = 0; i + 2 < size; ++i)
+      if (data[i].freed)
+        if (void* p = data[i].take_freed(div)) return p;
     for (uint32_t i = 0; i + 1 < size; ++i)
       if (void* p = data[i].reserve(block_size)) return p;
     return nullptr;
@@ -141,13 +212,14 @@ struct block_pool {
     const size_t align = chunk_alignment();
     char* p = static_cast<char*>(up->allocate(bytes, align));
     pool_chunk c;
-    c.words = reinterpret_cast<uint64_t*>(p + blocks * block_size);
+    c.freed = nullptr;
     c.nblocks = blocks;
     c.first_free = 0;
     c.bytes = bytes;
     c.first = p;
-    memset(c.words, 0, nwords * 8);
-    if (blocks % 64) c.words[nwords - 1] = full_word << (blocks % 64);
+    uint64_t* const words = c.words(block_size);
+    memset(words, 0, nwords * 8);
+    if (blocks % 64) words[nwords - 1] = full_word << (blocks % 64);
     try {
       insert(up, c);
     } catch (...) {
@@ -164,55 +236,67 @@ struct block_pool {
     }
   }
 
-  // Puts the previously newest chunk in its sorted place and appends c.
+  // Appends c as the newest chunk; the previous newest becomes the second
+  // newest and the previous second newest goes to its sorted place.
   void insert(memory_resource* up, const pool_chunk& c) {
     if (size == capacity) {
       size_t cap = capacity == 0 ? 8 : static_cast<size_t>(capacity * 1.5);
       if (cap > UINT32_MAX || cap <= capacity) __throw_bad_alloc();
       pool_chunk* fresh = static_cast<pool_chunk*>(up->allocate(cap * sizeof(pool_chunk), 8));
       if (size != 0) {
-        const pool_chunk last = data[size - 1];
-        uint32_t j = 0;
-        for (uint32_t i = 0; i + 1 < size; ++i) {
-          if (j == i && data[i].first > last.first) fresh[j++] = last;
-          fresh[j++] = data[i];
-        }
-        if (j + 1 == size) fresh[j] = last;
+        memcpy(fresh, data, size_t(size) * sizeof(pool_chunk));
         up->deallocate(data, size_t(capacity) * sizeof(pool_chunk), 8);
       }
       data = fresh;
       capacity = cap;
-    } else if (size >= 2) {
-      const pool_chunk last = data[size - 1];
-      uint32_t i = size - 1;
-      while (i > 0 && data[i - 1].first > last.first) {
+    }
+    if (size >= 3) {
+      const pool_chunk second = data[size - 2];
+      uint32_t i = size - 2;
+      while (i > 0 && data[i - 1].first > second.first) {
         data[i] = data[i - 1];
         --i;
       }
-      data[i] = last;
+      data[i] = second;
     }
     data[size++] = c;
   }
 
   // Frees p when one of the chunks holds it; false when none does.
-  bool deallocate(const void* p) {
+  inline_hot bool deallocate(void* p, const block_divider& div) {
     if (size == 0) return false;
     pool_chunk& newest = data[size - 1];
     if (newest.contains(p, block_size)) {
-      newest.release(p, block_size);
+      newest.free_block(p, div);
       return true;
     }
-    // The last sorted chunk starting at or below p.
-    uint32_t lo = 0, hi = size - 1;
-    while (lo < hi) {
-      const uint32_t mid = lo + (hi - lo) / 2;
-      if (data[mid].first <= static_cast<const char*>(p))
-        lo = mid + 1;
-      else
-        hi = mid;
+    return deallocate_older(p, div);
+  }
+
+  // The second newest chunk, which is as large as all older ones together
+  // (chunks grow by doubling) and so holds most of what the newest does
+  // not, is tried before the search of the sorted ones.
+  __attribute__((noinline)) bool deallocate_older(void* p, const block_divider& div) {
+    if (size < 2) return false;
+    pool_chunk& second = data[size - 2];
+    if (second.contains(p, block_size)) {
+      second.free_block(p, div);
+      return true;
     }
-    if (lo == 0 || !data[lo - 1].contains(p, block_size)) return false;
-    data[lo - 1].release(p, block_size);
+    // The last sorted chunk starting at or below p, without branches on
+    // the comparisons: frees in random order would mispredict them.
+    if (size < 3) return false;
+    const char* c = static_cast<const char*>(p);
+    pool_chunk* base = data;
+    uint32_t n = size - 2;
+    if (base->first > c) return false;
+    while (n > 1) {
+      const uint32_t half = n / 2;
+      base = base[half].first <= c ? base + half : base;
+      n -= half;
+    }
+    if (!base->contains(p, block_size)) return false;
+    base->free_block(p, div);
     return true;
   }
 
@@ -281,6 +365,20 @@ int pool_index(const __pool_resource_core& core, size_t bytes, size_t alignment)
     if (bs >= size && (bs & (alignment - 1)) == 0) return i;
   }
   return -1;
+}
+
+// The divider of pool i's block size: from a table for the table's sizes,
+// by one division for a last pool of another size.
+struct divider_table {
+  uint64_t of[table_entries];
+  constexpr divider_table() : of() {
+    for (int i = 0; i < table_entries; ++i) of[i] = ~uint64_t(0) / pool_sizes[i] + 1;
+  }
+};
+constexpr divider_table dividers;
+
+inline_hot block_divider pool_divider(int i, size_t block_size) {
+  return block_size == pool_sizes[i] ? block_divider(dividers.of[i], block_size) : block_divider(block_size);
 }
 
 // The resource's pools, each still without chunks; _Set is the pool record
@@ -433,21 +531,33 @@ void unsynchronized_pool_resource::release() {
   unpooled_records{_M_impl._M_unpooled}.release();
 }
 
+// The common case (a pool with a freed block at hand) inline; the rest,
+// which sets up pools and asks upstream, out of the way.
 void* unsynchronized_pool_resource::do_allocate(size_t bytes, size_t alignment) {
-  if (!is_pow2(alignment)) __throw_bad_alloc();
-  const int i = pool_index(_M_impl, bytes, alignment);
-  if (i < 0) return unpooled_records{_M_impl._M_unpooled}.allocate(bytes, alignment);
-  if (!_M_pools) _M_pools = create_block_pools<_Pool>(_M_impl);
-  return _M_pools[i].allocate(_M_impl._M_upstream(), _M_impl._M_opts.max_blocks_per_chunk);
+  const int i = is_pow2(alignment) ? pool_index(_M_impl, bytes, alignment) : -1;
+  if (i >= 0 && _M_pools) {
+    _Pool& pool = _M_pools[i];
+    return pool.allocate(_M_impl._M_upstream(), _M_impl._M_opts.max_blocks_per_chunk,
+                         pool_divider(i, pool.block_size));
+  }
+  return [this, i, bytes, alignment]() __attribute__((noinline)) -> void* {
+    if (!is_pow2(alignment)) __throw_bad_alloc();
+    if (i < 0) return unpooled_records{_M_impl._M_unpooled}.allocate(bytes, alignment);
+    _M_pools = create_block_pools<_Pool>(_M_impl);
+    _Pool& pool = _M_pools[i];
+    return pool.allocate(_M_impl._M_upstream(), _M_impl._M_opts.max_blocks_per_chunk,
+                         pool_divider(i, pool.block_size));
+  }();
 }
 
 void unsynchronized_pool_resource::do_deallocate(void* p, size_t bytes, size_t alignment) {
   if (!is_pow2(alignment)) return;
   const int i = pool_index(_M_impl, bytes, alignment);
-  if (i < 0)
-    unpooled_records{_M_impl._M_unpooled}.deallocate(p);
-  else if (_M_pools)
-    _M_pools[i].deallocate(p);
+  if (i >= 0) {
+    if (_M_pools) _M_pools[i].deallocate(p, pool_divider(i, _M_pools[i].block_size));
+    return;
+  }
+  [this, p]() __attribute__((noinline)) { unpooled_records{_M_impl._M_unpooled}.deallocate(p); }();
 }
 
 bool unsynchronized_pool_resource::do_is_equal(const memory_resource& other) const noexcept {
@@ -468,8 +578,8 @@ static_assert(PTHREAD_KEYS_MAX < no_key, "no key is distinct from every key");
 // Without the thread library there is nothing to lock.
 class rw_guard {
  public:
-  rw_guard(pthread_rwlock_t& m, bool shared) : m_(m) {
-    if (!__zarn_cxx::threads_active()) return;
+  rw_guard(pthread_rwlock_t& m, bool shared) : m_(m), locked_(__zarn_cxx::threads_active()) {
+    if (!locked_) return;
     int e;
     if (!shared)
       e = pthread_rwlock_wrlock(&m_);
@@ -479,13 +589,14 @@ class rw_guard {
     if (e == EDEADLK) __throw_system_error(e);
   }
   ~rw_guard() {
-    if (__zarn_cxx::threads_active()) pthread_rwlock_unlock(&m_);
+    if (locked_) pthread_rwlock_unlock(&m_);
   }
   rw_guard(const rw_guard&) = delete;
   rw_guard& operator=(const rw_guard&) = delete;
 
  private:
   pthread_rwlock_t& m_;
+  const bool locked_;
 };
 
 struct write_lock : rw_guard {
@@ -548,7 +659,7 @@ struct synchronized_pool_resource::_TPools {
       // From the back, so that a failure leaves every chunk owned once.
       while (pool.size != 0) {
         const pool_chunk& c = pool.data[pool.size - 1];
-        if (c.in_use())
+        if (c.in_use(pool.block_size))
           shared[i].insert(up, c);
         else
           up->deallocate(c.first, c.bytes, align);
@@ -598,57 +709,60 @@ void synchronized_pool_resource::release() {
   unpooled_records{_M_impl._M_unpooled}.release();
 }
 
+// The common case (the thread's own pool has a block) under the shared
+// lock inline; the rest under the exclusive lock, out of the way.
 void* synchronized_pool_resource::do_allocate(size_t bytes, size_t alignment) {
-  if (!is_pow2(alignment)) __throw_bad_alloc();
-  const int i = pool_index(_M_impl, bytes, alignment);
-  if (i < 0) {
-    write_lock lock(_M_mx);
-    return unpooled_records{_M_impl._M_unpooled}.allocate(bytes, alignment);
-  }
-  {
+  const int i = is_pow2(alignment) ? pool_index(_M_impl, bytes, alignment) : -1;
+  if (i >= 0 && _M_key != no_key) {
     read_lock lock(_M_mx);
-    if (_M_key != no_key)
-      if (_TPools* t = static_cast<_TPools*>(pthread_getspecific(_M_key)))
-        if (void* p = t->pools[i].try_allocate()) return p;
-  }
-  write_lock lock(_M_mx);
-  if (!_M_tpools) _M_tpools = _TPools::create(this);
-  _TPools* t = _M_tpools;
-  if (_M_key != no_key) {
-    t = static_cast<_TPools*>(pthread_getspecific(_M_key));
-    if (!t) {
-      t = _TPools::create(this);
-      if (const int e = pthread_setspecific(_M_key, t)) {
-        t->destroy();
-        __throw_system_error(e);
-      }
-      t->prev = _M_tpools;
-      t->next = _M_tpools->next;
-      if (t->next) t->next->prev = t;
-      _M_tpools->next = t;
+    if (_TPools* t = static_cast<_TPools*>(pthread_getspecific(_M_key))) {
+      block_pool& pool = t->pools[i];
+      if (void* p = pool.try_allocate(pool_divider(i, pool.block_size))) return p;
     }
   }
-  return t->pools[i].allocate(_M_impl._M_upstream(), _M_impl._M_opts.max_blocks_per_chunk);
+  return [this, i, bytes, alignment]() __attribute__((noinline)) -> void* {
+    if (!is_pow2(alignment)) __throw_bad_alloc();
+    write_lock lock(_M_mx);
+    if (i < 0) return unpooled_records{_M_impl._M_unpooled}.allocate(bytes, alignment);
+    if (!_M_tpools) _M_tpools = _TPools::create(this);
+    _TPools* t = _M_tpools;
+    if (_M_key != no_key) {
+      t = static_cast<_TPools*>(pthread_getspecific(_M_key));
+      if (!t) {
+        t = _TPools::create(this);
+        if (const int e = pthread_setspecific(_M_key, t)) {
+          t->destroy();
+          __throw_system_error(e);
+        }
+        t->prev = _M_tpools;
+        t->next = _M_tpools->next;
+        if (t->next) t->next->prev = t;
+        _M_tpools->next = t;
+      }
+    }
+    block_pool& pool = t->pools[i];
+    return pool.allocate_slow(_M_impl._M_upstream(), _M_impl._M_opts.max_blocks_per_chunk,
+                              pool_divider(i, pool.block_size));
+  }();
 }
 
 void synchronized_pool_resource::do_deallocate(void* p, size_t bytes, size_t alignment) {
   if (!is_pow2(alignment)) return;
   const int i = pool_index(_M_impl, bytes, alignment);
-  if (i >= 0) {
-    {
-      read_lock lock(_M_mx);
-      if (_M_key != no_key)
-        if (_TPools* t = static_cast<_TPools*>(pthread_getspecific(_M_key)))
-          if (t->pools[i].deallocate(p)) return;
+  if (i >= 0 && _M_key != no_key) {
+    read_lock lock(_M_mx);
+    if (_TPools* t = static_cast<_TPools*>(pthread_getspecific(_M_key))) {
+      block_pool& pool = t->pools[i];
+      if (pool.deallocate(p, pool_divider(i, pool.block_size))) return;
     }
-    write_lock lock(_M_mx);
-    for (_TPools* t = _M_tpools; t; t = t->next)
-      if (t->pools[i].deallocate(p)) return;
-    unpooled_records{_M_impl._M_unpooled}.deallocate(p);
-    return;
   }
-  write_lock lock(_M_mx);
-  unpooled_records{_M_impl._M_unpooled}.deallocate(p);
+  [this, p, i]() __attribute__((noinline)) {
+    write_lock lock(_M_mx);
+    if (i >= 0)
+      for (_TPools* t = _M_tpools; t; t = t->next)
+        if (t->pools[i].deallocate(p, pool_divider(i, t->pools[i].block_size))) return;
+    unpooled_records{_M_impl._M_unpooled}.deallocate(p);
+  }();
 }
 
 bool synchronized_pool_resource::do_is_equal(const memory_resource& other) const noexcept {

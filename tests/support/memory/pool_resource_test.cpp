@@ -176,6 +176,65 @@ void test_foreign_frees() {
   CHECK(distinct && up.mismatches == 0);
 }
 
+// Freed blocks are reused from per-chunk lists linked through the blocks
+// themselves. Frees repeated in any order, over several chunks, must not
+// put a block on a list twice; a link written over after the free (by a
+// caller's fault) must not make the resource hand out a block in use or a
+// misplaced address. Every block handed out afterwards is distinct from
+// the live ones, lies on a block boundary and is reused before upstream is
+// asked again.
+template <class Resource>
+void test_freed_lists() {
+  constexpr std::size_t size = 24;
+  constexpr int n = 600;  // four chunks of the 24-byte pool: 41, 82, 164, 328 blocks
+  const struct {
+    const char* label;
+    int overwrite;  // 0: none; 1: a live block; 2: inside a block; 3: foreign
+  } rows[] = {{"repeated frees", 0}, {"link to a live block", 1}, {"link inside a block", 2},
+              {"link to foreign memory", 3}};
+  for (const auto& r : rows) {
+    tracking_resource up;
+    {
+      Resource res(&up);
+      unsigned char* p[n];
+      for (int i = 0; i < n; ++i) {
+        p[i] = static_cast<unsigned char*>(res.allocate(size, 8));
+        std::memset(p[i], 0x11, size);
+      }
+      // Free every third block twice, interleaved, newest and oldest chunks alike.
+      for (int i = 0; i < n; i += 3) res.deallocate(p[i], size, 8);
+      for (int i = n - 3; i >= 0; i -= 3) res.deallocate(p[i], size, 8);
+      for (int i = 0; i < n; i += 6) res.deallocate(p[i], size, 8);
+      long stack_word = 0;
+      void* link = r.overwrite == 1   ? static_cast<void*>(p[1])
+                   : r.overwrite == 2 ? static_cast<void*>(p[1] + 8)
+                                      : static_cast<void*>(&stack_word);
+      if (r.overwrite)
+        for (int i = 0; i < n; i += 3) std::memcpy(p[i], &link, sizeof link);
+      const long before = up.allocations;
+      unsigned char* q[n / 3];
+      bool ok = true;
+      for (auto& b : q) {
+        b = static_cast<unsigned char*>(res.allocate(size, 8));
+        std::memset(b, 0x22, size);
+      }
+      for (int i = 0; i < n; ++i) {
+        if (i % 3 == 0) continue;
+        for (std::size_t k = 0; k < size; ++k) ok &= p[i][k] == 0x11;
+      }
+      for (int a = 0; a < n / 3; ++a) {
+        ok &= aligned(q[a], 8) && up.holds(q[a]);
+        for (int b = a + 1; b < n / 3; ++b) ok &= q[a] + size <= q[b] || q[a] >= q[b] + size;
+        for (int i = 0; i < n; ++i)
+          if (i % 3) ok &= q[a] + size <= p[i] || q[a] >= p[i] + size;
+      }
+      CHECK_AT(ok, r.label);
+      CHECK_AT(up.allocations == before, r.label);
+    }
+    CHECK_AT(up.live() == 0 && up.mismatches == 0, r.label);
+  }
+}
+
 // An upstream failure reaches the caller and leaves nothing behind: the
 // next requests succeed and release returns every block.
 template <class Resource>
@@ -302,6 +361,8 @@ int main() {
   test_stress<std::pmr::synchronized_pool_resource>();
   test_foreign_frees<std::pmr::unsynchronized_pool_resource>();
   test_foreign_frees<std::pmr::synchronized_pool_resource>();
+  test_freed_lists<std::pmr::unsynchronized_pool_resource>();
+  test_freed_lists<std::pmr::synchronized_pool_resource>();
   test_upstream_failures<std::pmr::unsynchronized_pool_resource>();
   test_upstream_failures<std::pmr::synchronized_pool_resource>();
 #ifndef TESSEL_TEST_NO_THREADS
