@@ -232,11 +232,23 @@ codecvt_base::result codecvt<wchar_t, char, mbstate_t>::do_in(
       // The run function takes a truncated character at the end into the
       // state; it is reported where it starts, as not yet convertible
       // (or invalid when a NUL follows it). A shift state after complete
-      // characters only is kept as it is.
-      const scan_result __r = scan_chars(__start, __run_end, __saved, __to_next, __to_end);
+      // characters only is kept as it is. The complete characters are
+      // converted once more, up to the last of them, so that only the
+      // bytes after it are scanned one character at a time (a file
+      // buffer's reads end inside a character at almost every call).
+      const char* __tail = __start;
+      state_type __tail_state = __saved;
+      if (__n > 0 && (mbsnrtowcs(__to_next, &__tail, static_cast<size_t>(__run_end - __start), __n,
+                                 &__tail_state) != __n ||
+                      !__tail)) {
+        __tail = __start;
+        __tail_state = __saved;
+      }
+      const scan_result __r = scan_chars(__tail, __run_end, __tail_state,
+                                         __to_next + (__tail != __start ? __n : 0), __to_end);
       __from_next = __r.from;
       __to_next = __r.to;
-      __state = __saved;
+      __state = __tail_state;
       return __r.why == scan_end       ? ok
              : __r.why == scan_invalid ? error
              : __r.why == scan_full    ? partial
