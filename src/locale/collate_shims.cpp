@@ -11,25 +11,6 @@ namespace facet_shims {
 
 namespace {
 
-// A string of this side as a handle, and back.
-template <class C>
-__cow_handle<C> to_handle(const std::basic_string<C>& s) {
-#if _TESSEL_USE_CXX11_ABI
-  return __cow_handle<C>(s.data(), s.size());
-#else
-  return __cow_handle<C>(s);
-#endif
-}
-
-template <class C>
-std::basic_string<C> from_handle(const __cow_handle<C>& h) {
-#if _TESSEL_USE_CXX11_ABI
-  return std::basic_string<C>(h.c_str(), h.size());
-#else
-  return h._M_str();
-#endif
-}
-
 // The base keeps the shared "C" handle; hashing runs on the shim itself.
 template <class C>
 struct collate_shim : std::collate<C>, std::locale::facet::__shim {

@@ -12,6 +12,27 @@
 namespace __zarn_cxx {
 namespace facet_shims {
 
+// A string of the including unit's side as a handle, and back.
+namespace {
+template <class C>
+__cow_handle<C> to_handle(const std::basic_string<C>& s) {
+#if _TESSEL_USE_CXX11_ABI
+  return __cow_handle<C>(s.data(), s.size());
+#else
+  return __cow_handle<C>(s);
+#endif
+}
+
+template <class C>
+std::basic_string<C> from_handle(const __cow_handle<C>& h) {
+#if _TESSEL_USE_CXX11_ABI
+  return std::basic_string<C>(h.c_str(), h.size());
+#else
+  return h._M_str();
+#endif
+}
+}  // namespace
+
 // Each side makes its own collate and messages shims over a facet of the
 // other side (null for an id that is neither on its side), and calls its
 // own facets for the other side's shims.

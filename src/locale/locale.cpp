@@ -8,6 +8,7 @@
 
 #include "locale/collate_shims.h"
 #include "locale/locale_core.h"
+#include "locale/money_shims.h"
 #include "locale/punct_shims.h"
 #include "locale/time_shims.h"
 #include "support/concurrency/threads.h"
@@ -38,6 +39,14 @@ extern std::locale::id cow_moneypunct_char_id __asm__("_ZNSt10moneypunctIcLb0EE2
 extern std::locale::id cow_moneypunct_char_intl_id __asm__("_ZNSt10moneypunctIcLb1EE2idE");
 extern std::locale::id cow_moneypunct_wchar_id __asm__("_ZNSt10moneypunctIwLb0EE2idE");
 extern std::locale::id cow_moneypunct_wchar_intl_id __asm__("_ZNSt10moneypunctIwLb1EE2idE");
+extern std::locale::id cow_money_get_char_id __asm__(
+    "_ZNSt9money_getIcSt19istreambuf_iteratorIcSt11char_traitsIcEEE2idE");
+extern std::locale::id cow_money_get_wchar_id __asm__(
+    "_ZNSt9money_getIwSt19istreambuf_iteratorIwSt11char_traitsIwEEE2idE");
+extern std::locale::id cow_money_put_char_id __asm__(
+    "_ZNSt9money_putIcSt19ostreambuf_iteratorIcSt11char_traitsIcEEE2idE");
+extern std::locale::id cow_money_put_wchar_id __asm__(
+    "_ZNSt9money_putIwSt19ostreambuf_iteratorIwSt11char_traitsIwEEE2idE");
 extern std::locale::id cow_time_get_char_id __asm__(
     "_ZNSt8time_getIcSt19istreambuf_iteratorIcSt11char_traitsIcEEE2idE");
 extern std::locale::id cow_time_get_wchar_id __asm__(
@@ -67,8 +76,11 @@ const std::locale::id* const time_ids[] = {
     &std::__timepunct<wchar_t>::id, &std::time_get<wchar_t>::id, &std::time_put<wchar_t>::id,
     nullptr};
 const std::locale::id* const monetary_ids[] = {
-    &std::moneypunct<char, false>::id, &std::moneypunct<char, true>::id,
-    &std::moneypunct<wchar_t, false>::id, &std::moneypunct<wchar_t, true>::id, nullptr};
+    &std::moneypunct<char, false>::id,    &std::moneypunct<char, true>::id,
+    &std::money_get<char>::id,            &std::money_put<char>::id,
+    &std::moneypunct<wchar_t, false>::id, &std::moneypunct<wchar_t, true>::id,
+    &std::money_get<wchar_t>::id,         &std::money_put<wchar_t>::id,
+    nullptr};
 const std::locale::id* const messages_ids[] = {&std::messages<char>::id,
                                                &std::messages<wchar_t>::id, nullptr};
 
@@ -87,12 +99,16 @@ const std::locale::id* const __locale_core::twin_facet_ids[][2] = {
     {&cow_time_get_char_id, &std::time_get<char>::id},
     {&cow_moneypunct_char_id, &std::moneypunct<char, false>::id},
     {&cow_moneypunct_char_intl_id, &std::moneypunct<char, true>::id},
+    {&cow_money_get_char_id, &std::money_get<char>::id},
+    {&cow_money_put_char_id, &std::money_put<char>::id},
     {&cow_messages_char_id, &std::messages<char>::id},
     {&cow_numpunct_wchar_id, &std::numpunct<wchar_t>::id},
     {&cow_collate_wchar_id, &std::collate<wchar_t>::id},
     {&cow_time_get_wchar_id, &std::time_get<wchar_t>::id},
     {&cow_moneypunct_wchar_id, &std::moneypunct<wchar_t, false>::id},
     {&cow_moneypunct_wchar_intl_id, &std::moneypunct<wchar_t, true>::id},
+    {&cow_money_get_wchar_id, &std::money_get<wchar_t>::id},
+    {&cow_money_put_wchar_id, &std::money_put<wchar_t>::id},
     {&cow_messages_wchar_id, &std::messages<wchar_t>::id},
     {nullptr, nullptr}};
 
@@ -106,13 +122,14 @@ __concurrence_mutex& __locale_core::global_mutex() {
   return m;
 }
 
-// A shim of a shim is the facet it wraps. The punctuation facets have
-// shims so far; every other id is unknown.
+// A shim of a shim is the facet it wraps; an id of no twinned facet is
+// unknown.
 const core::facet* __locale_core::make_old_abi_shim(const facet* f, const id* i) {
   if (const facet* w = facet_shims::wrapped(f)) return w;
   if (const facet* s = facet_shims::cow_side::make_punct_shim(f, i)) return s;
   if (const facet* s = facet_shims::cow_side::make_collate_shim(f, i)) return s;
   if (const facet* s = facet_shims::cow_side::make_time_shim(f, i)) return s;
+  if (const facet* s = facet_shims::cow_side::make_money_shim(f, i)) return s;
   std::__throw_logic_error("cannot create shim for unknown locale::facet");
 }
 
@@ -121,6 +138,7 @@ const core::facet* __locale_core::make_new_abi_shim(const facet* f, const id* i)
   if (const facet* s = facet_shims::sso_side::make_punct_shim(f, i)) return s;
   if (const facet* s = facet_shims::sso_side::make_collate_shim(f, i)) return s;
   if (const facet* s = facet_shims::sso_side::make_time_shim(f, i)) return s;
+  if (const facet* s = facet_shims::sso_side::make_money_shim(f, i)) return s;
   std::__throw_logic_error("cannot create shim for unknown locale::facet");
 }
 

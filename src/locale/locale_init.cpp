@@ -62,6 +62,10 @@ static_object<std::moneypunct<char, false> > moneypunct_char;
 static_object<std::moneypunct<char, true> > moneypunct_char_intl;
 static_object<std::moneypunct<wchar_t, false> > moneypunct_wchar;
 static_object<std::moneypunct<wchar_t, true> > moneypunct_wchar_intl;
+static_object<std::money_get<char> > money_get_char;
+static_object<std::money_put<char> > money_put_char;
+static_object<std::money_get<wchar_t> > money_get_wchar;
+static_object<std::money_put<wchar_t> > money_put_wchar;
 static_object<std::__numpunct_cache<char> > numpunct_cache_char;
 static_object<std::__numpunct_cache<wchar_t> > numpunct_cache_wchar;
 static_object<std::__moneypunct_cache<char, false> > moneypunct_cache_char;
@@ -189,6 +193,10 @@ locale::_Impl::_Impl(size_t __refs)
       classic_punct(this, __zarn_cxx::moneypunct_char, __zarn_cxx::moneypunct_cache_char);
   core::classic_moneypunct_char_intl = classic_punct(
       this, __zarn_cxx::moneypunct_char_intl, __zarn_cxx::moneypunct_cache_char_intl);
+  _M_install_facet(&std::money_get<char>::id,
+                   new (__zarn_cxx::money_get_char.storage) std::money_get<char>(1));
+  _M_install_facet(&std::money_put<char>::id,
+                   new (__zarn_cxx::money_put_char.storage) std::money_put<char>(1));
   __zarn_cxx::classic_timepunct_char =
       classic_time(this, __zarn_cxx::timepunct_char, __zarn_cxx::timepunct_cache_char,
                    __zarn_cxx::time_get_char, __zarn_cxx::time_put_char);
@@ -209,6 +217,10 @@ locale::_Impl::_Impl(size_t __refs)
       classic_punct(this, __zarn_cxx::moneypunct_wchar, __zarn_cxx::moneypunct_cache_wchar);
   core::classic_moneypunct_wchar_intl = classic_punct(
       this, __zarn_cxx::moneypunct_wchar_intl, __zarn_cxx::moneypunct_cache_wchar_intl);
+  _M_install_facet(&std::money_get<wchar_t>::id,
+                   new (__zarn_cxx::money_get_wchar.storage) std::money_get<wchar_t>(1));
+  _M_install_facet(&std::money_put<wchar_t>::id,
+                   new (__zarn_cxx::money_put_wchar.storage) std::money_put<wchar_t>(1));
   __zarn_cxx::classic_timepunct_wchar =
       classic_time(this, __zarn_cxx::timepunct_wchar, __zarn_cxx::timepunct_cache_wchar,
                    __zarn_cxx::time_get_wchar, __zarn_cxx::time_put_wchar);
@@ -316,6 +328,8 @@ locale::_Impl::_Impl(const char* __s, size_t __refs)
     install_owned(this, new std::collate<char>(__cloc));
     install_owned(this, new std::moneypunct<char, false>(__cloc, 0));
     install_owned(this, new std::moneypunct<char, true>(__cloc, 0));
+    install_owned(this, new std::money_get<char>);
+    install_owned(this, new std::money_put<char>);
     install_owned(this, new std::__timepunct<char>(__cloc, __s));
     install_owned(this, new std::time_get<char>);
     install_owned(this, new std::time_put<char>);
@@ -336,6 +350,8 @@ locale::_Impl::_Impl(const char* __s, size_t __refs)
     install_owned(this, new std::collate<wchar_t>(__cloc));
     install_owned(this, new std::moneypunct<wchar_t, false>(__clocm, __mon));
     install_owned(this, new std::moneypunct<wchar_t, true>(__clocm, __mon));
+    install_owned(this, new std::money_get<wchar_t>);
+    install_owned(this, new std::money_put<wchar_t>);
     install_owned(this, new std::__timepunct<wchar_t>(__cloc, __s));
     install_owned(this, new std::time_get<wchar_t>);
     install_owned(this, new std::time_put<wchar_t>);

@@ -25,6 +25,10 @@ static_facet<std::collate<char> > collate_char;
 static_facet<std::collate<wchar_t> > collate_wchar;
 static_facet<std::messages<char> > messages_char;
 static_facet<std::messages<wchar_t> > messages_wchar;
+static_facet<std::money_get<char> > money_get_char;
+static_facet<std::money_put<char> > money_put_char;
+static_facet<std::money_get<wchar_t> > money_get_wchar;
+static_facet<std::money_put<wchar_t> > money_put_wchar;
 static_facet<std::time_get<char> > time_get_char;
 static_facet<std::time_get<wchar_t> > time_get_wchar;
 
@@ -49,12 +53,16 @@ void __locale_core::install_twin_facets_classic(_Impl* i) {
   classic_twin(i, collate_char);
   classic_twin(i, moneypunct_char, classic_moneypunct_char);
   classic_twin(i, moneypunct_char_intl, classic_moneypunct_char_intl);
+  classic_twin(i, money_get_char);
+  classic_twin(i, money_put_char);
   classic_twin(i, time_get_char);
   classic_twin(i, messages_char);
   classic_twin(i, numpunct_wchar, classic_numpunct_wchar);
   classic_twin(i, collate_wchar);
   classic_twin(i, moneypunct_wchar, classic_moneypunct_wchar);
   classic_twin(i, moneypunct_wchar_intl, classic_moneypunct_wchar_intl);
+  classic_twin(i, money_get_wchar);
+  classic_twin(i, money_put_wchar);
   classic_twin(i, time_get_wchar);
   classic_twin(i, messages_wchar);
 }
@@ -66,6 +74,8 @@ void __locale_core::install_twin_facets_named(_Impl* i, std::__c_locale cloc,
   store_twin(i, std::collate<char>::id, new std::collate<char>(cloc));
   store_twin(i, std::moneypunct<char, false>::id, new std::moneypunct<char, false>(cloc, 0));
   store_twin(i, std::moneypunct<char, true>::id, new std::moneypunct<char, true>(cloc, 0));
+  store_twin(i, std::money_get<char>::id, new std::money_get<char>);
+  store_twin(i, std::money_put<char>::id, new std::money_put<char>);
   store_twin(i, std::time_get<char>::id, new std::time_get<char>);
   store_twin(i, std::messages<char>::id, new std::messages<char>(cloc, s));
   store_twin(i, std::numpunct<wchar_t>::id, new std::numpunct<wchar_t>(cloc));
@@ -74,6 +84,8 @@ void __locale_core::install_twin_facets_named(_Impl* i, std::__c_locale cloc,
              new std::moneypunct<wchar_t, false>(clocm, mon));
   store_twin(i, std::moneypunct<wchar_t, true>::id,
              new std::moneypunct<wchar_t, true>(clocm, mon));
+  store_twin(i, std::money_get<wchar_t>::id, new std::money_get<wchar_t>);
+  store_twin(i, std::money_put<wchar_t>::id, new std::money_put<wchar_t>);
   store_twin(i, std::time_get<wchar_t>::id, new std::time_get<wchar_t>);
   store_twin(i, std::messages<wchar_t>::id, new std::messages<wchar_t>(cloc, s));
 }
