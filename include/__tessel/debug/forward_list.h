@@ -4,7 +4,7 @@
 #ifndef _TESSEL_DEBUG_FORWARD_LIST_H
 #define _TESSEL_DEBUG_FORWARD_LIST_H
 
-#include <__tessel/debug/safe_iterator.h>
+#include <__tessel/debug/container.h>
 
 namespace std {
 inline namespace __debug {
@@ -12,107 +12,18 @@ inline namespace __debug {
 template <class _Tp, class _Alloc = allocator<_Tp>>
 class forward_list : public __zarn_debug::_Safe_sequence<forward_list<_Tp, _Alloc>>,
                      public __cxx1998::forward_list<_Tp, _Alloc> {
-  typedef __zarn_debug::_Safe_sequence<forward_list> _Safe;
-
  public:
   typedef __cxx1998::forward_list<_Tp, _Alloc> _Base;
 
- private:
-  typedef typename _Base::iterator _Base_iterator;
-  typedef typename _Base::const_iterator _Base_const_iterator;
-
- public:
-  typedef typename _Base::value_type value_type;
-  typedef typename _Base::allocator_type allocator_type;
-  typedef typename _Base::pointer pointer;
-  typedef typename _Base::const_pointer const_pointer;
-  typedef typename _Base::reference reference;
-  typedef typename _Base::const_reference const_reference;
-  typedef typename _Base::size_type size_type;
-  typedef typename _Base::difference_type difference_type;
-  typedef __zarn_debug::_Safe_iterator<_Base_iterator, forward_list> iterator;
-  typedef __zarn_debug::_Safe_iterator<_Base_const_iterator, forward_list> const_iterator;
-
-#if __cplusplus > 201703L
-  typedef size_type __remove_return_type;
-#define _TESSEL_DEBUG_FWD_COUNT(__n) return __n
-#else
-  typedef void __remove_return_type;
-#define _TESSEL_DEBUG_FWD_COUNT(__n) (void)__n
-#endif
-
-  forward_list() = default;
-  explicit forward_list(const _Alloc& __a) noexcept : _Base(__a) {}
-  explicit forward_list(size_type __n, const _Alloc& __a = _Alloc()) : _Base(__n, __a) {}
-  forward_list(size_type __n, const _Tp& __v, const _Alloc& __a = _Alloc()) : _Base(__n, __v, __a) {}
-  template <class _InIter, class = enable_if_t<__has_category<_InIter, input_iterator_tag>::value>>
-  forward_list(_InIter __first, _InIter __last, const _Alloc& __a = _Alloc())
-      : _Base((__zarn_debug::__check_input_range(*this, __first, __last, "std::forward_list::forward_list"),
-               __zarn_debug::__unsafe(__first)),
-              __zarn_debug::__unsafe(__last), __a) {}
-  forward_list(const forward_list& __x) : _Safe(), _Base(__x) {}
-  forward_list(forward_list&& __x) noexcept : _Safe(), _Base(std::move(__x._M_base())) {
-    this->_M_take_iterators(__x);
-  }
-  forward_list(const forward_list& __x, const _Alloc& __a) : _Safe(), _Base(__x, __a) {}
-  forward_list(forward_list&& __x, const _Alloc& __a) : _Safe(), _Base(std::move(__x._M_base()), __a) {
-    __x._M_invalidate_elements();
-  }
-  forward_list(initializer_list<_Tp> __l, const _Alloc& __a = _Alloc()) : _Base(__l, __a) {}
-  ~forward_list() = default;
-
-  forward_list& operator=(const forward_list& __x) {
-    _M_base() = __x._M_base();
-    _M_invalidate_elements();
-    return *this;
-  }
-  forward_list& operator=(forward_list&& __x) noexcept(noexcept(declval<_Base&>() = declval<_Base&&>())) {
-    _M_invalidate_elements();
-    __x._M_invalidate_elements();
-    _M_base() = std::move(__x._M_base());
-    return *this;
-  }
-  forward_list& operator=(initializer_list<_Tp> __l) {
-    _M_base() = __l;
-    _M_invalidate_elements();
-    return *this;
-  }
-  template <class _InIter, class = enable_if_t<__has_category<_InIter, input_iterator_tag>::value>>
-  void assign(_InIter __first, _InIter __last) {
-    __zarn_debug::__check_input_range(*this, __first, __last, "std::forward_list::assign");
-    _Base::assign(__zarn_debug::__unsafe(__first), __zarn_debug::__unsafe(__last));
-    _M_invalidate_elements();
-  }
-  void assign(size_type __n, const _Tp& __v) {
-    _Base::assign(__n, __v);
-    _M_invalidate_elements();
-  }
-  void assign(initializer_list<_Tp> __l) {
-    _Base::assign(__l);
-    _M_invalidate_elements();
-  }
-  using _Base::get_allocator;
+  _TESSEL_DEBUG_SEQUENCE_COMMON(forward_list)
 
   iterator before_begin() noexcept { return iterator(_Base::before_begin(), this); }
   const_iterator before_begin() const noexcept { return const_iterator(_Base::before_begin(), this); }
   const_iterator cbefore_begin() const noexcept { return before_begin(); }
-  iterator begin() noexcept { return iterator(_Base::begin(), this); }
-  const_iterator begin() const noexcept { return const_iterator(_Base::begin(), this); }
-  iterator end() noexcept { return iterator(_Base::end(), this); }
-  const_iterator end() const noexcept { return const_iterator(_Base::end(), this); }
-  const_iterator cbegin() const noexcept { return begin(); }
-  const_iterator cend() const noexcept { return end(); }
 
   using _Base::empty;
   using _Base::max_size;
-  reference front() {
-    __zarn_debug::__check_nonempty(*this, "std::forward_list::front");
-    return _Base::front();
-  }
-  const_reference front() const {
-    __zarn_debug::__check_nonempty(*this, "std::forward_list::front");
-    return _Base::front();
-  }
+  _TESSEL_DEBUG_END_ACCESS(forward_list, front, )
   using _Base::emplace_front;
   using _Base::push_front;
   void pop_front() noexcept {
@@ -160,10 +71,7 @@ class forward_list : public __zarn_debug::_Safe_sequence<forward_list<_Tp, _Allo
     for (_Base_const_iterator __i = std::next(__pos.base()); __i != __last.base(); ++__i) _M_invalidate_node(__i);
     return iterator(_Base::erase_after(__pos.base(), __last.base()), this);
   }
-  void swap(forward_list& __x) noexcept {
-    _Base::swap(__x._M_base());
-    this->_M_swap_safe(__x);
-  }
+  _TESSEL_DEBUG_MEMBER_SWAP(forward_list, noexcept)
   void resize(size_type __n) {
     _M_trim(__n);
     _Base::resize(__n);
@@ -227,12 +135,12 @@ class forward_list : public __zarn_debug::_Safe_sequence<forward_list<_Tp, _Allo
     splice_after(__pos, __x, __before, __last);
   }
 
-  __remove_return_type remove(const _Tp& __v) {
+  _TESSEL_DEBUG_REMOVED remove(const _Tp& __v) {
     return remove_if([&__v](const _Tp& __x) { return __x == __v; });
   }
   // Removed elements wait in a side list until the end: __v may be one.
   template <class _Pred>
-  __remove_return_type remove_if(_Pred __pred) {
+  _TESSEL_DEBUG_REMOVED remove_if(_Pred __pred) {
     _Base __dead(get_allocator());
     size_type __n = 0;
     for (_Base_iterator __prev = _Base::before_begin(); std::next(__prev) != _Base::end();) {
@@ -245,11 +153,11 @@ class forward_list : public __zarn_debug::_Safe_sequence<forward_list<_Tp, _Allo
         __prev = __i;
       }
     }
-    _TESSEL_DEBUG_FWD_COUNT(__n);
+    _TESSEL_DEBUG_RETURN_REMOVED(__n);
   }
-  __remove_return_type unique() { return unique(equal_to<_Tp>()); }
+  _TESSEL_DEBUG_REMOVED unique() { return unique(equal_to<_Tp>()); }
   template <class _Pred>
-  __remove_return_type unique(_Pred __pred) {
+  _TESSEL_DEBUG_REMOVED unique(_Pred __pred) {
     _Base __dead(get_allocator());
     size_type __n = 0;
     if (!empty()) {
@@ -264,7 +172,7 @@ class forward_list : public __zarn_debug::_Safe_sequence<forward_list<_Tp, _Allo
         }
       }
     }
-    _TESSEL_DEBUG_FWD_COUNT(__n);
+    _TESSEL_DEBUG_RETURN_REMOVED(__n);
   }
 
   void merge(forward_list& __x) { merge(__x, less<_Tp>()); }
@@ -284,21 +192,12 @@ class forward_list : public __zarn_debug::_Safe_sequence<forward_list<_Tp, _Allo
   using _Base::reverse;
   using _Base::sort;
 
-  friend void swap(forward_list& __x, forward_list& __y) noexcept { __x.swap(__y); }
-
-  _Base& _M_base() noexcept { return *this; }
-  const _Base& _M_base() const noexcept { return *this; }
-
   static bool _S_is_before_begin(const forward_list& __s, const _Base_const_iterator& __i) noexcept {
     return __i == __s._Base::cbefore_begin();
   }
-  // __last is reached from __first without passing the end.
-  bool _M_valid_range(_Base_const_iterator __first, const _Base_const_iterator& __last) const noexcept {
-    const _Base_const_iterator __end = _Base::end();
-    for (; __first != __last; ++__first)
-      if (__first == __end) return false;
-    return true;
-  }
+  _TESSEL_DEBUG_WALK_RANGE
+  // An assignment or a move from another allocator keeps the end.
+  void _M_invalidate_replaced() const { _M_invalidate_elements(); }
   // Swaps and moves: the before-begin iterators stay with the list object
   // (the past-the-end one is tied to no list).
   void _M_invalidate_end() const {
@@ -343,34 +242,16 @@ class forward_list : public __zarn_debug::_Safe_sequence<forward_list<_Tp, _Allo
                              ._M_sequence_of(__x, "__x"));
   }
 };
-#undef _TESSEL_DEBUG_FWD_COUNT
 
-#if __cplusplus > 201703L
-template <class _Tp, class _Alloc, class _Up>
-typename forward_list<_Tp, _Alloc>::size_type erase(forward_list<_Tp, _Alloc>& __c, const _Up& __v) {
-  return __c.remove_if([&__v](const _Tp& __x) { return __x == __v; });
-}
-template <class _Tp, class _Alloc, class _Pred>
-typename forward_list<_Tp, _Alloc>::size_type erase_if(forward_list<_Tp, _Alloc>& __c, _Pred __pred) {
-  return __c.remove_if(__pred);
-}
-#endif
+_TESSEL_DEBUG_SWAP((class _Tp, class _Alloc), forward_list<_Tp, _Alloc>)
 
-#if __cplusplus >= 201703L
-template <class _Iter, class _Alloc = allocator<typename iterator_traits<_Iter>::value_type>,
-          class = enable_if_t<__has_category<_Iter, input_iterator_tag>::value>,
-          class = enable_if_t<__is_allocator<_Alloc>::value>>
-forward_list(_Iter, _Iter, _Alloc = _Alloc()) -> forward_list<typename iterator_traits<_Iter>::value_type, _Alloc>;
-#endif
+_TESSEL_DEBUG_LIST_ERASE(forward_list)
+
+_TESSEL_DEBUG_SEQUENCE_GUIDE(forward_list)
 
 }  // namespace __debug
 
-#if __cplusplus >= 201703L
-namespace pmr {
-template <class _Tp>
-using forward_list = std::forward_list<_Tp, polymorphic_allocator<_Tp>>;
-}  // namespace pmr
-#endif
+_TESSEL_DEBUG_PMR_ALIAS(forward_list)
 
 }  // namespace std
 

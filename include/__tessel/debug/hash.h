@@ -74,7 +74,7 @@
   _Self(initializer_list<value_type> __l, size_type __n, const allocator_type& __a) : _Base(__l, __n, __a) {}  \
   _Self(initializer_list<value_type> __l, size_type __n, const hasher& __h, const allocator_type& __a)         \
       : _Base(__l, __n, __h, __a) {}                                                                           \
-  _TESSEL_DEBUG_NODE_COPY(_Self)                                                                               \
+  _TESSEL_DEBUG_COPY_MOVE(_Self, noexcept(is_nothrow_move_constructible<_Base>::value))                        \
   using _Base::bucket;                                                                                         \
   using _Base::bucket_count;                                                                                   \
   using _Base::count;                                                                                          \
@@ -88,12 +88,7 @@
   using _Base::size;                                                                                           \
   _TESSEL_DEBUG_HASH_CONTAINS                                                                                  \
                                                                                                                \
-  iterator begin() noexcept { return iterator(_Base::begin(), this); }                                         \
-  const_iterator begin() const noexcept { return const_iterator(_Base::begin(), this); }                       \
-  iterator end() noexcept { return iterator(_Base::end(), this); }                                             \
-  const_iterator end() const noexcept { return const_iterator(_Base::end(), this); }                           \
-  const_iterator cbegin() const noexcept { return begin(); }                                                   \
-  const_iterator cend() const noexcept { return end(); }                                                       \
+  _TESSEL_DEBUG_ITERATORS                                                                                      \
                                                                                                                \
   local_iterator begin(size_type __b) {                                                                        \
     _M_check_bucket(__b);                                                                                      \

@@ -4,104 +4,18 @@
 #ifndef _TESSEL_DEBUG_LIST_H
 #define _TESSEL_DEBUG_LIST_H
 
-#include <__tessel/debug/safe_iterator.h>
+#include <__tessel/debug/container.h>
 
 namespace std {
 inline namespace __debug {
 
 template <class _Tp, class _Alloc = allocator<_Tp>>
 class list : public __zarn_debug::_Safe_sequence<list<_Tp, _Alloc>>, public __cxx1998::list<_Tp, _Alloc> {
-  typedef __zarn_debug::_Safe_sequence<list> _Safe;
-
  public:
   typedef __cxx1998::list<_Tp, _Alloc> _Base;
 
- private:
-  typedef typename _Base::iterator _Base_iterator;
-  typedef typename _Base::const_iterator _Base_const_iterator;
-
- public:
-  typedef typename _Base::value_type value_type;
-  typedef typename _Base::allocator_type allocator_type;
-  typedef typename _Base::pointer pointer;
-  typedef typename _Base::const_pointer const_pointer;
-  typedef typename _Base::reference reference;
-  typedef typename _Base::const_reference const_reference;
-  typedef typename _Base::size_type size_type;
-  typedef typename _Base::difference_type difference_type;
-  typedef __zarn_debug::_Safe_iterator<_Base_iterator, list> iterator;
-  typedef __zarn_debug::_Safe_iterator<_Base_const_iterator, list> const_iterator;
-  typedef std::reverse_iterator<iterator> reverse_iterator;
-  typedef std::reverse_iterator<const_iterator> const_reverse_iterator;
-
-#if __cplusplus > 201703L
-  typedef size_type __remove_return_type;
-#define _TESSEL_DEBUG_LIST_COUNT(__n) return __n
-#else
-  typedef void __remove_return_type;
-#define _TESSEL_DEBUG_LIST_COUNT(__n) (void)__n
-#endif
-
-  list() = default;
-  explicit list(const _Alloc& __a) noexcept : _Base(__a) {}
-  explicit list(size_type __n, const _Alloc& __a = _Alloc()) : _Base(__n, __a) {}
-  list(size_type __n, const _Tp& __v, const _Alloc& __a = _Alloc()) : _Base(__n, __v, __a) {}
-  template <class _InIter, class = enable_if_t<__has_category<_InIter, input_iterator_tag>::value>>
-  list(_InIter __first, _InIter __last, const _Alloc& __a = _Alloc())
-      : _Base((__zarn_debug::__check_input_range(*this, __first, __last, "std::list::list"),
-               __zarn_debug::__unsafe(__first)),
-              __zarn_debug::__unsafe(__last), __a) {}
-  list(const list& __x) : _Safe(), _Base(__x) {}
-  list(list&& __x) noexcept : _Safe(), _Base(std::move(__x._M_base())) { this->_M_take_iterators(__x); }
-  list(const list& __x, const _Alloc& __a) : _Safe(), _Base(__x, __a) {}
-  list(list&& __x, const _Alloc& __a) : _Safe(), _Base(std::move(__x._M_base()), __a) { __x._M_invalidate_all(); }
-  list(initializer_list<_Tp> __l, const _Alloc& __a = _Alloc()) : _Base(__l, __a) {}
-  ~list() = default;
-
-  list& operator=(const list& __x) {
-    _M_base() = __x._M_base();
-    _M_invalidate_elements();
-    return *this;
-  }
-  list& operator=(list&& __x) noexcept(noexcept(declval<_Base&>() = declval<_Base&&>())) {
-    _M_invalidate_elements();
-    __x._M_invalidate_elements();
-    _M_base() = std::move(__x._M_base());
-    return *this;
-  }
-  list& operator=(initializer_list<_Tp> __l) {
-    _M_base() = __l;
-    _M_invalidate_elements();
-    return *this;
-  }
-  template <class _InIter, class = enable_if_t<__has_category<_InIter, input_iterator_tag>::value>>
-  void assign(_InIter __first, _InIter __last) {
-    __zarn_debug::__check_input_range(*this, __first, __last, "std::list::assign");
-    _Base::assign(__zarn_debug::__unsafe(__first), __zarn_debug::__unsafe(__last));
-    _M_invalidate_elements();
-  }
-  void assign(size_type __n, const _Tp& __v) {
-    _Base::assign(__n, __v);
-    _M_invalidate_elements();
-  }
-  void assign(initializer_list<_Tp> __l) {
-    _Base::assign(__l);
-    _M_invalidate_elements();
-  }
-  using _Base::get_allocator;
-
-  iterator begin() noexcept { return iterator(_Base::begin(), this); }
-  const_iterator begin() const noexcept { return const_iterator(_Base::begin(), this); }
-  iterator end() noexcept { return iterator(_Base::end(), this); }
-  const_iterator end() const noexcept { return const_iterator(_Base::end(), this); }
-  reverse_iterator rbegin() noexcept { return reverse_iterator(end()); }
-  const_reverse_iterator rbegin() const noexcept { return const_reverse_iterator(end()); }
-  reverse_iterator rend() noexcept { return reverse_iterator(begin()); }
-  const_reverse_iterator rend() const noexcept { return const_reverse_iterator(begin()); }
-  const_iterator cbegin() const noexcept { return begin(); }
-  const_iterator cend() const noexcept { return end(); }
-  const_reverse_iterator crbegin() const noexcept { return rbegin(); }
-  const_reverse_iterator crend() const noexcept { return rend(); }
+  _TESSEL_DEBUG_SEQUENCE_COMMON(list)
+  _TESSEL_DEBUG_REVERSE_ITERATORS
 
   using _Base::empty;
   using _Base::max_size;
@@ -115,22 +29,8 @@ class list : public __zarn_debug::_Safe_sequence<list<_Tp, _Alloc>>, public __cx
     _Base::resize(__n, __v);
   }
 
-  reference front() {
-    __zarn_debug::__check_nonempty(*this, "std::list::front");
-    return _Base::front();
-  }
-  const_reference front() const {
-    __zarn_debug::__check_nonempty(*this, "std::list::front");
-    return _Base::front();
-  }
-  reference back() {
-    __zarn_debug::__check_nonempty(*this, "std::list::back");
-    return _Base::back();
-  }
-  const_reference back() const {
-    __zarn_debug::__check_nonempty(*this, "std::list::back");
-    return _Base::back();
-  }
+  _TESSEL_DEBUG_END_ACCESS(list, front, )
+  _TESSEL_DEBUG_END_ACCESS(list, back, )
 
   using _Base::emplace_back;
   using _Base::emplace_front;
@@ -177,10 +77,7 @@ class list : public __zarn_debug::_Safe_sequence<list<_Tp, _Alloc>>, public __cx
     for (_Base_const_iterator __i = __first.base(); __i != __last.base(); ++__i) _M_invalidate_node(__i);
     return iterator(_Base::erase(__first.base(), __last.base()), this);
   }
-  void swap(list& __x) noexcept {
-    _Base::swap(__x._M_base());
-    this->_M_swap_safe(__x);
-  }
+  _TESSEL_DEBUG_MEMBER_SWAP(list, noexcept)
   void clear() noexcept {
     _Base::clear();
     _M_invalidate_elements();
@@ -236,13 +133,13 @@ class list : public __zarn_debug::_Safe_sequence<list<_Tp, _Alloc>>, public __cx
     splice(__pos, __x, __first, __last);
   }
 
-  __remove_return_type remove(const _Tp& __v) {
+  _TESSEL_DEBUG_REMOVED remove(const _Tp& __v) {
     return remove_if([&__v](const _Tp& __x) { return __x == __v; });
   }
   // The removed elements wait in a side list until the end: __v may be
   // one of them.
   template <class _Pred>
-  __remove_return_type remove_if(_Pred __pred) {
+  _TESSEL_DEBUG_REMOVED remove_if(_Pred __pred) {
     _Base __dead(get_allocator());
     size_type __n = 0;
     for (_Base_iterator __i = _Base::begin(); __i != _Base::end();) {
@@ -254,11 +151,11 @@ class list : public __zarn_debug::_Safe_sequence<list<_Tp, _Alloc>>, public __cx
       }
       __i = __next;
     }
-    _TESSEL_DEBUG_LIST_COUNT(__n);
+    _TESSEL_DEBUG_RETURN_REMOVED(__n);
   }
-  __remove_return_type unique() { return unique(equal_to<_Tp>()); }
+  _TESSEL_DEBUG_REMOVED unique() { return unique(equal_to<_Tp>()); }
   template <class _Pred>
-  __remove_return_type unique(_Pred __pred) {
+  _TESSEL_DEBUG_REMOVED unique(_Pred __pred) {
     _Base __dead(get_allocator());
     size_type __n = 0;
     if (!empty()) {
@@ -275,7 +172,7 @@ class list : public __zarn_debug::_Safe_sequence<list<_Tp, _Alloc>>, public __cx
         __i = __next;
       }
     }
-    _TESSEL_DEBUG_LIST_COUNT(__n);
+    _TESSEL_DEBUG_RETURN_REMOVED(__n);
   }
 
   void merge(list& __x) { merge(__x, less<_Tp>()); }
@@ -295,19 +192,10 @@ class list : public __zarn_debug::_Safe_sequence<list<_Tp, _Alloc>>, public __cx
   using _Base::reverse;
   using _Base::sort;
 
-  friend void swap(list& __x, list& __y) noexcept { __x.swap(__y); }
-
-  _Base& _M_base() noexcept { return *this; }
-  const _Base& _M_base() const noexcept { return *this; }
-
   static bool _S_is_before_begin(const list&, const _Base_const_iterator&) noexcept { return false; }
-  // __last is reached from __first without passing the end.
-  bool _M_valid_range(_Base_const_iterator __first, const _Base_const_iterator& __last) const noexcept {
-    const _Base_const_iterator __end = _Base::end();
-    for (; __first != __last; ++__first)
-      if (__first == __end) return false;
-    return true;
-  }
+  _TESSEL_DEBUG_WALK_RANGE
+  // An assignment or a move from another allocator keeps the end.
+  void _M_invalidate_replaced() const { _M_invalidate_elements(); }
   void _M_invalidate_end() const {
     const _Base_const_iterator __end = _Base::end();
     this->_M_invalidate_if([__end](_Base_const_iterator __i) { return __i == __end; });
@@ -334,34 +222,16 @@ class list : public __zarn_debug::_Safe_sequence<list<_Tp, _Alloc>>, public __cx
                              ._M_sequence_of(__x, "__x"));
   }
 };
-#undef _TESSEL_DEBUG_LIST_COUNT
 
-#if __cplusplus > 201703L
-template <class _Tp, class _Alloc, class _Up>
-typename list<_Tp, _Alloc>::size_type erase(list<_Tp, _Alloc>& __c, const _Up& __v) {
-  return __c.remove_if([&__v](const _Tp& __x) { return __x == __v; });
-}
-template <class _Tp, class _Alloc, class _Pred>
-typename list<_Tp, _Alloc>::size_type erase_if(list<_Tp, _Alloc>& __c, _Pred __pred) {
-  return __c.remove_if(__pred);
-}
-#endif
+_TESSEL_DEBUG_SWAP((class _Tp, class _Alloc), list<_Tp, _Alloc>)
 
-#if __cplusplus >= 201703L
-template <class _Iter, class _Alloc = allocator<typename iterator_traits<_Iter>::value_type>,
-          class = enable_if_t<__has_category<_Iter, input_iterator_tag>::value>,
-          class = enable_if_t<__is_allocator<_Alloc>::value>>
-list(_Iter, _Iter, _Alloc = _Alloc()) -> list<typename iterator_traits<_Iter>::value_type, _Alloc>;
-#endif
+_TESSEL_DEBUG_LIST_ERASE(list)
+
+_TESSEL_DEBUG_SEQUENCE_GUIDE(list)
 
 }  // namespace __debug
 
-#if __cplusplus >= 201703L
-namespace pmr {
-template <class _Tp>
-using list = std::list<_Tp, polymorphic_allocator<_Tp>>;
-}  // namespace pmr
-#endif
+_TESSEL_DEBUG_PMR_ALIAS(list)
 
 }  // namespace std
 

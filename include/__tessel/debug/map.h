@@ -101,6 +101,9 @@ class multimap : public __zarn_debug::_Safe_sequence<multimap<_Key, _Tp, _Compar
 #endif
 };
 
+_TESSEL_DEBUG_SWAP((class _Key, class _Tp, class _Compare, class _Alloc), map<_Key, _Tp, _Compare, _Alloc>)
+_TESSEL_DEBUG_SWAP((class _Key, class _Tp, class _Compare, class _Alloc), multimap<_Key, _Tp, _Compare, _Alloc>)
+
 #if __cplusplus > 201703L
 template <class _Key, class _Tp, class _Compare, class _Alloc, class _Pred>
 typename map<_Key, _Tp, _Compare, _Alloc>::size_type erase_if(map<_Key, _Tp, _Compare, _Alloc>& __c, _Pred __pred) {

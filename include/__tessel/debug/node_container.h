@@ -6,55 +6,14 @@
 #ifndef _TESSEL_DEBUG_NODE_CONTAINER_H
 #define _TESSEL_DEBUG_NODE_CONTAINER_H
 
-#include <__tessel/debug/safe_iterator.h>
+#include <__tessel/debug/container.h>
 #include <__tessel/node_handle.h>
 
 // The member types both kinds share.
 #define _TESSEL_DEBUG_NODE_TYPES(_Self)                                                                        \
   typedef typename _Base::key_type key_type;                                                                   \
-  typedef typename _Base::value_type value_type;                                                               \
-  typedef typename _Base::allocator_type allocator_type;                                                       \
-  typedef typename _Base::reference reference;                                                                 \
-  typedef typename _Base::const_reference const_reference;                                                     \
-  typedef typename _Base::pointer pointer;                                                                     \
-  typedef typename _Base::const_pointer const_pointer;                                                         \
-  typedef typename _Base::size_type size_type;                                                                 \
-  typedef typename _Base::difference_type difference_type;                                                     \
-  typedef __zarn_debug::_Safe_iterator<typename _Base::iterator, _Self> iterator;                              \
-  typedef __zarn_debug::_Safe_iterator<typename _Base::const_iterator, _Self> const_iterator;                  \
+  _TESSEL_DEBUG_TYPES(_Self)                                                                                   \
   _TESSEL_DEBUG_NODE_TYPE
-
-// Copies and moves: a move takes the source's iterators along; otherwise
-// the class's _M_invalidate_replaced makes those of replaced elements
-// singular.
-#define _TESSEL_DEBUG_NODE_COPY(_Self)                                                                         \
-  _Self(const _Self& __x) : _Safe(), _Base(__x) {}                                                             \
-  _Self(_Self&& __x) noexcept(is_nothrow_move_constructible<_Base>::value)                                     \
-      : _Safe(), _Base(std::move(__x._M_base())) {                                                             \
-    this->_M_take_iterators(__x);                                                                              \
-  }                                                                                                            \
-  _Self(const _Self& __x, const allocator_type& __a) : _Safe(), _Base(__x, __a) {}                             \
-  _Self(_Self&& __x, const allocator_type& __a) : _Safe(), _Base(std::move(__x._M_base()), __a) {              \
-    __x._M_invalidate_replaced();                                                                              \
-  }                                                                                                            \
-  ~_Self() = default;                                                                                          \
-                                                                                                               \
-  _Self& operator=(const _Self& __x) {                                                                         \
-    _M_base() = __x._M_base();                                                                                 \
-    _M_invalidate_replaced();                                                                                  \
-    return *this;                                                                                              \
-  }                                                                                                            \
-  _Self& operator=(_Self&& __x) noexcept(noexcept(declval<_Base&>() = declval<_Base&&>())) {                   \
-    _M_invalidate_replaced();                                                                                  \
-    __x._M_invalidate_replaced();                                                                              \
-    _M_base() = std::move(__x._M_base());                                                                      \
-    return *this;                                                                                              \
-  }                                                                                                            \
-  _Self& operator=(initializer_list<value_type> __l) {                                                         \
-    _M_base() = __l;                                                                                           \
-    _M_invalidate_replaced();                                                                                  \
-    return *this;                                                                                              \
-  }
 
 // What a single insertion returns comes last (it may hold a comma).
 #define _TESSEL_DEBUG_NODE_COMMON(_Self, ...)                                                                  \
@@ -114,11 +73,7 @@
     for (_Base_const_iterator __i = __r.first; __i != __r.second; ++__i) _M_invalidate_node(__i);              \
     return _Base::erase(__k);                                                                                  \
   }                                                                                                            \
-  void swap(_Self& __x) noexcept(noexcept(declval<_Base&>().swap(declval<_Base&>()))) {                        \
-    _Base::swap(__x._M_base());                                                                                \
-    this->_M_swap_safe(__x);                                                                                   \
-  }                                                                                                            \
-  friend void swap(_Self& __x, _Self& __y) noexcept(noexcept(__x.swap(__y))) { __x.swap(__y); }                \
+  _TESSEL_DEBUG_MEMBER_SWAP(_Self, noexcept(noexcept(declval<_Base&>().swap(declval<_Base&>()))))              \
   void clear() noexcept {                                                                                      \
     _Base::clear();                                                                                            \
     _M_invalidate_elements();                                                                                  \
@@ -126,15 +81,8 @@
                                                                                                                \
   iterator find(const key_type& __k) { return _M_wrap(_M_base().find(__k)); }                                  \
   const_iterator find(const key_type& __k) const { return const_iterator(_M_base().find(__k), this); }         \
-  _Base& _M_base() noexcept { return *this; }                                                                  \
-  const _Base& _M_base() const noexcept { return *this; }                                                      \
   static bool _S_is_before_begin(const _Self&, const _Base_const_iterator&) noexcept { return false; }         \
-  bool _M_valid_range(_Base_const_iterator __first, const _Base_const_iterator& __last) const noexcept {       \
-    const _Base_const_iterator __end = _M_base().end();                                                        \
-    for (; __first != __last; ++__first)                                                                       \
-      if (__first == __end) return false;                                                                      \
-    return true;                                                                                               \
-  }
+  _TESSEL_DEBUG_WALK_RANGE
 
 #if __cplusplus >= 201703L
 #define _TESSEL_DEBUG_NODE_HANDLES(_Self)                                                                      \
@@ -166,7 +114,6 @@
   void merge(__VA_ARGS__&& __src) {                                                                            \
     this->_M_merge_from(__src);                                                                                \
   }
-#define _TESSEL_DEBUG_UNPAREN(...) __VA_ARGS__
 
 // Node insertion into a container of unique or of equivalent keys.
 #define _TESSEL_DEBUG_NODE_INSERT_UNIQUE                                                                       \

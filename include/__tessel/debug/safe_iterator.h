@@ -15,10 +15,10 @@
 
 // A failed check prints the diagnosis and aborts; _Report chains the
 // formatter's parameter calls after the message.
-#define _TESSEL_DEBUG_VERIFY(_Cond, _Func, _Report)                                  \
-  do {                                                                              \
-    if (__builtin_expect(!(_Cond), 0))                                              \
-      ::__zarn_debug::_Error_formatter(nullptr, 0, _Func)._Report._M_error();       \
+#define _TESSEL_DEBUG_VERIFY(_Cond, _Func, _Report)                                                            \
+  do {                                                                                                         \
+    if (__builtin_expect(!(_Cond), 0))                                                                         \
+      ::__zarn_debug::_Error_formatter(nullptr, 0, _Func)._Report._M_error();                                  \
   } while (false)
 
 // A comma inside a macro argument.
@@ -179,6 +179,82 @@ class _Safe_unordered_container : public _Safe_unordered_container_base {
   }
 };
 
+// What the two safe iterators share: _Class is the class, _Base_class its
+// bookkeeping base, _Kind the word that names it in reports.
+#define _TESSEL_DEBUG_SAFE_ITERATOR_COMMON(_Class, _Base_class, _Kind)                                         \
+ public:                                                                                                       \
+  typedef _Sequence _Sequence_type;                                                                            \
+  static constexpr bool _S_constant = std::is_same<_Iterator, _Base_const>::value;                             \
+                                                                                                               \
+ private:                                                                                                      \
+  /* The mutable iterator a constant one converts from (a type no one                                          \
+     names when the two are the same). */                                                                      \
+  struct _Unnamed {};                                                                                          \
+  typedef typename std::conditional<_S_constant && !std::is_same<_Base_const, _Base_mutable>::value,           \
+                                    _Class<_Base_mutable, _Sequence>, _Unnamed>::type _Mutable;                \
+                                                                                                               \
+ public:                                                                                                       \
+  typedef _Iterator iterator_type;                                                                             \
+  typedef typename _Traits::iterator_category iterator_category;                                               \
+  typedef typename _Traits::value_type value_type;                                                             \
+  typedef typename _Traits::difference_type difference_type;                                                   \
+  typedef typename _Traits::reference reference;                                                               \
+  typedef typename _Traits::pointer pointer;                                                                   \
+                                                                                                               \
+  _Class() noexcept : _M_current() {}                                                                          \
+  _Class(const _Iterator& __i, const _Safe_sequence_base* __seq) : _Base_class(__seq, _S_constant), _M_current(__i) {} \
+  _Class(const _Class& __x) : _Base_class(), _M_current(__x._M_current) {                                      \
+    _TESSEL_DEBUG_VERIFY(!__x._M_invalidated(), #_Kind " copy", _M_message(__msg_init_copy_singular)           \
+                             ._M_iterator_of(*this, "this")._M_iterator_of(__x, "other"));                     \
+    _M_attach(__x._M_sequence, _S_constant);                                                                   \
+  }                                                                                                            \
+  /* A constant iterator from a mutable one. */                                                                \
+  _Class(const _Mutable& __x) : _Base_class(), _M_current(__x.base()) {                                        \
+    _TESSEL_DEBUG_VERIFY(!__x._M_invalidated(), #_Kind " conversion", _M_message(__msg_init_const_singular)    \
+                             ._M_iterator_of(*this, "this")._M_iterator_of(__x, "other"));                     \
+    _M_attach(__x._M_sequence, _S_constant);                                                                   \
+  }                                                                                                            \
+  _Class& operator=(const _Class& __x) {                                                                       \
+    _TESSEL_DEBUG_VERIFY(!__x._M_invalidated(), #_Kind " assignment", _M_message(__msg_copy_singular)          \
+                             ._M_iterator_of(*this, "this")._M_iterator_of(__x, "other"));                     \
+    if (this != &__x) {                                                                                        \
+      _M_current = __x._M_current;                                                                             \
+      _M_attach(__x._M_sequence, _S_constant);                                                                 \
+    }                                                                                                          \
+    return *this;                                                                                              \
+  }                                                                                                            \
+  ~_Class() {}                                                                                                 \
+                                                                                                               \
+  reference operator*() const {                                                                                \
+    _TESSEL_DEBUG_VERIFY(_M_dereferenceable(), #_Kind "::operator*",                                           \
+                         _M_message(__msg_bad_deref)._M_iterator_of(*this, "this"));                           \
+    return *_M_current;                                                                                        \
+  }                                                                                                            \
+  pointer operator->() const {                                                                                 \
+    _TESSEL_DEBUG_VERIFY(_M_dereferenceable(), #_Kind "::operator->",                                          \
+                         _M_message(__msg_bad_deref)._M_iterator_of(*this, "this"));                           \
+    return _M_current.operator->();                                                                            \
+  }                                                                                                            \
+  _Class& operator++() {                                                                                       \
+    _TESSEL_DEBUG_VERIFY(_M_incrementable(), #_Kind "::operator++",                                            \
+                         _M_message(__msg_bad_inc)._M_iterator_of(*this, "this"));                             \
+    ++_M_current;                                                                                              \
+    return *this;                                                                                              \
+  }                                                                                                            \
+  _Class operator++(int) {                                                                                     \
+    _Class __t = *this;                                                                                        \
+    ++*this;                                                                                                   \
+    return __t;                                                                                                \
+  }                                                                                                            \
+                                                                                                               \
+  const _Iterator& base() const noexcept { return _M_current; }                                                \
+  const _Sequence* _M_get_sequence() const noexcept { return static_cast<const _Sequence*>(_M_sequence); }     \
+  /* Attached once and invalidated since (a never-attached iterator and one                                    \
+     whose container is gone are merely singular). */                                                          \
+  bool _M_invalidated() const noexcept { return _M_sequence && _M_singular(); }                                \
+  /* Value-initialized iterators compare equal to each other. */                                               \
+  bool _M_value_initialized() const { return !_M_sequence && _M_current == _Iterator(); }
+
 // Positions the checks tell apart.
 template <class _Iterator, class _Sequence, class _Category = typename std::iterator_traits<_Iterator>::iterator_category>
 class _Safe_iterator;
@@ -190,73 +266,12 @@ class _Safe_iterator : public _Safe_iterator_base {
   typedef typename _Base_seq::iterator _Base_mutable;
   typedef std::iterator_traits<_Iterator> _Traits;
 
- public:
-  typedef _Sequence _Sequence_type;
-  static constexpr bool _S_constant = std::is_same<_Iterator, _Base_const>::value;
-
- private:
-  // The mutable iterator a constant one converts from (a type no one
-  // names when the two are the same).
-  struct _Unnamed {};
-  typedef typename std::conditional<_S_constant && !std::is_same<_Base_const, _Base_mutable>::value,
-                                    _Safe_iterator<_Base_mutable, _Sequence>, _Unnamed>::type _Mutable;
+  _TESSEL_DEBUG_SAFE_ITERATOR_COMMON(_Safe_iterator, _Safe_iterator_base, iterator)
 
   template <class, class, class>
   friend class _Safe_iterator;
 
  public:
-  typedef _Iterator iterator_type;
-  typedef typename _Traits::iterator_category iterator_category;
-  typedef typename _Traits::value_type value_type;
-  typedef typename _Traits::difference_type difference_type;
-  typedef typename _Traits::reference reference;
-  typedef typename _Traits::pointer pointer;
-
-  _Safe_iterator() noexcept : _M_current() {}
-  _Safe_iterator(const _Iterator& __i, const _Safe_sequence_base* __seq) : _Safe_iterator_base(__seq, _S_constant), _M_current(__i) {}
-  _Safe_iterator(const _Safe_iterator& __x) : _Safe_iterator_base(), _M_current(__x._M_current) {
-    _TESSEL_DEBUG_VERIFY(!__x._M_invalidated(), "iterator copy", _M_message(__msg_init_copy_singular)
-                             ._M_iterator_of(*this, "this")._M_iterator_of(__x, "other"));
-    _M_attach(__x._M_sequence, _S_constant);
-  }
-  // A constant iterator from a mutable one.
-  _Safe_iterator(const _Mutable& __x) : _Safe_iterator_base(), _M_current(__x.base()) {
-    _TESSEL_DEBUG_VERIFY(!__x._M_invalidated(), "iterator conversion", _M_message(__msg_init_const_singular)
-                             ._M_iterator_of(*this, "this")._M_iterator_of(__x, "other"));
-    _M_attach(__x._M_sequence, _S_constant);
-  }
-  _Safe_iterator& operator=(const _Safe_iterator& __x) {
-    _TESSEL_DEBUG_VERIFY(!__x._M_invalidated(), "iterator assignment", _M_message(__msg_copy_singular)
-                             ._M_iterator_of(*this, "this")._M_iterator_of(__x, "other"));
-    if (this != &__x) {
-      _M_current = __x._M_current;
-      _M_attach(__x._M_sequence, _S_constant);
-    }
-    return *this;
-  }
-  ~_Safe_iterator() {}
-
-  reference operator*() const {
-    _TESSEL_DEBUG_VERIFY(_M_dereferenceable(), "iterator::operator*",
-                         _M_message(__msg_bad_deref)._M_iterator_of(*this, "this"));
-    return *_M_current;
-  }
-  pointer operator->() const {
-    _TESSEL_DEBUG_VERIFY(_M_dereferenceable(), "iterator::operator->",
-                         _M_message(__msg_bad_deref)._M_iterator_of(*this, "this"));
-    return _M_current.operator->();
-  }
-  _Safe_iterator& operator++() {
-    _TESSEL_DEBUG_VERIFY(_M_incrementable(), "iterator::operator++",
-                         _M_message(__msg_bad_inc)._M_iterator_of(*this, "this"));
-    ++_M_current;
-    return *this;
-  }
-  _Safe_iterator operator++(int) {
-    _Safe_iterator __t = *this;
-    ++*this;
-    return __t;
-  }
   _Safe_iterator& operator--() {
     _M_check_dec(1);
     --_M_current;
@@ -294,13 +309,7 @@ class _Safe_iterator : public _Safe_iterator_base {
     return _M_current[__n];
   }
 
-  const _Iterator& base() const noexcept { return _M_current; }
-
   // ---- what the checks ask
-  const _Sequence* _M_get_sequence() const noexcept { return static_cast<const _Sequence*>(_M_sequence); }
-  // Attached once and invalidated since (a never-attached iterator and one
-  // whose container is gone are merely singular).
-  bool _M_invalidated() const noexcept { return _M_sequence && _M_singular(); }
   bool _M_is_end() const { return !_M_singular() && _Base_const(_M_current) == _M_get_sequence()->_M_base().end(); }
   bool _M_is_begin() const {
     return !_M_singular() && _Base_const(_M_current) == _M_get_sequence()->_M_base().begin();
@@ -316,8 +325,6 @@ class _Safe_iterator : public _Safe_iterator_base {
     if (_M_is_begin()) return _Error_formatter::__begin;
     return _Error_formatter::__middle;
   }
-  // Value-initialized iterators compare equal to each other.
-  bool _M_value_initialized() const { return !_M_sequence && _M_current == _Iterator(); }
 
   // Comparison checks: both valid iterators of one sequence, or both
   // value-initialized.
@@ -352,18 +359,18 @@ class _Safe_iterator : public _Safe_iterator_base {
   _Iterator _M_current;
 };
 
-#define _TESSEL_DEBUG_ITER_COMPARE(_Op, _Msg1, _Msg2)                                          \
-  template <class _IL, class _IR, class _Seq, class _Cat>                                     \
-  inline bool operator _Op(const _Safe_iterator<_IL, _Seq, _Cat>& __x,                         \
-                           const _Safe_iterator<_IR, _Seq, _Cat>& __y) {                       \
-    __x._M_check_compare(__y, "iterator::operator" #_Op, _Msg1, _Msg2);                       \
-    return __x.base() _Op __y.base();                                                          \
-  }                                                                                            \
-  template <class _It, class _Seq, class _Cat>                                                 \
-  inline bool operator _Op(const _Safe_iterator<_It, _Seq, _Cat>& __x,                         \
-                           const _Safe_iterator<_It, _Seq, _Cat>& __y) {                       \
-    __x._M_check_compare(__y, "iterator::operator" #_Op, _Msg1, _Msg2);                       \
-    return __x.base() _Op __y.base();                                                          \
+#define _TESSEL_DEBUG_ITER_COMPARE(_Op, _Msg1, _Msg2)                                                          \
+  template <class _IL, class _IR, class _Seq, class _Cat>                                                      \
+  inline bool operator _Op(const _Safe_iterator<_IL, _Seq, _Cat>& __x,                                         \
+                           const _Safe_iterator<_IR, _Seq, _Cat>& __y) {                                       \
+    __x._M_check_compare(__y, "iterator::operator" #_Op, _Msg1, _Msg2);                                        \
+    return __x.base() _Op __y.base();                                                                          \
+  }                                                                                                            \
+  template <class _It, class _Seq, class _Cat>                                                                 \
+  inline bool operator _Op(const _Safe_iterator<_It, _Seq, _Cat>& __x,                                         \
+                           const _Safe_iterator<_It, _Seq, _Cat>& __y) {                                       \
+    __x._M_check_compare(__y, "iterator::operator" #_Op, _Msg1, _Msg2);                                        \
+    return __x.base() _Op __y.base();                                                                          \
   }
 _TESSEL_DEBUG_ITER_COMPARE(==, __msg_iter_compare_bad, __msg_compare_different)
 _TESSEL_DEBUG_ITER_COMPARE(!=, __msg_iter_compare_bad, __msg_compare_different)
@@ -396,81 +403,17 @@ class _Safe_local_iterator : public _Safe_local_iterator_base {
   typedef typename _Base_seq::local_iterator _Base_mutable;
   typedef std::iterator_traits<_Iterator> _Traits;
 
- public:
-  typedef _Sequence _Sequence_type;
-  static constexpr bool _S_constant = std::is_same<_Iterator, _Base_const>::value;
-
- private:
-  struct _Unnamed {};
-  typedef typename std::conditional<_S_constant && !std::is_same<_Base_const, _Base_mutable>::value,
-                                    _Safe_local_iterator<_Base_mutable, _Sequence>, _Unnamed>::type _Mutable;
+  _TESSEL_DEBUG_SAFE_ITERATOR_COMMON(_Safe_local_iterator, _Safe_local_iterator_base, local_iterator)
 
   template <class, class>
   friend class _Safe_local_iterator;
 
  public:
-  typedef _Iterator iterator_type;
-  typedef typename _Traits::iterator_category iterator_category;
-  typedef typename _Traits::value_type value_type;
-  typedef typename _Traits::difference_type difference_type;
-  typedef typename _Traits::reference reference;
-  typedef typename _Traits::pointer pointer;
-
-  _Safe_local_iterator() noexcept : _M_current() {}
-  _Safe_local_iterator(const _Iterator& __i, const _Safe_sequence_base* __seq)
-      : _Safe_local_iterator_base(__seq, _S_constant), _M_current(__i) {}
-  _Safe_local_iterator(const _Safe_local_iterator& __x) : _Safe_local_iterator_base(), _M_current(__x._M_current) {
-    _TESSEL_DEBUG_VERIFY(!__x._M_invalidated(), "local_iterator copy", _M_message(__msg_init_copy_singular)
-                             ._M_iterator_of(*this, "this")._M_iterator_of(__x, "other"));
-    _M_attach(__x._M_sequence, _S_constant);
-  }
-  _Safe_local_iterator(const _Mutable& __x) : _Safe_local_iterator_base(), _M_current(__x.base()) {
-    _TESSEL_DEBUG_VERIFY(!__x._M_invalidated(), "local_iterator conversion",
-                         _M_message(__msg_init_const_singular)._M_iterator_of(*this, "this")._M_iterator_of(__x, "other"));
-    _M_attach(__x._M_sequence, _S_constant);
-  }
-  _Safe_local_iterator& operator=(const _Safe_local_iterator& __x) {
-    _TESSEL_DEBUG_VERIFY(!__x._M_invalidated(), "local_iterator assignment",
-                         _M_message(__msg_copy_singular)._M_iterator_of(*this, "this")._M_iterator_of(__x, "other"));
-    if (this != &__x) {
-      _M_current = __x._M_current;
-      _M_attach(__x._M_sequence, _S_constant);
-    }
-    return *this;
-  }
-  ~_Safe_local_iterator() {}
-
-  reference operator*() const {
-    _TESSEL_DEBUG_VERIFY(_M_dereferenceable(), "local_iterator::operator*",
-                         _M_message(__msg_bad_deref)._M_iterator_of(*this, "this"));
-    return *_M_current;
-  }
-  pointer operator->() const {
-    _TESSEL_DEBUG_VERIFY(_M_dereferenceable(), "local_iterator::operator->",
-                         _M_message(__msg_bad_deref)._M_iterator_of(*this, "this"));
-    return _M_current.operator->();
-  }
-  _Safe_local_iterator& operator++() {
-    _TESSEL_DEBUG_VERIFY(_M_dereferenceable(), "local_iterator::operator++",
-                         _M_message(__msg_bad_inc)._M_iterator_of(*this, "this"));
-    ++_M_current;
-    return *this;
-  }
-  _Safe_local_iterator operator++(int) {
-    _Safe_local_iterator __t = *this;
-    ++*this;
-    return __t;
-  }
-
-  const _Iterator& base() const noexcept { return _M_current; }
-
-  const _Sequence* _M_get_sequence() const noexcept { return static_cast<const _Sequence*>(_M_sequence); }
-  bool _M_invalidated() const noexcept { return _M_sequence && _M_singular(); }
   bool _M_is_end() const {
     return !_M_singular() && _Base_const(_M_current) == _M_get_sequence()->_M_base().end(_M_current._M_bkt);
   }
   bool _M_dereferenceable() const { return !_M_singular() && !_M_is_end(); }
-  bool _M_value_initialized() const { return !_M_sequence && _M_current == _Iterator(); }
+  bool _M_incrementable() const { return _M_dereferenceable(); }
   _Error_formatter::_Iterator_state _M_state() const {
     if (_M_singular()) return _Error_formatter::__singular;
     if (_M_is_end()) return _Error_formatter::__end;

@@ -39,6 +39,9 @@ class multiset : public __zarn_debug::_Safe_sequence<multiset<_Key, _Compare, _A
 #endif
 };
 
+_TESSEL_DEBUG_SWAP((class _Key, class _Compare, class _Alloc), set<_Key, _Compare, _Alloc>)
+_TESSEL_DEBUG_SWAP((class _Key, class _Compare, class _Alloc), multiset<_Key, _Compare, _Alloc>)
+
 #if __cplusplus > 201703L
 template <class _Key, class _Compare, class _Alloc, class _Pred>
 typename set<_Key, _Compare, _Alloc>::size_type erase_if(set<_Key, _Compare, _Alloc>& __c, _Pred __pred) {

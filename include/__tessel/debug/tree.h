@@ -34,8 +34,8 @@ inline void __after_merge(_Dst& __dst, _Src& __src) {
   _TESSEL_DEBUG_NODE_TYPES(_Self)                                                                              \
   typedef typename _Base::key_compare key_compare;                                                             \
   typedef typename _Base::value_compare value_compare;                                                         \
-  typedef std::reverse_iterator<iterator> reverse_iterator;                                                    \
-  typedef std::reverse_iterator<const_iterator> const_reverse_iterator;                                        \
+  _TESSEL_DEBUG_ITERATORS                                                                                      \
+  _TESSEL_DEBUG_REVERSE_ITERATORS                                                                              \
                                                                                                                \
  private:                                                                                                      \
   typedef typename _Base::iterator _Base_iterator;                                                             \
@@ -74,7 +74,7 @@ inline void __after_merge(_Dst& __dst, _Src& __src) {
         const allocator_type& __a = allocator_type())                                                          \
       : _Base(__l, __c, __a) {}                                                                                \
   _Self(initializer_list<value_type> __l, const allocator_type& __a) : _Base(__l, __a) {}                      \
-  _TESSEL_DEBUG_NODE_COPY(_Self)                                                                               \
+  _TESSEL_DEBUG_COPY_MOVE(_Self, noexcept(is_nothrow_move_constructible<_Base>::value))                        \
   using _Base::empty;                                                                                          \
   using _Base::get_allocator;                                                                                  \
   using _Base::key_comp;                                                                                       \
@@ -82,18 +82,6 @@ inline void __after_merge(_Dst& __dst, _Src& __src) {
   using _Base::size;                                                                                           \
   using _Base::value_comp;                                                                                     \
                                                                                                                \
-  iterator begin() noexcept { return iterator(_M_base().begin(), this); }                                      \
-  const_iterator begin() const noexcept { return const_iterator(_M_base().begin(), this); }                    \
-  iterator end() noexcept { return iterator(_M_base().end(), this); }                                          \
-  const_iterator end() const noexcept { return const_iterator(_M_base().end(), this); }                        \
-  reverse_iterator rbegin() noexcept { return reverse_iterator(end()); }                                       \
-  const_reverse_iterator rbegin() const noexcept { return const_reverse_iterator(end()); }                     \
-  reverse_iterator rend() noexcept { return reverse_iterator(begin()); }                                       \
-  const_reverse_iterator rend() const noexcept { return const_reverse_iterator(begin()); }                     \
-  const_iterator cbegin() const noexcept { return begin(); }                                                   \
-  const_iterator cend() const noexcept { return end(); }                                                       \
-  const_reverse_iterator crbegin() const noexcept { return rbegin(); }                                         \
-  const_reverse_iterator crend() const noexcept { return rend(); }                                             \
                                                                                                                \
   _TESSEL_DEBUG_NODE_COMMON(_Self, _Insert_result)                                                             \
   _TESSEL_DEBUG_TREE_NODE_MEMBERS(_Self)                                                                       \

@@ -113,6 +113,9 @@ class unordered_multimap
 #endif
 };
 
+_TESSEL_DEBUG_SWAP((class _Key, class _Tp, class _Hash, class _Pred, class _Alloc), unordered_map<_Key, _Tp, _Hash, _Pred, _Alloc>)
+_TESSEL_DEBUG_SWAP((class _Key, class _Tp, class _Hash, class _Pred, class _Alloc), unordered_multimap<_Key, _Tp, _Hash, _Pred, _Alloc>)
+
 #if __cplusplus > 201703L
 template <class _Key, class _Tp, class _Hash, class _Pred, class _Alloc, class _Predicate>
 typename unordered_map<_Key, _Tp, _Hash, _Pred, _Alloc>::size_type erase_if(

@@ -40,6 +40,9 @@ class unordered_multiset
 #endif
 };
 
+_TESSEL_DEBUG_SWAP((class _Value, class _Hash, class _Pred, class _Alloc), unordered_set<_Value, _Hash, _Pred, _Alloc>)
+_TESSEL_DEBUG_SWAP((class _Value, class _Hash, class _Pred, class _Alloc), unordered_multiset<_Value, _Hash, _Pred, _Alloc>)
+
 #if __cplusplus > 201703L
 template <class _Value, class _Hash, class _Pred, class _Alloc, class _Predicate>
 typename unordered_set<_Value, _Hash, _Pred, _Alloc>::size_type erase_if(unordered_set<_Value, _Hash, _Pred, _Alloc>& __c,

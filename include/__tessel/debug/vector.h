@@ -5,98 +5,18 @@
 #ifndef _TESSEL_DEBUG_VECTOR_H
 #define _TESSEL_DEBUG_VECTOR_H
 
-#include <__tessel/debug/safe_iterator.h>
+#include <__tessel/debug/container.h>
 
 namespace std {
 inline namespace __debug {
 
 template <class _Tp, class _Alloc = allocator<_Tp>>
 class vector : public __zarn_debug::_Safe_sequence<vector<_Tp, _Alloc>>, public __cxx1998::vector<_Tp, _Alloc> {
-  typedef __zarn_debug::_Safe_sequence<vector> _Safe;
-
  public:
   typedef __cxx1998::vector<_Tp, _Alloc> _Base;
 
- private:
-  typedef typename _Base::iterator _Base_iterator;
-  typedef typename _Base::const_iterator _Base_const_iterator;
-
- public:
-  typedef typename _Base::value_type value_type;
-  typedef typename _Base::allocator_type allocator_type;
-  typedef typename _Base::pointer pointer;
-  typedef typename _Base::const_pointer const_pointer;
-  typedef typename _Base::reference reference;
-  typedef typename _Base::const_reference const_reference;
-  typedef typename _Base::size_type size_type;
-  typedef typename _Base::difference_type difference_type;
-  typedef __zarn_debug::_Safe_iterator<_Base_iterator, vector> iterator;
-  typedef __zarn_debug::_Safe_iterator<_Base_const_iterator, vector> const_iterator;
-  typedef std::reverse_iterator<iterator> reverse_iterator;
-  typedef std::reverse_iterator<const_iterator> const_reverse_iterator;
-
-  vector() = default;
-  explicit vector(const _Alloc& __a) noexcept : _Base(__a) {}
-  explicit vector(size_type __n, const _Alloc& __a = _Alloc()) : _Base(__n, __a) {}
-  vector(size_type __n, const _Tp& __v, const _Alloc& __a = _Alloc()) : _Base(__n, __v, __a) {}
-  template <class _InIter, class = enable_if_t<__has_category<_InIter, input_iterator_tag>::value>>
-  vector(_InIter __first, _InIter __last, const _Alloc& __a = _Alloc())
-      : _Base((__zarn_debug::__check_input_range(*this, __first, __last, "std::vector::vector"),
-               __zarn_debug::__unsafe(__first)),
-              __zarn_debug::__unsafe(__last), __a) {}
-  vector(const vector& __x) : _Safe(), _Base(__x) {}
-  vector(vector&& __x) noexcept : _Safe(), _Base(std::move(__x._M_base())) { this->_M_take_iterators(__x); }
-  vector(const vector& __x, const _Alloc& __a) : _Safe(), _Base(__x, __a) {}
-  vector(vector&& __x, const _Alloc& __a) : _Safe(), _Base(std::move(__x._M_base()), __a) {
-    __x._M_invalidate_all();
-  }
-  vector(initializer_list<_Tp> __l, const _Alloc& __a = _Alloc()) : _Base(__l, __a) {}
-  ~vector() = default;
-
-  vector& operator=(const vector& __x) {
-    _M_base() = __x._M_base();
-    this->_M_invalidate_all();
-    return *this;
-  }
-  vector& operator=(vector&& __x) noexcept(noexcept(declval<_Base&>() = declval<_Base&&>())) {
-    _M_base() = std::move(__x._M_base());
-    this->_M_invalidate_all();
-    __x._M_invalidate_all();
-    return *this;
-  }
-  vector& operator=(initializer_list<_Tp> __l) {
-    _M_base() = __l;
-    this->_M_invalidate_all();
-    return *this;
-  }
-  template <class _InIter, class = enable_if_t<__has_category<_InIter, input_iterator_tag>::value>>
-  void assign(_InIter __first, _InIter __last) {
-    __zarn_debug::__check_input_range(*this, __first, __last, "std::vector::assign");
-    _Base::assign(__zarn_debug::__unsafe(__first), __zarn_debug::__unsafe(__last));
-    this->_M_invalidate_all();
-  }
-  void assign(size_type __n, const _Tp& __v) {
-    _Base::assign(__n, __v);
-    this->_M_invalidate_all();
-  }
-  void assign(initializer_list<_Tp> __l) {
-    _Base::assign(__l);
-    this->_M_invalidate_all();
-  }
-  using _Base::get_allocator;
-
-  iterator begin() noexcept { return iterator(_Base::begin(), this); }
-  const_iterator begin() const noexcept { return const_iterator(_Base::begin(), this); }
-  iterator end() noexcept { return iterator(_Base::end(), this); }
-  const_iterator end() const noexcept { return const_iterator(_Base::end(), this); }
-  reverse_iterator rbegin() noexcept { return reverse_iterator(end()); }
-  const_reverse_iterator rbegin() const noexcept { return const_reverse_iterator(end()); }
-  reverse_iterator rend() noexcept { return reverse_iterator(begin()); }
-  const_reverse_iterator rend() const noexcept { return const_reverse_iterator(begin()); }
-  const_iterator cbegin() const noexcept { return begin(); }
-  const_iterator cend() const noexcept { return end(); }
-  const_reverse_iterator crbegin() const noexcept { return rbegin(); }
-  const_reverse_iterator crend() const noexcept { return rend(); }
+  _TESSEL_DEBUG_SEQUENCE_COMMON(vector)
+  _TESSEL_DEBUG_REVERSE_ITERATORS
 
   using _Base::capacity;
   using _Base::empty;
@@ -123,48 +43,17 @@ class vector : public __zarn_debug::_Safe_sequence<vector<_Tp, _Alloc>>, public 
     __g._M_done(size_type(-1));
   }
 
-  reference operator[](size_type __n) noexcept {
-    __zarn_debug::__check_subscript(*this, __n, "std::vector::operator[]");
-    return _Base::operator[](__n);
-  }
-  const_reference operator[](size_type __n) const noexcept {
-    __zarn_debug::__check_subscript(*this, __n, "std::vector::operator[]");
-    return _Base::operator[](__n);
-  }
-  using _Base::at;
-  reference front() noexcept {
-    __zarn_debug::__check_nonempty(*this, "std::vector::front");
-    return _Base::front();
-  }
-  const_reference front() const noexcept {
-    __zarn_debug::__check_nonempty(*this, "std::vector::front");
-    return _Base::front();
-  }
-  reference back() noexcept {
-    __zarn_debug::__check_nonempty(*this, "std::vector::back");
-    return _Base::back();
-  }
-  const_reference back() const noexcept {
-    __zarn_debug::__check_nonempty(*this, "std::vector::back");
-    return _Base::back();
-  }
+  _TESSEL_DEBUG_RANDOM_ACCESS(vector)
   using _Base::data;
 
   void push_back(const _Tp& __x) { emplace_back(__x); }
   void push_back(_Tp&& __x) { emplace_back(std::move(__x)); }
   template <class... _Args>
-#if __cplusplus >= 201703L
-  reference
-#else
-  void
-#endif
-  emplace_back(_Args&&... __args) {
+  _TESSEL_DEBUG_EMPLACED emplace_back(_Args&&... __args) {
     _Grow __g(*this);
     _Base::emplace_back(std::forward<_Args>(__args)...);
     __g._M_done(__g._M_size);
-#if __cplusplus >= 201703L
-    return _Base::back();
-#endif
+    _TESSEL_DEBUG_RETURN_EMPLACED(_Base::back());
   }
   void pop_back() noexcept {
     __zarn_debug::__check_nonempty(*this, "std::vector::pop_back");
@@ -213,27 +102,6 @@ class vector : public __zarn_debug::_Safe_sequence<vector<_Tp, _Alloc>>, public 
     if (__first.base() != __last.base()) _M_invalidate_from(_M_offset(__first));
     return iterator(_Base::erase(__first.base(), __last.base()), this);
   }
-  void swap(vector& __x) noexcept(noexcept(declval<_Base&>().swap(declval<_Base&>()))) {
-    _Base::swap(__x._M_base());
-    this->_M_swap_safe(__x);
-  }
-  void clear() noexcept {
-    _Base::clear();
-    this->_M_invalidate_all();
-  }
-
-  _Base& _M_base() noexcept { return *this; }
-  const _Base& _M_base() const noexcept { return *this; }
-
-  // ---- for the safe iterators
-  static bool _S_is_before_begin(const vector&, const _Base_const_iterator&) noexcept { return false; }
-  bool _M_valid_range(const _Base_const_iterator& __first, const _Base_const_iterator& __last) const noexcept {
-    return __first <= __last;
-  }
-  void _M_invalidate_end() const {
-    const _Base_const_iterator __end = _Base::end();
-    this->_M_invalidate_if([__end](_Base_const_iterator __i) { return __i == __end; });
-  }
 
  private:
   size_type _M_offset(const const_iterator& __i) const noexcept {
@@ -263,10 +131,7 @@ class vector : public __zarn_debug::_Safe_sequence<vector<_Tp, _Alloc>>, public 
   };
 };
 
-template <class _Tp, class _Alloc>
-inline void swap(vector<_Tp, _Alloc>& __x, vector<_Tp, _Alloc>& __y) noexcept(noexcept(__x.swap(__y))) {
-  __x.swap(__y);
-}
+_TESSEL_DEBUG_SWAP((class _Tp, class _Alloc), vector<_Tp, _Alloc>)
 
 // vector<bool> keeps its plain form: its proxies do not fit the checks.
 template <class _Alloc>
@@ -287,13 +152,7 @@ class vector<bool, _Alloc> : public __cxx1998::vector<bool, _Alloc> {
   const _Base& _M_base() const noexcept { return *this; }
 };
 
-#if __cplusplus >= 201703L
-template <class _InIter, class _Alloc = allocator<typename iterator_traits<_InIter>::value_type>,
-          class = enable_if_t<__has_category<_InIter, input_iterator_tag>::value>,
-          class = enable_if_t<__is_allocator<_Alloc>::value>>
-vector(_InIter, _InIter, _Alloc = _Alloc()) -> vector<typename iterator_traits<_InIter>::value_type, _Alloc>;
-#endif
-
+_TESSEL_DEBUG_SEQUENCE_GUIDE(vector)
 
 }  // namespace __debug
 

@@ -110,6 +110,11 @@ void list_rules() {
   CHECK(!singular(c2) || *c2 != 4);
   l.sort();
   CHECK(!singular(a) && !singular(m0));
+  // A qualified std::swap swaps in place as the member does.
+  std::list<int> n{20}, o{30};
+  auto n0 = n.begin(), o0 = o.begin();
+  std::swap(n, o);
+  CHECK(!singular(n0) && n0._M_attached_to(&o) && !singular(o0) && o0 == n.begin());
   l.clear();
   CHECK(singular(a) && !singular(end));
   CHECK(end == l.end());
@@ -140,6 +145,10 @@ void tree_rules() {
   auto first = s.begin(), last = std::prev(s.end());
   CHECK_EQ(s.erase(1), 2u);
   CHECK(singular(first) && !singular(last) && last == s.begin());
+  std::multiset<int> t{5};
+  auto t0 = t.begin();
+  std::swap(s, t);
+  CHECK(!singular(last) && last._M_attached_to(&t) && !singular(t0) && t0 == s.begin());
 #if __cplusplus >= 201703L
   // Merged elements keep their iterators, now of the destination.
   std::map<int, int> src{{10, 10}, {1, 99}};
@@ -175,6 +184,10 @@ void unordered_rules() {
   auto one = s.find(1), other = s.find(2);
   s.erase(1);
   CHECK(singular(one) && !singular(other) && *other == 2);
+  std::unordered_multiset<int> s2{7};
+  auto seven = s2.begin();
+  std::swap(s, s2);
+  CHECK(!singular(other) && other._M_attached_to(&s2) && !singular(seven) && seven == s.begin());
   // The insertion that rehashes returns a valid iterator (the old ones go).
   std::unordered_map<int, int> r;
   auto old = r.emplace(0, 0).first;
