@@ -1,13 +1,15 @@
 // Start-up without <iostream>: the objects stay zero until an Init builds
 // them, later Init objects only count, and the destruction of the last
 // live one flushes the six output streams in order, an exception skipping
-// the rest and going no further.
+// the rest and going no further. Switching away from stdio before any
+// Init builds the objects first.
 #include <istream>
 #include <ostream>
 #include <stdio.h>
 #include <string.h>
 
 #include "check.h"
+#include "child.h"
 
 // What <iostream> declares; this program must not have its Init object.
 namespace std {
@@ -95,9 +97,25 @@ void counting_and_flushing() {
   std::cerr.clear();
 }
 
+// Run in a child forked before anything built the objects.
+void switch_first() {
+  const bool was = std::ios_base::sync_with_stdio(false);
+  std::cout << "built " << was << (std::cin.tie() == &std::cout) << (std::clog.rdbuf() == std::cerr.rdbuf())
+            << std::endl;
+  std::cerr << "unitbuf " << bool(std::cerr.flags() & std::ios_base::unitbuf);
+}
+
+void unsync_before_any_init() {
+  child::process p(switch_first);
+  CHECK(p.finish() == 0);
+  CHECK_STR(p.out.c_str(), "built 111\n");
+  CHECK_STR(p.err.c_str(), "unitbuf 1");
+}
+
 }  // namespace
 
 int main() {
+  unsync_before_any_init();
   counting_and_flushing();
   return check::report();
 }

@@ -2,7 +2,8 @@
 // child process with its own pipes: output interleaved with C stdio in
 // call order, input shared with getchar and ungetc, cerr tied to cout and
 // unbuffered, the wide objects under UTF-8, a prompt that reaches a pipe
-// before cin waits. The parent never touches stdout, so each child starts
+// before cin waits; and the same after sync_with_stdio(false), with
+// output complete at exit and the switch made once. The parent never touches stdout, so each child starts
 // with a stdout of no orientation yet.
 #include <iostream>
 #include <locale.h>
@@ -81,6 +82,57 @@ void prompt() {
   std::cout << "hi " << name << '\n';
 }
 
+void prompt_unsynced() {
+  std::ios_base::sync_with_stdio(false);
+  prompt();
+}
+
+// Buffered output reaches stdout at exit; the first call switches, no
+// later one does; cerr and clog still share one buffer.
+void unsynced_output() {
+  std::streambuf* const synced = std::cout.rdbuf();
+  const bool first = std::ios_base::sync_with_stdio(false);
+  const bool second = std::ios_base::sync_with_stdio(false);
+  const bool third = std::ios_base::sync_with_stdio(true);
+  for (int i = 0; i < 5000; ++i) std::cout << i << '\n';
+  std::cout << first << second << third << (std::cout.rdbuf() != synced) << (std::clog.rdbuf() == std::cerr.rdbuf())
+            << (std::wclog.rdbuf() == std::wcerr.rdbuf()) << (std::ios_base::sync_with_stdio() == false) << '\n';
+}
+
+const char* unsynced_expected() {
+  static char text[32768];
+  size_t n = 0;
+  for (int i = 0; i < 5000; ++i) n += snprintf(text + n, sizeof text - n, "%d\n", i);
+  snprintf(text + n, sizeof text - n, "1001111\n");
+  return text;
+}
+
+// Unbuffered cerr and its tie still order the merged output; clog fills
+// the shared buffer, which the last Init flushes after cout.
+void unsynced_merged() {
+  std::ios_base::sync_with_stdio(false);
+  std::cout << "a";
+  std::cerr << "b";
+  std::cout << "c\n";
+  std::clog << "d";
+}
+
+void unsynced_input() {
+  std::ios_base::sync_with_stdio(false);
+  int a = 0, b = 0, c = 0, d = 0;
+  std::cin >> a >> b >> c >> d;
+  std::cout << a + b + c << ' ' << std::cin.eof() << '\n';
+}
+
+// A stream at end of file is good again after the switch.
+void eof_then_unsync() {
+  int x = 0;
+  std::cin >> x;
+  const bool at_end = std::cin.eof();
+  std::ios_base::sync_with_stdio(false);
+  std::cout << x << ' ' << at_end << std::cin.good() << std::cout.good() << '\n';
+}
+
 struct scenario {
   const char* label;
   void (*fn)();
@@ -99,24 +151,35 @@ const scenario scenarios[] = {
      "h\xc3\xa9llo 42 d\xc3\xa9j\xc3\xa0 4\n", "\xe2\x82\xac" "7\xc3\xa0"},
 };
 
+void run(const scenario& s) {
+  child::process p(s.fn, s.merged);
+  p.write(s.input);
+  CHECK_AT(p.finish() == 0, s.label);
+  CHECK_STR(p.out.c_str(), s.out);
+  if (s.err) CHECK_STR(p.err.c_str(), s.err);
+}
+
 void scenarios_in_children() {
-  for (const scenario& s : scenarios) {
-    child::process p(s.fn, s.merged);
-    p.write(s.input);
-    CHECK_AT(p.finish() == 0, s.label);
-    CHECK_STR(p.out.c_str(), s.out);
-    if (s.err) CHECK_STR(p.err.c_str(), s.err);
-  }
+  for (const scenario& s : scenarios) run(s);
+  const scenario unsynced[] = {
+      {"output complete at exit, the switch once", unsynced_output, false, "", unsynced_expected(), ""},
+      {"cerr and clog after the switch", unsynced_merged, true, "", "abc\nd", nullptr},
+      {"cin after the switch", unsynced_input, false, "1 2 3\n", "6 1\n", ""},
+      {"a stream at end of file switched", eof_then_unsync, false, "7", "7 111\n", ""},
+  };
+  for (const scenario& s : unsynced) run(s);
 }
 
 // The prompt must reach the pipe before cin waits for the answer, which is
 // written only once the prompt has arrived.
 void prompt_before_input() {
-  child::process p(prompt);
-  CHECK(p.wait_for("name? "));
-  p.write("ann\n");
-  CHECK(p.finish() == 0);
-  CHECK_STR(p.out.c_str(), "name? hi ann\n");
+  for (void (*fn)() : {prompt, prompt_unsynced}) {
+    child::process p(fn);
+    CHECK(p.wait_for("name? "));
+    p.write("ann\n");
+    CHECK(p.finish() == 0);
+    CHECK_STR(p.out.c_str(), "name? hi ann\n");
+  }
 }
 
 void state_after_start_up() {
