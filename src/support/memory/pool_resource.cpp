@@ -112,9 +112,10 @@ struct pool_chunk {
     if (!p) return nullptr;
     const size_t off = p - first;
     const size_t k = div.quotient(off);
-    uint64_t* const word = words(div.block_size) + k / 64;
+    uint64_t* word = nullptr;
     const uint64_t bit = uint64_t(1) << (k % 64);
-    if (off >= size_t(nblocks) * div.block_size || k * div.block_size != off || (*word & bit)) {
+    if (off < size_t(nblocks) * div.block_size && k * div.block_size == off) word = words(div.block_size) + k / 64;
+    if (!word || (*word & bit)) {
       freed = nullptr;
       first_free = 0;
       return nullptr;
