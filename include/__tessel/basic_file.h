@@ -10,6 +10,10 @@
 #include <pthread.h>
 #include <stdio.h>
 
+namespace __zarn_cxx {
+struct __filebuf_ops;
+}
+
 namespace std {
 
 template <class _CharT>
@@ -24,8 +28,10 @@ class __basic_file<char> {
   // The FILE was made here (fopen64 or fdopen) and is closed here.
   bool _M_owns_file;
 
+  // The file buffer hands the FILE over when it is moved or swapped.
   template <class _CharT, class _Traits>
   friend class basic_filebuf;
+  friend struct __zarn_cxx::__filebuf_ops;
 
  public:
   // The lock is not used; the buffer that embeds this layer is used by one

@@ -20,6 +20,8 @@
 
 namespace __zarn_cxx {
 
+struct __filebuf_ops;
+
 // The buffer's converter, which a locale without one leaves null.
 template <class _Codecvt>
 inline const _Codecvt& __filebuf_converter(const _Codecvt* __cvt) {
@@ -70,6 +72,8 @@ class basic_filebuf : public basic_streambuf<_CharT, _Traits> {
   typedef __basic_file<char> __file_type;
   typedef typename traits_type::state_type __state_type;
   typedef codecvt<char_type, char, __state_type> __codecvt_type;
+
+  friend struct __zarn_cxx::__filebuf_ops;
 
  protected:
   __filebuf_lock _M_file_lock;
@@ -152,6 +156,82 @@ inline void swap(basic_filebuf<_CharT, _Traits>& __x, basic_filebuf<_CharT, _Tra
   __x.swap(__y);
 }
 
+}  // namespace std
+
+namespace __zarn_cxx {
+
+// What moving and closing share, kept off the buffer's exported members.
+struct __filebuf_ops {
+  // dst, whose layer is closed, takes src's file and every field but the
+  // putback slot, which is copied only when it holds a pending character;
+  // src is left closed, unbuffered and without areas. The base's areas and
+  // locale are the caller's.
+  template <class _Fb>
+  static void __take(_Fb& __dst, _Fb& __src) {
+    FILE* const __f = __dst._M_os_file._M_file_ptr;
+    const bool __owns = __dst._M_os_file._M_owns_file;
+    __dst._M_os_file._M_file_ptr = __src._M_os_file._M_file_ptr;
+    __dst._M_os_file._M_owns_file = __src._M_os_file._M_owns_file;
+    __src._M_os_file._M_file_ptr = __f;
+    __src._M_os_file._M_owns_file = __owns;
+    __dst._M_open_mode = __src._M_open_mode;
+    __dst._M_state_start = __src._M_state_start;
+    __dst._M_state_now = __src._M_state_now;
+    __dst._M_state_before = __src._M_state_before;
+    __dst._M_buffer = __src._M_buffer;
+    __dst._M_buffer_size = __src._M_buffer_size;
+    __dst._M_buffer_owned = __src._M_buffer_owned;
+    __dst._M_in_read_mode = __src._M_in_read_mode;
+    __dst._M_in_write_mode = __src._M_in_write_mode;
+    __dst._M_saved_gptr = __src._M_saved_gptr;
+    __dst._M_saved_egptr = __src._M_saved_egptr;
+    __dst._M_in_pback_mode = __src._M_in_pback_mode;
+    __dst._M_converter = __src._M_converter;
+    __dst._M_ext_buffer = __src._M_ext_buffer;
+    __dst._M_ext_buffer_size = __src._M_ext_buffer_size;
+    __dst._M_ext_unread = __src._M_ext_unread;
+    __dst._M_ext_filled_end = __src._M_ext_filled_end;
+    if (__dst._M_in_pback_mode) {
+      __dst._M_pback_slot = __src._M_pback_slot;
+      __dst.setg(&__dst._M_pback_slot, &__dst._M_pback_slot + (__dst.gptr() - __dst.eback()),
+                 &__dst._M_pback_slot + 1);
+    }
+    __src._M_open_mode = std::ios_base::openmode(0);
+    __src._M_buffer = 0;
+    __src._M_buffer_size = 1;
+    __src._M_buffer_owned = false;
+    __src._M_in_read_mode = false;
+    __src._M_in_write_mode = false;
+    __src._M_saved_gptr = 0;
+    __src._M_saved_egptr = 0;
+    __src._M_in_pback_mode = false;
+    __src._M_ext_buffer = 0;
+    __src._M_ext_buffer_size = 0;
+    __src._M_ext_unread = 0;
+    __src._M_ext_filled_end = 0;
+    __src._M_set_buffer(-1);
+    __src._M_state_now = __src._M_state_start;
+    __src._M_state_before = __src._M_state_start;
+  }
+
+  // The state of a closed buffer; a caller's array stays for the next open.
+  template <class _Fb>
+  static void __close_cleanup(_Fb& __fb) {
+    __fb._M_open_mode = std::ios_base::openmode(0);
+    __fb._M_in_pback_mode = false;
+    __fb._M_destroy_internal_buffer();
+    __fb._M_in_read_mode = false;
+    __fb._M_in_write_mode = false;
+    __fb._M_set_buffer(-1);
+    __fb._M_state_now = __fb._M_state_start;
+    __fb._M_state_before = __fb._M_state_start;
+  }
+};
+
+}  // namespace __zarn_cxx
+
+namespace std {
+
 template <class _CharT, class _Traits>
 basic_filebuf<_CharT, _Traits>::basic_filebuf()
     : __streambuf_type(),
@@ -185,96 +265,32 @@ basic_filebuf<_CharT, _Traits>::basic_filebuf(basic_filebuf&& __rhs)
     : __streambuf_type(static_cast<const __streambuf_type&>(__rhs)),
       _M_file_lock(),
       _M_os_file(&_M_file_lock._M_mutex),
-      _M_open_mode(__rhs._M_open_mode),
-      _M_state_start(__rhs._M_state_start),
-      _M_state_now(__rhs._M_state_now),
-      _M_state_before(__rhs._M_state_before),
-      _M_buffer(__rhs._M_buffer),
-      _M_buffer_size(__rhs._M_buffer_size),
-      _M_buffer_owned(__rhs._M_buffer_owned),
-      _M_in_read_mode(__rhs._M_in_read_mode),
-      _M_in_write_mode(__rhs._M_in_write_mode),
+      _M_open_mode(ios_base::openmode(0)),
+      _M_state_start(),
+      _M_state_now(),
+      _M_state_before(),
+      _M_buffer(0),
+      _M_buffer_size(1),
+      _M_buffer_owned(false),
+      _M_in_read_mode(false),
+      _M_in_write_mode(false),
       _M_pback_slot(__rhs._M_pback_slot),
-      _M_saved_gptr(__rhs._M_saved_gptr),
-      _M_saved_egptr(__rhs._M_saved_egptr),
-      _M_in_pback_mode(__rhs._M_in_pback_mode),
-      _M_converter(__rhs._M_converter),
-      _M_ext_buffer(__rhs._M_ext_buffer),
-      _M_ext_buffer_size(__rhs._M_ext_buffer_size),
-      _M_ext_unread(__rhs._M_ext_unread),
-      _M_ext_filled_end(__rhs._M_ext_filled_end) {
-  _M_os_file._M_file_ptr = __rhs._M_os_file._M_file_ptr;
-  _M_os_file._M_owns_file = __rhs._M_os_file._M_owns_file;
-  __rhs._M_os_file._M_file_ptr = 0;
-  __rhs._M_os_file._M_owns_file = false;
-  if (_M_in_pback_mode)
-    this->setg(&_M_pback_slot, &_M_pback_slot + (this->gptr() - this->eback()), &_M_pback_slot + 1);
-  __rhs._M_open_mode = ios_base::openmode(0);
-  __rhs._M_buffer = 0;
-  __rhs._M_buffer_size = 1;
-  __rhs._M_buffer_owned = false;
-  __rhs._M_in_read_mode = false;
-  __rhs._M_in_write_mode = false;
-  __rhs._M_saved_gptr = 0;
-  __rhs._M_saved_egptr = 0;
-  __rhs._M_in_pback_mode = false;
-  __rhs._M_ext_buffer = 0;
-  __rhs._M_ext_buffer_size = 0;
-  __rhs._M_ext_unread = 0;
-  __rhs._M_ext_filled_end = 0;
-  __rhs._M_set_buffer(-1);
-  __rhs._M_state_now = __rhs._M_state_start;
-  __rhs._M_state_before = __rhs._M_state_start;
+      _M_saved_gptr(0),
+      _M_saved_egptr(0),
+      _M_in_pback_mode(false),
+      _M_converter(0),
+      _M_ext_buffer(0),
+      _M_ext_buffer_size(0),
+      _M_ext_unread(0),
+      _M_ext_filled_end(0) {
+  __zarn_cxx::__filebuf_ops::__take(*this, __rhs);
 }
 
 template <class _CharT, class _Traits>
 basic_filebuf<_CharT, _Traits>& basic_filebuf<_CharT, _Traits>::operator=(basic_filebuf&& __rhs) {
   this->close();
   __streambuf_type::operator=(static_cast<const __streambuf_type&>(__rhs));
-  // The source receives this buffer's layer, closed by now.
-  FILE* __f = _M_os_file._M_file_ptr;
-  bool __owns = _M_os_file._M_owns_file;
-  _M_os_file._M_file_ptr = __rhs._M_os_file._M_file_ptr;
-  _M_os_file._M_owns_file = __rhs._M_os_file._M_owns_file;
-  __rhs._M_os_file._M_file_ptr = __f;
-  __rhs._M_os_file._M_owns_file = __owns;
-  _M_open_mode = __rhs._M_open_mode;
-  _M_state_start = __rhs._M_state_start;
-  _M_state_now = __rhs._M_state_now;
-  _M_state_before = __rhs._M_state_before;
-  _M_buffer = __rhs._M_buffer;
-  _M_buffer_size = __rhs._M_buffer_size;
-  _M_buffer_owned = __rhs._M_buffer_owned;
-  _M_in_read_mode = __rhs._M_in_read_mode;
-  _M_in_write_mode = __rhs._M_in_write_mode;
-  _M_saved_gptr = __rhs._M_saved_gptr;
-  _M_saved_egptr = __rhs._M_saved_egptr;
-  _M_in_pback_mode = __rhs._M_in_pback_mode;
-  _M_converter = __rhs._M_converter;
-  _M_ext_buffer = __rhs._M_ext_buffer;
-  _M_ext_buffer_size = __rhs._M_ext_buffer_size;
-  _M_ext_unread = __rhs._M_ext_unread;
-  _M_ext_filled_end = __rhs._M_ext_filled_end;
-  if (_M_in_pback_mode) {
-    _M_pback_slot = __rhs._M_pback_slot;
-    this->setg(&_M_pback_slot, &_M_pback_slot + (this->gptr() - this->eback()), &_M_pback_slot + 1);
-  }
-  __rhs._M_open_mode = ios_base::openmode(0);
-  __rhs._M_buffer = 0;
-  __rhs._M_buffer_size = 1;
-  __rhs._M_buffer_owned = false;
-  __rhs._M_in_read_mode = false;
-  __rhs._M_in_write_mode = false;
-  __rhs._M_saved_gptr = 0;
-  __rhs._M_saved_egptr = 0;
-  __rhs._M_in_pback_mode = false;
-  __rhs._M_ext_buffer = 0;
-  __rhs._M_ext_buffer_size = 0;
-  __rhs._M_ext_unread = 0;
-  __rhs._M_ext_filled_end = 0;
-  __rhs._M_set_buffer(-1);
-  __rhs._M_state_now = __rhs._M_state_start;
-  __rhs._M_state_before = __rhs._M_state_start;
+  __zarn_cxx::__filebuf_ops::__take(*this, __rhs);
   return *this;
 }
 
@@ -352,25 +368,11 @@ basic_filebuf<_CharT, _Traits>* basic_filebuf<_CharT, _Traits>::close() {
   try {
     __ok = _M_terminate_output();
   } catch (...) {
-    _M_open_mode = ios_base::openmode(0);
-    _M_in_pback_mode = false;
-    _M_destroy_internal_buffer();
-    _M_in_read_mode = false;
-    _M_in_write_mode = false;
-    _M_set_buffer(-1);
-    _M_state_now = _M_state_start;
-    _M_state_before = _M_state_start;
+    __zarn_cxx::__filebuf_ops::__close_cleanup(*this);
     _M_os_file.close();
     throw;
   }
-  _M_open_mode = ios_base::openmode(0);
-  _M_in_pback_mode = false;
-  _M_destroy_internal_buffer();
-  _M_in_read_mode = false;
-  _M_in_write_mode = false;
-  _M_set_buffer(-1);
-  _M_state_now = _M_state_start;
-  _M_state_before = _M_state_start;
+  __zarn_cxx::__filebuf_ops::__close_cleanup(*this);
   if (!_M_os_file.close()) __ok = false;
   return __ok ? this : 0;
 }
