@@ -15,6 +15,41 @@
 #include <string>
 #include <time.h>
 
+namespace __zarn_cxx {
+
+// "%", the modifier when there is one, and the directive: the one-directive
+// format both time facets hand on.
+template <class _CharT>
+void __time_directive(const std::ctype<_CharT>& __ct, char __format, char __mod, _CharT (&__fmt)[4]) {
+  __fmt[0] = __ct.widen('%');
+  if (!__mod) {
+    __fmt[1] = __format;
+    __fmt[2] = _CharT();
+  } else {
+    __fmt[1] = __mod;
+    __fmt[2] = __format;
+    __fmt[3] = _CharT();
+  }
+}
+
+// get_weekday and get_monthname: one of the n abbreviated names or the n
+// full ones (names holds both), its index stored in field on success.
+template <class _Facet, class _Iter, class _CharT>
+_Iter __time_get_name(const _Facet& __f, _Iter __beg, _Iter __end, std::ios_base& __io, std::ios_base::iostate& __err,
+                      const _CharT** __names, size_t __n, int& __field) {
+  int __tmp = 0;
+  std::ios_base::iostate __tmperr = std::ios_base::goodbit;
+  __beg = __f._M_extract_wday_or_month(__beg, __end, __tmp, __names, __n, __io, __tmperr);
+  if (!__tmperr)
+    __field = __tmp;
+  else
+    __err |= std::ios_base::failbit;
+  if (__beg == __end) __err |= std::ios_base::eofbit;
+  return __beg;
+}
+
+}  // namespace __zarn_cxx
+
 namespace std {
 
 class time_base {
@@ -245,15 +280,7 @@ _OutIter time_put<_CharT, _OutIter>::do_put(iter_type __s, ios_base& __io, char_
   const __timepunct<_CharT>& __tp = use_facet<__timepunct<_CharT> >(__loc);
 
   _CharT __fmt[4];
-  __fmt[0] = __ctype.widen('%');
-  if (!__mod) {
-    __fmt[1] = __format;
-    __fmt[2] = _CharT();
-  } else {
-    __fmt[1] = __mod;
-    __fmt[2] = __format;
-    __fmt[3] = _CharT();
-  }
+  __zarn_cxx::__time_directive(__ctype, __format, __mod, __fmt);
   // A text that does not fit comes back empty and writes nothing.
   _CharT __res[128];
   __tp._M_put(__res, 128, __fmt, __tm);
@@ -558,7 +585,15 @@ _InIter time_get<_CharT, _InIter>::_M_extract_via_format(iter_type __beg, iter_t
         if (!__tmperr) __tm->tm_mon = __mem;
         break;
       case 'c':
-        __tp._M_date_time_formats(__formats);
+      case 'x':
+      case 'X':
+        // The locale's own formats.
+        if (__c == 'c')
+          __tp._M_date_time_formats(__formats);
+        else if (__c == 'x')
+          __tp._M_date_formats(__formats);
+        else
+          __tp._M_time_formats(__formats);
         __beg = _M_extract_via_format(__beg, __end, __io, __tmperr, __tm, __formats[0]);
         break;
       case 'C':
@@ -580,9 +615,12 @@ _InIter time_get<_CharT, _InIter>::_M_extract_via_format(iter_type __beg, iter_t
         }
         if (!__tmperr) __tm->tm_mday = __mem;
         break;
-      case 'D': {
-        const char __f[] = "%m/%d/%y";
-        __ctype.widen(__f, __f + sizeof(__f), __wfmt);
+      case 'D':
+      case 'R':
+      case 'T': {
+        // Fixed combinations of other directives.
+        const char* const __f = __c == 'D' ? "%m/%d/%y" : __c == 'R' ? "%H:%M" : "%H:%M:%S";
+        __ctype.widen(__f, __f + strlen(__f) + 1, __wfmt);
         __beg = _M_extract_via_format(__beg, __end, __io, __tmperr, __tm, __wfmt);
         break;
       }
@@ -607,29 +645,9 @@ _InIter time_get<_CharT, _InIter>::_M_extract_via_format(iter_type __beg, iter_t
         else
           __tmperr |= ios_base::failbit;
         break;
-      case 'R': {
-        const char __f[] = "%H:%M";
-        __ctype.widen(__f, __f + sizeof(__f), __wfmt);
-        __beg = _M_extract_via_format(__beg, __end, __io, __tmperr, __tm, __wfmt);
-        break;
-      }
       case 'S':
         __beg = _M_extract_num(__beg, __end, __mem, 0, 60, 2, __io, __tmperr);
         if (!__tmperr) __tm->tm_sec = __mem;
-        break;
-      case 'T': {
-        const char __f[] = "%H:%M:%S";
-        __ctype.widen(__f, __f + sizeof(__f), __wfmt);
-        __beg = _M_extract_via_format(__beg, __end, __io, __tmperr, __tm, __wfmt);
-        break;
-      }
-      case 'x':
-        __tp._M_date_formats(__formats);
-        __beg = _M_extract_via_format(__beg, __end, __io, __tmperr, __tm, __formats[0]);
-        break;
-      case 'X':
-        __tp._M_time_formats(__formats);
-        __beg = _M_extract_via_format(__beg, __end, __io, __tmperr, __tm, __formats[0]);
         break;
       case 'Z':
         // The zone and a GMT offset are read and dropped.
@@ -685,15 +703,7 @@ _InIter time_get<_CharT, _InIter>::do_get_weekday(iter_type __beg, iter_type __e
   const _CharT* __days[14];
   __tp._M_days_abbreviated(__days);
   __tp._M_days(__days + 7);
-  int __tmpwday = 0;
-  ios_base::iostate __tmperr = ios_base::goodbit;
-  __beg = _M_extract_wday_or_month(__beg, __end, __tmpwday, __days, 7, __io, __tmperr);
-  if (!__tmperr)
-    __tm->tm_wday = __tmpwday;
-  else
-    __err |= ios_base::failbit;
-  if (__beg == __end) __err |= ios_base::eofbit;
-  return __beg;
+  return __zarn_cxx::__time_get_name(*this, __beg, __end, __io, __err, __days, 7, __tm->tm_wday);
 }
 
 template <class _CharT, class _InIter>
@@ -704,15 +714,7 @@ _InIter time_get<_CharT, _InIter>::do_get_monthname(iter_type __beg, iter_type _
   const _CharT* __months[24];
   __tp._M_months_abbreviated(__months);
   __tp._M_months(__months + 12);
-  int __tmpmon = 0;
-  ios_base::iostate __tmperr = ios_base::goodbit;
-  __beg = _M_extract_wday_or_month(__beg, __end, __tmpmon, __months, 12, __io, __tmperr);
-  if (!__tmperr)
-    __tm->tm_mon = __tmpmon;
-  else
-    __err |= ios_base::failbit;
-  if (__beg == __end) __err |= ios_base::eofbit;
-  return __beg;
+  return __zarn_cxx::__time_get_name(*this, __beg, __end, __io, __err, __months, 12, __tm->tm_mon);
 }
 
 template <class _CharT, class _InIter>
@@ -736,15 +738,7 @@ _InIter time_get<_CharT, _InIter>::do_get(iter_type __beg, iter_type __end, ios_
   const ctype<_CharT>& __ctype = use_facet<ctype<_CharT> >(__io._M_getloc());
   __err = ios_base::goodbit;
   _CharT __fmt[4];
-  __fmt[0] = __ctype.widen('%');
-  if (!__mod) {
-    __fmt[1] = __format;
-    __fmt[2] = _CharT();
-  } else {
-    __fmt[1] = __mod;
-    __fmt[2] = __format;
-    __fmt[3] = _CharT();
-  }
+  __zarn_cxx::__time_directive(__ctype, __format, __mod, __fmt);
   __beg = _M_extract_via_format(__beg, __end, __io, __err, __tm, __fmt);
   if (__beg == __end) __err |= ios_base::eofbit;
   return __beg;

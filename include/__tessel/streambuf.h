@@ -9,6 +9,13 @@
 #include <__tessel/streambuf_iterator.h>
 #include <iosfwd>
 
+namespace __zarn_cxx {
+template <class _CharT, class _Traits, class _Str, class _Stop>
+typename _Traits::int_type __append_until(std::basic_streambuf<_CharT, _Traits>* __sb, _Str& __str,
+                                          typename _Str::size_type __n, typename _Str::size_type& __extracted,
+                                          const _Stop& __stop);
+}  // namespace __zarn_cxx
+
 namespace std {
 
 // Moves everything in's buffer delivers into out; ineof stays true only
@@ -40,12 +47,10 @@ class basic_streambuf {
   friend class ostreambuf_iterator<char_type, traits_type>;
   friend streamsize __copy_streambufs_eof<>(basic_streambuf*, basic_streambuf*, bool&);
   // The string extractor and getline append runs of the get area.
-  template <class _CharT2, class _Traits2, class _Alloc>
-  friend basic_istream<_CharT2, _Traits2>& operator>>(basic_istream<_CharT2, _Traits2>&,
-                                                      basic_string<_CharT2, _Traits2, _Alloc>&);
-  template <class _CharT2, class _Traits2, class _Alloc>
-  friend basic_istream<_CharT2, _Traits2>& getline(basic_istream<_CharT2, _Traits2>&,
-                                                   basic_string<_CharT2, _Traits2, _Alloc>&, _CharT2);
+  template <class _CharT2, class _Traits2, class _Str, class _Stop>
+  friend typename _Traits2::int_type __zarn_cxx::__append_until(basic_streambuf<_CharT2, _Traits2>*, _Str&,
+                                                                typename _Str::size_type,
+                                                                typename _Str::size_type&, const _Stop&);
 
   virtual ~basic_streambuf() {}
 

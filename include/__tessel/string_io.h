@@ -21,6 +21,72 @@ template <class _CharT, class _Traits>
 basic_ostream<_CharT, _Traits>& __ostream_insert(basic_ostream<_CharT, _Traits>& __out, const _CharT* __s,
                                                  streamsize __n);
 
+}  // namespace std
+
+namespace __zarn_cxx {
+
+// The extractor's and getline's loop: appends the buffer's characters to
+// the string up to the first one __stop accepts, the end, or n characters
+// in all, runs of the get area at once; returns the first character not
+// taken (eof at the end). __stop(c) tests one character, __stop._M_find
+// finds the first stopping one in a run.
+template <class _CharT, class _Traits, class _Str, class _Stop>
+typename _Traits::int_type __append_until(std::basic_streambuf<_CharT, _Traits>* __sb, _Str& __str,
+                                          typename _Str::size_type __n, typename _Str::size_type& __extracted,
+                                          const _Stop& __stop) {
+  typedef typename _Str::size_type __size_type;
+  typename _Traits::int_type __c = __sb->sgetc();
+  while (__extracted < __n && !_Traits::eq_int_type(__c, _Traits::eof()) && !__stop(__c)) {
+    std::streamsize __size = __sb->egptr() - __sb->gptr();
+    if (__size > std::streamsize(__n - __extracted)) __size = std::streamsize(__n - __extracted);
+    if (__size > 1) {
+      // The first character is known to be taken.
+      const _CharT* const __beg = __sb->gptr();
+      const std::streamsize __run = __stop._M_find(__beg + 1, __beg + __size) - __beg;
+      __str.append(__beg, __size_type(__run));
+      __sb->__safe_gbump(__run);
+      __extracted += __size_type(__run);
+      __c = __sb->sgetc();
+    } else {
+      __str.push_back(_Traits::to_char_type(__c));
+      ++__extracted;
+      __c = __sb->snextc();
+    }
+  }
+  return __c;
+}
+
+// Stops at white space, by the stream's ctype.
+template <class _CharT, class _Traits>
+struct __stop_at_space {
+  typedef std::ctype<_CharT> __ctype_type;
+  const __ctype_type& _M_ct;
+  bool operator()(typename _Traits::int_type __c) const {
+    return _M_ct.is(__ctype_type::space, _Traits::to_char_type(__c));
+  }
+  const _CharT* _M_find(const _CharT* __p, const _CharT* __end) const {
+    while (__p < __end && !_M_ct.is(__ctype_type::space, *__p)) ++__p;
+    return __p;
+  }
+};
+
+// Stops at the delimiter.
+template <class _CharT, class _Traits>
+struct __stop_at_delim {
+  _CharT _M_delim;
+  bool operator()(typename _Traits::int_type __c) const {
+    return _Traits::eq_int_type(__c, _Traits::to_int_type(_M_delim));
+  }
+  const _CharT* _M_find(const _CharT* __p, const _CharT* __end) const {
+    const _CharT* const __q = _Traits::find(__p, size_t(__end - __p), _M_delim);
+    return __q ? __q : __end;
+  }
+};
+
+}  // namespace __zarn_cxx
+
+namespace std {
+
 // Width, fill and adjustment apply to the whole string; the width is spent.
 template <class _CharT, class _Traits, class _Alloc>
 inline basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
@@ -37,7 +103,6 @@ basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __in,
   typedef basic_string<_CharT, _Traits, _Alloc> __string_type;
   typedef typename __string_type::size_type __size_type;
   typedef typename _Traits::int_type __int_type;
-  typedef ctype<_CharT> __ctype_type;
 
   __size_type __extracted = 0;
   typename __istream_type::iostate __err = __istream_type::goodbit;
@@ -47,30 +112,9 @@ basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __in,
       __str.erase();
       const streamsize __w = __in.width();
       const __size_type __n = __w > 0 ? static_cast<__size_type>(__w) : __str.max_size();
-      const __ctype_type& __ct = use_facet<__ctype_type>(__in.getloc());
-      const __int_type __eof = _Traits::eof();
-      basic_streambuf<_CharT, _Traits>* const __sb = __in.rdbuf();
-      __int_type __c = __sb->sgetc();
-      while (__extracted < __n && !_Traits::eq_int_type(__c, __eof) &&
-             !__ct.is(__ctype_type::space, _Traits::to_char_type(__c))) {
-        streamsize __size = __sb->egptr() - __sb->gptr();
-        if (__size > streamsize(__n - __extracted)) __size = streamsize(__n - __extracted);
-        if (__size > 1) {
-          const _CharT* const __beg = __sb->gptr();
-          const _CharT* __p = __beg + 1;
-          const _CharT* const __end = __beg + __size;
-          while (__p < __end && !__ct.is(__ctype_type::space, *__p)) ++__p;
-          __str.append(__beg, __size_type(__p - __beg));
-          __sb->__safe_gbump(__p - __beg);
-          __extracted += __size_type(__p - __beg);
-          __c = __sb->sgetc();
-        } else {
-          __str.push_back(_Traits::to_char_type(__c));
-          ++__extracted;
-          __c = __sb->snextc();
-        }
-      }
-      if (_Traits::eq_int_type(__c, __eof)) __err |= __istream_type::eofbit;
+      const __zarn_cxx::__stop_at_space<_CharT, _Traits> __space = {use_facet<ctype<_CharT>>(__in.getloc())};
+      const __int_type __c = __zarn_cxx::__append_until(__in.rdbuf(), __str, __n, __extracted, __space);
+      if (_Traits::eq_int_type(__c, _Traits::eof())) __err |= __istream_type::eofbit;
       __in.width(0);
     } catch (__cxxabiv1::__forced_unwind&) {
       __in._M_setstate(__istream_type::badbit);
@@ -101,31 +145,13 @@ basic_istream<_CharT, _Traits>& getline(basic_istream<_CharT, _Traits>& __in,
     try {
       __str.erase();
       const __size_type __n = __str.max_size();
-      const __int_type __idelim = _Traits::to_int_type(__delim);
-      const __int_type __eof = _Traits::eof();
-      basic_streambuf<_CharT, _Traits>* const __sb = __in.rdbuf();
-      __int_type __c = __sb->sgetc();
-      while (__extracted < __n && !_Traits::eq_int_type(__c, __eof) && !_Traits::eq_int_type(__c, __idelim)) {
-        streamsize __size = __sb->egptr() - __sb->gptr();
-        if (__size > streamsize(__n - __extracted)) __size = streamsize(__n - __extracted);
-        if (__size > 1) {
-          const _CharT* const __p = _Traits::find(__sb->gptr(), size_t(__size), __delim);
-          if (__p) __size = __p - __sb->gptr();
-          __str.append(__sb->gptr(), __size_type(__size));
-          __sb->__safe_gbump(__size);
-          __extracted += __size_type(__size);
-          __c = __sb->sgetc();
-        } else {
-          __str.push_back(_Traits::to_char_type(__c));
-          ++__extracted;
-          __c = __sb->snextc();
-        }
-      }
-      if (_Traits::eq_int_type(__c, __eof)) {
+      const __zarn_cxx::__stop_at_delim<_CharT, _Traits> __at_delim = {__delim};
+      const __int_type __c = __zarn_cxx::__append_until(__in.rdbuf(), __str, __n, __extracted, __at_delim);
+      if (_Traits::eq_int_type(__c, _Traits::eof())) {
         __err |= __istream_type::eofbit;
-      } else if (_Traits::eq_int_type(__c, __idelim)) {
+      } else if (__at_delim(__c)) {
         ++__extracted;
-        __sb->sbumpc();
+        __in.rdbuf()->sbumpc();
       } else {
         __err |= __istream_type::failbit;
       }
