@@ -169,14 +169,14 @@
 #endif
 
 #if __cplusplus >= 201703L
-// Merging moves elements out of the source: their iterators follow them
-// here, and a rehash here makes all of this container's singular.
+// Merging moves elements out of the source: their iterators and every
+// iterator of this container become singular, as the standard has it for
+// the unordered containers (unlike the ordered ones, where they follow).
 #define _TESSEL_DEBUG_HASH_NODE_MEMBERS(_Self)                                                                 \
   template <class _Src>                                                                                        \
   void _M_merge_from(_Src& __src) {                                                                            \
     typedef typename _Src::_Base::const_iterator _Sc;                                                          \
     typedef typename _Src::_Base::const_local_iterator _Slc;                                                   \
-    _Rehash_guard __g(*this);                                                                                  \
     _Base::merge(__src._M_base());                                                                             \
     const typename _Src::_Base& __s = __src._M_base();                                                         \
     auto __gone = [&__s](const void* __node) -> bool {                                                         \
@@ -185,8 +185,9 @@
         if (static_cast<const void*>(__j._M_cur) == __node) return false;                                      \
       return true;                                                                                             \
     };                                                                                                         \
-    this->_M_take_moved(__src, [&__gone](_Sc __i) { return __gone(__i._M_cur); },                              \
-                        [&__gone](_Slc __i) { return __gone(__i._M_cur); });                                   \
+    __src._M_invalidate_if([&__gone](_Sc __i) { return __gone(__i._M_cur); },                                  \
+                            [&__gone](_Slc __i) { return __gone(__i._M_cur); });                               \
+    this->_M_invalidate_all();                                                                                 \
   }
 #else
 #define _TESSEL_DEBUG_HASH_NODE_MEMBERS(_Self)

@@ -156,23 +156,6 @@ class _Safe_unordered_container : public _Safe_unordered_container_base {
 
   void _M_swap_safe(_Safe_unordered_container& __x) noexcept { this->_M_swap(__x); }
 
-  // After a merge from __src: the moved elements' iterators follow them
-  // here (or become singular when __src is of another type); their local
-  // iterators name a bucket of __src, so they become singular.
-  template <class _Pred, class _LPred>
-  void _M_take_moved(_Sequence& __src, _Pred __moved, _LPred __lmoved) {
-    if (&__src != this) {
-      _Seq_lock __l(_M_mutex(), __src._M_mutex());
-      __transfer_list<typename _Sequence::iterator>(__src._M_iterators, __moved, this, false);
-      __transfer_list<typename _Sequence::const_iterator>(__src._M_const_iterators, __moved, this, true);
-    }
-    __src._M_invalidate_if([](typename _Sequence::_Base::const_iterator) { return false; }, __lmoved);
-  }
-  template <class _Src, class _Pred, class _LPred>
-  void _M_take_moved(_Src& __src, _Pred __moved, _LPred __lmoved) {
-    __src._M_invalidate_if(__moved, __lmoved);
-  }
-
   void _M_take_iterators(_Safe_unordered_container& __x) noexcept {
     this->_M_swap(__x);
     __x._M_invalidate_all();

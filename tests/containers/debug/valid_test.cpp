@@ -3,7 +3,7 @@
 // when it reallocates, those from the change on otherwise; all of a
 // deque's on insertion at either end (references stay); only the erased
 // node's in a list or a tree; spliced, merged and swapped elements keep
-// valid iterators; an unordered container's rehash takes them all.
+// valid iterators; an unordered container's rehash or merge takes them all.
 #include <algorithm>
 #include <deque>
 #include <forward_list>
@@ -199,8 +199,8 @@ void unordered_rules() {
   CHECK(singular(old));
   CHECK_EQ(++r[-1], 1);
 #if __cplusplus >= 201703L
-  // Merged elements keep their iterators, now of the destination; their
-  // local iterators named a bucket of the source and go.
+  // An unordered merge makes the moved elements' iterators and all the
+  // destination's singular; the source's remaining elements keep theirs.
   std::unordered_map<int, int> dst;
   dst.reserve(64);
   auto d1 = dst.emplace(1, 1).first;
@@ -209,20 +209,19 @@ void unordered_rules() {
   std::unordered_map<int, int>::const_iterator moved_const = moved;
   auto moved_local = src.begin(src.bucket(10));
   while (moved_local->first != 10) ++moved_local;
+  auto kept_local = src.begin(src.bucket(1));
+  while (kept_local->first != 1) ++kept_local;
   dst.merge(src);
-  CHECK(!singular(moved) && moved._M_attached_to(&dst) && moved->second == 10);
-  CHECK(moved == dst.find(10) && moved_const == dst.find(10));
+  CHECK(singular(moved) && singular(moved_const) && singular(moved_local));
+  CHECK(singular(d1) && dst.find(10)->second == 10 && dst.count(1) == 1);
   CHECK(!singular(kept) && kept._M_attached_to(&src) && kept->second == 99);
-  CHECK(singular(moved_local) && !singular(d1) && !singular(src_end));
-  dst.erase(moved);
-  CHECK(dst.count(10) == 0 && singular(moved_const));
-  // From a container of another type the moved ones become singular.
+  CHECK(!singular(kept_local) && kept_local->second == 99 && !singular(src_end));
+  // From a container of another type alike.
   std::unordered_multimap<int, int> other_src{{20, 20}};
   auto other_moved = other_src.begin();
+  auto d10 = dst.find(10);
   dst.merge(other_src);
-  CHECK(singular(other_moved) && dst.count(20) == 1 && other_src.empty());
-  // A merge that rehashes the destination takes all its iterators, the
-  // moved ones too.
+  CHECK(singular(other_moved) && singular(d10) && dst.count(20) == 1 && other_src.empty());
   std::unordered_set<int> small{-1};
   std::unordered_set<int> big;
   for (int k = 0; k < 100; ++k) big.insert(k);
