@@ -16,26 +16,21 @@ enum time_get_op { tg_time, tg_date, tg_weekday, tg_monthname, tg_year, tg_get }
 // Each side makes its own time_get shims over a facet of the other side
 // (null for an id that is no time_get of its side), and calls a time_get
 // of its side for the other side's shims.
-namespace cow_side {
-const std::locale::facet* make_time_shim(const std::locale::facet* f, const std::locale::id* i);
-template <class C>
-std::istreambuf_iterator<C> time_get_call(const std::locale::facet* f, time_get_op op,
-                                          std::istreambuf_iterator<C> beg,
-                                          std::istreambuf_iterator<C> end, std::ios_base& io,
-                                          std::ios_base::iostate& err, tm* t, char format,
-                                          char mod);
-int time_get_date_order(const std::locale::facet* f, bool wide);
-}  // namespace cow_side
-namespace sso_side {
-const std::locale::facet* make_time_shim(const std::locale::facet* f, const std::locale::id* i);
-template <class C>
-std::istreambuf_iterator<C> time_get_call(const std::locale::facet* f, time_get_op op,
-                                          std::istreambuf_iterator<C> beg,
-                                          std::istreambuf_iterator<C> end, std::ios_base& io,
-                                          std::ios_base::iostate& err, tm* t, char format,
-                                          char mod);
-int time_get_date_order(const std::locale::facet* f, bool wide);
-}  // namespace sso_side
+#define _TESSEL_TIME_SHIM_SIDE(_Side)                                                              \
+  namespace _Side {                                                                                \
+  const std::locale::facet* make_time_shim(const std::locale::facet* f, const std::locale::id* i); \
+  template <class C>                                                                               \
+  std::istreambuf_iterator<C> time_get_call(const std::locale::facet* f, time_get_op op,           \
+                                            std::istreambuf_iterator<C> beg,                       \
+                                            std::istreambuf_iterator<C> end, std::ios_base& io,    \
+                                            std::ios_base::iostate& err, tm* t, char format,       \
+                                            char mod);                                             \
+  int time_get_date_order(const std::locale::facet* f, bool wide);                                 \
+  }
+
+_TESSEL_TIME_SHIM_SIDE(cow_side)
+_TESSEL_TIME_SHIM_SIDE(sso_side)
+#undef _TESSEL_TIME_SHIM_SIDE
 
 }  // namespace facet_shims
 }  // namespace __zarn_cxx

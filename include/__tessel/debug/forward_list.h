@@ -122,12 +122,8 @@ class forward_list : public __zarn_debug::_Safe_sequence<forward_list<_Tp, _Allo
                              ._M_iterator_of(__before, "__before")._M_iterator_of(__last, "__last"));
     if (&__x != this) {
       _M_check_allocators(__x);
-      const _Base_const_iterator __f = std::next(__before.base()), __l = __last.base();
-      this->_M_transfer_from_if(__x, [__f, __l](_Base_const_iterator __j) -> bool {
-        for (_Base_const_iterator __k = __f; __k != __l; ++__k)
-          if (__k == __j) return true;
-        return false;
-      });
+      this->_M_transfer_range_from(__x, _Base_const_iterator(std::next(__before.base())),
+                                   _Base_const_iterator(__last.base()));
     }
     _Base::splice_after(__pos.base(), __x._M_base(), __before.base(), __last.base());
   }

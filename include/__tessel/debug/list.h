@@ -120,12 +120,7 @@ class list : public __zarn_debug::_Safe_sequence<list<_Tp, _Alloc>>, public __cx
                                  ._M_iterator_of(__first, "__first")._M_iterator_of(__last, "__last"));
     } else {
       _M_check_allocators(__x);
-      const _Base_const_iterator __f = __first.base(), __l = __last.base();
-      this->_M_transfer_from_if(__x, [__f, __l](_Base_const_iterator __j) -> bool {
-        for (_Base_const_iterator __k = __f; __k != __l; ++__k)
-          if (__k == __j) return true;
-        return false;
-      });
+      this->_M_transfer_range_from(__x, _Base_const_iterator(__first.base()), _Base_const_iterator(__last.base()));
     }
     _Base::splice(__pos.base(), __x._M_base(), __first.base(), __last.base());
   }

@@ -101,6 +101,16 @@ class _Safe_sequence : public _Safe_sequence_base {
     __transfer_list<typename _Sequence::const_iterator>(__from._M_const_iterators, __pred, this, true);
   }
 
+  // Moves the iterators of __from's elements in [__first, __last) here.
+  template <class _BaseIt>
+  void _M_transfer_range_from(const _Safe_sequence& __from, _BaseIt __first, _BaseIt __last) {
+    _M_transfer_from_if(__from, [__first, __last](_BaseIt __j) -> bool {
+      for (_BaseIt __k = __first; __k != __last; ++__k)
+        if (__k == __j) return true;
+      return false;
+    });
+  }
+
   // After a merge from __src: the moved elements' iterators follow them
   // here, or become singular when __src is of another type.
   template <class _Pred>
