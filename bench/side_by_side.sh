@@ -10,12 +10,20 @@
 #   --target T    native (default) or aarch64, for benchmarks without a
 #                 baseline that can run under the emulator
 # Nothing is installed: a missing baseline stops the script with a message.
+#
+# bench/run-all.sh runs every run.sh and gathers their ratios against the
+# LLVM C++ library: a program built by `baseline` is named baseline or
+# baseline-<how>, and every `table` setting a program against one of those
+# also appends its rows to $BENCH_RATIOS when that is set.
+# $BENCH_ITERS_DIVISOR divides each script's default iteration count (for a
+# quick check that everything runs; the figures then mean little).
 
 # bench_options TOPIC ITERS RUNS "$@": sets top, lib, out, iters, runs,
 # target from the defaults given and the options; creates $out.
 bench_options() {
-  local topic=$1
+  topic=$1
   iters=$2
+  [ -z "${BENCH_ITERS_DIVISOR:-}" ] || iters=$(( (iters + BENCH_ITERS_DIVISOR - 1) / BENCH_ITERS_DIVISOR ))
   runs=$3
   shift 3
   top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -127,4 +135,14 @@ table() {
     { printf "%-44s %10.2f %-7s %10.2f %-7s %7.2f", $2, $3, $4, bv[$2], bu[$2], (bv[$2] > 0 ? $3 / bv[$2] : 0)
       if (three) printf " %10.2f %-7s", ev[$2], eu[$2]
       printf "\n" }' "$out/.best-base" "$out/.best-extra" "$out/.best-ours"
+  case "$2" in baseline | baseline-*) ;; *) return 0 ;; esac
+  [ -n "${BENCH_RATIOS:-}" ] || return 0
+  # topic, case, ours, unit, baseline, unit, ratio; a baseline other than
+  # the plain one is named beside the case.
+  awk -F'|' -v topic="$topic" -v base="$2" '
+    FILENAME ~ /best-base$/ { bv[$2] = $3; bu[$2] = $4; next }
+    !($2 in bv) { next }
+    { c = $2; if (base != "baseline") c = c " [" base "]"
+      printf "%s\t%s\t%s\t%s\t%s\t%s\t%.3f\n", topic, c, $3, $4, bv[$2], bu[$2], (bv[$2] > 0 ? $3 / bv[$2] : 0) }' \
+    "$out/.best-base" "$out/.best-ours" >> "$BENCH_RATIOS"
 }
