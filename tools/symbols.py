@@ -33,6 +33,8 @@ Lines starting with `#` are comments.
            them)
   fmt      rewrites the files in the canonical layout, converting old
            three-column lines and refreshing the demangled text
+  count    counts the exports of built libraries (one per target) by node,
+           kind and default or not, as a Markdown table
 """
 import argparse
 import collections
@@ -345,6 +347,51 @@ def exported(lib, tool):
     return got
 
 
+def machine(lib, tool):
+    m = re.search(r"Machine:\s*(.+)", readelf(["-h", lib], tool))
+    name = m.group(1).strip() if m else lib
+    return {"Advanced Micro Devices X86-64": "x86_64", "AArch64": "aarch64"}.get(name, name)
+
+
+def count(data, libs, tool):
+    """Per node and target: functions and objects, default (non-default),
+    then what differs between the targets."""
+    nodes = list(data.nodes)
+    cols, unknown = [], set()
+    for lib in libs:
+        got = exported(lib, tool)
+        c = collections.Counter()
+        for kind, _, _, _, at, node in got.values():
+            if node not in data.nodes and node not in unknown:
+                unknown.add(node)
+                nodes.append(node)
+            c[node, kind, at] += 1
+        cols.append((machine(lib, tool), c, got))
+    head = ["node"] + ["%s %s" % (t, k) for t, _, _ in cols for k in ("functions", "objects")]
+    print("| " + " | ".join(head) + " |")
+    print("|" + "---|" * len(head))
+
+    def cell(c, among, kind):
+        d = sum(v for (n, k, a), v in c.items() if k == kind and a == "@@" and n in among)
+        o = sum(v for (n, k, a), v in c.items() if k == kind and a == "@" and n in among)
+        return "%d (%d)" % (d, o) if o else "%d" % d
+
+    for node in nodes + ["all"]:
+        among = set(nodes) if node == "all" else {node}
+        print("| %s | %s |" % (node, " | ".join(cell(c, among, k) for _, c, _ in cols
+                                              for k in ("FUNC", "OBJECT"))))
+    for (t1, _, g1), (t2, _, g2) in zip(cols, cols[1:]):
+        only1, only2 = sorted(set(g1) - set(g2)), sorted(set(g2) - set(g1))
+        sized = sorted(k for k in set(g1) & set(g2) if g1[k][2] != g2[k][2])
+        print()
+        print("%s and %s: %d names only on %s, %d only on %s, %d objects of other sizes%s"
+              % (t1, t2, len(only1), t1, len(only2), t2, len(sized),
+                 (": " + ", ".join(sized)) if 0 < len(sized) <= 8 else ""))
+        for k in only1 + only2:
+            print("- %s" % k)
+    return 0
+
+
 def check(data, lib, tool):
     got = exported(lib, tool)
     want = data.entries
@@ -637,13 +684,14 @@ def missing(data, a):
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("cmd", choices=["map", "asm", "check", "missing", "fmt"])
+    ap.add_argument("cmd", choices=["map", "asm", "check", "missing", "fmt", "count"])
     ap.add_argument("--root", default=os.path.join(os.path.dirname(here), "symbols"))
     ap.add_argument("--arch", default=os.uname().machine)
     ap.add_argument("-o", help="map: the version script")
     ap.add_argument("--header", help="asm: the header of .symver pairs and unique values")
     ap.add_argument("--unit", help="asm: the C++ unit defining the unique objects")
-    ap.add_argument("--lib", help="a built libtessel.so.6")
+    ap.add_argument("--lib", action="append", help="a built libtessel.so.6 (count: one "
+                    "per target)")
     ap.add_argument("--demangler", help="a native libtessel.so.6 for the demangled text "
                     "(default: --lib)")
     ap.add_argument("--objects", nargs="*", help="missing: object files or directories "
@@ -654,11 +702,18 @@ def main():
                     "now defined in another area to that area's file")
     ap.add_argument("--readelf", default="readelf")
     a = ap.parse_args()
-    need = {"map": ["o"], "asm": ["header", "unit"], "check": ["lib"], "missing": ["lib"]}
+    need = {"map": ["o"], "asm": ["header", "unit"], "check": ["lib"], "missing": ["lib"],
+            "count": ["lib"]}
     for opt in need.get(a.cmd, []):
         if not getattr(a, opt):
             ap.error("%s needs --%s" % (a.cmd, opt if len(opt) > 1 else "o"))
+    libs = a.lib or []
+    if len(libs) > 1 and a.cmd != "count":
+        ap.error("%s takes one --lib" % a.cmd)
+    a.lib = libs[0] if libs else None
     data = Data(a.root, a.arch)
+    if a.cmd == "count":
+        return count(data, libs, a.readelf)
     if a.cmd == "check":
         return check(data, a.lib, a.readelf)
     data.die_on_errors()
