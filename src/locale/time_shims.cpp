@@ -22,32 +22,27 @@ struct time_get_shim : std::time_get<C>, std::locale::facet::__shim {
   }
   iter_type do_get_time(iter_type beg, iter_type end, std::ios_base& io,
                         std::ios_base::iostate& err, tm* t) const override {
-    return other_side::time_get_call<C>(_M_get(), tg_time, beg, end, io, err, t, 0, 0);
+    return other_side::time_get_call<C>(_M_get(), tg_time, beg, end, io, err, t);
   }
   iter_type do_get_date(iter_type beg, iter_type end, std::ios_base& io,
                         std::ios_base::iostate& err, tm* t) const override {
-    return other_side::time_get_call<C>(_M_get(), tg_date, beg, end, io, err, t, 0, 0);
+    return other_side::time_get_call<C>(_M_get(), tg_date, beg, end, io, err, t);
   }
   iter_type do_get_weekday(iter_type beg, iter_type end, std::ios_base& io,
                            std::ios_base::iostate& err, tm* t) const override {
-    return other_side::time_get_call<C>(_M_get(), tg_weekday, beg, end, io, err, t, 0, 0);
+    return other_side::time_get_call<C>(_M_get(), tg_weekday, beg, end, io, err, t);
   }
   iter_type do_get_monthname(iter_type beg, iter_type end, std::ios_base& io,
                              std::ios_base::iostate& err, tm* t) const override {
-    return other_side::time_get_call<C>(_M_get(), tg_monthname, beg, end, io, err, t, 0, 0);
+    return other_side::time_get_call<C>(_M_get(), tg_monthname, beg, end, io, err, t);
   }
   iter_type do_get_year(iter_type beg, iter_type end, std::ios_base& io,
                         std::ios_base::iostate& err, tm* t) const override {
-    return other_side::time_get_call<C>(_M_get(), tg_year, beg, end, io, err, t, 0, 0);
+    return other_side::time_get_call<C>(_M_get(), tg_year, beg, end, io, err, t);
   }
-#if _TESSEL_USE_CXX11_ABI
-  // Only this form has do_get in its table; the copy-on-write form parses
-  // a single directive itself.
-  iter_type do_get(iter_type beg, iter_type end, std::ios_base& io, std::ios_base::iostate& err,
-                   tm* t, char format, char mod) const override {
-    return other_side::time_get_call<C>(_M_get(), tg_get, beg, end, io, err, t, format, mod);
-  }
-#endif
+  // get with one directive is the base's: it parses here with the stream's
+  // locale, as the wrapped facet's would (the copy-on-write form has no
+  // virtual for it).
 };
 
 template <class C>
@@ -69,8 +64,7 @@ template <class C>
 std::istreambuf_iterator<C> time_get_call(const std::locale::facet* f, time_get_op op,
                                           std::istreambuf_iterator<C> beg,
                                           std::istreambuf_iterator<C> end, std::ios_base& io,
-                                          std::ios_base::iostate& err, tm* t, char format,
-                                          char mod) {
+                                          std::ios_base::iostate& err, tm* t) {
   const std::time_get<C>& g = time_get_of<C>(f);
   switch (op) {
     case tg_time:
@@ -82,11 +76,9 @@ std::istreambuf_iterator<C> time_get_call(const std::locale::facet* f, time_get_
     case tg_monthname:
       return g.get_monthname(beg, end, io, err, t);
     case tg_year:
-      return g.get_year(beg, end, io, err, t);
-    case tg_get:
       break;
   }
-  return g.get(beg, end, io, err, t, format, mod);
+  return g.get_year(beg, end, io, err, t);
 }
 
 int time_get_date_order(const std::locale::facet* f, bool wide) {
@@ -95,10 +87,10 @@ int time_get_date_order(const std::locale::facet* f, bool wide) {
 
 template std::istreambuf_iterator<char> time_get_call<char>(
     const std::locale::facet*, time_get_op, std::istreambuf_iterator<char>,
-    std::istreambuf_iterator<char>, std::ios_base&, std::ios_base::iostate&, tm*, char, char);
+    std::istreambuf_iterator<char>, std::ios_base&, std::ios_base::iostate&, tm*);
 template std::istreambuf_iterator<wchar_t> time_get_call<wchar_t>(
     const std::locale::facet*, time_get_op, std::istreambuf_iterator<wchar_t>,
-    std::istreambuf_iterator<wchar_t>, std::ios_base&, std::ios_base::iostate&, tm*, char, char);
+    std::istreambuf_iterator<wchar_t>, std::ios_base&, std::ios_base::iostate&, tm*);
 
 }  // namespace THIS_SIDE
 

@@ -11,7 +11,7 @@ namespace __zarn_cxx {
 namespace facet_shims {
 
 // What a shim asks of the facet it wraps.
-enum time_get_op { tg_time, tg_date, tg_weekday, tg_monthname, tg_year, tg_get };
+enum time_get_op { tg_time, tg_date, tg_weekday, tg_monthname, tg_year };
 
 // Each side makes its own time_get shims over a facet of the other side
 // (null for an id that is no time_get of its side), and calls a time_get
@@ -23,8 +23,7 @@ enum time_get_op { tg_time, tg_date, tg_weekday, tg_monthname, tg_year, tg_get }
   std::istreambuf_iterator<C> time_get_call(const std::locale::facet* f, time_get_op op,           \
                                             std::istreambuf_iterator<C> beg,                       \
                                             std::istreambuf_iterator<C> end, std::ios_base& io,    \
-                                            std::ios_base::iostate& err, tm* t, char format,       \
-                                            char mod);                                             \
+                                            std::ios_base::iostate& err, tm* t);                   \
   int time_get_date_order(const std::locale::facet* f, bool wide);                                 \
   }
 

@@ -4,6 +4,8 @@
 
 #include <locale>
 
+#include "time_tagged.h"
+
 
 typedef std::ios_base::iostate iostate;
 
@@ -31,8 +33,10 @@ struct io_state : std::ios_base {
 };
 }  // namespace
 
-// One directive through this ABI's time_get (op 'g'), or get_year ('y'),
-// get_date ('d'); the count of characters consumed goes to *used.
+// One reading member through this ABI's time_get: get_time ('t'),
+// get_date ('d'), get_weekday ('w'), get_monthname ('m'), get_year ('y'),
+// else one directive (get with format); the count of characters consumed
+// goes to *used.
 iostate cow_time_get(const std::locale& l, const char* input, char op, char format, tm* t,
                      size_t* used) {
   text_buf buf(input);
@@ -40,16 +44,34 @@ iostate cow_time_get(const std::locale& l, const char* input, char op, char form
   iostate err = std::ios_base::goodbit;
   const std::time_get<char>& g = std::use_facet<std::time_get<char> >(l);
   std::istreambuf_iterator<char> b(&buf), e;
-  if (op == 'y')
-    g.get_year(b, e, io, err, t);
-  else if (op == 'd')
-    g.get_date(b, e, io, err, t);
-  else
-    g.get(b, e, io, err, t, format, 0);
+  switch (op) {
+    case 't':
+      g.get_time(b, e, io, err, t);
+      break;
+    case 'd':
+      g.get_date(b, e, io, err, t);
+      break;
+    case 'w':
+      g.get_weekday(b, e, io, err, t);
+      break;
+    case 'm':
+      g.get_monthname(b, e, io, err, t);
+      break;
+    case 'y':
+      g.get_year(b, e, io, err, t);
+      break;
+    default:
+      g.get(b, e, io, err, t, format, 0);
+  }
   *used = buf.position(input);
   return err;
 }
 
-int cow_date_order(const std::locale& l) {
-  return std::use_facet<std::time_get<wchar_t> >(l).date_order();
+int cow_date_order(const std::locale& l, bool wide) {
+  return wide ? std::use_facet<std::time_get<wchar_t> >(l).date_order()
+              : std::use_facet<std::time_get<char> >(l).date_order();
+}
+
+std::locale cow_with_tagged_time_get(const std::locale& l) {
+  return std::locale(l, new tagged_time_get<char>);
 }

@@ -19,13 +19,15 @@
 
 #include "check.h"
 #include "stream_fixtures.h"
+#include "time_tagged.h"
 
 typedef std::ios_base::iostate iostate;
 using std::ios_base;
 
 iostate cow_time_get(const std::locale& l, const char* input, char op, char format, tm* t,
                      size_t* used);
-int cow_date_order(const std::locale& l);
+int cow_date_order(const std::locale& l, bool wide);
+std::locale cow_with_tagged_time_get(const std::locale& l);
 
 namespace {
 
@@ -483,7 +485,7 @@ void test_timepunct() {
   // The facets stand in every locale, and no locale knows a date order.
   CHECK(std::has_facet<std::time_get<char> >(de) && std::has_facet<std::time_put<wchar_t> >(de));
   CHECK(std::use_facet<std::time_get<char> >(de).date_order() == std::time_base::no_order);
-  CHECK(cow_date_order(de) == 0 && cow_date_order(std::locale::classic()) == 0);
+  CHECK(cow_date_order(de, true) == 0 && cow_date_order(std::locale::classic(), true) == 0);
 }
 
 // A program's own time_get serves both string ABIs.
@@ -517,6 +519,47 @@ void test_twins() {
   CHECK(cow_time_get(back, "1999", 'y', 0, &t, &used) == eof && t.tm_year == 99);
 }
 
+// A program's time_get of either string ABI answers through the other:
+// each reading member reaches the same member of the program's facet and
+// gives what a direct call gives, state included (an end reached on
+// success is eofbit alone), and the date order comes along.
+void test_program_time_get() {
+  struct row {
+    char op;
+    op_kind kind;
+    const char* input;
+    iostate err;
+  } const rows[] = {
+      {'y', op_year, "2024", eof},        {'y', op_year, "x", fail},
+      {'w', op_weekday, "Tue rest", good}, {'m', op_monthname, "May", eof},
+      {'m', op_monthname, "Mai", fail},   {'d', op_date, "03/15/24", eof},
+      {'t', op_time, "12:30:05", eof},    {'t', op_time, "12:", eof | fail},
+  };
+  const std::locale sso_own(std::locale::classic(), new tagged_time_get<char>);
+  const std::locale cow_own = cow_with_tagged_time_get(std::locale::classic());
+  CHECK(cow_date_order(sso_own, false) == std::time_base::dmy);
+  CHECK(std::use_facet<std::time_get<char> >(cow_own).date_order() == std::time_base::dmy);
+  for (const row& r : rows) {
+    char label[32];
+    snprintf(label, sizeof label, "%c \"%s\"", r.op, r.input);
+    for (const std::locale* l : {&sso_own, &cow_own}) {
+      const parse_result p = parse<char>(r.input, r.kind, *l);
+      tm t = sentinel_tm();
+      size_t used = 0;
+      const iostate err = cow_time_get(*l, r.input, r.op, 0, &t, &used);
+      CHECK_AT(p.err == r.err && err == r.err && used == p.used && t.tm_yday == r.op &&
+                   p.t.tm_yday == r.op,
+               label);
+      CHECK_AT(t.tm_sec == p.t.tm_sec && t.tm_min == p.t.tm_min && t.tm_hour == p.t.tm_hour &&
+                   t.tm_mday == p.t.tm_mday && t.tm_mon == p.t.tm_mon &&
+                   t.tm_year == p.t.tm_year && t.tm_wday == p.t.tm_wday,
+               label);
+    }
+  }
+  const parse_result y = parse<char>("2024", op_year, cow_own);
+  CHECK(y.t.tm_year == 124 && y.used == 4);
+}
+
 // The manipulators reach the facets of the stream's locale.
 void test_manipulators() {
   fixtures::chunked_buf<char> in("2024-03-15  12:30 rest", 1);
@@ -545,6 +588,7 @@ int main() {
   test_timepunct();
   test_round_trips();
   test_twins();
+  test_program_time_get();
   test_manipulators();
   return check::report();
 }
