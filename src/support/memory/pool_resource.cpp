@@ -1,7 +1,9 @@
 // The pool resources: requests up to a configurable size come from pools of
 // equal blocks carved from upstream chunks, one bit per block; larger ones
 // go upstream and are recorded so that they can be returned. The
-// synchronized form keeps one set of pools per thread and a shared set.
+// synchronized form keeps one set of pools per thread and a shared set; a
+// thread works in its own set without locking, and other threads' frees
+// reach it through a stack per pool that only the owner empties.
 #include <memory_resource>
 
 #include <errno.h>
@@ -36,11 +38,10 @@ constexpr int table_entries = sizeof(pool_sizes) / sizeof(pool_sizes[0]);
 static_assert(table_entries == 30, "pool-size table");
 
 constexpr size_t default_max_blocks = 16384;
-constexpr size_t max_blocks_limit = (1u << 19) - 1;  // the chunk's block count field
+constexpr size_t max_blocks_limit = (1u << 19) - 1;  // the most blocks a chunk holds
 constexpr size_t default_largest = 4096;
 constexpr size_t largest_limit = 4194304;
 constexpr size_t smallest_largest = 64;
-constexpr unsigned word_index_limit = (1u << 13) - 1;  // the chunk's first-free-word field
 constexpr uint64_t full_word = ~uint64_t(0);
 
 // The steps of a pooled allocation or free with a block at hand, inlined
@@ -67,23 +68,22 @@ struct block_divider {
 // One upstream allocation: the blocks, then one bit per block (set when in
 // use; the bits past the last block are set too). Freed blocks go on a
 // list in their chunk, so that a free and a later allocation cost a push
-// and a pop rather than bitset searches; the list's head takes the
-// record's first word, where the bitset's address would be (it follows
-// from the block count and size).
+// and a pop rather than bitset searches. The chunk's size in bytes follows
+// from the block count and size; the block count has a word of its own,
+// which other threads read while the owner of a synchronized resource's
+// set writes the fields beside it.
 struct pool_chunk {
   // The chunk's freed blocks, linked through their first words, last
   // freed first. Their bits are clear, so a bitset search never runs while
   // the list holds any, and dropping the list loses nothing.
   void* freed;
-  uint32_t nblocks : 19;
+  uint32_t nblocks;
   // Every word below this one is full but for the bits of listed blocks.
-  // Saturated at the field's limit: a chunk of 8,192 words then tests its
-  // last word, which is enough.
-  uint32_t first_free : 13;
-  uint32_t bytes;
+  uint32_t first_free;
   char* first;
 
   unsigned nwords() const { return (nblocks + 63) / 64; }
+  size_t bytes(size_t block_size) const { return size_t(nblocks) * block_size + size_t(nwords()) * 8; }
   inline_hot uint64_t* words(size_t block_size) const {
     return reinterpret_cast<uint64_t*>(first + size_t(nblocks) * block_size);
   }
@@ -96,11 +96,22 @@ struct pool_chunk {
     const unsigned n = nwords();
     unsigned w = first_free;
     while (w < n && words[w] == full_word) ++w;
-    first_free = w < word_index_limit ? w : word_index_limit;
+    first_free = w;
     if (w >= n) return nullptr;
     const unsigned bit = __builtin_ctzll(~words[w]);
     words[w] |= uint64_t(1) << bit;
     return first + (size_t(w) * 64 + bit) * block_size;
+  }
+
+  // The bitset word of the block starting at p, which must lie within the
+  // chunk, with the block's bit in `bit`; null when p is not a block's
+  // start.
+  inline_hot uint64_t* block_word(const void* p, const block_divider& div, uint64_t& bit) const {
+    const size_t off = static_cast<const char*>(p) - first;
+    const size_t k = div.quotient(off);
+    if (k * div.block_size != off) return nullptr;
+    bit = uint64_t(1) << (k % 64);
+    return words(div.block_size) + k / 64;
   }
 
   // The last freed block, marked in use again. The links live in free
@@ -110,11 +121,8 @@ struct pool_chunk {
   inline_hot void* take_freed(const block_divider& div) {
     char* const p = static_cast<char*>(freed);
     if (!p) return nullptr;
-    const size_t off = p - first;
-    const size_t k = div.quotient(off);
-    uint64_t* word = nullptr;
-    const uint64_t bit = uint64_t(1) << (k % 64);
-    if (off < size_t(nblocks) * div.block_size && k * div.block_size == off) word = words(div.block_size) + k / 64;
+    uint64_t bit = 0;
+    uint64_t* const word = contains(p, div.block_size) ? block_word(p, div, bit) : nullptr;
     if (!word || (*word & bit)) {
       freed = nullptr;
       first_free = 0;
@@ -131,19 +139,20 @@ struct pool_chunk {
     return uintptr_t(p) - uintptr_t(first) < size_t(nblocks) * block_size;
   }
 
+  // Puts the block at p, in use, on the list.
+  inline_hot void put_freed(void* p, uint64_t* word, uint64_t bit) {
+    *word &= ~bit;
+    memcpy(p, &freed, sizeof freed);
+    freed = p;
+  }
+
   // Frees the block at p, which must lie within the chunk, onto the list.
   // An address that is not a block's start, or a block not in use,
   // changes nothing.
   inline_hot void free_block(void* p, const block_divider& div) {
-    const size_t off = static_cast<const char*>(p) - first;
-    const size_t k = div.quotient(off);
-    if (k * div.block_size != off) return;
-    uint64_t* const word = words(div.block_size) + k / 64;
-    const uint64_t bit = uint64_t(1) << (k % 64);
-    if (!(*word & bit)) return;
-    *word &= ~bit;
-    memcpy(p, &freed, sizeof freed);
-    freed = p;
+    uint64_t bit = 0;
+    uint64_t* const word = block_word(p, div, bit);
+    if (word && (*word & bit)) put_freed(p, word, bit);
   }
 
   bool in_use(size_t block_size) const {
@@ -158,16 +167,35 @@ struct pool_chunk {
 };
 static_assert(sizeof(pool_chunk) == 24, "chunk record");
 
-// The blocks of one size. Every chunk but the last two is sorted by
-// address; the last is the newest, the one before it the second newest.
+// The capacities a pool's chunk vector takes in turn: 8, then half as
+// large again each time, within 32 bits. A pool records the step rather
+// than the capacity, which leaves room for its stack of other threads'
+// frees.
+struct capacity_steps {
+  uint32_t of[64];
+  unsigned count;
+  constexpr capacity_steps() : of(), count(1) {
+    for (size_t c = 8; c <= UINT32_MAX; c = static_cast<size_t>(c * 1.5)) of[count++] = static_cast<uint32_t>(c);
+  }
+};
+constexpr capacity_steps capacities;
+
+// The blocks of one size (the size comes from the pool's place in the
+// table). Every chunk but the last two is sorted by address; the last is
+// the newest, the one before it the second newest.
 struct block_pool {
   pool_chunk* data;
+  // The blocks of this pool that other threads freed into a synchronized
+  // resource's thread set: a stack linked through the blocks' first words,
+  // which they push onto under the resource's shared lock and only the
+  // set's owner empties.
+  void* remote;
   uint32_t size;
-  uint32_t capacity;
-  uint32_t block_size;
-  uint32_t blocks_per_chunk;
+  uint32_t blocks_per_chunk : 24;
+  uint32_t growth : 8;  // the vector's capacity, as a step of `capacities`
 
-  size_t chunk_alignment() const { return pow2_ceil(block_size); }
+  uint32_t capacity() const { return capacities.of[growth]; }
+  static size_t chunk_alignment(size_t block_size) { return pow2_ceil(block_size); }
 
   inline_hot void* allocate(memory_resource* up, size_t max_blocks, const block_divider& div) {
     if (size != 0)
@@ -176,15 +204,29 @@ struct block_pool {
   }
 
   __attribute__((noinline)) void* allocate_slow(memory_resource* up, size_t max_blocks, const block_divider& div) {
+    if (has_remote()) drain_remote(div);
     if (void* p = try_allocate(div)) return p;
-    replenish(up, max_blocks);
-    return data[size - 1].reserve(block_size);
+    replenish(up, max_blocks, div.block_size);
+    return data[size - 1].reserve(div.block_size);
   }
 
-  // Only from chunks this pool already has: what the synchronized
-  // resource may do under its shared lock. The newest chunk first, so that
-  // blocks in use gather there and most frees find their chunk at once;
-  // then the second newest's list, the others' lists from the lowest
+  // The owner of a synchronized resource's thread set, without a lock:
+  // only from chunks the pool already has, taking back first what other
+  // threads freed when the newest chunk's list is empty.
+  inline_hot void* allocate_own(const block_divider& div) {
+    if (size != 0)
+      if (void* p = data[size - 1].take_freed(div)) return p;
+    return allocate_own_slow(div);
+  }
+
+  __attribute__((noinline)) void* allocate_own_slow(const block_divider& div) {
+    if (has_remote()) drain_remote(div);
+    return try_allocate(div);
+  }
+
+  // Only from chunks this pool already has. The newest chunk first, so
+  // that blocks in use gather there and most frees find their chunk at
+  // once; then the second newest's list, the others' lists from the lowest
   // address, and last every bitset (older chunks have free bits outside
   // their lists only when taken over from an exited thread or when their
   // list was dropped).
@@ -195,6 +237,7 @@ struct block_pool {
   }
 
   __attribute__((noinline)) void* reserve_any(const block_divider& div) {
+    const size_t block_size = div.block_size;
     if (void* p = data[size - 1].reserve(block_size)) return p;
     if (size >= 2)
       if (void* p = data[size - 2].take_freed(div)) return p;
@@ -206,17 +249,16 @@ struct block_pool {
     return nullptr;
   }
 
-  void replenish(memory_resource* up, size_t max_blocks) {
+  void replenish(memory_resource* up, size_t max_blocks, size_t block_size) {
     const size_t blocks = blocks_per_chunk;
     const size_t nwords = (blocks + 63) / 64;
     const size_t bytes = blocks * block_size + nwords * 8;
-    const size_t align = chunk_alignment();
+    const size_t align = chunk_alignment(block_size);
     char* p = static_cast<char*>(up->allocate(bytes, align));
     pool_chunk c;
     c.freed = nullptr;
-    c.nblocks = blocks;
+    c.nblocks = static_cast<uint32_t>(blocks);
     c.first_free = 0;
-    c.bytes = bytes;
     c.first = p;
     uint64_t* const words = c.words(block_size);
     memset(words, 0, nwords * 8);
@@ -233,23 +275,23 @@ struct block_pool {
       size_t next = size_t(blocks_per_chunk) * 2;
       if (next > max_blocks) next = max_blocks;
       if (next > by_bytes) next = by_bytes;
-      if (next > blocks_per_chunk) blocks_per_chunk = next;
+      if (next > blocks_per_chunk) blocks_per_chunk = static_cast<uint32_t>(next);
     }
   }
 
   // Appends c as the newest chunk; the previous newest becomes the second
   // newest and the previous second newest goes to its sorted place.
   void insert(memory_resource* up, const pool_chunk& c) {
-    if (size == capacity) {
-      size_t cap = capacity == 0 ? 8 : static_cast<size_t>(capacity * 1.5);
-      if (cap > UINT32_MAX || cap <= capacity) __throw_bad_alloc();
+    if (size == capacity()) {
+      if (growth + 1u >= capacities.count) __throw_bad_alloc();
+      const size_t cap = capacities.of[growth + 1];
       pool_chunk* fresh = static_cast<pool_chunk*>(up->allocate(cap * sizeof(pool_chunk), 8));
       if (size != 0) {
         memcpy(fresh, data, size_t(size) * sizeof(pool_chunk));
-        up->deallocate(data, size_t(capacity) * sizeof(pool_chunk), 8);
+        up->deallocate(data, size_t(capacity()) * sizeof(pool_chunk), 8);
       }
       data = fresh;
-      capacity = cap;
+      ++growth;
     }
     if (size >= 3) {
       const pool_chunk second = data[size - 2];
@@ -263,50 +305,100 @@ struct block_pool {
     data[size++] = c;
   }
 
-  // Frees p when one of the chunks holds it; false when none does.
-  inline_hot bool deallocate(void* p, const block_divider& div) {
-    if (size == 0) return false;
+  // The chunk holding p, or null.
+  inline_hot pool_chunk* find(const void* p, size_t block_size) {
+    if (size == 0) return nullptr;
     pool_chunk& newest = data[size - 1];
-    if (newest.contains(p, block_size)) {
-      newest.free_block(p, div);
-      return true;
-    }
-    return deallocate_older(p, div);
+    if (newest.contains(p, block_size)) return &newest;
+    return find_older(p, block_size);
   }
 
   // The second newest chunk, which is as large as all older ones together
   // (chunks grow by doubling) and so holds most of what the newest does
   // not, is tried before the search of the sorted ones.
-  __attribute__((noinline)) bool deallocate_older(void* p, const block_divider& div) {
-    if (size < 2) return false;
+  __attribute__((noinline)) pool_chunk* find_older(const void* p, size_t block_size) {
+    if (size < 2) return nullptr;
     pool_chunk& second = data[size - 2];
-    if (second.contains(p, block_size)) {
-      second.free_block(p, div);
-      return true;
-    }
+    if (second.contains(p, block_size)) return &second;
     // The last sorted chunk starting at or below p, without branches on
     // the comparisons: frees in random order would mispredict them.
-    if (size < 3) return false;
+    if (size < 3) return nullptr;
     const char* c = static_cast<const char*>(p);
     pool_chunk* base = data;
     uint32_t n = size - 2;
-    if (base->first > c) return false;
+    if (base->first > c) return nullptr;
     while (n > 1) {
       const uint32_t half = n / 2;
       base = base[half].first <= c ? base + half : base;
       n -= half;
     }
-    if (!base->contains(p, block_size)) return false;
-    base->free_block(p, div);
+    return base->contains(p, block_size) ? base : nullptr;
+  }
+
+  // Frees p when one of the chunks holds it; false when none does.
+  inline_hot bool deallocate(void* p, const block_divider& div) {
+    pool_chunk* const c = find(p, div.block_size);
+    if (!c) return false;
+    c->free_block(p, div);
     return true;
   }
 
-  void release(memory_resource* up) {
-    const size_t align = chunk_alignment();
-    for (uint32_t i = 0; i < size; ++i) up->deallocate(data[i].first, data[i].bytes, align);
-    if (data) up->deallocate(data, size_t(capacity) * sizeof(pool_chunk), 8);
+  bool has_remote() const { return __atomic_load_n(&remote, __ATOMIC_RELAXED) != nullptr; }
+
+  // Another thread's free of p into this pool of a thread set, under the
+  // resource's shared lock, so that the chunk records stay put: a block's
+  // start goes on the stack for the owner. Only the chunk records are
+  // read, never what the owner changes without a lock. True when one of
+  // the chunks holds p (an address that is not a block's start is
+  // ignored).
+  bool push_remote(void* p, const block_divider& div) {
+    pool_chunk* const c = find(p, div.block_size);
+    if (!c) return false;
+    const size_t off = static_cast<char*>(p) - c->first;
+    if (div.quotient(off) * div.block_size != off) return true;
+    void* head = __atomic_load_n(&remote, __ATOMIC_RELAXED);
+    do {
+      const uintptr_t link = uintptr_t(head) ^ stack_link_mask(p);
+      memcpy(p, &link, sizeof link);
+    } while (!__atomic_compare_exchange_n(&remote, &head, p, true, __ATOMIC_RELEASE, __ATOMIC_RELAXED));
+    return true;
+  }
+
+  // A block on the stack is in use as far as its bit says, like a block a
+  // caller holds: a link a caller wrote over after the free could lead to
+  // one. Links are kept scrambled by the address holding them, so that
+  // what a caller writes (a pointer, zeros, data) decodes to no block of
+  // the pool and ends the walk.
+  static uintptr_t stack_link_mask(const void* at) { return uintptr_t(at) * 0x9e3779b97f4a7c15u; }
+
+  // The owner (or the exiting owner under the exclusive lock) takes the
+  // stack and frees its blocks onto their chunks' lists. Each node is
+  // checked before its link is read: one that is not a block in use of
+  // this pool comes only from a caller's double free or write after a
+  // free, and ends the walk; the blocks behind it then stay unavailable
+  // (until release()) rather than be handed out twice.
+  __attribute__((noinline)) void drain_remote(const block_divider& div) {
+    void* p = __atomic_exchange_n(&remote, nullptr, __ATOMIC_ACQUIRE);
+    while (p) {
+      pool_chunk* const c = find(p, div.block_size);
+      uint64_t bit = 0;
+      uint64_t* const word = c ? c->block_word(p, div, bit) : nullptr;
+      if (!word || !(*word & bit)) return;
+      uintptr_t link;
+      memcpy(&link, p, sizeof link);
+      c->put_freed(p, word, bit);
+      p = reinterpret_cast<void*>(link ^ stack_link_mask(p));
+    }
+  }
+
+  void release(memory_resource* up, size_t block_size) {
+    const size_t align = chunk_alignment(block_size);
+    for (uint32_t i = 0; i < size; ++i) up->deallocate(data[i].first, data[i].bytes(block_size), align);
+    if (data) up->deallocate(data, size_t(capacity()) * sizeof(pool_chunk), 8);
     data = nullptr;
-    size = capacity = 0;
+    remote = nullptr;
+    size = 0;
+    growth = 0;
   }
 };
 static_assert(sizeof(block_pool) == 24, "pool record");
@@ -378,7 +470,14 @@ struct divider_table {
 };
 constexpr divider_table dividers;
 
-inline_hot block_divider pool_divider(int i, size_t block_size) {
+// Pool i's block size: the table's, but the adjusted largest block for the
+// last pool.
+inline_hot size_t pool_block_size(const __pool_resource_core& core, int i) {
+  return i == core._M_npools - 1 ? core._M_opts.largest_required_pool_block : pool_sizes[i];
+}
+
+inline_hot block_divider pool_divider(const __pool_resource_core& core, int i) {
+  const size_t block_size = pool_block_size(core, i);
   return block_size == pool_sizes[i] ? block_divider(dividers.of[i], block_size) : block_divider(block_size);
 }
 
@@ -392,7 +491,7 @@ _Set* create_block_pools(const __pool_resource_core& core) {
   _Set* pools = static_cast<_Set*>(up->allocate(size_t(n) * sizeof(_Set), 8));
   const size_t max_blocks = core._M_opts.max_blocks_per_chunk;
   for (int i = 0; i < n; ++i) {
-    const size_t bs = i == n - 1 ? core._M_opts.largest_required_pool_block : pool_sizes[i];
+    const size_t bs = pool_block_size(core, i);
     size_t blocks = 1024 / bs;
     if (blocks < 16) blocks = 16;
     if (blocks > max_blocks) blocks = max_blocks;
@@ -400,7 +499,6 @@ _Set* create_block_pools(const __pool_resource_core& core) {
     blocks = static_cast<size_t>(double(blocks) * (1.0 - 1.0 / (8.0 * double(bs))));
     if (blocks == 0) blocks = 1;
     block_pool& pool = *::new (static_cast<void*>(pools + i)) _Set();
-    pool.block_size = static_cast<uint32_t>(bs);
     pool.blocks_per_chunk = static_cast<uint32_t>(blocks);
   }
   return pools;
@@ -410,7 +508,7 @@ template <class _Set>
 void release_block_pools(const __pool_resource_core& core, _Set*& pools) {
   if (!pools) return;
   memory_resource* up = core._M_upstream();
-  for (int i = 0; i < core._M_npools; ++i) pools[i].release(up);
+  for (int i = 0; i < core._M_npools; ++i) pools[i].release(up, pool_block_size(core, i));
   up->deallocate(pools, size_t(core._M_npools) * sizeof(_Set), 8);
   pools = nullptr;
 }
@@ -538,16 +636,14 @@ void* unsynchronized_pool_resource::do_allocate(size_t bytes, size_t alignment) 
   const int i = is_pow2(alignment) ? pool_index(_M_impl, bytes, alignment) : -1;
   if (i >= 0 && _M_pools) {
     _Pool& pool = _M_pools[i];
-    return pool.allocate(_M_impl._M_upstream(), _M_impl._M_opts.max_blocks_per_chunk,
-                         pool_divider(i, pool.block_size));
+    return pool.allocate(_M_impl._M_upstream(), _M_impl._M_opts.max_blocks_per_chunk, pool_divider(_M_impl, i));
   }
   return [this, i, bytes, alignment]() __attribute__((noinline)) -> void* {
     if (!is_pow2(alignment)) __throw_bad_alloc();
     if (i < 0) return unpooled_records{_M_impl._M_unpooled}.allocate(bytes, alignment);
     _M_pools = create_block_pools<_Pool>(_M_impl);
     _Pool& pool = _M_pools[i];
-    return pool.allocate(_M_impl._M_upstream(), _M_impl._M_opts.max_blocks_per_chunk,
-                         pool_divider(i, pool.block_size));
+    return pool.allocate(_M_impl._M_upstream(), _M_impl._M_opts.max_blocks_per_chunk, pool_divider(_M_impl, i));
   }();
 }
 
@@ -555,7 +651,7 @@ void unsynchronized_pool_resource::do_deallocate(void* p, size_t bytes, size_t a
   if (!is_pow2(alignment)) return;
   const int i = pool_index(_M_impl, bytes, alignment);
   if (i >= 0) {
-    if (_M_pools) _M_pools[i].deallocate(p, pool_divider(i, _M_pools[i].block_size));
+    if (_M_pools) _M_pools[i].deallocate(p, pool_divider(_M_impl, i));
     return;
   }
   [this, p]() __attribute__((noinline)) { unpooled_records{_M_impl._M_unpooled}.deallocate(p); }();
@@ -609,13 +705,50 @@ struct read_lock : rw_guard {
 
 }  // namespace
 
+namespace {
+
+// The set a thread used last, of which resource, and in which of its
+// epochs: found without a call, where the key's value takes one. Every
+// construction and release() takes a new epoch from one counter, so a
+// cache entry never names a set freed by release() or one of an earlier
+// resource at the same address (until the counter wraps, 2^32 epochs on).
+// Initial-exec: a load from the thread pointer, not a call.
+struct set_cache {
+  const synchronized_pool_resource* resource;
+  synchronized_pool_resource::_TPools* set;
+  unsigned epoch;
+};
+__thread set_cache cached_set __attribute__((tls_model("initial-exec")));
+unsigned epochs;
+
+unsigned next_epoch() { return __atomic_add_fetch(&epochs, 1, __ATOMIC_RELAXED); }
+
+}  // namespace
+
 // One set of pools: the shared one heads the list, each thread's own
-// follows it.
+// follows it. A thread allocates from and frees into its own set without
+// locking; the set's chunk vectors change only under the exclusive lock,
+// so that another thread holding the shared lock can find a block's chunk
+// in them and push the block on the pool's stack for the owner.
 struct synchronized_pool_resource::_TPools {
   synchronized_pool_resource* owner;
   block_pool* pools;
   _TPools* prev;
   _TPools* next;
+
+  // The calling thread's set: from the thread's cache when it names this
+  // resource in its current epoch, else the key's value (null: none yet).
+  inline_hot static _TPools* of_thread(const synchronized_pool_resource* r) {
+    const set_cache& c = cached_set;
+    if (c.resource == r && c.epoch == r->_M_epoch) return c.set;
+    return r->_M_key == no_key ? nullptr : from_key(r);
+  }
+
+  __attribute__((noinline)) static _TPools* from_key(const synchronized_pool_resource* r) {
+    _TPools* t = static_cast<_TPools*>(pthread_getspecific(r->_M_key));
+    if (t) cached_set = set_cache{r, t, r->_M_epoch};
+    return t;
+  }
 
   static _TPools* create(synchronized_pool_resource* owner) {
     memory_resource* up = owner->_M_impl._M_upstream();
@@ -643,6 +776,7 @@ struct synchronized_pool_resource::_TPools {
   static void key_destructor(void* arg) noexcept {
     _TPools* t = static_cast<_TPools*>(arg);
     synchronized_pool_resource* r = t->owner;
+    if (cached_set.set == t) cached_set.resource = nullptr;
     try {
       write_lock lock(r->_M_mx);
       t->hand_over();
@@ -656,14 +790,18 @@ struct synchronized_pool_resource::_TPools {
     block_pool* shared = owner->_M_tpools->pools;
     for (int i = 0; i < core._M_npools; ++i) {
       block_pool& pool = pools[i];
-      const size_t align = pool.chunk_alignment();
+      const block_divider div = pool_divider(core, i);
+      // What other threads freed counts as free: no one pushes while the
+      // exclusive lock is held.
+      pool.drain_remote(div);
+      const size_t align = block_pool::chunk_alignment(div.block_size);
       // From the back, so that a failure leaves every chunk owned once.
       while (pool.size != 0) {
         const pool_chunk& c = pool.data[pool.size - 1];
-        if (c.in_use(pool.block_size))
+        if (c.in_use(div.block_size))
           shared[i].insert(up, c);
         else
-          up->deallocate(c.first, c.bytes, align);
+          up->deallocate(c.first, c.bytes(div.block_size), align);
         --pool.size;
       }
     }
@@ -671,11 +809,18 @@ struct synchronized_pool_resource::_TPools {
     if (next) next->prev = prev;
     destroy();
   }
+
+  // The epoch lives in what was the key's padding: every other member of
+  // the resource keeps its place.
+  static_assert(__builtin_offsetof(synchronized_pool_resource, _M_tpools) ==
+                    (__builtin_offsetof(synchronized_pool_resource, _M_key) + sizeof(pthread_key_t) +
+                     alignof(void*) - 1) / alignof(void*) * alignof(void*),
+                "resource layout");
 };
 static_assert(sizeof(synchronized_pool_resource::_TPools) == 32, "set record");
 
 synchronized_pool_resource::synchronized_pool_resource(const pool_options& opts, memory_resource* up)
-    : _M_impl(opts, up), _M_key(no_key), _M_mx() {
+    : _M_impl(opts, up), _M_key(no_key), _M_epoch(next_epoch()), _M_mx() {
   if (__zarn_cxx::threads_active()) {
     const int e = pthread_key_create(&_M_key, &_TPools::key_destructor);
     if (e) __throw_system_error(e);
@@ -697,6 +842,7 @@ synchronized_pool_resource::~synchronized_pool_resource() {
 void synchronized_pool_resource::release() {
   write_lock lock(_M_mx);
   if (_M_tpools) {
+    _M_epoch = next_epoch();
     // A new key: the threads' values of the old one name sets freed here.
     if (_M_key != no_key) {
       pthread_key_delete(_M_key);
@@ -710,17 +856,13 @@ void synchronized_pool_resource::release() {
   unpooled_records{_M_impl._M_unpooled}.release();
 }
 
-// The common case (the thread's own pool has a block) under the shared
-// lock inline; the rest under the exclusive lock, out of the way.
+// The common case (the thread's own pool has a block) inline and without a
+// lock; the rest under the exclusive lock, out of the way.
 void* synchronized_pool_resource::do_allocate(size_t bytes, size_t alignment) {
   const int i = is_pow2(alignment) ? pool_index(_M_impl, bytes, alignment) : -1;
-  if (i >= 0 && _M_key != no_key) {
-    read_lock lock(_M_mx);
-    if (_TPools* t = static_cast<_TPools*>(pthread_getspecific(_M_key))) {
-      block_pool& pool = t->pools[i];
-      if (void* p = pool.try_allocate(pool_divider(i, pool.block_size))) return p;
-    }
-  }
+  if (i >= 0)
+    if (_TPools* t = _TPools::of_thread(this))
+      if (void* p = t->pools[i].allocate_own(pool_divider(_M_impl, i))) return p;
   return [this, i, bytes, alignment]() __attribute__((noinline)) -> void* {
     if (!is_pow2(alignment)) __throw_bad_alloc();
     write_lock lock(_M_mx);
@@ -739,29 +881,36 @@ void* synchronized_pool_resource::do_allocate(size_t bytes, size_t alignment) {
         t->next = _M_tpools->next;
         if (t->next) t->next->prev = t;
         _M_tpools->next = t;
+        cached_set = set_cache{this, t, _M_epoch};
       }
     }
-    block_pool& pool = t->pools[i];
-    return pool.allocate_slow(_M_impl._M_upstream(), _M_impl._M_opts.max_blocks_per_chunk,
-                              pool_divider(i, pool.block_size));
+    return t->pools[i].allocate_slow(_M_impl._M_upstream(), _M_impl._M_opts.max_blocks_per_chunk,
+                                     pool_divider(_M_impl, i));
   }();
 }
 
+// A thread's own block is freed without a lock. Another thread set's block
+// goes on its pool's stack under the shared lock; the shared set (chunks
+// of exited threads) and the unpooled records take the exclusive lock.
 void synchronized_pool_resource::do_deallocate(void* p, size_t bytes, size_t alignment) {
   if (!is_pow2(alignment)) return;
   const int i = pool_index(_M_impl, bytes, alignment);
-  if (i >= 0 && _M_key != no_key) {
-    read_lock lock(_M_mx);
-    if (_TPools* t = static_cast<_TPools*>(pthread_getspecific(_M_key))) {
-      block_pool& pool = t->pools[i];
-      if (pool.deallocate(p, pool_divider(i, pool.block_size))) return;
-    }
+  _TPools* own = nullptr;
+  if (i >= 0) {
+    own = _TPools::of_thread(this);
+    if (own && own->pools[i].deallocate(p, pool_divider(_M_impl, i))) return;
   }
-  [this, p, i]() __attribute__((noinline)) {
+  [this, p, i, own]() __attribute__((noinline)) {
+    if (i >= 0 && _M_key != no_key) {
+      read_lock lock(_M_mx);
+      for (_TPools* t = _M_tpools ? _M_tpools->next : nullptr; t; t = t->next)
+        if (t != own && t->pools[i].push_remote(p, pool_divider(_M_impl, i))) return;
+    }
     write_lock lock(_M_mx);
-    if (i >= 0)
-      for (_TPools* t = _M_tpools; t; t = t->next)
-        if (t->pools[i].deallocate(p, pool_divider(i, t->pools[i].block_size))) return;
+    if (i >= 0 && _M_tpools) {
+      // Without a key the shared set is the only one.
+      if (_M_tpools->pools[i].deallocate(p, pool_divider(_M_impl, i))) return;
+    }
     unpooled_records{_M_impl._M_unpooled}.deallocate(p);
   }();
 }

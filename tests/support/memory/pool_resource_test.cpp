@@ -7,6 +7,9 @@
 #include <cstring>
 #include <memory_resource>
 #include <new>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -333,6 +336,171 @@ void test_threads() {
   }
   CHECK(up.live() == 0 && up.mismatches == 0);
 }
+
+// Blocks one thread took and another freed go back to the taker's pools,
+// which take them again without asking upstream. Frees from the other
+// thread that are the caller's fault (twice, inside a block, of foreign
+// memory, or a freed block written over before the owner takes it back)
+// must not make the resource hand out a block in use.
+void test_remote_frees() {
+  constexpr int n = 300;
+  constexpr std::size_t size = 40;  // the 48-byte pool
+  const struct {
+    const char* label;
+    int fault;  // 0: none; 1: freed twice; 2: interior and foreign; 3: link written over; 4: zeroed
+  } rows[] = {{"plain", 0}, {"freed twice", 1}, {"interior and foreign", 2}, {"link to a live block", 3},
+              {"freed block zeroed", 4}};
+  for (const auto& r : rows) {
+    tracking_resource up;
+    {
+      std::pmr::synchronized_pool_resource res(&up);
+      unsigned char* p[n];
+      for (auto& q : p) {
+        q = static_cast<unsigned char*>(res.allocate(size, 8));
+        std::memset(q, 0x11, size);
+      }
+      const long before = up.allocations;
+      // Another thread frees the even blocks (and its faults), then exits.
+      std::thread([&] {
+        for (int i = 0; i < n; i += 2) res.deallocate(p[i], size, 8);
+        long stack_word = 0;
+        switch (r.fault) {
+          case 1:
+            for (int i = 0; i < n; i += 4) res.deallocate(p[i], size, 8);
+            break;
+          case 2:
+            res.deallocate(p[1] + 8, size, 8);
+            res.deallocate(&stack_word, size, 8);
+            break;
+          case 3:
+            std::memcpy(p[n / 2], &p[1], sizeof p[1]);
+            break;
+          case 4:
+            std::memset(p[n / 2], 0, size);
+            break;
+        }
+      }).join();
+      unsigned char* q[n / 2];
+      for (auto& b : q) {
+        b = static_cast<unsigned char*>(res.allocate(size, 8));
+        std::memset(b, 0x22, size);
+      }
+      bool ok = true;
+      for (int i = 1; i < n; i += 2)
+        for (std::size_t k = 0; k < size; ++k) ok &= p[i][k] == 0x11;
+      for (int a = 0; a < n / 2; ++a) {
+        for (int b = a + 1; b < n / 2; ++b) ok &= q[a] != q[b];
+        for (int i = 1; i < n; i += 2) ok &= q[a] != p[i];
+      }
+      CHECK_AT(ok, r.label);
+      // Without a block freed twice or a damaged link every freed block
+      // came back (a block on the owner's stack twice cuts the stack).
+      if (r.fault == 0 || r.fault == 2) CHECK_AT(up.allocations == before, r.label);
+    }
+    CHECK_AT(up.live() == 0 && up.mismatches == 0, r.label);
+  }
+}
+
+// Threads exit while others free their blocks: each block is freed once,
+// onto the exiting thread's pools or, after the exit, the shared set, and
+// everything goes back upstream.
+void test_frees_racing_exits() {
+  tracking_resource up;
+  {
+    std::pmr::synchronized_pool_resource res(&up);
+    constexpr int pairs = 4, per_thread = 400;
+    struct handed {
+      std::atomic<unsigned char*> p;
+      std::size_t bytes;
+      unsigned char fill;
+    };
+    static handed slots[pairs][per_thread];
+    for (int round = 0; round < 3; ++round) {
+      for (auto& row : slots)
+        for (auto& h : row) h.p.store(nullptr);
+      bool ok[pairs] = {};
+      std::thread producers[pairs], consumers[pairs];
+      for (int i = 0; i < pairs; ++i) {
+        producers[i] = std::thread([&res, i, round] {
+          rng g{std::uint64_t(round * pairs + i + 1) * 104729};
+          for (int k = 0; k < per_thread; ++k) {
+            handed& h = slots[i][k];
+            h.bytes = 1 + g.below(k % 8 ? 200 : 3000);
+            h.fill = static_cast<unsigned char>(i * 37 + k);
+            unsigned char* p = static_cast<unsigned char*>(res.allocate(h.bytes, 8));
+            std::memset(p, h.fill, h.bytes);
+            h.p.store(p, std::memory_order_release);
+          }
+        });
+        consumers[i] = std::thread([&res, &ok, i] {
+          bool good = true;
+          for (int k = 0; k < per_thread; ++k) {
+            handed& h = slots[i][k];
+            unsigned char* p;
+            while (!(p = h.p.load(std::memory_order_acquire))) std::this_thread::yield();
+            for (std::size_t b = 0; b < h.bytes; ++b) good &= p[b] == h.fill;
+            res.deallocate(p, h.bytes, 8);
+          }
+          ok[i] = good;
+        });
+      }
+      for (auto& t : producers) t.join();
+      for (auto& t : consumers) t.join();
+      for (bool b : ok) CHECK(b);
+    }
+    res.release();
+    CHECK_EQ(up.live(), 0);
+  }
+  CHECK(up.live() == 0 && up.mismatches == 0);
+}
+
+// release() while another thread holds blocks is the caller's fault, but
+// the resource stays sound: that thread's frees of the released blocks
+// change nothing and its next requests are served afresh.
+void test_release_under_threads() {
+  tracking_resource up;
+  {
+    std::pmr::synchronized_pool_resource res(&up);
+    std::mutex m;
+    std::condition_variable cv;
+    int stage = 0;
+    bool ok = true;
+    std::thread t([&] {
+      constexpr int n = 64;
+      unsigned char* held[n];
+      for (auto& p : held) p = static_cast<unsigned char*>(res.allocate(24, 8));
+      {
+        std::unique_lock<std::mutex> l(m);
+        stage = 1;
+        cv.notify_all();
+        cv.wait(l, [&] { return stage == 2; });
+      }
+      for (auto& p : held) res.deallocate(p, 24, 8);
+      unsigned char* fresh[n];
+      for (int i = 0; i < n; ++i) {
+        fresh[i] = static_cast<unsigned char*>(res.allocate(24, 8));
+        std::memset(fresh[i], i, 24);
+      }
+      for (int i = 0; i < n; ++i) {
+        ok &= up.holds(fresh[i]);
+        for (int k = 0; k < 24; ++k) ok &= fresh[i][k] == i;
+        for (int j = i + 1; j < n; ++j) ok &= fresh[i] != fresh[j];
+      }
+      for (int i = 0; i < n; i += 2) res.deallocate(fresh[i], 24, 8);
+    });
+    {
+      std::unique_lock<std::mutex> l(m);
+      cv.wait(l, [&] { return stage == 1; });
+      res.release();
+      CHECK_EQ(up.live(), 0);
+      stage = 2;
+      cv.notify_all();
+    }
+    t.join();
+    CHECK(ok && up.mismatches == 0);
+  }
+  CHECK(up.live() == 0 && up.mismatches == 0);
+}
 #endif
 
 // pmr strings grow through a pool and give everything back.
@@ -367,6 +535,9 @@ int main() {
   test_upstream_failures<std::pmr::synchronized_pool_resource>();
 #ifndef TESSEL_TEST_NO_THREADS
   test_threads();
+  test_remote_frees();
+  test_frees_racing_exits();
+  test_release_under_threads();
 #endif
   test_strings();
   return check::report();
