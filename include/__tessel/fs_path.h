@@ -192,7 +192,18 @@ class path {
   }
   template <class _Ch>
   static string_type _S_convert_tag(const _Ch* __f, const _Ch* __l, true_type) {
-    return string_type(__f, __l);
+    return _S_native(__f, size_t(__l - __f));
+  }
+  // The native string of a new path. One that needs a block gets the
+  // capacity of a whole number of 16-byte units, room the allocation has
+  // anyway, so that a short suffix or name added later seldom needs a new
+  // block.
+  static string_type _S_native(const char* __s, size_t __n) {
+    if (__n < 16) return string_type(__s, __n);
+    string_type __r;
+    __r.reserve(__n | 15);
+    __r.append(__s, __n);
+    return __r;
   }
   template <class _Ch>
   static string_type _S_convert_tag(const _Ch* __f, const _Ch* __l, false_type) {
@@ -502,6 +513,8 @@ class path {
     _List();
     _List(const _List&);
     _List(_List&& __l) noexcept : _M_word(__l._M_word) { __l._M_word = 0; }
+    // A component's list: the type alone, set in one store.
+    explicit _List(_Type __t) noexcept : _M_word(_Word(__t)) {}
     _List& operator=(const _List&);
     _List& operator=(_List&& __l) noexcept {
       _List __tmp(std::move(__l));

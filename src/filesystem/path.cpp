@@ -51,6 +51,26 @@ struct path::_Parser {
     return __sep ? size_t(static_cast<const char*>(__sep) - __s) : __n;
   }
 
+  // The index of the first '/' in [__i, __n) of __s, or __n: eight
+  // characters a step while eight remain (a byte equal to '/' becomes zero;
+  // the lowest zero byte of a word is found exactly, and on a little-endian
+  // machine it is the first in memory), then one at a time.
+  static size_t _S_name_end(const char* __s, size_t __i, size_t __n) noexcept {
+    typedef __UINT64_TYPE__ _W;
+    const _W __ones = 0x0101010101010101ULL, __highs = 0x8080808080808080ULL;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    for (; __n - __i >= 8; __i += 8) {
+      _W __w;
+      memcpy(&__w, __s + __i, 8);
+      __w ^= __ones * '/';
+      const _W __z = (__w - __ones) & ~__w & __highs;
+      if (__z != 0) return __i + size_t(__builtin_ctzll(__z) >> 3);
+    }
+#endif
+    while (__i < __n && __s[__i] != '/') ++__i;
+    return __i;
+  }
+
   struct _Scanner {
     const char* _M_s;
     size_t _M_n;
@@ -129,8 +149,10 @@ struct path::_Parser {
 #endif
   }
 
+  // A component never holds a block, so its string is all there is to
+  // destroy (and the exported deleter need not be called for each one).
   static void _S_destroy(_Cmpt* __f, _Cmpt* __l) noexcept {
-    for (; __f != __l; ++__f) __f->~_Cmpt();
+    for (; __f != __l; ++__f) __f->_M_pathname.~string_type();
   }
 
   // Constructs one more component at the end; the slot must exist.
@@ -143,6 +165,62 @@ struct path::_Parser {
   static void _S_push(_List& __l, const char* __base, const _Found& __f) {
     _S_push(__l, _Sv(__f._M_ptr, __f._M_len), _Type(__f._M_type), size_t(__f._M_ptr - __base));
   }
+
+  // Constructs the components of __f[0, __n) at the end of the list, whose
+  // block has the slots. A short name goes straight into the small buffer
+  // of its string with word moves; the rest through the constructor. The
+  // size counts each component as it is made, so a failure leaves the list
+  // valid.
+  static void _S_push_found(_List& __l, const char* __base, const _Found* __f, int __n) {
+    _Impl* __b = _S_impl(__l);
+    _Cmpt* __to = __b->_M_first() + __b->_M_size;
+    for (int __i = 0; __i < __n; ++__i, ++__to, ++__b->_M_size) {
+      const size_t __pos = size_t(__f[__i]._M_ptr - __base);
+#if _TESSEL_USE_CXX11_ABI
+      if (__f[__i]._M_len < 16) {
+        _S_make_short(__to, __f[__i]._M_ptr, __f[__i]._M_len, _Type(__f[__i]._M_type), __pos);
+        continue;
+      }
+#endif
+      ::new (static_cast<void*>(__to)) _Cmpt(_Sv(__f[__i]._M_ptr, __f[__i]._M_len), _Type(__f[__i]._M_type), __pos);
+    }
+  }
+
+#if _TESSEL_USE_CXX11_ABI
+  // A component whose name (at most 15 characters) fits the small buffer:
+  // the string's fields are written directly. Each byte read lies inside
+  // the name, so nothing past the path's characters is touched.
+  static void _S_make_short(_Cmpt* __to, const char* __s, size_t __n, _Type __t, size_t __pos) noexcept {
+    typedef __zarn_cxx::__sso_string_layout<char> _Layout;
+    static_assert(sizeof(_Layout) == sizeof(string_type), "the string is its layout");
+    _Layout* __str = reinterpret_cast<_Layout*>(&__to->_M_pathname);
+    char* __d = __str->_M_local_buf;
+    __str->_M_p = __d;
+    __str->_M_length = __n;
+    if (__n >= 8) {
+      _S_copy_ends<__UINT64_TYPE__>(__d, __s, __n);
+    } else if (__n >= 4) {
+      _S_copy_ends<__UINT32_TYPE__>(__d, __s, __n);
+    } else if (__n != 0) {
+      __d[0] = __s[0];
+      __d[__n - 1] = __s[__n - 1];
+      __d[__n >> 1] = __s[__n >> 1];
+    }
+    __d[__n] = '\0';
+    ::new (static_cast<void*>(&__to->_M_cmpts)) _List(__t);
+    __to->_M_pos = __pos;
+  }
+
+  // sizeof(_Word) <= __n <= 2 * sizeof(_Word): the first and the last word.
+  template <class _Word>
+  static void _S_copy_ends(char* __d, const char* __s, size_t __n) noexcept {
+    _Word __x, __y;
+    memcpy(&__x, __s, sizeof(_Word));
+    memcpy(&__y, __s + __n - sizeof(_Word), sizeof(_Word));
+    memcpy(__d, &__x, sizeof(_Word));
+    memcpy(__d + __n - sizeof(_Word), &__y, sizeof(_Word));
+  }
+#endif
 
   // Whether __p lives inside __self: __self itself or one of its components.
   static bool _S_aliases(const path& __self, const path& __p) noexcept {
@@ -276,7 +354,8 @@ path::_List::const_iterator path::_List::end() const noexcept {
 
 void path::_List::pop_back() {
   _Impl* __b = _Parser::_S_impl(*this);
-  __b->_M_first()[--__b->_M_size].~_Cmpt();
+  _Cmpt* __last = __b->_M_first() + --__b->_M_size;
+  _Parser::_S_destroy(__last, __last + 1);
 }
 
 void path::_List::_M_erase_from(const_iterator __pos) {
@@ -316,11 +395,9 @@ void path::_List::_Impl_deleter::operator()(_Impl* __p) const noexcept {
   _Parser::_S_free(__b);
 }
 
-// Out of line beside the list, so that every unit's components set the
-// word in one store rather than through the exported list constructor.
-path::path(basic_string_view<value_type> __s, _Type __t) : _M_pathname(__s.data(), __s.size()) {
-  _M_cmpts._M_word = _List::_Word(__t);
-}
+// Out of line beside the list, so that the parser's string construction
+// is inlined into one place.
+path::path(basic_string_view<value_type> __s, _Type __t) : _M_pathname(__s.data(), __s.size()), _M_cmpts(__t) {}
 
 // Parsing.
 
@@ -336,21 +413,36 @@ void path::_Parser::_S_split(path& __p) {
     __l.type(_Type::_Root_dir);
     return;
   }
+  // The scanner's steps run as one loop here: a root of any number of
+  // separators, then names, and an empty name after trailing separators.
   const char* const __base = __s.data();
-  _Scanner __sc(__base, __s.size());
+  const size_t __len = __s.size();
   _Found __buf[64];
   int __n = 0;
-  _Found __f = __sc.root();
-  if (__f._M_type != _None) __buf[__n++] = __f;
+  size_t __i = 0;
   try {
-    while ((__f = __sc.next())._M_type != _None) {
+    auto __add = [&](const char* __p, size_t __k, int __t) {
       if (__n == 64) {
         __l.type(_Type::_Multi);
         __l.reserve(__l.size() + 64, false);
-        for (int __i = 0; __i < 64; ++__i) _S_push(__l, __base, __buf[__i]);
+        _S_push_found(__l, __base, __buf, 64);
         __n = 0;
       }
-      __buf[__n++] = __f;
+      __buf[__n++] = {__p, __k, __t};
+    };
+    if (__base[0] == '/') {
+      __add(__base, 1, _Root_dir);
+      do ++__i;
+      while (__i < __len && __base[__i] == '/');
+    }
+    while (__i < __len) {
+      const size_t __start = __i;
+      __i = _S_name_end(__base, __i, __len);
+      __add(__base + __start, __i - __start, _File);
+      if (__i == __len) break;
+      do ++__i;
+      while (__i < __len && __base[__i] == '/');
+      if (__i == __len) __add(__base + __len, 0, _File);
     }
     if (__n == 1 && __l.empty()) {
       __l.type(_Type(__buf[0]._M_type));
@@ -358,7 +450,7 @@ void path::_Parser::_S_split(path& __p) {
     }
     __l.type(_Type::_Multi);
     __l.reserve(__l.size() + __n, true);
-    for (int __i = 0; __i < __n; ++__i) _S_push(__l, __base, __buf[__i]);
+    _S_push_found(__l, __base, __buf, __n);
   } catch (...) {
     __l.clear();
     __l.type(_Type::_Filename);
