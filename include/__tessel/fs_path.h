@@ -594,6 +594,7 @@ class path {
   }
 
   friend struct _Parser;
+  friend struct _Dir;  // forms each entry's path in place
   friend class iterator;
   friend size_t hash_value(const path& __p) noexcept;
 

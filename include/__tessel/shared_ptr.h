@@ -341,6 +341,59 @@ inline bool __shared_count::_M_less(const __weak_count& __r) const noexcept {
   return __sp::__less(_M_pi, __r._M_pi);
 }
 
+// An owner pointer with the lock policy in its type. The filesystem
+// iterators hold one: its name is part of their exported members'
+// signatures. Only the atomic policy exists.
+template <class _Tp, __zarn_cxx::_Lock_policy _Lp = __zarn_cxx::_S_atomic>
+class __shared_ptr {
+  static_assert(_Lp == __zarn_cxx::_S_atomic, "one lock policy");
+
+ public:
+  typedef _Tp element_type;
+
+  constexpr __shared_ptr() noexcept : _M_ptr(nullptr), _M_refcount() {}
+  __shared_ptr(const __shared_ptr&) noexcept = default;
+  __shared_ptr(__shared_ptr&& __r) noexcept : _M_ptr(__r._M_ptr), _M_refcount() {
+    _M_refcount._M_swap(__r._M_refcount);
+    __r._M_ptr = nullptr;
+  }
+  // Takes a make-shared block's object and its count.
+  __shared_ptr(_Tp* __p, __shared_count&& __c) noexcept : _M_ptr(__p), _M_refcount() { _M_refcount._M_swap(__c); }
+  ~__shared_ptr() = default;
+
+  __shared_ptr& operator=(const __shared_ptr&) noexcept = default;
+  __shared_ptr& operator=(__shared_ptr&& __r) noexcept {
+    __shared_ptr(std::move(__r)).swap(*this);
+    return *this;
+  }
+
+  void swap(__shared_ptr& __r) noexcept {
+    _Tp* __tmp = _M_ptr;
+    _M_ptr = __r._M_ptr;
+    __r._M_ptr = __tmp;
+    _M_refcount._M_swap(__r._M_refcount);
+  }
+  void reset() noexcept { __shared_ptr().swap(*this); }
+
+  _Tp* get() const noexcept { return _M_ptr; }
+  _Tp& operator*() const noexcept { return *_M_ptr; }
+  _Tp* operator->() const noexcept { return _M_ptr; }
+  explicit operator bool() const noexcept { return _M_ptr != nullptr; }
+
+ private:
+  _Tp* _M_ptr;
+  __shared_count _M_refcount;
+};
+
+// make_shared for __shared_ptr: the object inside one block.
+template <class _Tp, class... _Args>
+__shared_ptr<_Tp> __make_shared(_Args&&... __args) {
+  _Tp* __p = nullptr;
+  __shared_count __c(__p, static_cast<_Sp_counted_ptr_inplace<_Tp, allocator<_Tp>>*>(nullptr), allocator<_Tp>(),
+                     std::forward<_Args>(__args)...);
+  return __shared_ptr<_Tp>(__p, std::move(__c));
+}
+
 template <class _Tp> class shared_ptr;
 template <class _Tp> class weak_ptr;
 template <class _Tp> class enable_shared_from_this;

@@ -152,7 +152,9 @@ inline int __to_timespec(std::filesystem::file_time_type __ft, struct timespec& 
 }
 
 // Out of line so that each throwing form stays small; the message becomes
-// a string of the unit's own ABI here.
+// a string of the unit's own ABI here. They throw each ABI's own class, so
+// each ABI has its own copies even of the form that names no path.
+_TESSEL_BEGIN_NAMESPACE_CXX11
 [[noreturn]] __attribute__((__noinline__)) inline void __throw_fs(const char* __what, std::error_code __ec) {
   throw std::filesystem::filesystem_error(std::string(__what), __ec);
 }
@@ -167,6 +169,7 @@ inline int __to_timespec(std::filesystem::file_time_type __ft, struct timespec& 
                                                                    std::error_code __ec) {
   throw std::filesystem::filesystem_error(std::string(__what), __p1, __p2, __ec);
 }
+_TESSEL_END_NAMESPACE_CXX11
 
 }  // namespace __fs
 }  // namespace __zarn_cxx

@@ -1,0 +1,149 @@
+// Directory iteration against a C library made to misbehave: the test
+// defines readdir (listings that give no types, reads that fail) and
+// counts the stat calls the library makes, passing everything else on.
+#include <dirent.h>
+#include <dlfcn.h>
+#include <errno.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <system_error>
+
+#include "check.h"
+#include "tree_fixture.h"
+
+namespace {
+bool g_unknown_types = false;  // every entry read as DT_UNKNOWN
+bool g_fail_next = false;      // the next read fails with EIO
+int g_stats = 0;
+}  // namespace
+
+extern "C" struct dirent* readdir(DIR* d) {
+  typedef struct dirent* (*fn)(DIR*);
+  static fn real = reinterpret_cast<fn>(dlsym(RTLD_NEXT, "readdir"));
+  if (g_fail_next) {
+    g_fail_next = false;
+    errno = EIO;
+    return nullptr;
+  }
+  struct dirent* e = real(d);
+  if (e && g_unknown_types) e->d_type = DT_UNKNOWN;
+  return e;
+}
+
+extern "C" int stat(const char* p, struct stat* st) {
+  typedef int (*fn)(const char*, struct stat*);
+  static fn real = reinterpret_cast<fn>(dlsym(RTLD_NEXT, "stat"));
+  ++g_stats;
+  return real(p, st);
+}
+
+extern "C" int lstat(const char* p, struct stat* st) {
+  typedef int (*fn)(const char*, struct stat*);
+  static fn real = reinterpret_cast<fn>(dlsym(RTLD_NEXT, "lstat"));
+  ++g_stats;
+  return real(p, st);
+}
+
+namespace fs = std::filesystem;
+using std::error_code;
+
+namespace {
+
+bool is_err(const error_code& ec, int err) { return ec == error_code(err, std::generic_category()); }
+
+std::string text(const char* msg, int err) {
+  return std::string("filesystem error: ") + msg + ": " + std::generic_category().message(err);
+}
+
+// Runs f, which must throw filesystem_error with the text given and EIO.
+template <class F>
+void check_throws(F f, const std::string& what, const char* label) {
+  bool thrown = false;
+  try {
+    f();
+  } catch (const fs::filesystem_error& e) {
+    thrown = true;
+    CHECK_AT(what == e.what(), label);
+    CHECK_AT(is_err(e.code(), EIO), label);
+    if (what != e.what()) fprintf(stderr, "  got \"%s\"\n  want \"%s\"\n", e.what(), what.c_str());
+  }
+  CHECK_AT(thrown, label);
+}
+
+std::map<std::string, int> walk(const char* root, fs::directory_options opts) {
+  std::map<std::string, int> seen;
+  const size_t skip = std::string(root).size() + 1;
+  for (fs::recursive_directory_iterator it(root, opts), end; it != end; ++it)
+    seen[it->path().native().substr(skip)] = it.depth();
+  return seen;
+}
+
+// A walk asks for no record of an entry whose type the listing gave: only
+// links it may follow are looked up. Without types, every entry is.
+void stats_per_walk(tree::fixture& fx) {
+  g_stats = 0;
+  std::map<std::string, int> plain = walk(fx.root(), fs::directory_options::none);
+  CHECK_EQ(plain.size(), 14u);
+  CHECK_EQ(g_stats, 0);
+  g_stats = 0;
+  std::map<std::string, int> followed = walk(fx.root(), fs::directory_options::follow_directory_symlink);
+  CHECK_EQ(followed.size(), 17u);
+  CHECK_EQ(g_stats, 5);  // link_file, link_dir, dangling, loop_a, loop_b
+
+  g_unknown_types = true;
+  g_stats = 0;
+  CHECK(walk(fx.root(), fs::directory_options::none) == plain);
+  CHECK_EQ(g_stats, 14);
+  CHECK(walk(fx.root(), fs::directory_options::follow_directory_symlink) == followed);
+  // The entries then know no type of their own, and ask.
+  g_stats = 0;
+  fs::directory_iterator it(fx.at("dir/sub"));
+  CHECK(it->is_regular_file() && g_stats == 1);
+  g_unknown_types = false;
+}
+
+void failing_reads(tree::fixture& fx) {
+  // The errno a caller had survives every read, good or failed.
+  errno = 1234;
+  fs::directory_iterator flat(fx.at("dir"));
+  CHECK_EQ(errno, 1234);
+
+  fs::path dir = fx.at("dir");
+  g_fail_next = true;
+  check_throws([&] { fs::directory_iterator{dir}; },
+               text("directory iterator cannot open directory", EIO) + " [" + dir.native() + "]", "first read");
+  error_code ec;
+  g_fail_next = true;
+  CHECK(fs::directory_iterator(dir, ec) == fs::directory_iterator() && is_err(ec, EIO));
+
+  g_fail_next = true;
+  check_throws([&] { ++flat; }, text("directory iterator cannot advance", EIO), "advance");
+  fs::directory_iterator flat2(dir);
+  g_fail_next = true;
+  errno = 1234;
+  flat2.increment(ec);
+  CHECK(is_err(ec, EIO) && flat2 == fs::directory_iterator() && errno == 1234);
+
+  // The recursive iterator keeps its place when a read fails.
+  fs::recursive_directory_iterator rec(fx.root());
+  while (rec->path() != fx.at("dir/a")) ++rec;
+  CHECK_EQ(rec.depth(), 1);
+  g_fail_next = true;
+  check_throws([&] { ++rec; }, text("cannot increment recursive directory iterator", EIO), "increment");
+  CHECK(rec != fs::recursive_directory_iterator() && rec.depth() == 1);
+  g_fail_next = true;
+  check_throws([&] { rec.pop(); }, text("recursive directory iterator cannot pop", EIO), "pop");
+  CHECK(rec != fs::recursive_directory_iterator() && rec.depth() == 0);
+}
+
+}  // namespace
+
+int main() {
+  tree::fixture fx;
+  stats_per_walk(fx);
+  failing_reads(fx);
+  return check::report();
+}
