@@ -252,7 +252,8 @@ bool recursive_directory_iterator::recursion_pending() const { return _M_dirs->_
 void recursive_directory_iterator::disable_recursion_pending() { _M_dirs->_M_pending = false; }
 const directory_entry& recursive_directory_iterator::operator*() const { return _M_dirs->_M_dirs.back()._M_entry; }
 
-recursive_directory_iterator& recursive_directory_iterator::operator=(const recursive_directory_iterator& __r) noexcept {
+recursive_directory_iterator& recursive_directory_iterator::operator=(
+    const recursive_directory_iterator& __r) noexcept {
   _M_dirs = __r._M_dirs;
   return *this;
 }
@@ -277,9 +278,8 @@ recursive_directory_iterator& recursive_directory_iterator::increment(error_code
     // A directory found by the listing opens relative to its parent; a
     // link followed opens by its whole path, so that a loop of links ends
     // in the kernel's limit on links per lookup.
-    DIR* __h = __link
-                   ? __open_dir(__top._M_entry.path().c_str(), __skip, __ec)
-                   : __open_subdir(__top._M_handle, __top._M_entry_name(), !__follow, __skip, __ec);
+    DIR* __h = __link ? __open_dir(__top._M_entry.path().c_str(), __skip, __ec)
+                      : __open_subdir(__top._M_handle, __top._M_entry_name(), !__follow, __skip, __ec);
     if (__ec) {
       _M_dirs.reset();
       return *this;

@@ -20,6 +20,8 @@
 //                                   nanoseconds in [0, 1e9); 0 or EOVERFLOW
 //   __throw_fs(what, [p1, [p2,]] ec)
 //                                   the throwing forms' filesystem_error
+//   __or_throw(what, f, [p1, [p2]]) a throwing form: f(code)'s result, or
+//                                   that exception for a set code
 //
 // The arithmetic on times is checked: a record or a time the other clock
 // cannot hold is an error, never a wrapped value.
@@ -36,6 +38,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <type_traits>
 
 #ifdef TESSEL_STAT_VIA_XSTAT
 extern "C" int __xstat(int, const char*, struct stat*);
@@ -168,6 +171,21 @@ _TESSEL_BEGIN_NAMESPACE_CXX11
                                                                    const std::filesystem::path& __p2,
                                                                    std::error_code __ec) {
   throw std::filesystem::filesystem_error(std::string(__what), __p1, __p2, __ec);
+}
+
+// A throwing form: calls the error-code form __f(code) and throws for a
+// set code with the paths given.
+template <class _Fn, class... _Paths>
+auto __or_throw(const char* __what, _Fn __f, const _Paths&... __paths) {
+  std::error_code __ec;
+  if constexpr (std::is_void_v<decltype(__f(__ec))>) {
+    __f(__ec);
+    if (__ec) __throw_fs(__what, __paths..., __ec);
+  } else {
+    auto __r = __f(__ec);
+    if (__ec) __throw_fs(__what, __paths..., __ec);
+    return __r;
+  }
 }
 _TESSEL_END_NAMESPACE_CXX11
 

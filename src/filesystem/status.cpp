@@ -65,10 +65,8 @@ uintmax_t file_size(const path& __p, error_code& __ec) noexcept {
 }
 
 uintmax_t file_size(const path& __p) {
-  error_code __ec;
-  uintmax_t __n = file_size(__p, __ec);
-  if (__ec) __L::__throw_fs("cannot get file size", __p, __ec);
-  return __n;
+  return __L::__or_throw(
+      "cannot get file size", [&](error_code& __ec) { return file_size(__p, __ec); }, __p);
 }
 
 uintmax_t hard_link_count(const path& __p, error_code& __ec) noexcept {
@@ -78,10 +76,8 @@ uintmax_t hard_link_count(const path& __p, error_code& __ec) noexcept {
 }
 
 uintmax_t hard_link_count(const path& __p) {
-  error_code __ec;
-  uintmax_t __n = hard_link_count(__p, __ec);
-  if (__ec) __L::__throw_fs("cannot get link count", __p, __ec);
-  return __n;
+  return __L::__or_throw(
+      "cannot get link count", [&](error_code& __ec) { return hard_link_count(__p, __ec); }, __p);
 }
 
 bool equivalent(const path& __p1, const path& __p2, error_code& __ec) noexcept {
@@ -115,10 +111,8 @@ bool equivalent(const path& __p1, const path& __p2, error_code& __ec) noexcept {
 }
 
 bool equivalent(const path& __p1, const path& __p2) {
-  error_code __ec;
-  bool __r = equivalent(__p1, __p2, __ec);
-  if (__ec) __L::__throw_fs("cannot check file equivalence", __p1, __p2, __ec);
-  return __r;
+  return __L::__or_throw(
+      "cannot check file equivalence", [&](error_code& __ec) { return equivalent(__p1, __p2, __ec); }, __p1, __p2);
 }
 
 file_time_type last_write_time(const path& __p, error_code& __ec) noexcept {
@@ -134,10 +128,8 @@ file_time_type last_write_time(const path& __p, error_code& __ec) noexcept {
 }
 
 file_time_type last_write_time(const path& __p) {
-  error_code __ec;
-  file_time_type __t = last_write_time(__p, __ec);
-  if (__ec) __L::__throw_fs("cannot get file time", __p, __ec);
-  return __t;
+  return __L::__or_throw(
+      "cannot get file time", [&](error_code& __ec) { return last_write_time(__p, __ec); }, __p);
 }
 
 void last_write_time(const path& __p, file_time_type __new_time, error_code& __ec) noexcept {
@@ -155,9 +147,8 @@ void last_write_time(const path& __p, file_time_type __new_time, error_code& __e
 }
 
 void last_write_time(const path& __p, file_time_type __new_time) {
-  error_code __ec;
-  last_write_time(__p, __new_time, __ec);
-  if (__ec) __L::__throw_fs("cannot set file time", __p, __ec);
+  return __L::__or_throw(
+      "cannot set file time", [&](error_code& __ec) { return last_write_time(__p, __new_time, __ec); }, __p);
 }
 
 space_info space(const path& __p, error_code& __ec) noexcept {
@@ -180,10 +171,8 @@ space_info space(const path& __p, error_code& __ec) noexcept {
 }
 
 space_info space(const path& __p) {
-  error_code __ec;
-  space_info __info = space(__p, __ec);
-  if (__ec) __L::__throw_fs("cannot get free space", __p, __ec);
-  return __info;
+  return __L::__or_throw(
+      "cannot get free space", [&](error_code& __ec) { return space(__p, __ec); }, __p);
 }
 
 bool is_empty(const path& __p, error_code& __ec) {
@@ -198,10 +187,8 @@ bool is_empty(const path& __p, error_code& __ec) {
 }
 
 bool is_empty(const path& __p) {
-  error_code __ec;
-  bool __r = is_empty(__p, __ec);
-  if (__ec) __L::__throw_fs("cannot check if file is empty", __p, __ec);
-  return __r;
+  return __L::__or_throw(
+      "cannot check if file is empty", [&](error_code& __ec) { return is_empty(__p, __ec); }, __p);
 }
 
 // Programs built before exists became inline call the library's copy.

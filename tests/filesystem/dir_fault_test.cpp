@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "check.h"
+#include "fs_checks.h"
 #include "tree_fixture.h"
 
 namespace {
@@ -49,29 +50,9 @@ extern "C" int lstat(const char* p, struct stat* st) {
 
 namespace fs = std::filesystem;
 using std::error_code;
+using namespace fs_checks;
 
 namespace {
-
-bool is_err(const error_code& ec, int err) { return ec == error_code(err, std::generic_category()); }
-
-std::string text(const char* msg, int err) {
-  return std::string("filesystem error: ") + msg + ": " + std::generic_category().message(err);
-}
-
-// Runs f, which must throw filesystem_error with the text given and EIO.
-template <class F>
-void check_throws(F f, const std::string& what, const char* label) {
-  bool thrown = false;
-  try {
-    f();
-  } catch (const fs::filesystem_error& e) {
-    thrown = true;
-    CHECK_AT(what == e.what(), label);
-    CHECK_AT(is_err(e.code(), EIO), label);
-    if (what != e.what()) fprintf(stderr, "  got \"%s\"\n  want \"%s\"\n", e.what(), what.c_str());
-  }
-  CHECK_AT(thrown, label);
-}
 
 std::map<std::string, int> walk(const char* root, fs::directory_options opts) {
   std::map<std::string, int> seen;
@@ -113,14 +94,14 @@ void failing_reads(tree::fixture& fx) {
 
   fs::path dir = fx.at("dir");
   g_fail_next = true;
-  check_throws([&] { fs::directory_iterator{dir}; },
-               text("directory iterator cannot open directory", EIO) + " [" + dir.native() + "]", "first read");
+  check_throws([&] { fs::directory_iterator{dir}; }, what_of("directory iterator cannot open directory", EIO, dir), EIO,
+               "first read");
   error_code ec;
   g_fail_next = true;
   CHECK(fs::directory_iterator(dir, ec) == fs::directory_iterator() && is_err(ec, EIO));
 
   g_fail_next = true;
-  check_throws([&] { ++flat; }, text("directory iterator cannot advance", EIO), "advance");
+  check_throws([&] { ++flat; }, what_of("directory iterator cannot advance", EIO), EIO, "advance");
   fs::directory_iterator flat2(dir);
   g_fail_next = true;
   errno = 1234;
@@ -132,10 +113,10 @@ void failing_reads(tree::fixture& fx) {
   while (rec->path() != fx.at("dir/a")) ++rec;
   CHECK_EQ(rec.depth(), 1);
   g_fail_next = true;
-  check_throws([&] { ++rec; }, text("cannot increment recursive directory iterator", EIO), "increment");
+  check_throws([&] { ++rec; }, what_of("cannot increment recursive directory iterator", EIO), EIO, "increment");
   CHECK(rec != fs::recursive_directory_iterator() && rec.depth() == 1);
   g_fail_next = true;
-  check_throws([&] { rec.pop(); }, text("recursive directory iterator cannot pop", EIO), "pop");
+  check_throws([&] { rec.pop(); }, what_of("recursive directory iterator cannot pop", EIO), EIO, "pop");
   CHECK(rec != fs::recursive_directory_iterator() && rec.depth() == 0);
 }
 

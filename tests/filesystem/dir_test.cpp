@@ -15,32 +15,14 @@
 #include <utility>
 
 #include "check.h"
+#include "fs_checks.h"
 #include "tree_fixture.h"
 
 namespace fs = std::filesystem;
 using std::error_code;
+using namespace fs_checks;
 
 namespace {
-
-bool is_err(const error_code& ec, int err) { return ec == error_code(err, std::generic_category()); }
-
-template <class F>
-void check_throws(F f, const std::string& what, int err, const char* label) {
-  bool thrown = false;
-  try {
-    f();
-  } catch (const fs::filesystem_error& e) {
-    thrown = true;
-    CHECK_AT(what == e.what(), label);
-    CHECK_AT(is_err(e.code(), err), label);
-    if (what != e.what()) fprintf(stderr, "  got \"%s\"\n  want \"%s\"\n", e.what(), what.c_str());
-  }
-  CHECK_AT(thrown, label);
-}
-
-std::string text(const char* msg, int err) {
-  return std::string("filesystem error: ") + msg + ": " + std::generic_category().message(err);
-}
 
 // The path below the fixture's root.
 std::string rel(tree::fixture& fx, const fs::path& p) {
@@ -51,10 +33,17 @@ std::string rel(tree::fixture& fx, const fs::path& p) {
 void flat(tree::fixture& fx) {
   const fs::file_type R = fs::file_type::regular, D = fs::file_type::directory, L = fs::file_type::symlink;
   // The types the listing gives, kept in the entries: a link is a link.
-  std::map<std::string, fs::file_type> want = {
-      {"file", R},      {"empty_file", R}, {"hard_link", R}, {"dir", D},    {"empty_dir", D},
-      {"link_file", L}, {"link_dir", L},   {"dangling", L},  {"loop_a", L}, {"loop_b", L},
-      {"fifo", fs::file_type::fifo}};
+  std::map<std::string, fs::file_type> want = {{"file", R},
+                                               {"empty_file", R},
+                                               {"hard_link", R},
+                                               {"dir", D},
+                                               {"empty_dir", D},
+                                               {"link_file", L},
+                                               {"link_dir", L},
+                                               {"dangling", L},
+                                               {"loop_a", L},
+                                               {"loop_b", L},
+                                               {"fifo", fs::file_type::fifo}};
   std::map<std::string, fs::file_type> got;
   error_code ec(1, std::generic_category());
   fs::directory_iterator it(fx.root(), ec), end;
@@ -85,12 +74,11 @@ void flat(tree::fixture& fx) {
   CHECK(fs::directory_iterator(fx.at("file"), fs::directory_options::skip_permission_denied, ec) == end &&
         is_err(ec, ENOTDIR));
   check_throws([&] { fs::directory_iterator{missing}; },
-               text("directory iterator cannot open directory", ENOENT) + " [" + missing.native() + "]", ENOENT,
-               "open");
+               what_of("directory iterator cannot open directory", ENOENT, missing), ENOENT, "open");
 
   // The end iterator.
-  check_throws([&] { *end; }, text("non-dereferenceable directory iterator", EINVAL), EINVAL, "deref");
-  check_throws([&] { ++end; }, text("cannot advance non-dereferenceable directory iterator", EINVAL), EINVAL,
+  check_throws([&] { *end; }, what_of("non-dereferenceable directory iterator", EINVAL), EINVAL, "deref");
+  check_throws([&] { ++end; }, what_of("cannot advance non-dereferenceable directory iterator", EINVAL), EINVAL,
                "advance");
   end.increment(ec);
   CHECK(is_err(ec, EINVAL));
@@ -111,9 +99,9 @@ depths walk(tree::fixture& fx, const char* from, fs::directory_options opts, err
 }
 
 void recursive(tree::fixture& fx) {
-  depths top = {{"file", 0},      {"empty_file", 0}, {"hard_link", 0}, {"dir", 0},      {"dir/a", 1},
-                {"dir/sub", 1},   {"dir/sub/b", 2},  {"empty_dir", 0}, {"link_file", 0}, {"link_dir", 0},
-                {"dangling", 0},  {"loop_a", 0},     {"loop_b", 0},    {"fifo", 0}};
+  depths top = {{"file", 0},     {"empty_file", 0}, {"hard_link", 0}, {"dir", 0},       {"dir/a", 1},
+                {"dir/sub", 1},  {"dir/sub/b", 2},  {"empty_dir", 0}, {"link_file", 0}, {"link_dir", 0},
+                {"dangling", 0}, {"loop_a", 0},     {"loop_b", 0},    {"fifo", 0}};
   CHECK(walk(fx, "", fs::directory_options::none) == top);
 
   // Following links enters link_dir; the loop of links is an entry whose
@@ -163,8 +151,8 @@ void recursive(tree::fixture& fx) {
   CHECK(it == fs::recursive_directory_iterator() && !ec);
   it.pop(ec);
   CHECK(is_err(ec, EINVAL));
-  check_throws([&] { it.pop(); }, text("non-dereferenceable recursive directory iterator cannot pop", EINVAL), EINVAL,
-               "pop");
+  check_throws([&] { it.pop(); }, what_of("non-dereferenceable recursive directory iterator cannot pop", EINVAL),
+               EINVAL, "pop");
   it.increment(ec);
   CHECK(is_err(ec, EINVAL));
 
@@ -178,8 +166,7 @@ void recursive(tree::fixture& fx) {
 
   fs::path missing = fx.at("missing");
   check_throws([&] { fs::recursive_directory_iterator{missing}; },
-               text("recursive directory iterator cannot open directory", ENOENT) + " [" + missing.native() + "]",
-               ENOENT, "open");
+               what_of("recursive directory iterator cannot open directory", ENOENT, missing), ENOENT, "open");
   CHECK(fs::recursive_directory_iterator(missing, ec) == fs::recursive_directory_iterator() && is_err(ec, ENOENT));
 }
 
@@ -223,7 +210,7 @@ void swapped_link(tree::fixture& fx) {
   } catch (const fs::filesystem_error& e) {
     thrown = true;
     CHECK(is_err(e.code(), ELOOP) || is_err(e.code(), ENOTDIR));
-    CHECK_STR(e.what(), text("cannot increment recursive directory iterator", e.code().value()).c_str());
+    CHECK_STR(e.what(), what_of("cannot increment recursive directory iterator", e.code().value()).c_str());
   }
   CHECK(thrown);
 }
@@ -258,12 +245,8 @@ void permission_denied(tree::fixture& fx) {
   fx.write("perm/locked/x", "");
   locked_paths p = {fx.at("perm"), fx.at("perm/locked")};
   chmod(p.sub.c_str(), 0300);
-  int rc = tree::as_unprivileged(unreadable, &p);
+  check_unprivileged(unreadable, &p, "unreadable directories");
   chmod(p.sub.c_str(), 0755);
-  if (rc == tree::cannot_drop)
-    fprintf(stderr, "note: cannot give up privileges, permission checks skipped\n");
-  else
-    CHECK_EQ(rc, 0);
 }
 
 }  // namespace

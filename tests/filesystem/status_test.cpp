@@ -13,40 +13,16 @@
 #include <system_error>
 
 #include "check.h"
+#include "fs_checks.h"
 #include "tree_fixture.h"
 
 namespace fs = std::filesystem;
 using std::error_code;
+using namespace fs_checks;
 
 namespace {
 
 const uintmax_t all_ones = static_cast<uintmax_t>(-1);
-
-// The text a throwing form gives: the message, the code's text, the paths.
-std::string what_of(const char* msg, int err, const fs::path& p1, const fs::path* p2 = nullptr) {
-  std::string s = std::string("filesystem error: ") + msg + ": " + std::generic_category().message(err) + " [" +
-                  p1.native() + "]";
-  if (p2) s += " [" + p2->native() + "]";
-  return s;
-}
-
-// Runs f, which must throw filesystem_error with the text and code given.
-template <class F>
-void check_throws(F f, const std::string& what, int err, const char* label) {
-  bool thrown = false;
-  try {
-    f();
-  } catch (const fs::filesystem_error& e) {
-    thrown = true;
-    CHECK_AT(what == e.what(), label);
-    CHECK_AT(e.code() == error_code(err, std::generic_category()), label);
-    if (what != e.what()) fprintf(stderr, "  got \"%s\"\n  want \"%s\"\n", e.what(), what.c_str());
-  }
-  CHECK_AT(thrown, label);
-}
-
-bool is_err(const error_code& ec, int err) { return ec == error_code(err, std::generic_category()); }
-bool is_ok(const error_code& ec) { return ec.value() == 0 && ec.category() == std::system_category(); }
 
 void status_of_each_kind(tree::fixture& fx) {
   const fs::file_type N = fs::file_type::none, NF = fs::file_type::not_found, R = fs::file_type::regular,
@@ -56,7 +32,7 @@ void status_of_each_kind(tree::fixture& fx) {
     fs::file_type followed;
     int err;  // of status
     fs::file_type link;
-    int link_err;  // of symlink_status
+    int link_err;    // of symlink_status
     unsigned perms;  // of status, when it succeeds
   } rows[] = {
       {"file", R, 0, R, 0, 0644},
@@ -99,8 +75,8 @@ void status_of_each_kind(tree::fixture& fx) {
   CHECK(fs::is_character_file("/dev/null") && fs::is_other("/dev/null"));
   CHECK(fs::is_symlink(fx.at("link_dir")) && fs::is_directory(fx.at("link_dir")));
   CHECK(fs::is_fifo(fx.at("fifo")) && fs::is_other(fx.at("fifo")) && !fs::is_regular_file(fx.at("fifo")));
-  check_throws([&] { fs::symlink_status(std::string(5000, 'x')); }, what_of("symlink_status", ENAMETOOLONG, std::string(5000, 'x')),
-               ENAMETOOLONG, "long name");
+  check_throws([&] { fs::symlink_status(std::string(5000, 'x')); },
+               what_of("symlink_status", ENAMETOOLONG, std::string(5000, 'x')), ENAMETOOLONG, "long name");
 }
 
 void sizes_and_links(tree::fixture& fx) {
@@ -108,9 +84,14 @@ void sizes_and_links(tree::fixture& fx) {
     const char* rel;
     uintmax_t size;
     int err;
-  } rows[] = {{"file", 6, 0},         {"empty_file", 0, 0},    {"link_file", 6, 0},
-              {"dir", all_ones, EISDIR}, {"link_dir", all_ones, EISDIR}, {"fifo", all_ones, EOPNOTSUPP},
-              {"missing", all_ones, ENOENT}, {"dangling", all_ones, ENOENT}};
+  } rows[] = {{"file", 6, 0},
+              {"empty_file", 0, 0},
+              {"link_file", 6, 0},
+              {"dir", all_ones, EISDIR},
+              {"link_dir", all_ones, EISDIR},
+              {"fifo", all_ones, EOPNOTSUPP},
+              {"missing", all_ones, ENOENT},
+              {"dangling", all_ones, ENOENT}};
   for (const row& r : rows) {
     error_code ec(1, std::generic_category());
     CHECK_AT(fs::file_size(fx.at(r.rel), ec) == r.size, r.rel);
@@ -137,13 +118,13 @@ void equivalence(tree::fixture& fx) {
     bool same;
     int err;
   } rows[] = {
-      {"file", "hard_link", true, 0},  {"file", "link_file", true, 0},  {"dir", "link_dir", true, 0},
-      {"file", "dir", false, 0},       {"file", "missing", false, 0},   {"missing", "file", false, 0},
-      {"missing", "dangling", false, ENOENT},
-      {"/dev/null", "/dev/null", false, EOPNOTSUPP},  // two others
-      {"file", "/dev/null", false, 0},                 // one other
-      {"loop_a", "file", false, ELOOP},               // the one failure is reported
-      {"loop_a", "missing", false, ENOENT},           // neither exists
+      {"file", "hard_link", true, 0},         {"file", "link_file", true, 0},
+      {"dir", "link_dir", true, 0},           {"file", "dir", false, 0},
+      {"file", "missing", false, 0},          {"missing", "file", false, 0},
+      {"missing", "dangling", false, ENOENT}, {"/dev/null", "/dev/null", false, EOPNOTSUPP},  // two others
+      {"file", "/dev/null", false, 0},                                                        // one other
+      {"loop_a", "file", false, ELOOP},      // the one failure is reported
+      {"loop_a", "missing", false, ENOENT},  // neither exists
       {"loop_a", "file/x", false, ENOENT},
   };
   for (const row& r : rows) {
@@ -154,7 +135,7 @@ void equivalence(tree::fixture& fx) {
     CHECK_AT(r.err ? is_err(ec, r.err) : is_ok(ec), r.a);
   }
   fs::path a = fx.at("missing"), b = fx.at("dangling");
-  check_throws([&] { fs::equivalent(a, b); }, what_of("cannot check file equivalence", ENOENT, a, &b), ENOENT,
+  check_throws([&] { fs::equivalent(a, b); }, what_of("cannot check file equivalence", ENOENT, a, b), ENOENT,
                "equivalent");
   CHECK(fs::equivalent(fx.at("file"), fx.at("hard_link")));
 }
@@ -210,8 +191,7 @@ void modification_times(tree::fixture& fx) {
   fs::path missing = fx.at("missing");
   CHECK(fs::last_write_time(missing, ec) == fs::file_time_type::min());
   CHECK(is_err(ec, ENOENT));
-  check_throws([&] { fs::last_write_time(missing); }, what_of("cannot get file time", ENOENT, missing), ENOENT,
-               "get");
+  check_throws([&] { fs::last_write_time(missing); }, what_of("cannot get file time", ENOENT, missing), ENOENT, "get");
   fs::last_write_time(missing, fs::file_time_type(), ec);
   CHECK(is_err(ec, ENOENT));
 }
@@ -233,8 +213,8 @@ void emptiness(tree::fixture& fx) {
     const char* rel;
     bool empty;
     int err;
-  } rows[] = {{"empty_dir", true, 0},     {"dir", false, 0},          {"empty_file", true, 0},
-              {"file", false, 0},         {"link_dir", false, 0},     {"missing", false, ENOENT},
+  } rows[] = {{"empty_dir", true, 0},      {"dir", false, 0},       {"empty_file", true, 0},
+              {"file", false, 0},          {"link_dir", false, 0},  {"missing", false, ENOENT},
               {"fifo", false, EOPNOTSUPP}, {"loop_a", false, ELOOP}};
   for (const row& r : rows) {
     error_code ec(1, std::generic_category());
@@ -258,12 +238,8 @@ void permission_denied(tree::fixture& fx) {
   fx.dir("locked");
   fx.write("locked/x", "");
   chmod(fx.at("locked"), 0300);
-  int rc = tree::as_unprivileged(unreadable_dir, const_cast<char*>(fx.at("locked")));
+  check_unprivileged(unreadable_dir, const_cast<char*>(fx.at("locked")), "an unreadable directory");
   chmod(fx.at("locked"), 0755);
-  if (rc == tree::cannot_drop)
-    fprintf(stderr, "note: cannot give up privileges, permission checks skipped\n");
-  else
-    CHECK_EQ(rc, 0);
 }
 
 }  // namespace
