@@ -181,7 +181,8 @@ void modification_times(tree::fixture& fx) {
   check_throws([&] { fs::last_write_time(p, fs::file_time_type::max()); },
                what_of("cannot set file time", EOVERFLOW, p), EOVERFLOW, "set max");
   struct timespec far[2] = {{0, UTIME_OMIT}, {10000000000LL, 0}};  // the year 2286
-  if (utimensat(AT_FDCWD, file, far, 0) == 0 && mtime_ns(file) / 1000000000LL == 10000000000LL) {
+  struct stat st;
+  if (utimensat(AT_FDCWD, file, far, 0) == 0 && stat(file, &st) == 0 && st.st_mtim.tv_sec == far[1].tv_sec) {
     CHECK(fs::last_write_time(p, ec) == fs::file_time_type::min());
     CHECK(is_err(ec, EOVERFLOW));
   } else {
