@@ -212,14 +212,8 @@ struct block_pool {
 
   // The owner of a synchronized resource's thread set, without a lock:
   // only from chunks the pool already has, taking back first what other
-  // threads freed when the newest chunk's list is empty.
-  inline_hot void* allocate_own(const block_divider& div) {
-    if (size != 0)
-      if (void* p = data[size - 1].take_freed(div)) return p;
-    return allocate_own_slow(div);
-  }
-
-  __attribute__((noinline)) void* allocate_own_slow(const block_divider& div) {
+  // threads freed (the newest chunk's list was found empty).
+  void* allocate_own(const block_divider& div) {
     if (has_remote()) drain_remote(div);
     return try_allocate(div);
   }
@@ -338,6 +332,19 @@ struct block_pool {
   // Frees p when one of the chunks holds it; false when none does.
   inline_hot bool deallocate(void* p, const block_divider& div) {
     pool_chunk* const c = find(p, div.block_size);
+    if (!c) return false;
+    c->free_block(p, div);
+    return true;
+  }
+
+  // The newest chunk if it holds p: the free the entry points inline.
+  inline_hot pool_chunk* newest_holding(const void* p, size_t block_size) {
+    if (size == 0 || !data[size - 1].contains(p, block_size)) return nullptr;
+    return &data[size - 1];
+  }
+
+  __attribute__((noinline)) bool deallocate_older(void* p, const block_divider& div) {
+    pool_chunk* const c = find_older(p, div.block_size);
     if (!c) return false;
     c->free_block(p, div);
     return true;
@@ -651,7 +658,13 @@ void unsynchronized_pool_resource::do_deallocate(void* p, size_t bytes, size_t a
   if (!is_pow2(alignment)) return;
   const int i = pool_index(_M_impl, bytes, alignment);
   if (i >= 0) {
-    if (_M_pools) _M_pools[i].deallocate(p, pool_divider(_M_impl, i));
+    if (!_M_pools) return;
+    _Pool& pool = _M_pools[i];
+    const block_divider div = pool_divider(_M_impl, i);
+    if (pool_chunk* c = pool.newest_holding(p, div.block_size))
+      c->free_block(p, div);
+    else
+      pool.deallocate_older(p, div);
     return;
   }
   [this, p]() __attribute__((noinline)) { unpooled_records{_M_impl._M_unpooled}.deallocate(p); }();
@@ -738,11 +751,19 @@ struct synchronized_pool_resource::_TPools {
 
   // The calling thread's set: from the thread's cache when it names this
   // resource in its current epoch, else the key's value (null: none yet).
-  inline_hot static _TPools* of_thread(const synchronized_pool_resource* r) {
+  inline_hot static _TPools* cached(const synchronized_pool_resource* r) {
     const set_cache& c = cached_set;
-    if (c.resource == r && c.epoch == r->_M_epoch) return c.set;
+    return c.resource == r && c.epoch == r->_M_epoch ? c.set : nullptr;
+  }
+
+  static _TPools* of_thread(const synchronized_pool_resource* r) {
+    if (_TPools* t = cached(r)) return t;
     return r->_M_key == no_key ? nullptr : from_key(r);
   }
+
+  __attribute__((noinline)) static void* allocate_rest(synchronized_pool_resource* r, _TPools* own, int i,
+                                                      size_t bytes, size_t alignment);
+  __attribute__((noinline)) static void deallocate_rest(synchronized_pool_resource* r, _TPools* own, void* p, int i);
 
   __attribute__((noinline)) static _TPools* from_key(const synchronized_pool_resource* r) {
     _TPools* t = static_cast<_TPools*>(pthread_getspecific(r->_M_key));
@@ -856,63 +877,87 @@ void synchronized_pool_resource::release() {
   unpooled_records{_M_impl._M_unpooled}.release();
 }
 
-// The common case (the thread's own pool has a block) inline and without a
-// lock; the rest under the exclusive lock, out of the way.
+// The common case (a block on the list of the thread's newest chunk)
+// inline and without a lock; the rest out of the way, in a call the
+// compiler makes a jump.
 void* synchronized_pool_resource::do_allocate(size_t bytes, size_t alignment) {
   const int i = is_pow2(alignment) ? pool_index(_M_impl, bytes, alignment) : -1;
-  if (i >= 0)
-    if (_TPools* t = _TPools::of_thread(this))
-      if (void* p = t->pools[i].allocate_own(pool_divider(_M_impl, i))) return p;
-  return [this, i, bytes, alignment]() __attribute__((noinline)) -> void* {
-    if (!is_pow2(alignment)) __throw_bad_alloc();
-    write_lock lock(_M_mx);
-    if (i < 0) return unpooled_records{_M_impl._M_unpooled}.allocate(bytes, alignment);
-    if (!_M_tpools) _M_tpools = _TPools::create(this);
-    _TPools* t = _M_tpools;
-    if (_M_key != no_key) {
-      t = static_cast<_TPools*>(pthread_getspecific(_M_key));
-      if (!t) {
-        t = _TPools::create(this);
-        if (const int e = pthread_setspecific(_M_key, t)) {
-          t->destroy();
-          __throw_system_error(e);
-        }
-        t->prev = _M_tpools;
-        t->next = _M_tpools->next;
-        if (t->next) t->next->prev = t;
-        _M_tpools->next = t;
-        cached_set = set_cache{this, t, _M_epoch};
-      }
-    }
-    return t->pools[i].allocate_slow(_M_impl._M_upstream(), _M_impl._M_opts.max_blocks_per_chunk,
-                                     pool_divider(_M_impl, i));
-  }();
+  _TPools* const t = i >= 0 ? _TPools::cached(this) : nullptr;
+  if (t) {
+    block_pool& pool = t->pools[i];
+    if (pool.size != 0)
+      if (void* p = pool.data[pool.size - 1].take_freed(pool_divider(_M_impl, i))) return p;
+  }
+  return _TPools::allocate_rest(this, t, i, bytes, alignment);
 }
 
-// A thread's own block is freed without a lock. Another thread set's block
-// goes on its pool's stack under the shared lock; the shared set (chunks
-// of exited threads) and the unpooled records take the exclusive lock.
+// The rest of an allocation: the thread's other chunks and what other
+// threads freed, without a lock; then, under the exclusive lock, its
+// first set or a new chunk, or an unpooled block.
+void* synchronized_pool_resource::_TPools::allocate_rest(synchronized_pool_resource* r, _TPools* own, int i,
+                                                         size_t bytes, size_t alignment) {
+  if (i >= 0 && !own) own = of_thread(r);
+  if (own)
+    if (void* p = own->pools[i].allocate_own(pool_divider(r->_M_impl, i))) return p;
+  if (!is_pow2(alignment)) __throw_bad_alloc();
+  write_lock lock(r->_M_mx);
+  if (i < 0) return unpooled_records{r->_M_impl._M_unpooled}.allocate(bytes, alignment);
+  if (!r->_M_tpools) r->_M_tpools = create(r);
+  _TPools* t = r->_M_tpools;
+  if (r->_M_key != no_key) {
+    t = static_cast<_TPools*>(pthread_getspecific(r->_M_key));
+    if (!t) {
+      t = create(r);
+      if (const int e = pthread_setspecific(r->_M_key, t)) {
+        t->destroy();
+        __throw_system_error(e);
+      }
+      t->prev = r->_M_tpools;
+      t->next = r->_M_tpools->next;
+      if (t->next) t->next->prev = t;
+      r->_M_tpools->next = t;
+      cached_set = set_cache{r, t, r->_M_epoch};
+    }
+  }
+  return t->pools[i].allocate_slow(r->_M_impl._M_upstream(), r->_M_impl._M_opts.max_blocks_per_chunk,
+                                   pool_divider(r->_M_impl, i));
+}
+
+// A thread's own block is freed without a lock, inline when it lies in the
+// newest chunk.
 void synchronized_pool_resource::do_deallocate(void* p, size_t bytes, size_t alignment) {
   if (!is_pow2(alignment)) return;
   const int i = pool_index(_M_impl, bytes, alignment);
-  _TPools* own = nullptr;
-  if (i >= 0) {
-    own = _TPools::of_thread(this);
-    if (own && own->pools[i].deallocate(p, pool_divider(_M_impl, i))) return;
+  _TPools* const t = i >= 0 ? _TPools::cached(this) : nullptr;
+  if (t) {
+    const block_divider div = pool_divider(_M_impl, i);
+    if (pool_chunk* c = t->pools[i].newest_holding(p, div.block_size)) return c->free_block(p, div);
   }
-  [this, p, i, own]() __attribute__((noinline)) {
-    if (i >= 0 && _M_key != no_key) {
-      read_lock lock(_M_mx);
-      for (_TPools* t = _M_tpools ? _M_tpools->next : nullptr; t; t = t->next)
-        if (t != own && t->pools[i].push_remote(p, pool_divider(_M_impl, i))) return;
-    }
-    write_lock lock(_M_mx);
-    if (i >= 0 && _M_tpools) {
-      // Without a key the shared set is the only one.
-      if (_M_tpools->pools[i].deallocate(p, pool_divider(_M_impl, i))) return;
-    }
-    unpooled_records{_M_impl._M_unpooled}.deallocate(p);
-  }();
+  _TPools::deallocate_rest(this, t, p, i);
+}
+
+// The rest of a free: the thread's older chunks without a lock; another
+// thread set's block onto its pool's stack under the shared lock; the
+// shared set (chunks of exited threads) and the unpooled records under the
+// exclusive lock.
+void synchronized_pool_resource::_TPools::deallocate_rest(synchronized_pool_resource* r, _TPools* own, void* p,
+                                                          int i) {
+  if (own) {
+    // The newest chunk was tried.
+    if (own->pools[i].deallocate_older(p, pool_divider(r->_M_impl, i))) return;
+  } else if (i >= 0) {
+    own = of_thread(r);
+    if (own && own->pools[i].deallocate(p, pool_divider(r->_M_impl, i))) return;
+  }
+  if (i >= 0 && r->_M_key != no_key) {
+    read_lock lock(r->_M_mx);
+    for (_TPools* t = r->_M_tpools ? r->_M_tpools->next : nullptr; t; t = t->next)
+      if (t != own && t->pools[i].push_remote(p, pool_divider(r->_M_impl, i))) return;
+  }
+  write_lock lock(r->_M_mx);
+  // Without a key the shared set is the only one.
+  if (i >= 0 && r->_M_tpools && r->_M_tpools->pools[i].deallocate(p, pool_divider(r->_M_impl, i))) return;
+  unpooled_records{r->_M_impl._M_unpooled}.deallocate(p);
 }
 
 bool synchronized_pool_resource::do_is_equal(const memory_resource& other) const noexcept {
