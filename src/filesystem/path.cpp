@@ -158,8 +158,26 @@ struct path::_Parser {
   // Constructs one more component at the end; the slot must exist.
   static void _S_push(_List& __l, _Sv __s, _Type __t, size_t __pos) {
     _Impl* __b = _S_impl(__l);
-    ::new (static_cast<void*>(__b->_M_first() + __b->_M_size)) _Cmpt(__s, __t, __pos);
+    _S_construct(__b->_M_first() + __b->_M_size, __s.data(), __s.size(), __t, __pos);
     ++__b->_M_size;
+  }
+
+  // A component in the slot at __to. A short name goes straight into the
+  // small buffer of its string with word moves (inline at every caller);
+  // the rest through the constructor.
+  __attribute__((__always_inline__)) static void _S_construct(_Cmpt* __to, const char* __s, size_t __n, _Type __t,
+                                                              size_t __pos) {
+#if _TESSEL_USE_CXX11_ABI
+    if (__n < 16) {
+      _S_make_short(__to, __s, __n, __t, __pos);
+      return;
+    }
+#endif
+    _S_construct_any(__to, __s, __n, __t, __pos);
+  }
+  __attribute__((__noinline__)) static void _S_construct_any(_Cmpt* __to, const char* __s, size_t __n, _Type __t,
+                                                             size_t __pos) {
+    ::new (static_cast<void*>(__to)) _Cmpt(_Sv(__s, __n), __t, __pos);
   }
 
   static void _S_push(_List& __l, const char* __base, const _Found& __f) {
@@ -167,23 +185,13 @@ struct path::_Parser {
   }
 
   // Constructs the components of __f[0, __n) at the end of the list, whose
-  // block has the slots. A short name goes straight into the small buffer
-  // of its string with word moves; the rest through the constructor. The
-  // size counts each component as it is made, so a failure leaves the list
-  // valid.
+  // block has the slots. The size counts each component as it is made, so
+  // a failure leaves the list valid.
   static void _S_push_found(_List& __l, const char* __base, const _Found* __f, int __n) {
     _Impl* __b = _S_impl(__l);
     _Cmpt* __to = __b->_M_first() + __b->_M_size;
-    for (int __i = 0; __i < __n; ++__i, ++__to, ++__b->_M_size) {
-      const size_t __pos = size_t(__f[__i]._M_ptr - __base);
-#if _TESSEL_USE_CXX11_ABI
-      if (__f[__i]._M_len < 16) {
-        _S_make_short(__to, __f[__i]._M_ptr, __f[__i]._M_len, _Type(__f[__i]._M_type), __pos);
-        continue;
-      }
-#endif
-      ::new (static_cast<void*>(__to)) _Cmpt(_Sv(__f[__i]._M_ptr, __f[__i]._M_len), _Type(__f[__i]._M_type), __pos);
-    }
+    for (int __i = 0; __i < __n; ++__i, ++__to, ++__b->_M_size)
+      _S_construct(__to, __f[__i]._M_ptr, __f[__i]._M_len, _Type(__f[__i]._M_type), size_t(__f[__i]._M_ptr - __base));
   }
 
 #if _TESSEL_USE_CXX11_ABI
@@ -236,6 +244,33 @@ struct path::_Parser {
   static void _S_update(path& __p, size_t __old_len);
   static bool _S_update_name(path& __p, size_t __old_len);
   static void _S_grow(path& __p, size_t __old_len, _Sv __s, bool __sep);
+
+  // has_root_directory(), has_filename() and operator/=, for the library's
+  // own edits to use without a call through the exported names.
+  static bool _S_has_root_dir(const path& __p) noexcept {
+    if (__p._M_type() == _Type::_Root_dir) return true;
+    if (__p._M_type() != _Type::_Multi) return false;
+    const _Cmpt* __c = __p._M_cmpts.begin();
+    if (__c->_M_type() == _Type::_Root_name) ++__c;
+    return __c != __p._M_cmpts.end() && __c->_M_type() == _Type::_Root_dir;
+  }
+  static void _S_append(path& __r, const path& __p) {
+    if (_S_has_root_dir(__p) || __r.empty()) {
+      __r = __p;
+      return;
+    }
+    const bool __sep = _S_has_filename(__r);
+    if (!__sep && __p.empty()) return;
+    _S_grow(__r, __r._M_pathname.size(), __p._M_pathname, __sep);
+  }
+  static bool _S_has_filename(const path& __p) noexcept {
+    if (__p.empty()) return false;
+    if (__p._M_type() == _Type::_Filename) return true;
+    if (__p._M_type() != _Type::_Multi) return false;
+    if (__p._M_pathname.back() == '/') return false;
+    const _Cmpt& __last = __p._M_cmpts.back();
+    return __last._M_type() == _Type::_Filename && !__last.empty();
+  }
 
   // The relative part of a path: components from the first file name on.
   static const _Cmpt* _S_rel_begin(const path& __p) noexcept {
@@ -616,13 +651,7 @@ void path::_Parser::_S_grow(path& __p, size_t __old_len, _Sv __s, bool __sep) {
 
 bool path::has_root_name() const noexcept { return !_Parser::_S_root_name(*this).empty() || _M_type() == _Type::_Root_name; }
 
-bool path::has_root_directory() const noexcept {
-  if (_M_type() == _Type::_Root_dir) return true;
-  if (_M_type() != _Type::_Multi) return false;
-  const _Cmpt* __c = _M_cmpts.begin();
-  if (__c->_M_type() == _Type::_Root_name) ++__c;
-  return __c != _M_cmpts.end() && __c->_M_type() == _Type::_Root_dir;
-}
+bool path::has_root_directory() const noexcept { return _Parser::_S_has_root_dir(*this); }
 
 bool path::has_root_path() const noexcept {
   const _Type __t = _M_type();
@@ -644,14 +673,7 @@ bool path::has_parent_path() const noexcept {
   return !empty();
 }
 
-bool path::has_filename() const noexcept {
-  if (empty()) return false;
-  if (_M_type() == _Type::_Filename) return true;
-  if (_M_type() != _Type::_Multi) return false;
-  if (_M_pathname.back() == '/') return false;
-  const _Cmpt& __last = _M_cmpts.back();
-  return __last._M_type() == _Type::_Filename && !__last.empty();
-}
+bool path::has_filename() const noexcept { return _Parser::_S_has_filename(*this); }
 
 path path::root_name() const {
   if (_M_type() == _Type::_Root_name) return *this;
@@ -730,10 +752,7 @@ path& path::operator=(const path& __p) {
 }
 
 path& path::operator/=(const path& __p) {
-  if (__p.has_root_directory() || empty()) return *this = __p;
-  const bool __sep = has_filename();
-  if (!__sep && __p.empty()) return *this;
-  _Parser::_S_grow(*this, _M_pathname.size(), __p._M_pathname, __sep);
+  _Parser::_S_append(*this, __p);
   return *this;
 }
 
@@ -743,7 +762,7 @@ void path::_M_append(basic_string_view<value_type> __s) {
     *this = std::move(__p);
     return;
   }
-  const bool __sep = has_filename();
+  const bool __sep = _Parser::_S_has_filename(*this);
   if (!__sep && __s.empty()) return;
   _Parser::_S_grow(*this, _M_pathname.size(), __s, __sep);
 }
@@ -829,7 +848,7 @@ int path::compare(const path& __p) const noexcept {
       memcmp(_M_pathname.data(), __p._M_pathname.data(), _M_pathname.size()) == 0)
     return 0;
   if (int __c = _Parser::_S_cmp(_Parser::_S_root_name(*this), _Parser::_S_root_name(__p))) return __c;
-  const bool __d1 = has_root_directory(), __d2 = __p.has_root_directory();
+  const bool __d1 = _Parser::_S_has_root_dir(*this), __d2 = _Parser::_S_has_root_dir(__p);
   if (__d1 != __d2) return __d1 ? 1 : -1;
 
   const bool __f1 = _M_type() == _Type::_Filename, __f2 = __p._M_type() == _Type::_Filename;
@@ -861,7 +880,7 @@ int path::compare(basic_string_view<value_type> __s) const noexcept {
   _Parser::_Found __f = __sc.root();
   // No root names on this platform: the scanner gives none.
   if (int __c = _Parser::_S_cmp(_Parser::_S_root_name(*this), _Parser::_Sv())) return __c;
-  const bool __d1 = has_root_directory(), __d2 = __f._M_type == _Parser::_Root_dir;
+  const bool __d1 = _Parser::_S_has_root_dir(*this), __d2 = __f._M_type == _Parser::_Root_dir;
   if (__d1 != __d2) return __d1 ? 1 : -1;
   __f = __sc.next();
   if (_M_type() == _Type::_Filename) {
@@ -906,7 +925,7 @@ path path::lexically_normal() const {
   for (const path& __e : *this) {
     const _Parser::_Sv __t = __e._M_pathname;
     if (_Parser::_S_is_dotdot(__t)) {
-      if (__r.has_filename()) {
+      if (_Parser::_S_has_filename(__r)) {
         const string_type& __name =
             __r._M_type() == _Type::_Filename ? __r._M_pathname : __r._M_cmpts.back()._M_pathname;
         if (!_Parser::_S_is_dotdot(__name)) {
@@ -914,7 +933,7 @@ path path::lexically_normal() const {
           continue;
         }
       } else if (!__r.has_relative_path()) {
-        if (__r.has_root_directory()) continue;
+        if (_Parser::_S_has_root_dir(__r)) continue;
       } else {
         // __r ends in a separator: step back over the name before it.
         _List& __l = __r._M_cmpts;
@@ -939,11 +958,11 @@ path path::lexically_normal() const {
           continue;
         }
       }
-      __r /= __e;
+      _Parser::_S_append(__r, __e);
     } else if (_Parser::_S_is_dot(__t)) {
-      __r /= path();
+      _Parser::_S_append(__r, path());
     } else {
-      __r /= __e;
+      _Parser::_S_append(__r, __e);
     }
   }
   if (__r._M_cmpts.size() >= 2) {
@@ -957,7 +976,7 @@ path path::lexically_normal() const {
 path path::lexically_relative(const path& __base) const {
   path __ret;
   if (_Parser::_S_cmp(_Parser::_S_root_name(*this), _Parser::_S_root_name(__base)) != 0) return __ret;
-  if (has_root_directory() != __base.has_root_directory()) return __ret;
+  if (_Parser::_S_has_root_dir(*this) != _Parser::_S_has_root_dir(__base)) return __ret;
   iterator __a = begin(), __ae = end(), __b = __base.begin(), __be = __base.end();
   while (__a != __ae && __b != __be && __a->compare(*__b) == 0) ++__a, ++__b;
   const _Parser::_Sv __dot(".", 1), __dotdot("..", 2);
@@ -973,8 +992,8 @@ path path::lexically_relative(const path& __base) const {
   if (__n < 0) return __ret;
   if (__n == 0 && (__a == __ae || __a->empty())) return path(__dot);
   const path __up(__dotdot);
-  for (; __n > 0; --__n) __ret /= __up;
-  for (; __a != __ae; ++__a) __ret /= *__a;
+  for (; __n > 0; --__n) _Parser::_S_append(__ret, __up);
+  for (; __a != __ae; ++__a) _Parser::_S_append(__ret, *__a);
   return __ret;
 }
 
