@@ -214,6 +214,56 @@ struct __filebuf_ops {
     __src._M_state_before = __src._M_state_start;
   }
 
+  // Whether the rest of __in's input may be read straight from its file:
+  // open for reading without conversion, not writing, no putback character
+  // pending and its get area used up.
+  template <class _Fb>
+  static int __fd(_Fb& __fb) {
+    return __fb._M_os_file.fd();
+  }
+
+  template <class _Fb>
+  static bool __can_read_direct(_Fb& __in) {
+    return __in.is_open() && (__in._M_open_mode & std::ios_base::in) && !__in._M_in_write_mode &&
+           !__in._M_in_pback_mode && __in._M_converter && __in._M_converter->always_noconv() &&
+           __in.gptr() == __in.egptr();
+  }
+
+  // Copies the rest of __in's file into __out through __buf, __size bytes
+  // a read, adding what __out took to __ret. Returns 1 at the file's end
+  // (the buffer left as underflow leaves it there) and 2 when __out took
+  // less than it was given: the file is then sought back to the first
+  // character not taken, so that __in still holds everything it did not
+  // give, as a copy through its get area would. A read error throws as
+  // underflow's does.
+  template <class _Fb>
+  static int __copy_from_file(_Fb& __in, std::basic_streambuf<char>& __out, char* __buf, std::streamsize __size,
+                              std::streamsize& __ret) {
+    for (;;) {
+      const std::streamsize __got = __in._M_os_file.xsgetn(__buf, __size);
+      if (__got == 0) {
+        __in._M_set_buffer(-1);
+        __in._M_in_read_mode = false;
+        return 1;
+      }
+      if (__got < 0) std::__throw_ios_failure("basic_filebuf::underflow error reading the file", errno);
+      __in._M_in_read_mode = true;
+      std::streamsize __took;
+      try {
+        __took = __out.sputn(__buf, __got);
+      } catch (...) {
+        __in._M_os_file.seekoff(-__got, std::ios_base::cur);
+        throw;
+      }
+      if (__took < 0) __took = 0;
+      __ret += __took;
+      if (__took < __got) {
+        __in._M_os_file.seekoff(__took - __got, std::ios_base::cur);
+        return 2;
+      }
+    }
+  }
+
   // The state of a closed buffer; a caller's array stays for the next open.
   template <class _Fb>
   static void __close_cleanup(_Fb& __fb) {

@@ -14,6 +14,17 @@ template <class _CharT, class _Traits, class _Str, class _Stop>
 typename _Traits::int_type __append_until(std::basic_streambuf<_CharT, _Traits>* __sb, _Str& __str,
                                           typename _Str::size_type __n, typename _Str::size_type& __extracted,
                                           const _Stop& __stop);
+template <class _CharT, class _Traits, class _Direct>
+std::streamsize __copy_streambufs_run(std::basic_streambuf<_CharT, _Traits>* __in,
+                                      std::basic_streambuf<_CharT, _Traits>* __out, bool& __ineof, _Direct& __direct);
+
+// The copy's plain form: every get area comes through underflow.
+struct __no_direct_copy {
+  template <class _Sb>
+  int operator()(_Sb&, _Sb&, std::streamsize&) {
+    return 0;
+  }
+};
 }  // namespace __zarn_cxx
 
 namespace std {
@@ -46,6 +57,9 @@ class basic_streambuf {
   friend class istreambuf_iterator<char_type, traits_type>;
   friend class ostreambuf_iterator<char_type, traits_type>;
   friend streamsize __copy_streambufs_eof<>(basic_streambuf*, basic_streambuf*, bool&);
+  template <class _CharT2, class _Traits2, class _Direct>
+  friend streamsize __zarn_cxx::__copy_streambufs_run(basic_streambuf<_CharT2, _Traits2>*,
+                                                      basic_streambuf<_CharT2, _Traits2>*, bool&, _Direct&);
   // The string extractor and getline append runs of the get area.
   template <class _CharT2, class _Traits2, class _Str, class _Stop>
   friend typename _Traits2::int_type __zarn_cxx::__append_until(basic_streambuf<_CharT2, _Traits2>*, _Str&,
@@ -279,19 +293,42 @@ streamsize basic_streambuf<_CharT, _Traits>::xsputn(const char_type* __s, stream
 template <class _CharT, class _Traits>
 streamsize __copy_streambufs_eof(basic_streambuf<_CharT, _Traits>* __in, basic_streambuf<_CharT, _Traits>* __out,
                                  bool& __ineof) {
+  __zarn_cxx::__no_direct_copy __plain;
+  return __zarn_cxx::__copy_streambufs_run(__in, __out, __ineof, __plain);
+}
+
+// The library's char copy also takes the rest of a regular file across in
+// large blocks read straight from it (see its definition).
+template <>
+streamsize __copy_streambufs_eof(basic_streambuf<char>* __in, basic_streambuf<char>* __out, bool& __ineof);
+
+}  // namespace std
+
+namespace __zarn_cxx {
+
+// The copy loop. Where in's get area is used up, __direct may move the
+// rest itself: it returns 0 when it does not (underflow refills the area),
+// 1 when it reached in's end, 2 when out took less than it was given.
+template <class _CharT, class _Traits, class _Direct>
+std::streamsize __copy_streambufs_run(std::basic_streambuf<_CharT, _Traits>* __in,
+                                      std::basic_streambuf<_CharT, _Traits>* __out, bool& __ineof, _Direct& __direct) {
   typedef typename _Traits::int_type int_type;
-  streamsize __ret = 0;
+  std::streamsize __ret = 0;
   __ineof = true;
   int_type __c = __in->sgetc();
   while (!_Traits::eq_int_type(__c, _Traits::eof())) {
-    const streamsize __n = __in->egptr() - __in->gptr();
+    const std::streamsize __n = __in->egptr() - __in->gptr();
     if (__n > 1) {
       // A run: one sputn for the whole get area.
-      const streamsize __wrote = __out->sputn(__in->gptr(), __n);
+      const std::streamsize __wrote = __out->sputn(__in->gptr(), __n);
       __in->__safe_gbump(__wrote);
       __ret += __wrote;
       if (__wrote < __n) {
         __ineof = false;
+        break;
+      }
+      if (const int __done = __direct(*__in, *__out, __ret)) {
+        __ineof = __done == 1;
         break;
       }
       __c = __in->underflow();
@@ -308,9 +345,12 @@ streamsize __copy_streambufs_eof(basic_streambuf<_CharT, _Traits>* __in, basic_s
   return __ret;
 }
 
+}  // namespace __zarn_cxx
+
+namespace std {
+
 extern template class basic_streambuf<char>;
 extern template class basic_streambuf<wchar_t>;
-extern template streamsize __copy_streambufs_eof(basic_streambuf<char>*, basic_streambuf<char>*, bool&);
 extern template streamsize __copy_streambufs_eof(basic_streambuf<wchar_t>*, basic_streambuf<wchar_t>*, bool&);
 extern template streamsize __copy_streambufs(basic_streambuf<char>*, basic_streambuf<char>*);
 extern template streamsize __copy_streambufs(basic_streambuf<wchar_t>*, basic_streambuf<wchar_t>*);

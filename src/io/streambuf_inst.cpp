@@ -11,7 +11,6 @@ namespace std {
 
 template class basic_streambuf<char>;
 template class basic_streambuf<wchar_t>;
-template streamsize __copy_streambufs_eof(basic_streambuf<char>*, basic_streambuf<char>*, bool&);
 template streamsize __copy_streambufs_eof(basic_streambuf<wchar_t>*, basic_streambuf<wchar_t>*, bool&);
 template streamsize __copy_streambufs(basic_streambuf<char>*, basic_streambuf<char>*);
 template streamsize __copy_streambufs(basic_streambuf<wchar_t>*, basic_streambuf<wchar_t>*);

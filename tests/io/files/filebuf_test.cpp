@@ -1,9 +1,10 @@
 // The file buffer without conversion: the open-mode table, switching
 // between reading and writing and seeking (file bytes checked with plain
-// read()), putback, the unbuffered and large-transfer paths, moves, and
-// failures of the device underneath.
+// read()), putback, the unbuffered and large-transfer paths, copies
+// between buffers, moves, and failures of the device underneath.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <fstream>
 #include <utility>
@@ -261,6 +262,75 @@ void device_failures() {
   signal(SIGXFSZ, SIG_DFL);
 }
 
+// Copying one file buffer into another (out << in.rdbuf()): everything
+// arrives, from wherever the source stood, and the source ends at its end.
+// When the sink takes only part (a file size limit), the source keeps
+// exactly what was not taken: its position is the count taken and reading
+// on gives the rest. The limits fall inside the first get area and far
+// past it, and a source that is not a regular file (a pipe) copies too.
+void stream_copies() {
+  const std::string src = scratch.path("copy-src"), dst = scratch.path("copy-dst");
+  std::string text;
+  unsigned x = 7;
+  for (int i = 0; i < 300000; ++i) text += char((x = x * 1103515245u + 12345u) >> 24);
+  files::write_file(src, text);
+
+  for (long skip : {0L, 1L, 10000L, 299999L, 300000L}) {
+    std::ifstream in(src, I::binary);
+    std::ofstream out(dst, I::binary | I::trunc);
+    std::string head(size_t(skip), '\0');
+    in.read(&head[0], skip);
+    out << in.rdbuf();
+    CHECK(in.good() && in.rdbuf()->sgetc() == T::eof());
+    CHECK(out.good() == (skip < 300000));
+    out.close();
+    CHECK(files::contents(dst) == text.substr(size_t(skip)));
+  }
+
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  for (long limit : {5000L, 100000L, 200003L}) {
+    std::ifstream in(src, I::binary);
+    std::ofstream out(dst, I::binary | I::trunc);
+    rlimit lim = old;
+    lim.rlim_cur = rlim_t(limit);
+    CHECK(setrlimit(RLIMIT_FSIZE, &lim) == 0);
+    out << in.rdbuf();
+    setrlimit(RLIMIT_FSIZE, &old);
+    CHECK(long(in.tellg()) == limit);
+    std::string rest(text.size(), '\0');
+    rest.resize(size_t(in.read(&rest[0], long(rest.size())).gcount()));
+    CHECK(rest == text.substr(size_t(limit)) && in.eof());
+    CHECK(files::contents(dst) == text.substr(0, size_t(limit)));
+  }
+  signal(SIGXFSZ, SIG_DFL);
+
+  int fds[2];
+  CHECK(pipe(fds) == 0);
+  const pid_t writer = fork();
+  if (writer == 0) {
+    close(fds[0]);
+    for (size_t at = 0; at < text.size();) {
+      const ssize_t n = write(fds[1], text.data() + at, text.size() - at < 4096 ? text.size() - at : 4096);
+      if (n <= 0) _exit(1);
+      at += size_t(n);
+    }
+    _exit(0);
+  }
+  close(fds[1]);
+  {
+    std::ifstream in("/dev/fd/" + std::to_string(fds[0]), I::binary);
+    std::ofstream out(dst, I::binary | I::trunc);
+    out << in.rdbuf();
+    out.close();
+    CHECK(files::contents(dst) == text);
+  }
+  close(fds[0]);
+  int status = 0;
+  CHECK(waitpid(writer, &status, 0) == writer && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 // A moved-from buffer is closed, unbuffered and without areas; the target
 // goes on at the same place, with a pending putback character too.
 void moves() {
@@ -311,6 +381,7 @@ int main() {
   unbuffered();
   large_transfers();
   device_failures();
+  stream_copies();
   moves();
   ate();
   return check::report();
