@@ -11,9 +11,9 @@
 #include <ios>
 #include <locale>
 #include <streambuf>
+#endif
 
 #include "../bench_timer.h"
-#endif
 
 namespace {
 
