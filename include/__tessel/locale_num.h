@@ -710,8 +710,9 @@ class num_put : public locale::facet {
   // Writes text padded to the stream's width and resets the width. Up to
   // a small width the padded text is built on the stack and written once;
   // beyond it the fill goes out in blocks.
-  iter_type _M_write_padded(iter_type __s, ios_base& __io, char_type __fill,
-                            const char_type* __text, int __len) const;
+  _TESSEL_NOT_EXPORTED iter_type _M_write_padded(iter_type __s, ios_base& __io,
+                                                 char_type __fill, const char_type* __text,
+                                                 int __len) const;
 };
 
 template <class _CharT, class _OutIter>
