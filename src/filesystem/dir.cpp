@@ -130,7 +130,12 @@ struct _Dir {
       }
       const char* __n = __d->d_name;
       if (__n[0] == '.' && (__n[1] == '\0' || (__n[1] == '.' && __n[2] == '\0'))) continue;
-      _M_entry._M_path = _M_path;
+      // After the first entry only the last name changes: replacing it
+      // keeps the directory's components instead of copying them again.
+      if (_M_entry._M_path.empty())
+        _M_entry._M_path = _M_path;
+      else
+        _M_entry._M_path.remove_filename();
       _M_entry._M_path._M_append(basic_string_view<char>(__n, ::strlen(__n)));
       _M_entry._M_type = __type_of_dtype(__d->d_type);
       return true;

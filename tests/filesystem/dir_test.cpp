@@ -30,6 +30,16 @@ std::string rel(tree::fixture& fx, const fs::path& p) {
   return s.compare(0, root.size(), root) == 0 ? s.substr(root.size() + 1) : s;
 }
 
+// An entry's path, built from the one before it, has the components a
+// fresh parse of its text gives.
+bool same_components(const fs::path& p) {
+  const fs::path fresh(p.native());
+  fs::path::iterator a = p.begin(), b = fresh.begin();
+  for (; a != p.end() && b != fresh.end(); ++a, ++b)
+    if (a->native() != b->native()) return false;
+  return a == p.end() && b == fresh.end();
+}
+
 void flat(tree::fixture& fx) {
   const fs::file_type R = fs::file_type::regular, D = fs::file_type::directory, L = fs::file_type::symlink;
   // The types the listing gives, kept in the entries: a link is a link.
@@ -51,7 +61,7 @@ void flat(tree::fixture& fx) {
   for (; it != end; it.increment(ec)) {
     CHECK(!ec);
     const fs::directory_entry& e = *it;
-    CHECK(e.path().parent_path() == fs::path(fx.root()));
+    CHECK(e.path().parent_path() == fs::path(fx.root()) && same_components(e.path()));
     got[e.path().filename().native()] = e.symlink_status().type();
     if (e.path().filename() == "link_dir") CHECK(e.is_directory() && e.is_symlink() && !e.is_regular_file());
     if (e.path().filename() == "dangling") CHECK(!e.exists() && e.is_symlink());
@@ -93,6 +103,7 @@ depths walk(tree::fixture& fx, const char* from, fs::directory_options opts, err
   for (; it != fs::recursive_directory_iterator(); ec ? it.increment(*ec) : ++it) {
     CHECK(it.options() == opts && it.recursion_pending());
     seen[rel(fx, it->path())] = it.depth();
+    CHECK(same_components(it->path()));
     if (seen.size() > 1000) break;
   }
   return seen;
