@@ -190,30 +190,33 @@ path canonical(const path& __p) {
 path weakly_canonical(const path& __p, error_code& __ec) { return __weakly_canonical(__p, &__ec); }
 path weakly_canonical(const path& __p) { return __weakly_canonical(__p, nullptr); }
 
+namespace {
+
+// relative and proximate: both sides weakly canonical, then the lexical
+// form; a null code means throwing.
+path __from_base(const path& __p, const path& __base, error_code* __ec, path (path::*__lexical)(const path&) const) {
+  if (!__ec) return (weakly_canonical(__p).*__lexical)(weakly_canonical(__base));
+  const path __wp = weakly_canonical(__p, *__ec);
+  if (!*__ec) {
+    const path __wb = weakly_canonical(__base, *__ec);
+    if (!*__ec) return (__wp.*__lexical)(__wb);
+  }
+  return path();
+}
+
+}  // namespace
+
 path proximate(const path& __p, const path& __base, error_code& __ec) {
-  const path __wp = weakly_canonical(__p, __ec);
-  if (!__ec) {
-    const path __wb = weakly_canonical(__base, __ec);
-    if (!__ec) return __wp.lexically_proximate(__wb);
-  }
-  return path();
+  return __from_base(__p, __base, &__ec, &path::lexically_proximate);
 }
-
 path proximate(const path& __p, const path& __base) {
-  return weakly_canonical(__p).lexically_proximate(weakly_canonical(__base));
+  return __from_base(__p, __base, nullptr, &path::lexically_proximate);
 }
-
 path relative(const path& __p, const path& __base, error_code& __ec) {
-  const path __wp = weakly_canonical(__p, __ec);
-  if (!__ec) {
-    const path __wb = weakly_canonical(__base, __ec);
-    if (!__ec) return __wp.lexically_relative(__wb);
-  }
-  return path();
+  return __from_base(__p, __base, &__ec, &path::lexically_relative);
 }
-
 path relative(const path& __p, const path& __base) {
-  return weakly_canonical(__p).lexically_relative(weakly_canonical(__base));
+  return __from_base(__p, __base, nullptr, &path::lexically_relative);
 }
 
 path read_symlink(const path& __p, error_code& __ec) {
