@@ -21,8 +21,8 @@ namespace {
 
 using __zarn_cxx::__fs::__fail;
 using __zarn_cxx::__fs::__ok;
+using __zarn_cxx::__fs::__or_throw;
 using __zarn_cxx::__fs::__stat_rec;
-using __zarn_cxx::__fs::__throw_fs;
 
 // Marks a directory copy of one level: the subdirectories met there are
 // not copied.
@@ -53,10 +53,8 @@ bool copy_file(const path& __from, const path& __to, copy_options __opts, error_
 }
 
 bool copy_file(const path& __from, const path& __to, copy_options __opts) {
-  error_code __ec;
-  const bool __r = copy_file(__from, __to, __opts, __ec);
-  if (__ec) __throw_fs("cannot copy file", __from, __to, __ec);
-  return __r;
+  return __or_throw(
+      "cannot copy file", [&](error_code& __ec) { return copy_file(__from, __to, __opts, __ec); }, __from, __to);
 }
 
 void copy_symlink(const path& __existing, const path& __new_link, error_code& __ec) noexcept {
@@ -65,9 +63,9 @@ void copy_symlink(const path& __existing, const path& __new_link, error_code& __
 }
 
 void copy_symlink(const path& __existing, const path& __new_link) {
-  error_code __ec;
-  copy_symlink(__existing, __new_link, __ec);
-  if (__ec) __throw_fs("cannot copy symlink", __existing, __new_link, __ec);
+  __or_throw(
+      "cannot copy symlink", [&](error_code& __ec) { copy_symlink(__existing, __new_link, __ec); }, __existing,
+      __new_link);
 }
 
 void copy(const path& __from, const path& __to, copy_options __opts, error_code& __ec) {
@@ -155,9 +153,8 @@ void copy(const path& __from, const path& __to, copy_options __opts, error_code&
 }
 
 void copy(const path& __from, const path& __to, copy_options __opts) {
-  error_code __ec;
-  copy(__from, __to, __opts, __ec);
-  if (__ec) __throw_fs("cannot copy", __from, __to, __ec);
+  __or_throw(
+      "cannot copy", [&](error_code& __ec) { copy(__from, __to, __opts, __ec); }, __from, __to);
 }
 
 namespace {
@@ -184,10 +181,8 @@ bool create_directory(const path& __p, error_code& __ec) noexcept {
 }
 
 bool create_directory(const path& __p) {
-  error_code __ec;
-  const bool __r = create_directory(__p, __ec);
-  if (__ec) __throw_fs("cannot create directory", __p, __ec);
-  return __r;
+  return __or_throw(
+      "cannot create directory", [&](error_code& __ec) { return create_directory(__p, __ec); }, __p);
 }
 
 bool create_directory(const path& __p, const path& __attributes, error_code& __ec) noexcept {
@@ -200,10 +195,8 @@ bool create_directory(const path& __p, const path& __attributes, error_code& __e
 }
 
 bool create_directory(const path& __p, const path& __attributes) {
-  error_code __ec;
-  const bool __r = create_directory(__p, __attributes, __ec);
-  if (__ec) __throw_fs("cannot create directory", __p, __ec);
-  return __r;
+  return __or_throw(
+      "cannot create directory", [&](error_code& __ec) { return create_directory(__p, __attributes, __ec); }, __p);
 }
 
 bool create_directories(const path& __p, error_code& __ec) {
@@ -261,10 +254,8 @@ bool create_directories(const path& __p, error_code& __ec) {
 }
 
 bool create_directories(const path& __p) {
-  error_code __ec;
-  const bool __r = create_directories(__p, __ec);
-  if (__ec) __throw_fs("cannot create directories", __p, __ec);
-  return __r;
+  return __or_throw(
+      "cannot create directories", [&](error_code& __ec) { return create_directories(__p, __ec); }, __p);
 }
 
 void create_hard_link(const path& __to, const path& __new_link, error_code& __ec) noexcept {
@@ -272,9 +263,8 @@ void create_hard_link(const path& __to, const path& __new_link, error_code& __ec
 }
 
 void create_hard_link(const path& __to, const path& __new_link) {
-  error_code __ec;
-  create_hard_link(__to, __new_link, __ec);
-  if (__ec) __throw_fs("cannot create hard link", __to, __new_link, __ec);
+  __or_throw(
+      "cannot create hard link", [&](error_code& __ec) { create_hard_link(__to, __new_link, __ec); }, __to, __new_link);
 }
 
 void create_symlink(const path& __to, const path& __new_link, error_code& __ec) noexcept {
@@ -282,9 +272,8 @@ void create_symlink(const path& __to, const path& __new_link, error_code& __ec) 
 }
 
 void create_symlink(const path& __to, const path& __new_link) {
-  error_code __ec;
-  create_symlink(__to, __new_link, __ec);
-  if (__ec) __throw_fs("cannot create symlink", __to, __new_link, __ec);
+  __or_throw(
+      "cannot create symlink", [&](error_code& __ec) { create_symlink(__to, __new_link, __ec); }, __to, __new_link);
 }
 
 void create_directory_symlink(const path& __to, const path& __new_link, error_code& __ec) noexcept {
@@ -292,9 +281,9 @@ void create_directory_symlink(const path& __to, const path& __new_link, error_co
 }
 
 void create_directory_symlink(const path& __to, const path& __new_link) {
-  error_code __ec;
-  create_directory_symlink(__to, __new_link, __ec);
-  if (__ec) __throw_fs("cannot create directory symlink", __to, __new_link, __ec);
+  __or_throw(
+      "cannot create directory symlink", [&](error_code& __ec) { create_directory_symlink(__to, __new_link, __ec); },
+      __to, __new_link);
 }
 
 void permissions(const path& __p, perms __prms, perm_options __opts, error_code& __ec) {
@@ -321,9 +310,8 @@ void permissions(const path& __p, perms __prms, perm_options __opts, error_code&
 }
 
 void permissions(const path& __p, perms __prms, perm_options __opts) {
-  error_code __ec;
-  permissions(__p, __prms, __opts, __ec);
-  if (__ec) __throw_fs("cannot set permissions", __p, __ec);
+  __or_throw(
+      "cannot set permissions", [&](error_code& __ec) { permissions(__p, __prms, __opts, __ec); }, __p);
 }
 
 bool remove(const path& __p, error_code& __ec) noexcept {
@@ -339,10 +327,8 @@ bool remove(const path& __p, error_code& __ec) noexcept {
 }
 
 bool remove(const path& __p) {
-  error_code __ec;
-  const bool __r = remove(__p, __ec);
-  if (__ec) __throw_fs("cannot remove", __p, __ec);
-  return __r;
+  return __or_throw(
+      "cannot remove", [&](error_code& __ec) { return remove(__p, __ec); }, __p);
 }
 
 uintmax_t remove_all(const path& __p, error_code& __ec) {
@@ -361,10 +347,8 @@ uintmax_t remove_all(const path& __p, error_code& __ec) {
 }
 
 uintmax_t remove_all(const path& __p) {
-  error_code __ec;
-  const uintmax_t __r = remove_all(__p, __ec);
-  if (__ec) __throw_fs("cannot remove all", __p, __ec);
-  return __r;
+  return __or_throw(
+      "cannot remove all", [&](error_code& __ec) { return remove_all(__p, __ec); }, __p);
 }
 
 void rename(const path& __from, const path& __to, error_code& __ec) noexcept {
@@ -372,9 +356,8 @@ void rename(const path& __from, const path& __to, error_code& __ec) noexcept {
 }
 
 void rename(const path& __from, const path& __to) {
-  error_code __ec;
-  rename(__from, __to, __ec);
-  if (__ec) __throw_fs("cannot rename", __from, __to, __ec);
+  __or_throw(
+      "cannot rename", [&](error_code& __ec) { rename(__from, __to, __ec); }, __from, __to);
 }
 
 void resize_file(const path& __p, uintmax_t __size, error_code& __ec) noexcept {
@@ -386,9 +369,8 @@ void resize_file(const path& __p, uintmax_t __size, error_code& __ec) noexcept {
 }
 
 void resize_file(const path& __p, uintmax_t __size) {
-  error_code __ec;
-  resize_file(__p, __size, __ec);
-  if (__ec) __throw_fs("cannot resize file", __p, __ec);
+  __or_throw(
+      "cannot resize file", [&](error_code& __ec) { resize_file(__p, __size, __ec); }, __p);
 }
 
 }  // namespace filesystem

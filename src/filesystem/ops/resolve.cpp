@@ -1,12 +1,13 @@
 // Paths resolved against the file system: the working directory, absolute,
 // canonical and weakly canonical forms, relative and proximate forms, link
 // targets and the temporary directory. Built once per string ABI.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "filesystem/stat_layer.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 using __zarn_cxx::__fs::__fail;
 using __zarn_cxx::__fs::__ok;
+using __zarn_cxx::__fs::__or_throw;
 using __zarn_cxx::__fs::__throw_fs;
 
 // A string the C library allocated with malloc, freed on every exit.
@@ -122,10 +124,7 @@ path current_path(error_code& __ec) {
 }
 
 path current_path() {
-  error_code __ec;
-  path __r = current_path(__ec);
-  if (__ec) __throw_fs("cannot get current path", __ec);
-  return __r;
+  return __or_throw("cannot get current path", [](error_code& __ec) { return current_path(__ec); });
 }
 
 void current_path(const path& __p, error_code& __ec) noexcept {
@@ -136,9 +135,7 @@ void current_path(const path& __p, error_code& __ec) noexcept {
 }
 
 void current_path(const path& __p) {
-  error_code __ec;
-  current_path(__p, __ec);
-  if (__ec) __throw_fs("cannot set current path", __ec);
+  __or_throw("cannot set current path", [&](error_code& __ec) { current_path(__p, __ec); });
 }
 
 path absolute(const path& __p, error_code& __ec) {
@@ -156,8 +153,7 @@ path absolute(const path& __p, error_code& __ec) {
 // A rooted path needs no working directory, so it is returned as it is even
 // where the working directory is gone.
 path absolute(const path& __p) {
-  if (__p.empty())
-    __throw_fs("cannot make absolute path", __p, make_error_code(errc::invalid_argument));
+  if (__p.empty()) __throw_fs("cannot make absolute path", __p, make_error_code(errc::invalid_argument));
   if (__p.has_root_directory()) return __p;
   path __r = current_path();
   __r /= __p;
@@ -181,10 +177,8 @@ path canonical(const path& __p, error_code& __ec) {
 }
 
 path canonical(const path& __p) {
-  error_code __ec;
-  path __r = canonical(__p, __ec);
-  if (__ec) __throw_fs("cannot make canonical path", __p, __ec);
-  return __r;
+  return __or_throw(
+      "cannot make canonical path", [&](error_code& __ec) { return canonical(__p, __ec); }, __p);
 }
 
 path weakly_canonical(const path& __p, error_code& __ec) { return __weakly_canonical(__p, &__ec); }
@@ -250,10 +244,8 @@ path read_symlink(const path& __p, error_code& __ec) {
 }
 
 path read_symlink(const path& __p) {
-  error_code __ec;
-  path __r = read_symlink(__p, __ec);
-  if (__ec) __throw_fs("read_symlink", __p, __ec);
-  return __r;
+  return __or_throw(
+      "read_symlink", [&](error_code& __ec) { return read_symlink(__p, __ec); }, __p);
 }
 
 path temp_directory_path(error_code& __ec) {
@@ -271,10 +263,7 @@ path temp_directory_path(error_code& __ec) {
 }
 
 path temp_directory_path() {
-  error_code __ec;
-  path __r = temp_directory_path(__ec);
-  if (__ec) __throw_fs("temp_directory_path", __ec);
-  return __r;
+  return __or_throw("temp_directory_path", [](error_code& __ec) { return temp_directory_path(__ec); });
 }
 
 }  // namespace filesystem
