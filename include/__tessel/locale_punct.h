@@ -442,9 +442,7 @@ extern template const moneypunct<wchar_t, false>& use_facet<moneypunct<wchar_t, 
 extern template const moneypunct<wchar_t, true>& use_facet<moneypunct<wchar_t, true> >(
     const locale&);
 extern template bool has_facet<moneypunct<char, false> >(const locale&) noexcept;
-extern template bool has_facet<moneypunct<char, true> >(const locale&) noexcept;
 extern template bool has_facet<moneypunct<wchar_t, false> >(const locale&) noexcept;
-extern template bool has_facet<moneypunct<wchar_t, true> >(const locale&) noexcept;
 
 }  // namespace std
 

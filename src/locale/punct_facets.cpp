@@ -366,9 +366,7 @@ template const moneypunct<char, true>& use_facet<moneypunct<char, true> >(const 
 template const moneypunct<wchar_t, false>& use_facet<moneypunct<wchar_t, false> >(const locale&);
 template const moneypunct<wchar_t, true>& use_facet<moneypunct<wchar_t, true> >(const locale&);
 template bool has_facet<moneypunct<char, false> >(const locale&) noexcept;
-template bool has_facet<moneypunct<char, true> >(const locale&) noexcept;
 template bool has_facet<moneypunct<wchar_t, false> >(const locale&) noexcept;
-template bool has_facet<moneypunct<wchar_t, true> >(const locale&) noexcept;
 
 bool __verify_grouping(const char* __grouping, size_t __grouping_size,
                        const string& __tmp) throw() {
