@@ -19,7 +19,7 @@
     __x.swap(__y);                                                                                             \
   }
 
-// A member swap; the exception specification comes last.
+// A member swap; its noexcept clause, if any, comes last.
 #define _TESSEL_DEBUG_MEMBER_SWAP(_Self, ...)                                                                  \
   void swap(_Self& __x) __VA_ARGS__ {                                                                          \
     _Base::swap(__x._M_base());                                                                                \
@@ -50,7 +50,7 @@
 
 // A move takes the source's iterators along; otherwise the class's
 // _M_invalidate_replaced makes those of the replaced elements singular.
-// The move constructor's exception specification comes last.
+// The move constructor's noexcept clause, if any, comes last.
 #define _TESSEL_DEBUG_COPY_MOVE(_Self, ...)                                                                    \
   _Self(const _Self& __x) : _Safe(), _Base(__x) {}                                                             \
   _Self(_Self&& __x) __VA_ARGS__ : _Safe(), _Base(std::move(__x._M_base())) { this->_M_take_iterators(__x); }  \
@@ -96,8 +96,8 @@
   const_reverse_iterator crbegin() const noexcept { return rbegin(); }                                         \
   const_reverse_iterator crend() const noexcept { return rend(); }
 
-// front and back (_End) checked for an empty container; the exception
-// specification comes last.
+// front and back (_End) checked for an empty container; their noexcept
+// clause, if any, comes last.
 #define _TESSEL_DEBUG_END_ACCESS(_Self, _End, ...)                                                             \
   reference _End() __VA_ARGS__ {                                                                               \
     __zarn_debug::__check_nonempty(*this, "std::" #_Self "::" #_End);                                          \
