@@ -12,8 +12,7 @@
 
 namespace {
 
-using fixtures::Boom;
-using fixtures::Tracked;
+using namespace fixtures;
 
 struct Small {
   void* p[3];
@@ -35,10 +34,6 @@ struct alignas(64) OverAligned {
 
 static_assert(std::is_nothrow_move_constructible<std::any>::value && std::is_nothrow_swappable<std::any>::value,
               "moving and swapping never throw");
-struct MoveOnly {
-  MoveOnly() = default;
-  MoveOnly(MoveOnly&&) = default;
-};
 static_assert(!std::is_constructible<std::any, MoveOnly>::value &&
                   !std::is_constructible<std::any, std::in_place_type_t<MoveOnly>>::value &&
                   !std::is_assignable<std::any&, MoveOnly>::value,
@@ -129,6 +124,7 @@ void test_casts() {
   CHECK(a.type() == typeid(std::string));
   CHECK(std::any_cast<std::string>(&a) && std::any_cast<const std::string>(&ca));
   CHECK(std::any_cast<int>(&a) == nullptr && std::any_cast<int>(static_cast<std::any*>(nullptr)) == nullptr);
+  CHECK(std::any_cast<MoveOnly>(&a) == nullptr && std::any_cast<char[5]>(&a) == nullptr);
   std::any_cast<std::string&>(a) += "!";
   CHECK(std::any_cast<const std::string&>(ca) == "text!");
   std::string moved = std::any_cast<std::string>(std::move(a));

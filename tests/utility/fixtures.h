@@ -1,10 +1,14 @@
 // What the optional, any and variant tests share: a value that counts the
 // live objects of its kind and can be told to throw when copied or built
-// from an int, and a type_info that stands for another module's descriptor.
+// from an int, a move-only and an unhashable type with a test for an
+// enabled hash, and a type_info that stands for another module's
+// descriptor.
 #ifndef TESSEL_TEST_UTILITY_FIXTURES_H
 #define TESSEL_TEST_UTILITY_FIXTURES_H
 
+#include <functional>
 #include <stdexcept>
+#include <type_traits>
 #include <typeinfo>
 
 namespace fixtures {
@@ -61,6 +65,23 @@ struct Picky : Ordered<Picky> {
     if (x < 0) throw Boom();
   }
 };
+
+// Movable, not copyable.
+struct MoveOnly {
+  int v;
+  explicit MoveOnly(int x = 0) : v(x) {}
+  MoveOnly(MoveOnly&&) = default;
+  MoveOnly& operator=(MoveOnly&&) = default;
+};
+
+// No std::hash for it.
+struct NoHash {};
+
+// Whether std::hash<T> is enabled: callable on a T.
+template <class T, class = void>
+struct hashable : std::false_type {};
+template <class T>
+struct hashable<T, decltype(void(std::hash<T>()(std::declval<const T&>())))> : std::true_type {};
 
 // A second descriptor with the same name, at another address: what a
 // shared object that emitted its own copy of a header-only class's

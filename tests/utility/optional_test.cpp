@@ -12,17 +12,8 @@
 
 namespace {
 
-using fixtures::Boom;
-using fixtures::Picky;
-using fixtures::Tracked;
+using namespace fixtures;
 
-struct MoveOnly {
-  int v;
-  explicit MoveOnly(int x) : v(x) {}
-  MoveOnly(MoveOnly&&) = default;
-  MoveOnly& operator=(MoveOnly&&) = default;
-};
-struct NoHash {};
 struct Explicit {
   int v;
   explicit Explicit(int x) : v(x) {}
@@ -66,10 +57,6 @@ static_assert(!std::is_constructible<std::nullopt_t>::value && !std::is_converti
               "nullopt_t is not made from braces");
 
 // hash<optional<T>> exists exactly when hash<T> does.
-template <class T, class = void>
-struct hashable : std::false_type {};
-template <class T>
-struct hashable<T, decltype(void(std::hash<T>()(std::declval<const T&>())))> : std::true_type {};
 static_assert(hashable<std::optional<int>>::value && hashable<std::optional<const std::string>>::value,
               "enabled with the value's hash");
 static_assert(!hashable<std::optional<NoHash>>::value &&

@@ -13,17 +13,8 @@
 
 namespace {
 
-using fixtures::Boom;
-using fixtures::Picky;
-using fixtures::Tracked;
+using namespace fixtures;
 
-struct MoveOnly {
-  int v;
-  explicit MoveOnly(int x) : v(x) {}
-  MoveOnly(MoveOnly&&) = default;
-  MoveOnly& operator=(MoveOnly&&) = default;
-};
-struct NoHash {};
 struct NoDefault {
   explicit NoDefault(int) {}
 };
@@ -94,10 +85,6 @@ void test_converting_choice() {
 }
 
 // hash<variant<...>> exists exactly when every alternative's hash does.
-template <class T, class = void>
-struct hashable : std::false_type {};
-template <class T>
-struct hashable<T, decltype(void(std::hash<T>()(std::declval<const T&>())))> : std::true_type {};
 static_assert(hashable<std::variant<int, std::string, std::monostate>>::value &&
                   hashable<std::variant<const int>>::value,
               "enabled with every alternative's hash");
