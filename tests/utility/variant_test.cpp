@@ -84,6 +84,14 @@ void test_converting_choice() {
   for (const Row& r : rows) CHECK_AT(r.got == r.want, r.label);
 }
 
+// The constraints form references to a missing alternative (void): those
+// stay void rather than failing.
+static_assert(std::is_same<std::add_lvalue_reference_t<void>, void>::value &&
+                  std::is_same<std::add_rvalue_reference_t<const void>, const void>::value &&
+                  std::is_same<std::add_lvalue_reference_t<void() const>, void() const>::value &&
+                  std::is_same<std::add_rvalue_reference_t<int[2]>, int(&&)[2]>::value,
+              "references to void stay void");
+
 // hash<variant<...>> exists exactly when every alternative's hash does.
 static_assert(hashable<std::variant<int, std::string, std::monostate>>::value &&
                   hashable<std::variant<const int>>::value,
