@@ -106,7 +106,11 @@ template <class _Sig> bool __is_null(const function<_Sig>& __f) noexcept { retur
 }  // namespace __fn
 
 template <class _Rp, class... _Args>
-class function<_Rp(_Args...)> {
+class function<_Rp(_Args...)>
+#if __cplusplus <= 201703L
+    : public __wr::__params<_Args...>
+#endif
+{
   typedef const void* (*_Manage)(__fn::_Op, __fn::_Storage*, __fn::_Storage*);
   typedef _Rp (*_Invoke)(__fn::_Storage&, _Args&&...);
 
