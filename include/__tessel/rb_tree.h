@@ -258,11 +258,24 @@ class _Rb_tree {
     return _KeyOfValue()(*static_cast<const _Node*>(__x)->_M_valptr());
   }
   static _Node* _S_node(_Base_ptr __x) noexcept { return static_cast<_Node*>(__x); }
-  // One step down. The empty asm keeps the choice a branch: compiled as
-  // an index into the child links, every level's load would wait for the
-  // comparison, where a predicted branch starts it at once.
+  // One step down, chosen by the comparison's result rather than guessed:
+  // a search key's path is as good as random, and in a tree larger than
+  // the cache a wrong guess starts a miss down the other child, which the
+  // right path then waits behind. Both links are loaded with the key (the
+  // empty asm keeps them loaded, so the choice is a conditional move, not
+  // a load from a computed address after the comparison).
   template <class _Ptr>
   static _Ptr _S_child(_Ptr __x, bool __left) noexcept {
+    _Ptr __l = __x->_M_left, __r = __x->_M_right;
+    __asm__("" : "+r"(__l), "+r"(__r));
+    return __left ? __l : __r;
+  }
+  // The insertion descents keep a guessed branch: keys inserted in order
+  // (or in a repeated order) are guessed right at every level, and a wrong
+  // guess's wasted miss overlaps the allocation and relinking around it.
+  // The empty asm keeps the compiler from turning it into a computed
+  // address that waits for the comparison.
+  static _Base_ptr _S_child_guessed(_Base_ptr __x, bool __left) noexcept {
     if (__left) {
       __asm__("");
       return __x->_M_left;
@@ -478,13 +491,8 @@ class _Rb_tree {
     while (__x != nullptr) {
       __y = __x;
       __less = _M_comp()(__k, _S_key(__x));
-      if (__less) {
-        __asm__("");
-        __x = __x->_M_left;
-      } else {
-        __pred = __x;
-        __x = __x->_M_right;
-      }
+      if (!__less) __pred = __x;
+      __x = _S_child_guessed(__x, __less);
     }
     if (__pred != nullptr && !_M_comp()(_S_key(__pred), __k)) return _Pos{__pred, nullptr, false};
     return _Pos{nullptr, __y, __less};
@@ -495,7 +503,7 @@ class _Rb_tree {
     while (__x != nullptr) {
       __y = __x;
       __less = _M_comp()(__k, _S_key(__x));
-      __x = _S_child(__x, __less);
+      __x = _S_child_guessed(__x, __less);
     }
     return _Pos{nullptr, __y, __less};
   }
@@ -656,6 +664,14 @@ class _Rb_tree {
     }
     while (__first != __last) __first = erase(__first);
     return __last._M_const_cast();
+  }
+  // A key of a unique-key tree is in one node at most: one descent, and
+  // no successor to look up.
+  size_type _M_erase_unique_key(const _Key& __k) {
+    _Base_ptr __x = _M_find(__k);
+    if (__x == _M_end()) return 0;
+    _M_erase_node(__x);
+    return 1;
   }
   template <class _Kt>
   size_type _M_erase_key(const _Kt& __k) {
