@@ -13,6 +13,9 @@
 #include <new>
 #include <type_traits>
 #include <typeinfo>
+#if __cplusplus < 201703L
+#include <tuple>
+#endif
 
 namespace std {
 
@@ -153,6 +156,23 @@ class function<_Rp(_Args...)>
     _M_manager = &__fn::_Manager<_Fd>::_S_manage;
     _M_invoker = &_S_invoke<_Fd>;
   }
+#if __cplusplus < 201703L
+  // The allocator forms C++17 removed: the allocator is not used.
+  template <class _Alloc>
+  function(allocator_arg_t, const _Alloc&) noexcept : function() {}
+  template <class _Alloc>
+  function(allocator_arg_t, const _Alloc&, nullptr_t) noexcept : function() {}
+  template <class _Alloc>
+  function(allocator_arg_t, const _Alloc&, const function& __f) : function(__f) {}
+  template <class _Alloc>
+  function(allocator_arg_t, const _Alloc&, function&& __f) : function(std::move(__f)) {}
+  template <class _Fp, class _Alloc, class = enable_if_t<_Invocable<_Fp>::value>>
+  function(allocator_arg_t, const _Alloc&, _Fp __f) : function(std::move(__f)) {}
+  template <class _Fp, class _Alloc>
+  void assign(_Fp&& __f, const _Alloc&) {
+    function(std::forward<_Fp>(__f)).swap(*this);
+  }
+#endif
   ~function() {
     if (_M_manager) _M_manager(__fn::_Op_destroy, &_M_storage, nullptr);
   }
@@ -263,6 +283,11 @@ template <class _Rp, class... _Args>
 void swap(function<_Rp(_Args...)>& __a, function<_Rp(_Args...)>& __b) noexcept {
   __a.swap(__b);
 }
+
+#if __cplusplus < 201703L
+template <class _Rp, class... _Args, class _Alloc>
+struct uses_allocator<function<_Rp(_Args...)>, _Alloc> : true_type {};
+#endif
 
 }  // namespace std
 

@@ -273,6 +273,16 @@ void function_targets() {
     threw = true;
   }
   CHECK(threw);
+#if __cplusplus < 201703L
+  // The allocator forms of C++11 and C++14.
+  std::allocator<int> al;
+  std::function<int(int)> fa(std::allocator_arg, al, twice);
+  std::function<int(int)> fc(std::allocator_arg, al, fa);
+  std::function<int(int)> fn(std::allocator_arg, al, nullptr);
+  fn.assign(b, al);
+  CHECK(fa(2) == 4 && fc(3) == 6 && fn(5) == 4);
+  static_assert(std::uses_allocator<std::function<int(int)>, std::allocator<int>>::value, "uses an allocator");
+#endif
 #if __cplusplus >= 201703L
   std::function g = sub;
   std::function h = [](const std::string& s) { return s.size(); };
