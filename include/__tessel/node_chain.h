@@ -37,7 +37,9 @@ void __append(_Base**& __tail, _Base* __c) noexcept {
 }
 
 // Merges the sorted chains __a and __b into __out; among equal nodes those
-// of __a come first. __out may be the variable __b was read from. If
+// of __a come first. Each chain's node after next is fetched as soon as
+// its address is known: in chains larger than the cache the merge would
+// otherwise wait for every node's miss in turn. __out may be the variable __b was read from. If
 // __less throws, __out holds every node of both chains, with back links
 // left to be mended.
 template <class _Base, class _NodeLess>
@@ -58,12 +60,14 @@ void __merge(_Base*& __out, _Base* __a, _Base* __b, _NodeLess& __less) {
         __last = __b;
         __tail = &__b->_M_next;
         __b = __b->_M_next;
+        if (__b) __builtin_prefetch(__b->_M_next);
       } else {
         *__tail = __a;
         __set_back(__a, __last, 0);
         __last = __a;
         __tail = &__a->_M_next;
         __a = __a->_M_next;
+        if (__a) __builtin_prefetch(__a->_M_next);
       }
     } while (__a && __b);
   } catch (...) {
