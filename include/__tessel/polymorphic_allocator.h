@@ -8,6 +8,7 @@
 #include <__tessel/memory_resource_fwd.h>
 #include <__tessel/move.h>
 #include <__tessel/pair.h>
+#include <__tessel/uses_allocator.h>
 #include <cstddef>
 #include <new>
 #include <tuple>
@@ -59,13 +60,8 @@ class polymorphic_allocator;
 
 template <class _Tp>
 class polymorphic_allocator {
-  // How an element is built under uses-allocator construction: without the
-  // allocator, with allocator_arg first, or with the allocator last.
   template <class _Up, class... _Args>
-  using __uses_kind = integral_constant<
-      int, !uses_allocator<_Up, polymorphic_allocator>::value                                         ? 0
-           : is_constructible<_Up, allocator_arg_t, const polymorphic_allocator&, _Args...>::value ? 1
-                                                                                                    : 2>;
+  using __uses_kind = __ua::__kind<_Up, const polymorphic_allocator&, _Args...>;
 
  public:
   typedef _Tp value_type;
@@ -127,8 +123,8 @@ class polymorphic_allocator {
   void construct(pair<_T1, _T2>* __p, piecewise_construct_t, tuple<_Args1...> __x, tuple<_Args2...> __y) {
     ::new (static_cast<void*>(__p)) pair<_T1, _T2>(
         piecewise_construct,
-        _M_element_args(__uses_kind<_T1, _Args1...>(), std::move(__x), index_sequence_for<_Args1...>()),
-        _M_element_args(__uses_kind<_T2, _Args2...>(), std::move(__y), index_sequence_for<_Args2...>()));
+        __ua::__element_args<_T1, const polymorphic_allocator&>(*this, __x),
+        __ua::__element_args<_T2, const polymorphic_allocator&>(*this, __y));
   }
   template <class _T1, class _T2>
   void construct(pair<_T1, _T2>* __p) {
@@ -178,24 +174,6 @@ class polymorphic_allocator {
   template <class _Up, class... _Args>
   void _M_construct(integral_constant<int, 2>, _Up* __p, _Args&&... __args) {
     ::new (static_cast<void*>(__p)) _Up(std::forward<_Args>(__args)..., *this);
-  }
-
-  template <class... _Args, size_t... _Idx>
-  static tuple<_Args&&...> _M_element_args(integral_constant<int, 0>, tuple<_Args...>&& __t,
-                                           index_sequence<_Idx...>) {
-    return tuple<_Args&&...>(std::get<_Idx>(std::move(__t))...);
-  }
-  template <class... _Args, size_t... _Idx>
-  tuple<allocator_arg_t, const polymorphic_allocator&, _Args&&...> _M_element_args(integral_constant<int, 1>,
-                                                                                   tuple<_Args...>&& __t,
-                                                                                   index_sequence<_Idx...>) const {
-    return tuple<allocator_arg_t, const polymorphic_allocator&, _Args&&...>(allocator_arg, *this,
-                                                                             std::get<_Idx>(std::move(__t))...);
-  }
-  template <class... _Args, size_t... _Idx>
-  tuple<_Args&&..., const polymorphic_allocator&> _M_element_args(integral_constant<int, 2>, tuple<_Args...>&& __t,
-                                                                  index_sequence<_Idx...>) const {
-    return tuple<_Args&&..., const polymorphic_allocator&>(std::get<_Idx>(std::move(__t))..., *this);
   }
 
   memory_resource* _M_resource;
