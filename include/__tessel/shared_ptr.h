@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstddef>
 #include <exception>
+#include <iosfwd>
 #include <new>
 #include <type_traits>
 #include <typeinfo>
@@ -841,6 +842,12 @@ bool operator>=(const shared_ptr<_Tp>& __a, nullptr_t) noexcept {
 template <class _Tp>
 bool operator>=(nullptr_t, const shared_ptr<_Tp>& __a) noexcept {
   return !(nullptr < __a);
+}
+
+template <class _Ch, class _Tr, class _Tp>
+basic_ostream<_Ch, _Tr>& operator<<(basic_ostream<_Ch, _Tr>& __os, const shared_ptr<_Tp>& __p) {
+  __os << __p.get();
+  return __os;
 }
 
 template <class _Tp = void>
