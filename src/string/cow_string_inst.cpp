@@ -3,11 +3,12 @@
 // objects) is generated from symbols/.
 #define _TESSEL_USE_CXX11_ABI 0
 #define _TESSEL_COW_STRING_DATA_EXTERNAL
+// Before <string>: its inline literal operators already instantiate the
+// other character types' strings, whose static data lives elsewhere.
+#pragma clang diagnostic ignored "-Wundefined-var-template"
 #include <string>
 
 #include "tessel_exports.h"
-
-#pragma clang diagnostic ignored "-Wundefined-var-template"
 
 namespace std {
 
