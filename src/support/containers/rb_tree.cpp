@@ -31,7 +31,9 @@ N* increment(N* x) noexcept {
   }
   // Climbing from the rightmost node of a tree whose root has no right
   // child ends with x at the header and y at the root: x is the answer.
-  return x->_M_right != y ? y : x;
+  // A branch, not a conditional move: the answer then waits on no load.
+  if (__builtin_expect(x->_M_right == y, 0)) return x;
+  return y;
 }
 
 template <class N>
