@@ -9,6 +9,7 @@
 #include <locale.h>
 #include <stdint.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include "support/charconv/float_text.h"
 
@@ -130,23 +131,74 @@ struct Exact;
 template <>
 struct Exact<float> {
   static constexpr int kDigits = 7, kPow = 10;
+  static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 };
 template <>
 struct Exact<double> {
   static constexpr int kDigits = 15, kPow = 22;
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 };
 
 template <class T>
-bool exact_path(const char* d, int n, long e10, T& out) {
+bool exact_path(uint64_t m, int n, long e10, T& out) {
   if (n > Exact<T>::kDigits || e10 < -Exact<T>::kPow || e10 > Exact<T>::kPow) return false;
-  uint64_t m = 0;
-  for (int i = 0; i < n; ++i) m = m * 10 + uint64_t(d[i] - '0');
-  T p = 1;
-  for (long i = e10 < 0 ? -e10 : e10; i > 0; --i) p *= 10;
+  const T p = Exact<T>::kPowers[e10 < 0 ? -e10 : e10];
   out = e10 < 0 ? T(m) / p : T(m) * p;
   return true;
 }
-bool exact_path(const char*, int, long, long double&) { return false; }
+bool exact_path(uint64_t, int, long, long double&) { return false; }
+
+// w * 10^k rounded to nearest in T through the 128-bit power of ten g,
+// which overestimates 10^k by less than one unit in its last place: the
+// product brackets the exact value in [P - w, P). When the bits below the
+// rounding position hold more than w, every value in the bracket rounds
+// alike (and none is a tie); otherwise, or outside T's normal range, the
+// caller takes the slow path.
+template <class T>
+struct Binary;
+template <>
+struct Binary<float> {
+  typedef uint32_t Bits;
+  static constexpr int kMant = FLT_MANT_DIG, kBias = FLT_MAX_EXP - 1;
+};
+template <>
+struct Binary<double> {
+  typedef uint64_t Bits;
+  static constexpr int kMant = DBL_MANT_DIG, kBias = DBL_MAX_EXP - 1;
+};
+
+template <class T>
+bool scaled(uint64_t w, long k, T& out) {
+  typedef unsigned __int128 u128;
+  if (w == 0 || k < kPow10Min || k > kPow10Max) return false;
+  const Pow10Entry& g = kPow10[k - kPow10Min];
+  const int lz = __builtin_clzll(w);
+  w <<= lz;
+  const u128 a = u128(w) * g.lo, b = u128(w) * g.hi;
+  const uint64_t lo = uint64_t(a);
+  const u128 mid_sum = u128(uint64_t(b)) + (a >> 64);
+  const uint64_t mid = uint64_t(mid_sum), hi = uint64_t(b >> 64) + uint64_t(mid_sum >> 64);
+  const int top = int(hi >> 63);  // the leading bit is bit 190 + top
+  const int sh = 62 + top - (Binary<T>::kMant - 1);  // the mantissa's last bit, within hi
+  uint64_t m = hi >> sh;
+  const uint64_t round = (hi >> (sh - 1)) & 1;
+  const uint64_t below = hi & ((uint64_t(1) << (sh - 1)) - 1);
+  if (below == 0 && mid == 0 && lo <= w) return false;
+  int e = 190 + top + floor_log2_pow10(int(k)) - 127 - lz;
+  m += round;
+  if (m >> Binary<T>::kMant) {
+    m >>= 1;
+    ++e;
+  }
+  if (e < 1 - Binary<T>::kBias || e > Binary<T>::kBias) return false;
+  const typename Binary<T>::Bits bits =
+      typename Binary<T>::Bits(uint64_t(e + Binary<T>::kBias) << (Binary<T>::kMant - 1)) |
+      typename Binary<T>::Bits(m & ((uint64_t(1) << (Binary<T>::kMant - 1)) - 1));
+  memcpy(&out, &bits, sizeof out);
+  return true;
+}
+bool scaled(uint64_t, long, long double&) { return false; }
 
 template <class T>
 from_chars_result parse(const char* first, const char* last, T& value, chars_format fmt) {
@@ -210,7 +262,13 @@ from_chars_result parse(const char* first, const char* last, T& value, chars_for
   if (x < (hex ? Cut<T>::kBinaryTiny : Cut<T>::kDecimalTiny)) return {p, errc::result_out_of_range};
 
   T r;
-  if (hex || m.sticky || !exact_path(d, m.n, x - m.n, r)) {
+  bool done = false;
+  if (!hex && !m.sticky && m.n <= 19) {
+    uint64_t w = 0;
+    for (int i = 0; i < m.n; ++i) w = w * 10 + uint64_t(d[i] - '0');
+    done = exact_path(w, m.n, x - m.n, r) || scaled(w, x - m.n, r);
+  }
+  if (!done) {
     char* t = text;
     if (hex) {
       *t++ = '0';

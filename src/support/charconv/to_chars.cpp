@@ -19,6 +19,8 @@
 namespace __zarn_cxx {
 namespace charconv {
 
+#include "support/charconv/pow10_table.inc"
+
 locale_t c_locale() noexcept {
   // "C" is built into the C library; newlocale returns it without failing.
   static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
@@ -32,10 +34,6 @@ using std::chars_format;
 using std::errc;
 using std::to_chars_result;
 
-struct Pow10Entry {
-  uint64_t hi, lo;
-};
-#include "support/charconv/pow10_table.inc"
 
 // vsnprintf in the "C" locale.
 __attribute__((format(printf, 3, 4))) int format_c(char* buf, size_t size, const char* fmt, ...) {
@@ -50,9 +48,6 @@ __attribute__((format(printf, 3, 4))) int format_c(char* buf, size_t size, const
 
 // ---- Shortest digits of float and double ----------------------------------
 
-inline int floor_log2_pow10(int e) { return (e * 1741647) >> 19; }
-inline int floor_log10_pow2(int e) { return (e * 1262611) >> 22; }
-inline int floor_log10_three_quarters_pow2(int e) { return (e * 1262611 - 524031) >> 22; }
 
 // cp * g(minus_k) / 2^192 (2^96 for float), rounded to odd: the sticky low
 // bit keeps the comparisons of the interval test exact.
@@ -107,23 +102,29 @@ struct Digits {
   int x;
 };
 
+// Eight digits of v < 10^8, as two independent halves.
+inline void write8(char* p, uint32_t v) {
+  const char* pairs = std::__charconv::__pairs;
+  const uint32_t hi = v / 10000, lo = v % 10000;
+  memcpy(p, pairs + 2 * (hi / 100), 2);
+  memcpy(p + 2, pairs + 2 * (hi % 100), 2);
+  memcpy(p + 4, pairs + 2 * (lo / 100), 2);
+  memcpy(p + 6, pairs + 2 * (lo % 100), 2);
+}
+
 Digits to_digits(Decimal dec) {
   Digits r;
   uint64_t v = dec.digits;
-  int e = dec.exp10;
-  while (v >= 10 && v % 10 == 0) {
-    v /= 10;
-    ++e;
+  r.n = int(std::__charconv::__count10(v));
+  char* end = r.d + r.n;
+  if (v >= 100000000) {
+    write8(end - 8, uint32_t(v % 100000000));
+    v /= 100000000;
+    end -= 8;
   }
-  char tmp[24];
-  int n = 0;
-  do {
-    tmp[n++] = char('0' + v % 10);
-    v /= 10;
-  } while (v != 0);
-  for (int i = 0; i < n; ++i) r.d[i] = tmp[n - 1 - i];
-  r.n = n;
-  r.x = e + n - 1;
+  std::__charconv::__write10(end, v);
+  r.x = dec.exp10 + r.n - 1;
+  while (r.n > 1 && r.d[r.n - 1] == '0') --r.n;
   return r;
 }
 
@@ -281,6 +282,23 @@ __attribute__((noinline)) to_chars_result write_fixed_integer(char* first, char*
   return {first + n, errc()};
 }
 
+inline float nearest(float v) { return __builtin_nearbyintf(v); }
+inline double nearest(double v) { return __builtin_nearbyint(v); }
+inline long double nearest(long double v) { return __builtin_nearbyintl(v); }
+
+// Below 2^64 the integer is written here; the C library's exact digits
+// are for what lies beyond.
+template <class T>
+to_chars_result write_integer(char* first, char* last, T v) {
+  if (!(v < T(18446744073709551616.0))) return write_fixed_integer(first, last, v);
+  // Past 2^53 (2^24) v is an integer; below, the nearest one, ties to even.
+  const uint64_t u = uint64_t(nearest(v));
+  const unsigned n = std::__charconv::__count10(u);
+  if (size_t(last - first) < n) return too_large(last);
+  std::__charconv::__write10(first + n, u);
+  return {first + n, errc()};
+}
+
 enum class Style { plain, fixed, scientific };
 
 // v is finite and not negative; fixed_ok says whether the fixed form may
@@ -289,7 +307,7 @@ template <class T>
 to_chars_result write_shortest(char* first, char* last, T v, Style style) {
   const Digits g = shortest_digits(v);
   const bool fixed = style == Style::fixed || (style == Style::plain && fixed_len(g) <= scientific_len(g));
-  if (fixed && g.x > g.n - 1) return write_fixed_integer(first, last, v);
+  if (fixed && g.x > g.n - 1) return write_integer(first, last, v);
   const size_t len = fixed ? fixed_len(g) : scientific_len(g);
   if (size_t(last - first) < len) return too_large(last);
   char* end = fixed ? write_fixed_digits(first, g) : write_scientific(first, g);
