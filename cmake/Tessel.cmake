@@ -118,14 +118,16 @@ endfunction()
 # tessel_test_options(<stem> [SOURCES ...] [HALVES ...]
 #                     [SINGLE_THREADED | INTERNAL]
 #                     [LIBS ...] [ARGS ...] [FLAGS ...] [LABELS ...]
-#                     [NO_ASAN <reason>])
+#                     [NO_ASAN <reason>] [MATRIX <variant>,<variant>...])
 # What <stem>_test.cpp of this folder needs besides the defaults: more
 # sources (a test of several files), sources built once per string ABI
 # (HALVES, as tessel_test()), a runtime, libraries, arguments, flags. NO_ASAN keeps the test out of the sanitizer build (label
-# "no-asan"); the reason is required. Call before tessel_tests().
+# "no-asan"); the reason is required. MATRIX replaces the folder's matrix
+# for this test (one that does not depend on a dimension of it). Call
+# before tessel_tests().
 function(tessel_test_options stem)
   cmake_parse_arguments(O "SINGLE_THREADED;INTERNAL" "NO_ASAN"
-                        "SOURCES;HALVES;LIBS;ARGS;FLAGS;LABELS" ${ARGN})
+                        "SOURCES;HALVES;LIBS;ARGS;FLAGS;LABELS;MATRIX" ${ARGN})
   if(O_UNPARSED_ARGUMENTS OR NOT EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${stem}_test.cpp")
     message(FATAL_ERROR "tessel_test_options(${stem}): no ${stem}_test.cpp, "
                         "or unknown arguments ${O_UNPARSED_ARGUMENTS}")
@@ -148,6 +150,28 @@ function(tessel_test_options stem)
     endif()
   endforeach()
   set_property(DIRECTORY PROPERTY TESSEL_TEST_OPTIONS_${stem} "${opts}")
+  set_property(DIRECTORY PROPERTY TESSEL_TEST_MATRIX_${stem} "${O_MATRIX}")
+endfunction()
+
+# The combinations of variant sets ("cxx11,cxx14" "cow,sso": cxx11-cow,
+# cxx11-sso, cxx14-cow, cxx14-sso).
+function(_tessel_matrix out)
+  set(matrix "")
+  foreach(a IN LISTS ARGN)
+    string(REPLACE "," ";" set_ "${a}")
+    if(NOT matrix)
+      set(matrix ${set_})
+    else()
+      set(product "")
+      foreach(m IN LISTS matrix)
+        foreach(v IN LISTS set_)
+          list(APPEND product "${m}-${v}")
+        endforeach()
+      endforeach()
+      set(matrix ${product})
+    endif()
+  endforeach()
+  set(${out} "${matrix}" PARENT_SCOPE)
 endfunction()
 
 # What a variant adds to a test's build; a compound variant ("cxx11-cow")
@@ -207,7 +231,7 @@ function(tessel_tests)
   endforeach()
 
   # VARIANT groups and the matrix.
-  set(matrix "")
+  set(matrix_sets "")
   set(mode "")
   set(variant "")
   foreach(a IN LISTS ARGN)
@@ -228,18 +252,7 @@ function(tessel_tests)
         list(APPEND variants_${s} "${variant}")
       endforeach()
     elseif(mode STREQUAL "MATRIX")
-      string(REPLACE "," ";" set_ "${a}")
-      if(NOT matrix)
-        set(matrix ${set_})
-      else()
-        set(product "")
-        foreach(m IN LISTS matrix)
-          foreach(v IN LISTS set_)
-            list(APPEND product "${m}-${v}")
-          endforeach()
-        endforeach()
-        set(matrix ${product})
-      endif()
+      list(APPEND matrix_sets "${a}")
     else()
       message(FATAL_ERROR "tessel_tests: unexpected argument ${a}")
     endif()
@@ -258,6 +271,12 @@ function(tessel_tests)
     endif()
     get_property(opts DIRECTORY PROPERTY TESSEL_TEST_OPTIONS_${stem})
     cmake_parse_arguments(O "SINGLE_THREADED;INTERNAL" "" "SOURCES;HALVES;LIBS;ARGS;FLAGS;LABELS" ${opts})
+    get_property(own_sets DIRECTORY PROPERTY TESSEL_TEST_MATRIX_${stem})
+    if(own_sets)
+      _tessel_matrix(matrix ${own_sets})
+    else()
+      _tessel_matrix(matrix ${matrix_sets})
+    endif()
     set(builds "")
     if(matrix)
       set(builds ${matrix})
