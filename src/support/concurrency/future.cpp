@@ -58,11 +58,14 @@ static_assert(sizeof(__future_base::_Result_base) == 16, "table pointer and exce
 static_assert(sizeof(__future_base::_State_baseV2::_Make_ready) == 32, "exit element and weak pointer");
 
 namespace {
-// The status word sits where inline code of every program expects it.
+// The status word sits where inline code of every program expects it. The
+// state has virtual functions, so where its members sit is the ABI's
+// business, not the language's: the offset is asked of the compiler in
+// the assertion only, never computed by code that could run.
 struct status_probe : __future_base::_State_baseV2 {
-  static constexpr size_t offset() { return __builtin_offsetof(status_probe, _M_status); }
+  using _State_baseV2::_M_status;
 };
-static_assert(status_probe::offset() == 16, "status word 16 bytes into the state");
+static_assert(__builtin_offsetof(status_probe, _M_status) == 16, "status word 16 bytes into the state");
 }  // namespace
 
 void __future_base::_State_baseV2::_Make_ready::_M_set() {
