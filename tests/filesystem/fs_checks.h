@@ -15,7 +15,8 @@
 namespace fs_checks {
 
 // A failure: errno value err in the generic category.
-inline bool is_err(const std::error_code& ec, int err) { return ec == std::error_code(err, std::generic_category()); }
+inline std::error_code code(int err) { return std::error_code(err, std::generic_category()); }
+inline bool is_err(const std::error_code& ec, int err) { return ec == code(err); }
 // Success as the library reports it: 0 in the system category.
 inline bool is_ok(const std::error_code& ec) { return ec.value() == 0 && ec.category() == std::system_category(); }
 

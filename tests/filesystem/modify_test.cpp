@@ -21,9 +21,11 @@
 #include <system_error>
 
 #include "check.h"
+#include "fs_checks.h"
 #include "tree_fixture.h"
 
 namespace fs = std::filesystem;
+using namespace fs_checks;
 
 // sendfile as the library sees it: the C library's, or one that fails at
 // once (EINVAL) or copies only a part and then fails, which sends the rest
@@ -56,18 +58,6 @@ extern "C" struct dirent* readdir(DIR* d) {
 }
 
 namespace {
-
-std::error_code code(int e) { return std::error_code(e, std::generic_category()); }
-const std::error_code ok;
-
-std::string what_of(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const fs::filesystem_error& e) {
-    return e.what();
-  }
-  return "(nothing thrown)";
-}
 
 std::string content(const std::string& p) {
   std::string s;
@@ -126,7 +116,7 @@ void copy_file_options(tree::fixture& t) {
     if (w.dest != none) put(dst, before, w.dest == older ? 1000000000 : 2100000000);
     std::error_code ec = code(EIO);
     CHECK_AT(fs::copy_file(src, dst, w.opts, ec) == w.copied, w.label);
-    CHECK_AT(ec == (w.err ? code(w.err) : ok), w.label);
+    CHECK_AT(w.err ? is_err(ec, w.err) : is_ok(ec), w.label);
     CHECK_AT(content(dst) == (w.copied ? "source text" : before), w.label);
     if (w.copied) CHECK_AT((mode_of(dst) & 07777) == 0640, w.label);
   }
@@ -148,8 +138,7 @@ void copy_file_options(tree::fixture& t) {
   std::error_code ec;
   CHECK(fs::copy_file(t.at("empty_file"), r + "/empty_copy", ec) && !ec);
   CHECK(content(r + "/empty_copy").empty());
-  CHECK_STR(what_of([&] { fs::copy_file(src, dst); }).c_str(),
-            ("filesystem error: cannot copy file: File exists [" + src + "] [" + dst + "]").c_str());
+  check_throws([&] { fs::copy_file(src, dst); }, what_of("cannot copy file", EEXIST, src, dst), EEXIST, "copy_file");
 
   // The kernel refusing at once, or after a part: the streams copy the
   // rest, and nothing is left open.
@@ -231,8 +220,8 @@ void copy_options(tree::fixture& t) {
   fs::copy(r + "/many", r + "/many_to", ec);
   CHECK(ec == code(EEXIST));
   CHECK(content(r + "/many_to/f3") == "taken");
-  CHECK_STR(what_of([&] { fs::copy(r + "/many", r + "/many_to"); }).c_str(),
-            ("filesystem error: cannot copy: File exists [" + r + "/many] [" + r + "/many_to]").c_str());
+  check_throws([&] { fs::copy(r + "/many", r + "/many_to"); }, what_of("cannot copy", EEXIST, r + "/many", r + "/many_to"),
+               EEXIST, "copy");
 }
 
 void directories(tree::fixture& t) {
@@ -243,8 +232,8 @@ void directories(tree::fixture& t) {
   CHECK(!fs::create_directory(r + "/link_dir", ec) && !ec);
   CHECK(!fs::create_directory(r + "/file", ec) && ec == code(EEXIST));
   CHECK(!fs::create_directory(r + "/missing/d", ec) && ec == code(ENOENT));
-  CHECK_STR(what_of([&] { fs::create_directory(r + "/file"); }).c_str(),
-            ("filesystem error: cannot create directory: File exists [" + r + "/file]").c_str());
+  check_throws([&] { fs::create_directory(r + "/file"); }, what_of("cannot create directory", EEXIST, r + "/file"), EEXIST,
+               "create_directory");
   CHECK(chmod((r + "/d1").c_str(), 0710) == 0);
   CHECK(fs::create_directory(r + "/d2", r + "/d1", ec) && !ec);
   CHECK((mode_of(r + "/d2") & 07777) == (0710 & ~[] { mode_t m = umask(0); umask(m); return m; }()));
@@ -268,7 +257,7 @@ void directories(tree::fixture& t) {
   };
   for (const row& w : rows) {
     CHECK_AT(fs::create_directories(r + "/" + w.rel, ec) == w.created, w.rel);
-    CHECK_AT(ec == (w.err ? code(w.err) : ok), w.rel);
+    CHECK_AT(w.err ? is_err(ec, w.err) : is_ok(ec), w.rel);
     if (w.made) CHECK_AT(is_dir(r + "/" + w.made), w.rel);
   }
   CHECK(!fs::create_directories("", ec) && ec == code(EINVAL));
@@ -277,8 +266,8 @@ void directories(tree::fixture& t) {
   for (int i = 0; i < 1001; ++i) deep += "/d";
   CHECK(!fs::create_directories(deep, ec) && ec == code(ENAMETOOLONG));
   CHECK(!there(r + "/deep"));
-  CHECK_STR(what_of([&] { fs::create_directories(r + "/file/x"); }).c_str(),
-            ("filesystem error: cannot create directories: Not a directory [" + r + "/file/x]").c_str());
+  check_throws([&] { fs::create_directories(r + "/file/x"); },
+               what_of("cannot create directories", ENOTDIR, r + "/file/x"), ENOTDIR, "create_directories");
 }
 
 void links_and_names(tree::fixture& t) {
@@ -314,22 +303,28 @@ void links_and_names(tree::fixture& t) {
   CHECK(ec == code(ENOENT));
 
   const std::string a = r + "/file", b = r + "/x";
+  const fs::path none;
   const struct {
     std::function<void()> f;
-    std::string want;
+    const char* msg;
+    int err;
+    fs::path p1, p2;
   } texts[] = {
-      {[&] { fs::create_hard_link(r + "/missing", b); }, "cannot create hard link: No such file or directory [" + r + "/missing] [" + b + "]"},
-      {[&] { fs::create_symlink("file", a); }, "cannot create symlink: File exists [file] [" + a + "]"},
-      {[&] { fs::create_directory_symlink("dir", a); }, "cannot create directory symlink: File exists [dir] [" + a + "]"},
-      {[&] { fs::copy_symlink(a, b); }, "cannot copy symlink: Invalid argument [" + a + "] [" + b + "]"},
-      {[&] { fs::rename(r + "/missing", b); }, "cannot rename: No such file or directory [" + r + "/missing] [" + b + "]"},
-      {[&] { fs::resize_file(r + "/missing", 1); }, "cannot resize file: No such file or directory [" + r + "/missing]"},
+      {[&] { fs::create_hard_link(r + "/missing", b); }, "cannot create hard link", ENOENT, r + "/missing", b},
+      {[&] { fs::create_symlink("file", a); }, "cannot create symlink", EEXIST, "file", a},
+      {[&] { fs::create_directory_symlink("dir", a); }, "cannot create directory symlink", EEXIST, "dir", a},
+      {[&] { fs::copy_symlink(a, b); }, "cannot copy symlink", EINVAL, a, b},
+      {[&] { fs::rename(r + "/missing", b); }, "cannot rename", ENOENT, r + "/missing", b},
+      {[&] { fs::resize_file(r + "/missing", 1); }, "cannot resize file", ENOENT, r + "/missing", none},
       {[&] { fs::permissions(a, fs::perms::all, fs::perm_options::add | fs::perm_options::remove); },
-       "cannot set permissions: Invalid argument [" + a + "]"},
-      {[&] { fs::remove(r + "/dir"); }, "cannot remove: Directory not empty [" + r + "/dir]"},
-      {[&] { fs::remove_all(r + "/loop_a/x"); }, "cannot remove all: Too many levels of symbolic links [" + r + "/loop_a/x]"},
+       "cannot set permissions", EINVAL, a, none},
+      {[&] { fs::remove(r + "/dir"); }, "cannot remove", ENOTEMPTY, r + "/dir", none},
+      {[&] { fs::remove_all(r + "/loop_a/x"); }, "cannot remove all", ELOOP, r + "/loop_a/x", none},
   };
-  for (const auto& w : texts) CHECK_STR(what_of(w.f).c_str(), ("filesystem error: " + w.want).c_str());
+  for (const auto& w : texts) {
+    const std::string want = w.p2.empty() ? what_of(w.msg, w.err, w.p1) : what_of(w.msg, w.err, w.p1, w.p2);
+    check_throws(w.f, want, w.err, w.msg);
+  }
 }
 
 void permissions(tree::fixture& t) {
@@ -357,7 +352,7 @@ void permissions(tree::fixture& t) {
     fs::permissions(std::string(t.root()) + "/" + w.path, w.prms, w.opts, ec);
     char label[64];
     snprintf(label, sizeof label, "%s %o -> %o", w.path, unsigned(w.prms), w.after);
-    CHECK_AT(ec == (w.err ? code(w.err) : ok), label);
+    CHECK_AT(w.err ? is_err(ec, w.err) : is_ok(ec), label);
     CHECK_AT((mode_of(f) & 07777) == w.after, label);
   }
   CHECK(is_link(link));
@@ -438,12 +433,7 @@ void permission_errors(tree::fixture& t) {
   put(priv + "/secret", "s");
   CHECK(chmod((priv + "/secret").c_str(), 0) == 0);
   if (geteuid() == 0) CHECK(chown(priv.c_str(), 65534, 65534) == 0);
-  const int rc = tree::as_unprivileged(unprivileged, const_cast<char*>(t.root()));
-  if (rc == tree::cannot_drop) {
-    fprintf(stderr, "skipped: permission errors (cannot give up privileges here)\n");
-    return;
-  }
-  CHECK_EQ(rc, 0);
+  check_unprivileged(unprivileged, const_cast<char*>(t.root()), "permission errors");
 }
 
 }  // namespace

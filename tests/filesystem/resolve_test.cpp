@@ -14,9 +14,11 @@
 #include <system_error>
 
 #include "check.h"
+#include "fs_checks.h"
 #include "tree_fixture.h"
 
 namespace fs = std::filesystem;
+using namespace fs_checks;
 
 // realpath as the library sees it: the C library's, or a failure with the
 // errno set here, which sends canonical down its element-by-element route.
@@ -33,8 +35,6 @@ extern "C" char* realpath(const char* __restrict p, char* __restrict out) noexce
 
 namespace {
 
-std::error_code code(int e) { return std::error_code(e, std::generic_category()); }
-
 // The C library's answer: the resolved name, or "" with its errno.
 std::string c_realpath(const std::string& p, int* err) {
   *err = 0;
@@ -48,16 +48,6 @@ std::string c_realpath(const std::string& p, int* err) {
   return s;
 }
 
-template <class F>
-std::string what_of(F f) {
-  try {
-    f();
-  } catch (const fs::filesystem_error& e) {
-    return e.what();
-  }
-  return "(nothing thrown)";
-}
-
 void working_directory(tree::fixture& t) {
   const fs::path old = fs::current_path();
   std::error_code ec = code(EIO);
@@ -69,8 +59,7 @@ void working_directory(tree::fixture& t) {
 
   fs::current_path("missing", ec);
   CHECK(ec == code(ENOENT));
-  CHECK_STR(what_of([] { fs::current_path("file"); }).c_str(),
-            "filesystem error: cannot set current path: Not a directory");
+  check_throws([] { fs::current_path("file"); }, what_of("cannot set current path", ENOTDIR), ENOTDIR, "set");
 
   // Relative paths go below the working directory; rooted ones are kept.
   CHECK(fs::absolute("a/b", ec) == fs::current_path() / "a/b");
@@ -78,7 +67,7 @@ void working_directory(tree::fixture& t) {
   CHECK(fs::absolute("/x/../y", ec) == "/x/../y");
   CHECK(fs::absolute(fs::path(), ec).empty());
   CHECK(ec == code(EINVAL));
-  CHECK_STR(what_of([] { fs::absolute(""); }).c_str(), "filesystem error: cannot make absolute path: Invalid argument []");
+  check_throws([] { fs::absolute(""); }, what_of("cannot make absolute path", EINVAL, ""), EINVAL, "absolute");
 
   // With the working directory removed, only rooted paths resolve.
   fs::current_path(t.at("empty_dir"));
@@ -86,13 +75,11 @@ void working_directory(tree::fixture& t) {
   ec.clear();
   CHECK(fs::current_path(ec).empty());
   CHECK(ec == code(ENOENT));
-  CHECK_STR(what_of([] { fs::current_path(); }).c_str(),
-            "filesystem error: cannot get current path: No such file or directory");
+  check_throws([] { fs::current_path(); }, what_of("cannot get current path", ENOENT), ENOENT, "get");
   CHECK(fs::absolute("/rooted") == "/rooted");
   CHECK(fs::absolute("/rooted", ec) == "/rooted" && !ec);
   CHECK(fs::absolute("rel", ec) == "rel" && ec == code(ENOENT));
-  CHECK_STR(what_of([] { fs::absolute("rel"); }).c_str(),
-            "filesystem error: cannot get current path: No such file or directory");
+  check_throws([] { fs::absolute("rel"); }, what_of("cannot get current path", ENOENT), ENOENT, "relative");
   fs::current_path(old);
   CHECK(mkdir(t.at("empty_dir"), 0755) == 0);
 }
@@ -140,15 +127,13 @@ void canonical_routes(tree::fixture& t) {
       realpath_fails_with = 0;
       const int want_err = stepwise && r.stepwise_err ? r.stepwise_err : err;
       CHECK_AT(got == want, r.rel);
-      CHECK_AT(ec == (want_err ? code(want_err) : std::error_code()), r.rel);
+      CHECK_AT(want_err ? is_err(ec, want_err) : is_ok(ec), r.rel);
       if (!got.empty()) CHECK_AT(fs::canonical(p) == want, r.rel);
     }
   }
   int err;
-  CHECK_STR(what_of([&] { fs::canonical(t.at("missing")); }).c_str(),
-            (std::string("filesystem error: cannot make canonical path: No such file or directory [") + t.at("missing") +
-             "]")
-                .c_str());
+  check_throws([&] { fs::canonical(t.at("missing")); }, what_of("cannot make canonical path", ENOENT, t.at("missing")),
+               ENOENT, "canonical");
 
   // A relative name is resolved from the working directory.
   const fs::path old = fs::current_path();
@@ -200,8 +185,8 @@ void weakly_canonical_and_relative(tree::fixture& t) {
   std::error_code ec;
   CHECK(fs::weakly_canonical(r + "/loop_a/x", ec).empty());
   CHECK(ec == code(ELOOP));
-  CHECK_STR(what_of([&] { fs::weakly_canonical(r + "/loop_a/x"); }).c_str(),
-            ("filesystem error: status: Too many levels of symbolic links [" + r + "/loop_a/x]").c_str());
+  check_throws([&] { fs::weakly_canonical(r + "/loop_a/x"); }, what_of("status", ELOOP, r + "/loop_a/x"), ELOOP,
+               "weakly canonical");
 
   struct rel_row {
     std::string p, base, relative, proximate;
@@ -256,8 +241,8 @@ void links(tree::fixture& t) {
 
   CHECK(fs::read_symlink(t.at("file"), ec).empty() && ec == code(EINVAL));
   CHECK(fs::read_symlink(t.at("missing"), ec).empty() && ec == code(ENOENT));
-  CHECK_STR(what_of([&] { fs::read_symlink(t.at("file")); }).c_str(),
-            (std::string("filesystem error: read_symlink: Invalid argument [") + t.at("file") + "]").c_str());
+  check_throws([&] { fs::read_symlink(t.at("file")); }, what_of("read_symlink", EINVAL, t.at("file")), EINVAL,
+               "read_symlink");
 }
 
 void temp_directory(tree::fixture& t) {
@@ -284,8 +269,7 @@ void temp_directory(tree::fixture& t) {
   }
   setenv("TMP", t.at("file"), 1);
   CHECK(fs::temp_directory_path(ec).empty() && ec == code(ENOTDIR));
-  CHECK_STR(what_of([] { fs::temp_directory_path(); }).c_str(),
-            "filesystem error: temp_directory_path: Not a directory");
+  check_throws([] { fs::temp_directory_path(); }, what_of("temp_directory_path", ENOTDIR), ENOTDIR, "temp");
   setenv("TMP", t.at("link_dir"), 1);
   CHECK(fs::temp_directory_path(ec) == t.at("link_dir") && !ec);
   setenv("TMP", t.at("missing"), 1);

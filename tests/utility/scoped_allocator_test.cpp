@@ -13,54 +13,14 @@
 #include <vector>
 
 #include "check.h"
+#include "tracked_alloc.h"
 
 namespace {
 
-// Counts the elements each arena has handed out, by arena id. A copy for
-// a new container (select_on_container_copy_construction) is arena id+100.
-int allocated[300];
-
+// Each arena's blocks are recorded by its id; a copy for a new container
+// (select_on_container_copy_construction) is arena id+100.
 template <class T, bool Pocca = false, bool Pocma = false, bool Pocs = false>
-struct Arena {
-  typedef T value_type;
-  typedef std::integral_constant<bool, Pocca> propagate_on_container_copy_assignment;
-  typedef std::integral_constant<bool, Pocma> propagate_on_container_move_assignment;
-  typedef std::integral_constant<bool, Pocs> propagate_on_container_swap;
-  template <class U>
-  struct rebind {
-    typedef Arena<U, Pocca, Pocma, Pocs> other;
-  };
-
-  int id;
-  const void* last_hint = nullptr;
-
-  explicit Arena(int i = 0) : id(i) {}
-  template <class U>
-  Arena(const Arena<U, Pocca, Pocma, Pocs>& o) : id(o.id) {}
-
-  T* allocate(std::size_t n) {
-    allocated[id] += int(n);
-    return static_cast<T*>(::operator new(n * sizeof(T)));
-  }
-  T* allocate(std::size_t n, const void* hint) {
-    last_hint = hint;
-    return allocate(n);
-  }
-  void deallocate(T* p, std::size_t n) {
-    allocated[id] -= int(n);
-    ::operator delete(p);
-  }
-  Arena select_on_container_copy_construction() const { return Arena(id + 100); }
-
-  template <class U>
-  friend bool operator==(const Arena& a, const Arena<U, Pocca, Pocma, Pocs>& b) {
-    return a.id == b.id;
-  }
-  template <class U>
-  friend bool operator!=(const Arena& a, const Arena<U, Pocca, Pocma, Pocs>& b) {
-    return a.id != b.id;
-  }
-};
+using Arena = tracked::Alloc<T, Pocca, Pocma, Pocs, 100>;
 
 typedef std::basic_string<char, std::char_traits<char>, Arena<char>> String;
 typedef std::vector<int, Arena<int>> Ints;
@@ -76,18 +36,18 @@ void test_vector_of_strings() {
   v.resize(5);
   for (const String& s : v) CHECK(s.get_allocator().id == 1);
   CHECK(v[0] == long_text && v[1] == long_text && v[2] == "xxx" && v[4].empty());
-  CHECK(allocated[1] >= int(v.capacity()) + 2 * int(sizeof long_text) - 2);
+  CHECK(tracked::live_bytes(1) >= v.capacity() * sizeof(String) + 2 * (sizeof long_text - 1));
 
   // A copied vector takes the selected allocator, and so do its strings.
   std::vector<String, Alloc> copy(v);
   CHECK(copy.get_allocator().outer_allocator().id == 101);
   for (const String& s : copy) CHECK(s.get_allocator().id == 101);
-  CHECK(allocated[101] > 0);
+  CHECK(tracked::live_blocks(101) > 0);
   copy.clear();
   copy.shrink_to_fit();
   v.clear();
   v.shrink_to_fit();
-  CHECK(allocated[1] == 0 && allocated[101] == 0);
+  CHECK(tracked::live_blocks(1) == 0 && tracked::live_blocks(101) == 0);
 }
 
 void test_map_of_vectors() {
@@ -103,11 +63,11 @@ void test_map_of_vectors() {
     m.emplace(std::make_pair(5, Ints(2, 1)));
     for (auto& kv : m) CHECK(kv.second.get_allocator().id == 3);
     CHECK(m[2].size() == 4 && m[3].size() == 2 && m[3][1] == 5 && m[4][0] == 9 && m[5].size() == 2);
-    CHECK(allocated[2] == 5);  // one node each
-    CHECK(allocated[3] == 1 + 4 + 2 + 1 + 2);
+    CHECK(tracked::live_blocks(2) == 5);  // one node each
+    CHECK(tracked::live_bytes(3) == (1 + 4 + 2 + 1 + 2) * sizeof(int));
     CHECK(m.get_allocator().inner_allocator().id == 3);
   }
-  CHECK(allocated[2] == 0 && allocated[3] == 0);
+  CHECK(tracked::live_blocks(2) == 0 && tracked::live_blocks(3) == 0);
 }
 
 // How an element takes an allocator: first after allocator_arg, last, or
@@ -210,10 +170,10 @@ void test_levels() {
 
   int* p = three.allocate(3);
   int* q = three.allocate(2, p);
-  CHECK(allocated[7] == 5 && three.outer_allocator().last_hint == p);
+  CHECK(tracked::live_bytes(7) == 5 * sizeof(int) && three.outer_allocator().last_hint == p);
   three.deallocate(q, 2);
   three.deallocate(p, 3);
-  CHECK(allocated[7] == 0);
+  CHECK(tracked::live_blocks(7) == 0);
   CHECK(three.max_size() == std::allocator_traits<Arena<int>>::max_size(Arena<int>()));
 
 #if __cplusplus >= 201703L
@@ -245,5 +205,7 @@ int main() {
   test_map_of_vectors();
   test_construction_forms();
   test_levels();
+  // Every block went back once, to an allocator equal to its maker.
+  CHECK(tracked::ledger().count == 0 && tracked::ledger().strays == 0);
   return check::report();
 }
