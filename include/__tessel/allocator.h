@@ -336,6 +336,18 @@ template <class _Alloc>
 struct __is_allocator<_Alloc, void_t<typename _Alloc::value_type, decltype(declval<_Alloc&>().allocate(size_t()))>>
     : true_type {};
 
+// The size type of _Alloc rebound to _Tp, and no member at all where _Alloc
+// is no allocator: the deduction guide of a constructor that takes one
+// then drops out instead of instantiating its class with a non-allocator.
+template <class _Tp, class _Alloc, class = void>
+struct __rebound_size {};
+template <class _Tp, class _Alloc>
+struct __rebound_size<_Tp, _Alloc, typename enable_if<__is_allocator<_Alloc>::value>::type> {
+  typedef typename allocator_traits<typename allocator_traits<_Alloc>::template rebind_alloc<_Tp>>::size_type type;
+};
+template <class _Tp, class _Alloc>
+using __rebound_size_t = typename __rebound_size<_Tp, _Alloc>::type;
+
 // The library's instances.
 extern template class allocator<char>;
 extern template class allocator<wchar_t>;

@@ -225,9 +225,9 @@ class basic_string {
   basic_string(const basic_string& __str, size_type __pos, const _Alloc& __a = _Alloc());
   basic_string(const basic_string& __str, size_type __pos, size_type __n);
   basic_string(const basic_string& __str, size_type __pos, size_type __n, const _Alloc& __a);
-  basic_string(const _CharT* __s, size_type __n, const _Alloc& __a = _Alloc());
+  basic_string(const _CharT* __s, __rebound_size_t<_CharT, _Alloc> __n, const _Alloc& __a = _Alloc());
   basic_string(const _CharT* __s, const _Alloc& __a = _Alloc());
-  basic_string(size_type __n, _CharT __c, const _Alloc& __a = _Alloc());
+  basic_string(__rebound_size_t<_CharT, _Alloc> __n, _CharT __c, const _Alloc& __a = _Alloc());
 
   // The source is left empty; its representation changes owner, not count.
   basic_string(basic_string&& __str) noexcept : _M_dataplus(std::move(__str._M_dataplus)) {

@@ -270,7 +270,7 @@ _CharT* basic_string<_CharT, _Traits, _Alloc>::_S_construct_aux_2(size_type __re
 // A null pointer is refused by an explicit test: the end of a range is
 // never formed from it.
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>::basic_string(const _CharT* __s, size_type __n, const _Alloc& __a)
+basic_string<_CharT, _Traits, _Alloc>::basic_string(const _CharT* __s, __rebound_size_t<_CharT, _Alloc> __n, const _Alloc& __a)
     : _M_dataplus(__s || !__n ? _S_construct(__s, __s + __n, __a)
                               : (__throw_logic_error("basic_string::_S_construct null not valid"),
                                  static_cast<_CharT*>(nullptr)),
@@ -284,7 +284,7 @@ basic_string<_CharT, _Traits, _Alloc>::basic_string(const _CharT* __s, const _Al
                   __a) {}
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>::basic_string(size_type __n, _CharT __c, const _Alloc& __a)
+basic_string<_CharT, _Traits, _Alloc>::basic_string(__rebound_size_t<_CharT, _Alloc> __n, _CharT __c, const _Alloc& __a)
     : _M_dataplus(_S_construct(__n, __c, __a), __a) {}
 
 template <class _CharT, class _Traits, class _Alloc>

@@ -324,7 +324,7 @@ class basic_string {
   basic_string(const basic_string& __str, size_type __pos, const _Alloc& __a = _Alloc());
   basic_string(const basic_string& __str, size_type __pos, size_type __n);
   basic_string(const basic_string& __str, size_type __pos, size_type __n, const _Alloc& __a);
-  basic_string(const _CharT* __s, size_type __n, const _Alloc& __a = _Alloc()) : _M_dataplus(_M_local_data(), __a) {
+  basic_string(const _CharT* __s, __rebound_size_t<_CharT, _Alloc> __n, const _Alloc& __a = _Alloc()) : _M_dataplus(_M_local_data(), __a) {
     if (!__s && __n) __throw_logic_error("basic_string::_M_construct null not valid");
     _M_construct(__s, __s + __n);
   }
@@ -340,7 +340,7 @@ class basic_string {
     else
       _M_construct(__s, __s + __n);
   }
-  basic_string(size_type __n, _CharT __c, const _Alloc& __a = _Alloc()) : _M_dataplus(_M_local_data(), __a) {
+  basic_string(__rebound_size_t<_CharT, _Alloc> __n, _CharT __c, const _Alloc& __a = _Alloc()) : _M_dataplus(_M_local_data(), __a) {
     _M_construct(__n, __c);
   }
   // A local source's buffer is copied whole; a heap block changes owner.

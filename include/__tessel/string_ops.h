@@ -129,7 +129,9 @@ inline bool operator>=(const _CharT* __lhs, const basic_string<_CharT, _Traits, 
 }
 
 #if __cplusplus >= 201703L
-// Deduction from an iterator range or a view.
+// Deduction from an iterator range or a view (whole or a part of it). The
+// constructors' own guides drop out where the last argument is no
+// allocator (__rebound_size), so these decide.
 _TESSEL_BEGIN_NAMESPACE_CXX11
 template <class _InputIterator,
           class _Alloc = allocator<typename iterator_traits<_InputIterator>::value_type>,
@@ -142,6 +144,15 @@ template <class _CharT, class _Traits, class _Alloc = allocator<_CharT>,
           class = enable_if_t<__is_allocator<_Alloc>::value>>
 explicit basic_string(basic_string_view<_CharT, _Traits>, const _Alloc& = _Alloc())
     -> basic_string<_CharT, _Traits, _Alloc>;
+template <class _CharT, class _Traits, class _Alloc = allocator<_CharT>,
+          class = enable_if_t<__is_allocator<_Alloc>::value>>
+basic_string(basic_string_view<_CharT, _Traits>, __rebound_size_t<_CharT, _Alloc>, __rebound_size_t<_CharT, _Alloc>,
+             const _Alloc& = _Alloc()) -> basic_string<_CharT, _Traits, _Alloc>;
+// (pointer, count): the guide of the (pointer, allocator) constructor would
+// take the count for an allocator; this one wins the tie.
+template <class _CharT, class _Size,
+          class = enable_if_t<!__is_allocator<_Size>::value && is_convertible<_Size, size_t>::value>>
+basic_string(const _CharT*, _Size) -> basic_string<_CharT>;
 _TESSEL_END_NAMESPACE_CXX11
 #endif
 

@@ -40,6 +40,21 @@ void hashes(const char* family) {
 #endif
 }
 
+#if __cplusplus >= 201703L
+// An allocator of its own type, for the deduction guides to name.
+template <class T>
+struct own_alloc {
+  typedef T value_type;
+  own_alloc() {}
+  template <class U>
+  own_alloc(const own_alloc<U>&) {}
+  T* allocate(std::size_t n) { return std::allocator<T>().allocate(n); }
+  void deallocate(T* p, std::size_t n) { std::allocator<T>().deallocate(p, n); }
+  friend bool operator==(own_alloc, own_alloc) { return true; }
+  friend bool operator!=(own_alloc, own_alloc) { return false; }
+};
+#endif
+
 }  // namespace
 
 void string_header_alone() {
@@ -85,5 +100,25 @@ void string_header_alone() {
   std::basic_string from_view(std::u16string_view(u"view"));
   static_assert(std::is_same<decltype(from_view), std::u16string>::value, "basic_string<char16_t>");
   CHECK(from_range == "guide" && from_wide == L"wide" && from_view == u"view");
+
+  // A part of a view, with and without an allocator. Where the last
+  // argument is no allocator, the guides that would take it for one drop
+  // out (they used to stop the compile) and the count forms decide.
+  std::basic_string part(std::string_view("xyz"), 1, 1);
+  static_assert(std::is_same<decltype(part), std::string>::value, "view, pos, n");
+  std::basic_string wide_part(std::wstring_view(L"wxyz"), 1, 2, own_alloc<wchar_t>());
+  static_assert(std::is_same<decltype(wide_part), std::basic_string<wchar_t, std::char_traits<wchar_t>,
+                                                                      own_alloc<wchar_t>>>::value,
+                "view, pos, n, allocator");
+  std::basic_string counted(chars, 2);
+  static_assert(std::is_same<decltype(counted), std::string>::value, "pointer, count");
+  std::basic_string filled(3, u'f', own_alloc<char16_t>());
+  static_assert(std::is_same<decltype(filled), std::basic_string<char16_t, std::char_traits<char16_t>,
+                                                                   own_alloc<char16_t>>>::value,
+                "count, character, allocator");
+  std::basic_string by_alloc(chars, own_alloc<char>());
+  static_assert(std::is_same<decltype(by_alloc)::allocator_type, own_alloc<char>>::value, "pointer, allocator");
+  CHECK(part == "y" && wide_part.size() == 2 && wide_part[0] == L'x' && counted == "gu");
+  CHECK(filled.size() == 3 && filled[2] == u'f' && by_alloc.size() == 5);
 #endif
 }
