@@ -35,6 +35,14 @@ struct iterator {
   typedef _Reference reference;
 };
 
+// The difference type of the insert and stream output iterators: none
+// until C++20, which gives every iterator one.
+#if __cplusplus >= 202002L
+typedef ptrdiff_t __output_difference_type;
+#else
+typedef void __output_difference_type;
+#endif
+
 namespace __iter {
 template <class _Iter, class = void>
 struct __traits_impl {};

@@ -83,7 +83,7 @@ class ostreambuf_iterator {
  public:
   typedef output_iterator_tag iterator_category;
   typedef void value_type;
-  typedef void difference_type;
+  typedef __output_difference_type difference_type;
   typedef void pointer;
   typedef void reference;
   typedef _CharT char_type;

@@ -1,7 +1,9 @@
 // Small utilities whose forms differ by language mode: the relational
 // operators of std::rel_ops, get by type on a pair rvalue, the string
 // literals (C++14 on), aligned_union, and is_nothrow_invocable over the
-// kinds of callable.
+// kinds of callable, the output iterators' difference type.
+#include <iterator>
+#include <list>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -111,6 +113,30 @@ void nothrow_invocable() {
   CHECK(quiet(0) == 5 && loud(0) == 6 && plain(0) == 0 && risky_plain(0) == 0);
 }
 
+// void until C++20, ptrdiff_t from C++20 on, for all five.
+template <class It>
+void output_difference() {
+#if __cplusplus >= 202002L
+  typedef std::ptrdiff_t want;
+#else
+  typedef void want;
+#endif
+  static_assert(std::is_same<typename It::difference_type, want>::value, "");
+  static_assert(std::is_same<typename std::iterator_traits<It>::difference_type, want>::value, "");
+}
+
+void output_iterators() {
+  output_difference<std::back_insert_iterator<std::string>>();
+  output_difference<std::front_insert_iterator<std::list<int>>>();
+  output_difference<std::insert_iterator<std::list<int>>>();
+  output_difference<std::ostream_iterator<int>>();
+  output_difference<std::ostreambuf_iterator<wchar_t>>();
+  std::list<int> l{2};
+  *std::front_inserter(l) = 1;
+  *std::inserter(l, l.end()) = 3;
+  CHECK(l.size() == 3 && l.front() == 1 && l.back() == 3);
+}
+
 }  // namespace
 
 int main() {
@@ -119,5 +145,6 @@ int main() {
   string_literals();
   aligned_union();
   nothrow_invocable();
+  output_iterators();
   return check::report();
 }
