@@ -1,10 +1,13 @@
 // The execution-policy overloads of <algorithm> (C++17). Each runs the
 // sequential algorithm on the calling thread, which every standard policy
-// permits, in a frame where an escaping exception ends the program.
+// permits, in a frame where an escaping exception ends the program; under
+// a parallel policy, for_each, for_each_n, transform and sort over long
+// random-access ranges split the work over threads.
 #ifndef _TESSEL_POLICY_ALGORITHM_H
 #define _TESSEL_POLICY_ALGORITHM_H
 
 #include <__tessel/execution_policy.h>
+#include <__tessel/fork_join.h>
 #include <__tessel/iterator_base.h>
 #include <__tessel/pair.h>
 
@@ -26,10 +29,21 @@ __exec::__enable<_Ep, bool> none_of(_Ep&&, _F __first, _F __last, _Pred __pred) 
 }
 template <class _Ep, class _F, class _Fn>
 __exec::__enable<_Ep> for_each(_Ep&&, _F __first, _F __last, _Fn __f) {
+  if constexpr (__exec::__splittable<_Ep, _F>)
+    if (__exec::__split(__last - __first,
+                        [&](ptrdiff_t __b, ptrdiff_t __e) { std::for_each(__first + __b, __first + __e, __f); }))
+      return;
   __exec::__run([&] { std::for_each(__first, __last, __f); });
 }
 template <class _Ep, class _F, class _Size, class _Fn>
-__exec::__enable<_Ep, _F> for_each_n(_Ep&&, _F __first, _Size __n, _Fn __f) {
+__exec::__enable<_Ep, _F> for_each_n(_Ep&& __policy, _F __first, _Size __n, _Fn __f) {
+  if constexpr (__exec::__splittable<_Ep, _F>) {
+    if (__n > 0 && static_cast<ptrdiff_t>(__n) >= __exec::__cutoff) {
+      const _F __last = __first + typename iterator_traits<_F>::difference_type(__n);
+      std::for_each(__policy, __first, __last, std::move(__f));
+      return __last;
+    }
+  }
   return __exec::__run([&] { return std::for_each_n(__first, __n, __f); });
 }
 template <class _Ep, class _F, class _Tp>
@@ -154,10 +168,20 @@ __exec::__enable<_Ep, _F2> swap_ranges(_Ep&&, _F1 __first1, _F1 __last1, _F2 __f
 }
 template <class _Ep, class _F1, class _F2, class _Op>
 __exec::__enable<_Ep, _F2> transform(_Ep&&, _F1 __first, _F1 __last, _F2 __result, _Op __op) {
+  if constexpr (__exec::__splittable<_Ep, _F1, _F2>)
+    if (__exec::__split(__last - __first, [&](ptrdiff_t __b, ptrdiff_t __e) {
+          std::transform(__first + __b, __first + __e, __result + __b, __op);
+        }))
+      return __result + (__last - __first);
   return __exec::__run([&] { return std::transform(__first, __last, __result, __op); });
 }
 template <class _Ep, class _F1, class _F2, class _F, class _Op>
 __exec::__enable<_Ep, _F> transform(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2, _F __result, _Op __op) {
+  if constexpr (__exec::__splittable<_Ep, _F1, _F2, _F>)
+    if (__exec::__split(__last1 - __first1, [&](ptrdiff_t __b, ptrdiff_t __e) {
+          std::transform(__first1 + __b, __first1 + __e, __first2 + __b, __result + __b, __op);
+        }))
+      return __result + (__last1 - __first1);
   return __exec::__run([&] { return std::transform(__first1, __last1, __first2, __result, __op); });
 }
 template <class _Ep, class _F, class _Tp>
@@ -265,13 +289,61 @@ __exec::__enable<_Ep, pair<_F1, _F2>> partition_copy(_Ep&&, _F __first, _F __las
 
 // Sorting and the operations on sorted ranges.
 
-template <class _Ep, class _Ra>
-__exec::__enable<_Ep> sort(_Ep&&, _Ra __first, _Ra __last) {
-  __exec::__run([&] { std::sort(__first, __last); });
+namespace __exec {
+// Cuts the range with the sequential sort's partition, the segments of
+// each level cut in parallel, until there are a few segments a thread or
+// they are short; then sorts the segments in parallel. False, having done
+// nothing, when the range is not worth splitting.
+template <class _Ra, class _Compare>
+bool __sort(_Ra __first, _Ra __last, _Compare& __comp) {
+  const size_t __want = __pieces(__last - __first, __sort_cutoff);
+  if (__want < 2) return false;
+  enum { __most = 64 };
+  const size_t __target = __want < __most / 2 ? __want : __most / 2;
+  _Ra __b[__most], __e[__most];
+  size_t __k = 1;
+  __b[0] = __first;
+  __e[0] = __last;
+  while (__k < __target) {
+    _Ra __nb[__most], __ne[__most];
+    auto __cut = [&](size_t __i) {
+      _Ra __c = __e[__i];
+      if (__e[__i] - __b[__i] >= __sort_cutoff) {
+        bool __swapped;
+        __c = __algo::__partition_pivot(__b[__i], __e[__i], __comp, __swapped);
+      }
+      __nb[2 * __i] = __b[__i];
+      __ne[2 * __i] = __c;
+      __nb[2 * __i + 1] = __c == __e[__i] ? __c : __c + 1;
+      __ne[2 * __i + 1] = __e[__i];
+    };
+    __for_pieces(__k, __cut);
+    bool __cut_any = false;
+    for (size_t __i = 0; __i < __k; ++__i) __cut_any |= __ne[2 * __i] != __e[__i];
+    if (!__cut_any) break;
+    size_t __m = 0;
+    for (size_t __i = 0; __i < 2 * __k; ++__i)
+      if (__ne[__i] - __nb[__i] > 1) {
+        __b[__m] = __nb[__i];
+        __e[__m++] = __ne[__i];
+      }
+    __k = __m;
+  }
+  auto __finish = [&](size_t __i) { std::sort(__b[__i], __e[__i], __comp); };
+  __for_pieces(__k, __finish);
+  return true;
 }
+}  // namespace __exec
+
 template <class _Ep, class _Ra, class _Compare>
 __exec::__enable<_Ep> sort(_Ep&&, _Ra __first, _Ra __last, _Compare __comp) {
+  if constexpr (__exec::__splittable<_Ep, _Ra>)
+    if (__exec::__sort(__first, __last, __comp)) return;
   __exec::__run([&] { std::sort(__first, __last, __comp); });
+}
+template <class _Ep, class _Ra>
+__exec::__enable<_Ep> sort(_Ep&& __policy, _Ra __first, _Ra __last) {
+  std::sort(__policy, __first, __last, __less_op());
 }
 template <class _Ep, class _Ra>
 __exec::__enable<_Ep> stable_sort(_Ep&&, _Ra __first, _Ra __last) {

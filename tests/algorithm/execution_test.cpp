@@ -1,9 +1,11 @@
 // The execution-policy overloads: every one, under each standard policy,
-// gives what the plain algorithm gives on the same input (small ranges and
-// ones past the cut-off where work is split); a non-policy first argument
-// still selects the plain overload; an exception escaping an element
-// access function ends the program.
+// gives what the plain algorithm gives on the same input, and so do the
+// forms that split long ranges over threads, on inputs that stress the
+// split; a non-policy first argument still selects the plain overload; an
+// exception escaping an element access function ends the program, from
+// the calling thread or a worker.
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -565,6 +567,93 @@ void test_every_overload() {
   for (size_t n : {0, 1, 2, 37, 1000}) every_overload(n);
 }
 
+// Past the cut-off the parallel forms split the work over threads: each
+// must still give the sequential answer, on inputs that make the sort's
+// cuts uneven or useless.
+std::atomic<int> threads_seen{0};
+template <class P>
+void split_forms(const P& p, const char* pname, const char* iname, const Ints& in) {
+  char label[80];
+  auto at = [&](const char* name) {
+    snprintf(label, sizeof label, "%s %s %s", name, pname, iname);
+    return label;
+  };
+  const size_t n = in.size();
+  auto gt = [](int a, int b) { return a > b; };
+  Ints a = in, b = in;
+  std::sort(p, a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  CHECK_AT(a == b, at("sort"));
+  a = in, b = in;
+  std::sort(p, a.begin(), a.end(), gt);
+  std::sort(b.begin(), b.end(), gt);
+  CHECK_AT(a == b, at("sort comp"));
+
+  a = in, b = in;
+  auto f = [](int& x) {
+    thread_local bool counted = false;
+    if (!counted) {
+      counted = true;
+      ++threads_seen;
+    }
+    x = x * 3 + 1;
+  };
+  std::for_each(p, a.begin(), a.end(), f);
+  std::for_each(b.begin(), b.end(), f);
+  CHECK_AT(a == b, at("for_each"));
+  CHECK_AT(std::for_each_n(p, a.begin(), n - 5, f) == a.begin() + (n - 5), at("for_each_n"));
+  std::for_each_n(b.begin(), n - 5, f);
+  CHECK_AT(a == b, at("for_each_n"));
+
+  Ints o1(n), o2(n);
+  auto sq = [](int x) { return x % 1000 * (x % 1000) % 1001; };
+  CHECK_AT(std::transform(p, in.begin(), in.end(), o1.begin(), sq) == o1.end(), at("transform"));
+  std::transform(in.begin(), in.end(), o2.begin(), sq);
+  CHECK_AT(o1 == o2, at("transform"));
+  const Ints small = o1;  // below 1001: no sum or product of two overflows an int
+  CHECK_AT(std::transform(p, in.begin(), in.end(), a.begin(), o1.begin(), std::minus<>()) == o1.end(),
+           at("transform 2"));
+  std::transform(in.begin(), in.end(), a.begin(), o2.begin(), std::minus<>());
+  CHECK_AT(o1 == o2, at("transform 2"));
+
+  CHECK_AT(std::reduce(p, small.begin(), small.end()) == std::reduce(small.begin(), small.end()), at("reduce"));
+  CHECK_AT(std::reduce(p, in.begin(), in.end(), 7L) == std::reduce(in.begin(), in.end(), 7L), at("reduce init"));
+  auto mx = [](long x, long y) { return std::max(x, y); };
+  CHECK_AT(std::reduce(p, in.begin(), in.end(), -1L, mx) == std::reduce(in.begin(), in.end(), -1L, mx),
+           at("reduce op"));
+  CHECK_AT(std::transform_reduce(p, in.begin(), in.end(), small.begin(), 3L) ==
+               std::transform_reduce(in.begin(), in.end(), small.begin(), 3L),
+           at("transform_reduce 2"));
+  auto diff = [](int x, int y) { return long(x != y); };
+  CHECK_AT(std::transform_reduce(p, in.begin(), in.end(), a.begin(), 0L, std::plus<>(), diff) ==
+               std::transform_reduce(in.begin(), in.end(), a.begin(), 0L, std::plus<>(), diff),
+           at("transform_reduce 2 ops"));
+  CHECK_AT(std::transform_reduce(p, in.begin(), in.end(), 0L, std::plus<>(), sq) ==
+               std::transform_reduce(in.begin(), in.end(), 0L, std::plus<>(), sq),
+           at("transform_reduce 1"));
+}
+
+void test_split_forms() {
+  const size_t n = 100003;
+  Ints sorted(n), equal(n, 4), organ(n);
+  for (size_t i = 0; i < n; ++i) {
+    sorted[i] = int(i);
+    organ[i] = int(i < n / 2 ? i : n - i);
+  }
+  const Ints reversed(sorted.rbegin(), sorted.rend());
+  struct {
+    const char* name;
+    const Ints& v;
+  } inputs[] = {
+      {"pattern", pattern(n)}, {"sorted", sorted}, {"reversed", reversed}, {"equal", equal}, {"organ pipe", organ}};
+  for (const auto& in : inputs) {
+    split_forms(ex::par, "par", in.name, in.v);
+    split_forms(ex::par_unseq, "par_unseq", in.name, in.v);
+  }
+  // Where there are threads to split over, the work did spread.
+  CHECK(threads_seen > 1 || std::__exec::__parallelism() < 2);
+}
+
 // Objects with a destructor, built and torn down in raw storage.
 void test_memory_objects() {
   std::vector<std::string> src;
@@ -699,6 +788,7 @@ void test_escaping_exception_terminates() {
 
 int main() {
   test_every_overload();
+  test_split_forms();
   test_memory_objects();
   test_plain_calls();
   test_escaping_exception_terminates();
