@@ -537,6 +537,33 @@ R rgamma1(R z) {
   return s;
 }
 
+// The pieces Temme's series for Y_mu and K_mu share, |mu| <= 1/2, x < 2:
+// pi mu / sin(pi mu), sinh(mu d) / (mu d) with d = -log(x/2), 1/Gamma(1+mu)
+// and 1/Gamma(1-mu), and gam1 = (1/Gamma(1-mu) - 1/Gamma(1+mu)) / (2 mu),
+// gam2 = the mean of the two, from the odd and even halves of the series
+// (no cancellation at mu = 0).
+template <class R>
+struct temme {
+  R x2, pimu, fa, dd, ee, fa2, gampl, gammi, gam1, gam2;
+  temme(R mu, R x) {
+    const R e = eps<R>();
+    x2 = x / 2;
+    pimu = pi<R>() * mu;
+    fa = std::fabs(pimu) < e ? R(1) : pimu / std::sin(pimu);
+    dd = -std::log(x2);
+    ee = mu * dd;
+    fa2 = std::fabs(ee) < e ? R(1) : std::sinh(ee) / ee;
+    gampl = rgamma1(mu);
+    gammi = rgamma1(-mu);
+    gam1 = gam2 = 0;
+    const int n = sizeof rgamma_taylor / sizeof rgamma_taylor[0];
+    for (int k = n - 1; k >= 0; --k) {
+      if (k & 1) gam1 = gam1 * mu * mu - R(rgamma_taylor[k]);
+      else gam2 = gam2 * mu * mu + R(rgamma_taylor[k]);
+    }
+  }
+};
+
 // (x/2)^nu / Gamma(nu + 1) times the series; sign -1 for J, +1 for I.
 // Used where x^2/4 <= nu + 1, so that the terms only fall.
 template <class R>
@@ -643,21 +670,9 @@ bool bessel_jy(R nu, R x, R& jv, R& yv) {
   R f = rjpl / rjl;
   R rjmu, rymu, rymup, ry1;
   if (x < R(2)) {
-    R x2 = x / 2, pimu = pi_ * mu;
-    R fa = std::fabs(pimu) < e ? R(1) : pimu / std::sin(pimu);
-    R dd = -std::log(x2), ee = mu * dd;
-    R fa2 = std::fabs(ee) < e ? R(1) : std::sinh(ee) / ee;
-    R gampl = rgamma1(mu), gammi = rgamma1(-mu);
-    // gam1 = (gammi - gampl) / (2 mu), gam2 = (gammi + gampl) / 2, from
-    // the odd and even halves of the series (no cancellation at mu = 0).
-    R gam1 = 0, gam2 = 0;
-    {
-      const int n = sizeof rgamma_taylor / sizeof rgamma_taylor[0];
-      for (int k = n - 1; k >= 0; --k) {
-        if (k & 1) gam1 = gam1 * mu2 - R(rgamma_taylor[k]);
-        else gam2 = gam2 * mu2 + R(rgamma_taylor[k]);
-      }
-    }
+    temme<R> t(mu, x);
+    R fa = t.fa, dd = t.dd, ee = t.ee, fa2 = t.fa2, x2 = t.x2, pimu = t.pimu;
+    R gampl = t.gampl, gammi = t.gammi, gam1 = t.gam1, gam2 = t.gam2;
     R ff = 2 / pi_ * fa * (gam1 * std::cosh(ee) + gam2 * fa2 * dd);
     R ex = std::exp(ee);
     R p = ex / (gampl * pi_);
@@ -788,19 +803,9 @@ bool bessel_ik_scaled(R nu, R x, R* iv, R& kv) {
   }
   R rkmu, rk1;
   if (x < R(2)) {
-    R x2 = x / 2, pimu = pi_ * mu;
-    R fa = std::fabs(pimu) < e ? R(1) : pimu / std::sin(pimu);
-    R dd = -std::log(x2), ee = mu * dd;
-    R fa2 = std::fabs(ee) < e ? R(1) : std::sinh(ee) / ee;
-    R gampl = rgamma1(mu), gammi = rgamma1(-mu);
-    R gam1 = 0, gam2 = 0;
-    {
-      const int n = sizeof rgamma_taylor / sizeof rgamma_taylor[0];
-      for (int k = n - 1; k >= 0; --k) {
-        if (k & 1) gam1 = gam1 * mu2 - R(rgamma_taylor[k]);
-        else gam2 = gam2 * mu2 + R(rgamma_taylor[k]);
-      }
-    }
+    temme<R> t(mu, x);
+    R fa = t.fa, dd = t.dd, ee = t.ee, fa2 = t.fa2, x2 = t.x2;
+    R gampl = t.gampl, gammi = t.gammi, gam1 = t.gam1, gam2 = t.gam2;
     R ff = fa * (gam1 * std::cosh(ee) + gam2 * fa2 * dd);
     R sum = ff;
     R ex = std::exp(ee);
