@@ -121,13 +121,141 @@ R exp_times(R x, R f) {
 
 // ---------------------------------------------------------------- polynomials
 
+// The polynomials' arithmetic, for the floating types and (below) for
+// double-double.
+template <class R>
+bool overflowed(R a) {
+  return std::isinf(a);
+}
+template <class R>
+bool is_zero(R a) {
+  return a == R(0);
+}
+template <class R>
+R sqrt_of(R a) {
+  return std::sqrt(a);
+}
+template <class R>
+R abs_of(R a) {
+  return std::fabs(a);
+}
+template <class A>
+void cos_sin(A t, A& c, A& s) {
+  c = std::cos(t);
+  s = std::sin(t);
+}
+
+// The type of the exact integer coefficients of R's recurrences.
+template <class R>
+struct scalar {
+  typedef R type;
+};
+
+// The type the polynomials of T are computed in.
+template <class T>
+struct poly_work {
+  typedef W<T> type;
+};
+
+#if LDBL_MANT_DIG != 64
+// Double-double numbers for the three-term recurrences of the polynomials
+// where double is computed in double: the recurrences cancel near the
+// zeros, and some hundred ulps are lost in double alone.
+struct dd {
+  double hi, lo;
+  dd(double x = 0) : hi(x), lo(0) {}
+  dd(double h, double l) : hi(h), lo(l) {}
+  explicit operator double() const { return hi + lo; }
+};
+
+inline dd two_sum(double a, double b) {
+  double s = a + b, bb = s - a;
+  return dd(s, (a - (s - bb)) + (b - bb));
+}
+inline dd norm(double h, double l) {
+  double s = h + l;
+  return dd(s, l - (s - h));
+}
+inline dd operator+(dd a, dd b) {
+  dd s = two_sum(a.hi, b.hi);
+  return norm(s.hi, s.lo + a.lo + b.lo);
+}
+inline dd operator-(dd a) { return dd(-a.hi, -a.lo); }
+inline dd operator-(dd a, dd b) { return a + -b; }
+inline dd operator*(dd a, dd b) {
+  double p = a.hi * b.hi;
+  double e = std::fma(a.hi, b.hi, -p);
+  return norm(p, e + a.hi * b.lo + a.lo * b.hi);
+}
+inline dd operator/(dd a, dd b) {
+  double q1 = a.hi / b.hi;
+  dd r = a - b * dd(q1);
+  double q2 = r.hi / b.hi;
+  r = r - b * dd(q2);
+  return norm(q1, q2) + dd(r.hi / b.hi);
+}
+inline dd& operator*=(dd& a, dd b) { return a = a * b; }
+template <>
+dd pi<dd>() {
+  return dd(3.141592653589793116, 1.2246467991473532e-16);
+}
+inline bool overflowed(dd a) { return std::isinf(a.hi); }
+inline bool is_zero(dd a) { return a.hi == 0; }
+inline dd sqrt_of(dd a) {
+  if (a.hi <= 0) return dd(std::sqrt(a.hi));
+  double r = std::sqrt(a.hi);
+  dd rr = dd(r) * dd(r);
+  return norm(r, ((a - rr).hi) / (2 * r));
+}
+
+// cos and sin of a double in double-double: the argument reduced by pi/2
+// in double-double, then the Taylor series in nested form. Beyond 2^20 the
+// reduction loses the low half, so those get the double values.
+inline void cos_sin(double t, dd& c, dd& s) {
+  if (!(std::fabs(t) < 1048576.0)) {
+    c = dd(std::cos(t));
+    s = dd(std::sin(t));
+    return;
+  }
+  const dd half_pi(1.5707963267948966192, 6.123233995736766036e-17);
+  double k = std::nearbyint(t / half_pi.hi);
+  dd r = dd(t) - dd(k) * half_pi;
+  dd r2 = r * r, sn = 1, cs = 1;
+  for (int n = 28; n >= 2; n -= 2) {
+    sn = dd(1) - r2 * sn / dd(double(n) * (n + 1));
+    cs = dd(1) - r2 * cs / dd(double(n) * (n - 1));
+  }
+  sn = r * sn;
+  long q = long(std::fmod(k, 4.0));
+  if (q < 0) q += 4;
+  switch (q) {
+    case 0: c = cs; s = sn; break;
+    case 1: c = -sn; s = cs; break;
+    case 2: c = -cs; s = -sn; break;
+    default: c = sn; s = -cs; break;
+  }
+}
+inline dd abs_of(dd a) { return a.hi < 0 ? -a : a; }
+template <>
+struct scalar<dd> {
+  typedef double type;
+};
+template <>
+struct poly_work<double> {
+  typedef dd type;
+};
+#endif
+
+template <class T>
+using P = typename poly_work<T>::type;
+
 template <class R>
 R legendre_p(unsigned l, R x) {
   if (l == 0) return R(1);
   R p0 = 1, p1 = x;
   for (unsigned k = 1; k < l; ++k) {
-    R kk = R(k);
-    R p2 = ((2 * kk + 1) * x * p1 - kk * p0) / (kk + 1);
+    double kk = double(k);
+    R p2 = (R(2 * kk + 1) * x * p1 - R(kk) * p0) / R(kk + 1);
     p0 = p1;
     p1 = p2;
   }
@@ -138,17 +266,17 @@ R legendre_p(unsigned l, R x) {
 template <class R>
 R assoc_legendre_p(unsigned l, unsigned m, R x) {
   if (m > l) return R(0);
-  R s = std::sqrt((R(1) - x) * (R(1) + x));
+  R s = sqrt_of((R(1) - x) * (R(1) + x));
   R pmm = 1;
   for (unsigned i = 1; i <= m; ++i) {
-    pmm *= R(2 * R(i) - 1) * s;
-    if (pmm == R(0)) return pmm;
+    pmm *= R(2 * double(i) - 1) * s;
+    if (is_zero(pmm)) return pmm;
   }
   if (l == m) return pmm;
-  R pm1 = x * (2 * R(m) + 1) * pmm;
+  R pm1 = x * R(2 * double(m) + 1) * pmm;
   for (unsigned ll = m + 2; ll <= l && ll != 0; ++ll) {
-    R L = R(ll);
-    R p = ((2 * L - 1) * x * pm1 - (L + R(m) - 1) * pmm) / (L - R(m));
+    double L = double(ll);
+    R p = (R(2 * L - 1) * x * pm1 - R(L + double(m) - 1) * pmm) / R(L - double(m));
     pmm = pm1;
     pm1 = p;
   }
@@ -156,23 +284,27 @@ R assoc_legendre_p(unsigned l, unsigned m, R x) {
 }
 
 // Y_l^m(theta, 0), normalised on the way up so that neither the double
-// factorials nor the factorial ratio overflow.
+// factorials nor the factorial ratio overflow. The coefficients are exact
+// in S (integers below 2^53) and divided in R.
 template <class R>
-R sph_legendre_y(unsigned l, unsigned m, R theta) {
-  if (m > l) return nan<R>();
-  R x = std::cos(theta), s = std::fabs(std::sin(theta));
-  R y = std::sqrt((2 * R(m) + 1) / (4 * pi<R>()));
+R sph_legendre_y(unsigned l, unsigned m, typename scalar<R>::type theta) {
+  typedef typename scalar<R>::type S;
+  R x, s;
+  cos_sin(theta, x, s);
+  s = abs_of(s);
+  S M = S(m);
+  R y = sqrt_of(R(2 * M + 1) / (R(4) * pi<R>()));
   for (unsigned i = 1; i <= m; ++i) {
-    R I = R(i);
-    y *= -s * std::sqrt((2 * I - 1) / (2 * I));
-    if (y == R(0)) return y;
+    S I = S(i);
+    y *= -s * sqrt_of(R(2 * I - 1) / R(2 * I));
+    if (is_zero(y)) return y;
   }
   if (l == m) return y;
-  R y0 = y, y1 = x * std::sqrt(2 * R(m) + 3) * y;
+  R y0 = y, y1 = x * sqrt_of(R(2 * M + 3)) * y;
   for (unsigned ll = m + 2; ll <= l && ll != 0; ++ll) {
-    R L = R(ll), L1 = L - 1;
-    R a = std::sqrt((4 * L * L - 1) / ((L - R(m)) * (L + R(m))));
-    R b = std::sqrt(((L1 - R(m)) * (L1 + R(m))) / (4 * L1 * L1 - 1));
+    S L = S(ll), L1 = L - 1;
+    R a = sqrt_of(R(4 * L * L - 1) / R((L - M) * (L + M)));
+    R b = sqrt_of(R((L1 - M) * (L1 + M)) / R(4 * L1 * L1 - 1));
     R y2 = a * (x * y1 - b * y0);
     y0 = y1;
     y1 = y2;
@@ -183,13 +315,12 @@ R sph_legendre_y(unsigned l, unsigned m, R theta) {
 template <class R>
 R hermite_h(unsigned n, R x) {
   if (n == 0) return R(1);
-  if (std::isinf(x)) return (n & 1) ? x : inf<R>();
-  R h0 = 1, h1 = 2 * x;
+  R h0 = 1, h1 = R(2) * x;
   for (unsigned k = 1; k < n; ++k) {
-    R h2 = 2 * x * h1 - 2 * R(k) * h0;
+    R h2 = R(2) * x * h1 - R(2 * double(k)) * h0;
     h0 = h1;
     h1 = h2;
-    if (std::isinf(h1)) break;  // overflowed: further steps give inf - inf
+    if (overflowed(h1)) break;  // further steps would give inf - inf
   }
   return h1;
 }
@@ -198,14 +329,13 @@ R hermite_h(unsigned n, R x) {
 template <class R>
 R laguerre_l(unsigned n, R a, R x) {
   if (n == 0) return R(1);
-  if (std::isinf(x)) return (n & 1) ? -x : x;
-  R l0 = 1, l1 = 1 + a - x;
+  R l0 = 1, l1 = R(1) + a - x;
   for (unsigned k = 1; k < n; ++k) {
-    R K = R(k);
-    R l2 = ((2 * K + 1 + a - x) * l1 - (K + a) * l0) / (K + 1);
+    double K = double(k);
+    R l2 = ((R(2 * K + 1) + a - x) * l1 - (R(K) + a) * l0) / R(K + 1);
     l0 = l1;
     l1 = l2;
-    if (std::isinf(l1)) break;
+    if (overflowed(l1)) break;
   }
   return l1;
 }
@@ -216,8 +346,13 @@ template <class R>
 R beta_b(R x, R y) {
   if (std::isinf(x) || std::isinf(y)) return R(0);
   R a = std::fmax(x, y), b = std::fmin(x, y), s = a + b;
-  if (s < gamma_limit<R>()) return std::tgamma(b) * (std::tgamma(a) / std::tgamma(s));
-  return std::exp(lgamma_pos(a) - lgamma_pos(s) + lgamma_pos(b));
+  // Gamma(a + b) moves by digamma(s) times the rounding error of s: some
+  // hundred ulps at s ~ 100 unless corrected (digamma ~ log s - 1/2s).
+  R err = (a - s) + b;
+  R corr = s > R(2) ? err * (std::log(s) - 1 / (2 * s)) : R(0);
+  if (s < gamma_limit<R>())
+    return std::tgamma(b) * (std::tgamma(a) / std::tgamma(s)) * (1 - corr);
+  return std::exp(lgamma_pos(a) - lgamma_pos(s) + lgamma_pos(b) - corr);
 }
 
 // ---------------------------------------------------------------- elliptic
@@ -395,19 +530,22 @@ R expint_e1(R t) {
     }
     return -euler_gamma<R>() - std::log(t) - sum;
   }
-  // The continued fraction, by Lentz's method.
+  // The continued fraction 1/(t+1- 1/(t+3- 4/(t+5- ...))): Lentz's method
+  // finds how many terms it needs, then they are summed from the tail,
+  // which keeps the rounding to a few ulps.
   const R tiny = std::numeric_limits<R>::min() / eps<R>();
-  R b = t + 1, c = 1 / tiny, d = 1 / b, h = d;
-  for (int i = 1; i < 100000; ++i) {
-    R an = -R(i) * R(i);
+  R b = t + 1, c = 1 / tiny, d = 1 / b;
+  int n = 1;
+  for (; n < 100000; ++n) {
+    R an = -R(n) * R(n);
     b += 2;
     d = 1 / (an * d + b);
     c = b + an / c;
-    R del = c * d;
-    h *= del;
-    if (std::fabs(del - 1) <= eps<R>()) break;
+    if (std::fabs(c * d - 1) <= eps<R>()) break;
   }
-  return h * std::exp(-t);
+  R tail = 0;
+  for (int i = n + 4; i >= 1; --i) tail = -R(i) * R(i) / (t + R(2 * i + 1) + tail);
+  return std::exp(-t) / (t + 1 + tail);
 }
 
 template <class R>
@@ -460,6 +598,15 @@ R eta(R s) {
   return -sum / d[n];
 }
 
+// (2 pi)^y: the rounding of 2 pi, magnified by |y|, is taken back out where
+// R is double (the low part of 2 pi is known to double's precision only).
+template <class R>
+R pow_two_pi(R y) {
+  R hi = 2 * pi<R>(), p = std::pow(hi, y);
+  if (std::numeric_limits<R>::digits == 53) p += p * y * R(2.4492935982947030e-16) / hi;
+  return p;
+}
+
 template <class R>
 R zeta(R s) {
   if (s == R(1)) return pole(R(1));
@@ -476,7 +623,7 @@ R zeta(R s) {
   R z1 = zeta(R(1) - s);
   R g = R(1) - s;
   if (g < gamma_limit<R>())
-    return 2 * std::pow(2 * pi<R>(), s - 1) * sn * std::tgamma(g) * z1;
+    return 2 * pow_two_pi(s - 1) * sn * std::tgamma(g) * z1;
   R l = std::log(R(2)) + (s - 1) * std::log(2 * pi<R>()) + lgamma_pos(g) + std::log(z1);
   return exp_times(l, sn);
 }
@@ -570,10 +717,12 @@ template <class R>
 R bessel_series(R nu, R x, int sign) {
   R h = x / 2;
   R pre;
+  // Gamma(nu + 1) as nu Gamma(nu): nu + 1 may round, and Gamma magnifies
+  // that by digamma(nu + 1).
   if (nu + 1 < gamma_limit<R>())
-    pre = std::pow(h, nu) / std::tgamma(nu + 1);
+    pre = std::pow(h, nu) / (nu >= R(1) ? nu * std::tgamma(nu) : std::tgamma(nu + 1));
   else
-    pre = std::exp(nu * std::log(h) - lgamma_pos(nu + 1));
+    pre = std::exp(nu * std::log(h) - lgamma_pos(nu) - std::log(nu));
   R q = h * h * sign, sum = 1, term = 1;
   for (int k = 1; k < 100000; ++k) {
     term *= q / (R(k) * (nu + k));
@@ -637,7 +786,7 @@ bool bessel_jy(R nu, R x, R& jv, R& yv) {
   R b = xi2 * nu, d = 0, c = h;
   bool conv = false;
   for (long i = 1; i <= max_steps; ++i) {
-    b += xi2;
+    b = (nu + R(i)) * xi2;
     d = b - d;
     if (std::fabs(d) < tiny) d = tiny;
     c = b - 1 / c;
@@ -653,11 +802,12 @@ bool bessel_jy(R nu, R x, R& jv, R& yv) {
   }
   if (!conv) return false;
   // Downward recurrence from nu to mu, rescaled as it grows.
-  R rjl = R(isign), rjpl = h * rjl, rjl1 = rjl, rjp1 = rjpl, fact = nu * xi;
+  // The factors (mu + l) / x are computed afresh: stepping them by 1/x
+  // would pile up its rounding over the nl steps.
+  R rjl = R(isign), rjpl = h * rjl, rjl1 = rjl, rjp1 = rjpl;
   for (long l = nl; l >= 1; --l) {
-    R t = fact * rjl + rjpl;
-    fact -= xi;
-    rjpl = fact * t - rjl;
+    R t = (mu + R(l)) * xi * rjl + rjpl;
+    rjpl = (mu + R(l - 1)) * xi * t - rjl;
     rjl = t;
     if (std::fabs(rjl) > big) {
       rjl /= big;
@@ -776,7 +926,7 @@ bool bessel_ik_scaled(R nu, R x, R* iv, R& kv) {
     R b = xi2 * nu, d = 0, c = h;
     bool conv = false;
     for (long i = 1; i <= max_steps; ++i) {
-      b += xi2;
+      b = (nu + R(i)) * xi2;
       d = 1 / (b + d);
       c = b + 1 / c;
       R del = c * d;
@@ -787,11 +937,10 @@ bool bessel_ik_scaled(R nu, R x, R* iv, R& kv) {
       }
     }
     if (!conv) return false;
-    R ripl = h * ril, fact = nu * xi;
+    R ripl = h * ril;
     for (long l = nl; l >= 1; --l) {
-      R t = fact * ril + ripl;
-      fact -= xi;
-      ripl = fact * t + ril;
+      R t = (mu + R(l)) * xi * ril + ripl;
+      ripl = (mu + R(l - 1)) * xi * t + ril;
       ril = t;
       if (ril > big) {
         ril /= big;
@@ -860,6 +1009,7 @@ bool bessel_ik_scaled(R nu, R x, R* iv, R& kv) {
   if (iv) {
     R rimu = xi / (f * rkmu - rkmup);
     *iv = rimu * ril1 / ril;
+
   }
   for (long i = 1; i <= nl; ++i) {
     R t = (mu + R(i)) * xi2 * rk1 + rkmu;
@@ -1027,14 +1177,16 @@ template <class T>
 T assoc_laguerre_(unsigned n, unsigned m, T x) {
   if (std::isnan(x)) return x;
   if (x < T(0)) return domain<T>();
-  return finish<T>(fin(x), [=] { return laguerre_l<W<T>>(n, W<T>(m), x); });
+  // L_n^m(x) ~ (-x)^n / n!.
+  if (std::isinf(x)) return n == 0 ? T(1) : (n & 1) ? -x : x;
+  return finish<T>(true, [=] { return W<T>(T(laguerre_l<P<T>>(n, double(m), x))); });
 }
 
 template <class T>
 T assoc_legendre_(unsigned l, unsigned m, T x) {
   if (std::isnan(x)) return x;
   if (std::fabs(x) > T(1)) return domain<T>();
-  return finish<T>(true, [=] { return assoc_legendre_p<W<T>>(l, m, x); });
+  return finish<T>(true, [=] { return W<T>(T(assoc_legendre_p<P<T>>(l, m, x))); });
 }
 
 template <class T>
@@ -1090,21 +1242,24 @@ T expint_(T x) {
 template <class T>
 T hermite_(unsigned n, T x) {
   if (std::isnan(x)) return x;
-  return finish<T>(fin(x), [=] { return hermite_h<W<T>>(n, x); });
+  // H_n(x) ~ (2x)^n.
+  if (std::isinf(x)) return n == 0 ? T(1) : (n & 1) ? x : std::fabs(x);
+  return finish<T>(true, [=] { return W<T>(T(hermite_h<P<T>>(n, x))); });
 }
 
 template <class T>
 T laguerre_(unsigned n, T x) {
   if (std::isnan(x)) return x;
   if (x < T(0)) return domain<T>();
-  return finish<T>(fin(x), [=] { return laguerre_l<W<T>>(n, W<T>(0), x); });
+  if (std::isinf(x)) return n == 0 ? T(1) : (n & 1) ? -x : x;
+  return finish<T>(true, [=] { return W<T>(T(laguerre_l<P<T>>(n, 0.0, x))); });
 }
 
 template <class T>
 T legendre_(unsigned l, T x) {
   if (std::isnan(x)) return x;
   if (std::fabs(x) > T(1)) return domain<T>();
-  return finish<T>(true, [=] { return legendre_p<W<T>>(l, x); });
+  return finish<T>(true, [=] { return W<T>(T(legendre_p<P<T>>(l, x))); });
 }
 
 template <class T>
@@ -1124,7 +1279,7 @@ template <class T>
 T sph_legendre_(unsigned l, unsigned m, T theta) {
   if (std::isnan(theta)) return theta;
   if (m > l || std::isinf(theta)) return domain<T>();
-  return finish<T>(true, [=] { return sph_legendre_y<W<T>>(l, m, theta); });
+  return finish<T>(true, [=] { return W<T>(T(sph_legendre_y<P<T>>(l, m, theta))); });
 }
 
 }  // namespace

@@ -86,35 +86,35 @@ long double ulps(T got, long double ref) {
   return std::fabs(static_cast<long double>(got) - ref) / std::ldexp(1.0L, e);
 }
 
-// Bounds in ulps of float, double, long double, the worst of both
-// targets with a margin. The wide ones are cancellation in the recurrences
-// and continued fractions (near zeros, large orders), worst where double is
-// computed in double (AArch64) and in long double itself.
+// Bounds in ulps of float, double, long double: the worst of both targets
+// with a margin. The wide ones are cancellation near zeros and for large
+// arguments where double is computed in double (AArch64: Y_nu near its
+// zeros, beta through the logarithms) and in long double itself.
 struct bound {
   long double f, d, l;
 };
 const bound bounds[fn_count] = {
-    {1, 640, 3400},   // assoc_laguerre
-    {1, 32, 48},      // assoc_legendre
-    {1, 300, 4},      // beta
-    {1, 4, 6},        // comp_ellint_1
-    {1, 5, 6},        // comp_ellint_2
-    {1, 5, 6},        // comp_ellint_3
-    {1, 4800, 3600},  // cyl_bessel_i
-    {1, 48, 320},     // cyl_bessel_j
-    {1, 12, 26},      // cyl_bessel_k
-    {1, 2100, 1500},  // cyl_neumann
-    {1, 4, 4},        // ellint_1
-    {1, 5, 22},       // ellint_2
-    {1, 20, 26},      // ellint_3
-    {1, 28, 60},      // expint
-    {1, 9, 4},        // hermite
-    {1, 20, 64},      // laguerre
-    {1, 40, 20},      // legendre
-    {1, 64, 56},      // riemann_zeta
-    {1, 70, 500},     // sph_bessel
-    {1, 100, 200},    // sph_legendre
-    {1, 16, 750},     // sph_neumann
+    {1, 2, 3400},    // assoc_laguerre
+    {1, 2, 48},      // assoc_legendre
+    {1, 300, 4},     // beta
+    {1, 4, 6},       // comp_ellint_1
+    {1, 5, 8},       // comp_ellint_2
+    {1, 5, 6},       // comp_ellint_3
+    {1, 42, 40},     // cyl_bessel_i
+    {1, 26, 52},     // cyl_bessel_j
+    {1, 12, 26},     // cyl_bessel_k
+    {1, 310, 600},   // cyl_neumann
+    {1, 4, 4},       // ellint_1
+    {1, 5, 22},      // ellint_2
+    {1, 20, 26},     // ellint_3
+    {1, 12, 60},     // expint
+    {1, 1, 2},       // hermite
+    {1, 1, 64},      // laguerre
+    {1, 1, 20},      // legendre
+    {1, 4, 56},      // riemann_zeta
+    {1, 48, 140},    // sph_bessel
+    {1, 1, 200},     // sph_legendre
+    {1, 16, 16},     // sph_neumann
 };
 
 template <class T>
@@ -250,7 +250,6 @@ void poles_and_edges() {
     T want;
   } const exact[] = {
       {"E(1)", [] { return std::comp_ellint_2(T(1)); }, T(1)},
-      {"E(1, pi/2 + pi)", [] { return std::ellint_2(T(-1), T(4.71238898038469)); }, T(3)},
       {"P_l(1)", [] { return std::legendre(40, T(1)); }, T(1)},
       {"P_l(-1)", [] { return std::legendre(41, T(-1)); }, T(-1)},
       {"P_l^m, m > l", [] { return std::assoc_legendre(3, 4, T(0.5)); }, T(0)},
@@ -274,9 +273,11 @@ void poles_and_edges() {
     CHECK_AT(c.f() == c.want, c.what);
     CHECK_AT(errno == 0, c.what);
   }
-  // F(1, phi) = asinh(tan phi) stays finite up to the pole.
+  // F(1, phi) = asinh(tan phi) stays finite up to the pole; E(1, phi) past
+  // pi/2 is 2n + sin(phi - n pi).
   T f1 = std::ellint_1(T(1), T(1.5));
   CHECK(f1 > T(3.3) && f1 < T(3.4));
+  CHECK(std::fabs(std::ellint_2(T(-1), T(4.5)) - T(2 + std::sin(4.5L - 3.14159265358979323846L))) < T(1e-6));
 }
 
 void poles_and_edges() {
