@@ -471,12 +471,31 @@ R comp_e(R k) {
   return carlson_rf(R(0), kc, R(1)) - k * k / 3 * carlson_rd(R(0), kc, R(1));
 }
 
+// Pi(nu, k, phi) = s R_F(c^2, d, 1) + (nu s^3 / 3) R_J(c^2, d, 1, 1 - nu s^2)
+// with s = sin phi, c = cos phi, d = 1 - k^2 s^2. For nu < 0 the two terms
+// cancel (to nothing as nu -> -inf), so R_J(x, y, z, p) is exchanged for
+// R_J(x, y, z, q) with (p - x)(q - x) = (y - x)(z - x), by
+// (p - x) R_J(p) + (q - x) R_J(q) = 3 R_F - 3 R_C(yz/x, pq/x), which
+// leaves a sum of positive terms.
+template <class R>
+R third_kind(R nu, R k, R s, R c, R d) {
+  R x = c * c, s2 = s * s, rf = carlson_rf(x, d, R(1));
+  if (nu >= R(0)) return s * rf + nu * s * s2 / 3 * carlson_rj(x, d, R(1), R(1) - nu * s2);
+  // (y - x)(z - x) / (p - x) = s^2 (1 - k^2) s^2 / (s^2 (1 - nu)).
+  R q = x + s2 * one_minus_sq(k) / (1 - nu);
+  R p = R(1) - nu * s2;
+  // R_C(yz/x, pq/x) = sqrt(x / yz) R_C(1, pq/yz).
+  R rc = x == R(0) ? R(0) : std::sqrt(x / d) * carlson_rc1(p * q / d - 1);
+  R w = -nu / (1 - nu);
+  return s * rf / (1 - nu) + s * w * (rc + (q - x) / 3 * carlson_rj(x, d, R(1), q));
+}
+
 template <class R>
 R comp_pi(R k, R nu) {
   R kc = one_minus_sq(k);
   if (nu > R(1)) return nan<R>();
   if (kc == R(0) || nu == R(1)) return pole(R(1));
-  return carlson_rf(R(0), kc, R(1)) + nu / 3 * carlson_rj(R(0), kc, R(1), R(1) - nu);
+  return third_kind(nu, k, R(1), R(0), kc);
 }
 
 // The incomplete integrals: phi = n pi + r with |r| <= pi/2, the value
@@ -506,7 +525,7 @@ R incomplete(elliptic_kind kind, R k, R nu, R phi) {
       R p = R(1) - nu * s2;
       if (p < R(0) || (n != R(0) && nu > R(1))) return nan<R>();
       if (p == R(0) || d == R(0)) return pole(s);
-      part = s * carlson_rf(c * c, d, R(1)) + nu * s * s2 / 3 * carlson_rj(c * c, d, R(1), p);
+      part = third_kind(nu, k, s, c, d);
       break;
     }
   }
