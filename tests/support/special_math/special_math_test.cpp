@@ -89,7 +89,8 @@ long double ulps(T got, long double ref) {
 // Bounds in ulps of float, double, long double: the worst of both targets
 // with a margin. The wide ones are cancellation near zeros and for large
 // arguments where double is computed in double (AArch64: Y_nu near its
-// zeros, beta through the logarithms) and in long double itself.
+// zeros, beta through the logarithms, ellint_3 for large negative nu) and
+// in long double itself.
 struct bound {
   long double f, d, l;
 };
@@ -106,7 +107,7 @@ const bound bounds[fn_count] = {
     {1, 310, 600},   // cyl_neumann
     {1, 4, 4},       // ellint_1
     {1, 5, 22},      // ellint_2
-    {1, 20, 26},     // ellint_3
+    {1, 100, 100},   // ellint_3 (large negative nu: ~90 where double is computed in double)
     {1, 12, 60},     // expint
     {1, 1, 2},       // hermite
     {1, 1, 64},      // laguerre
