@@ -14,8 +14,9 @@ rounded up, for k from K_MIN to K_MAX, the range a double's exponents reach.
 The float conversion takes its 64-bit factors from the same entries, and
 from_chars its bounds on a decimal's binary value.
 """
-import argparse
 import sys
+
+import generated
 from fractions import Fraction
 
 K_MIN = -292
@@ -54,25 +55,5 @@ def generate():
     return "\n".join(lines) + "\n"
 
 
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("-o", "--output")
-    ap.add_argument("--check")
-    args = ap.parse_args()
-    text = generate()
-    if args.check:
-        with open(args.check) as f:
-            if f.read() != text:
-                print("%s differs from what tools/gen_pow10.py generates" % args.check, file=sys.stderr)
-                return 1
-        return 0
-    if args.output:
-        with open(args.output, "w") as f:
-            f.write(text)
-    else:
-        sys.stdout.write(text)
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(generated.main(__doc__, generate))

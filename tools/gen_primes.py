@@ -23,8 +23,9 @@ The table has 305 ascending primes:
   * entries 303 and 304 are both the largest prime below 2^64, so a search
     that runs off entry 302 still finds a value.
 """
-import argparse
 import sys
+
+import generated
 from fractions import Fraction
 
 WITNESSES = (2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37)  # exact below 3.3e24
@@ -135,26 +136,5 @@ def render(t):
     return "\n".join(out) + "\n"
 
 
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    g = ap.add_mutually_exclusive_group()
-    g.add_argument("-o", "--output", help="write the table here (default: stdout)")
-    g.add_argument("--check", metavar="FILE", help="compare FILE with the generated table")
-    args = ap.parse_args()
-    text = render(table())
-    if args.check:
-        with open(args.check) as f:
-            if f.read() != text:
-                print("%s is stale: rerun tools/gen_primes.py" % args.check, file=sys.stderr)
-                return 1
-        return 0
-    if args.output:
-        with open(args.output, "w") as f:
-            f.write(text)
-    else:
-        sys.stdout.write(text)
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(generated.main(__doc__, lambda: render(table())))
