@@ -525,6 +525,16 @@ def scope_of(text):
     return head[:last] if last > 0 else None
 
 
+def is_class_entry(text, scope):
+    """Whether a demangled entry shows its scope to be a class (its type
+    descriptor, virtual table, a constructor or the destructor), not a
+    namespace."""
+    if text.startswith(("typeinfo for ", "typeinfo name for ", "vtable for ", "VTT for ")):
+        return True
+    last = re.sub(r"<.*>$", "", scope).rsplit("::", 1)[-1]
+    return text.startswith((scope + "::~", scope + "::" + last + "("))
+
+
 def link_inputs(lib):
     """The objects the build links into `lib`, each with its target's object
     directory, from Ninja; None where Ninja cannot say. Globbing the build
@@ -616,13 +626,19 @@ def missing(data, a):
     listed = set(e.name for e in data.entries.values())
     dem = Demangler(a.demangler or lib)
     # A new member takes the node its class already has (the most common
-    # one among the class's default entries); anything else TESSEL_3.4.
+    # one among the class's default entries); anything else, a namespace's
+    # function included, the newest node of the library's chain, never the
+    # base node that every older build also has.
+    newest = next(c[-1] for c in data.chains if c[0] == "TESSEL_3.4")
     scope_nodes = collections.defaultdict(collections.Counter)
+    classes = set()
     for e in data.entries.values():
         if e.at == "@@" and e.text:
             s = scope_of(e.text)
             if s:
                 scope_nodes[s][e.node] += 1
+                if is_class_entry(e.text, s):
+                    classes.add(s)
     by_file = collections.defaultdict(list)
     failed = []
     for name in sorted(defined):
@@ -639,18 +655,18 @@ def missing(data, a):
         s = scope_of(text) if text else None
         if a.node:
             e.node = a.node
-        elif s in scope_nodes:
+        elif s in classes:
             e.node = scope_nodes[s].most_common(1)[0][0]
         elif name.startswith(("__cxa_", "_ZN10__cxxabiv1", "_ZTIN10__cxxabiv1", "_ZTSN10__cxxabiv1",
                               "_ZTVN10__cxxabiv1")):
             e.node = "CXXABI_1.3"
         else:
-            e.node = "TESSEL_3.4"
+            e.node = newest
         path = os.path.join(data.root, "common", (area or "misc") + ".syms")
         by_file[path].append(e)
     if by_file:
-        print("# Nodes are guesses (the class's node, else TESSEL_3.4 or CXXABI_1.3): "
-              "check each against its Part.")
+        print("# Nodes are guesses (the class's node, else %s or CXXABI_1.3): check each: "
+              "an export new in this release goes on the newest node." % newest)
     for path in sorted(by_file):
         print("# %s: %d new" % (os.path.relpath(path), len(by_file[path])))
         for e in by_file[path]:
