@@ -124,6 +124,13 @@ def check_sees_bindings(tmp):
     expect(rc != 0 and "older three-column layout" in out, "check refuses the older layout", out)
 
 
+def newest(root):
+    """The last node of the library's chain."""
+    with open(os.path.join(root, "nodes")) as f:
+        nodes = [l.split()[0] for l in f if l.strip() and not l.startswith("#")]
+    return [n for n in nodes if n.startswith("TESSEL_")][-1]
+
+
 def missing_and_fmt_round_trip(tmp):
     """Lines taken out come back from `missing --write` as they were (the
     nodes being their classes'), lines in the wrong area file move with
@@ -135,11 +142,17 @@ def missing_and_fmt_round_trip(tmp):
                                                 "_ZNSt7__cxx1112basic_stringIwSt11char_traitsIwESaIwEE4swapERS4_@@TESSEL_3.4.21"],
         os.path.join("common", "error.syms"): ["_ZNSt12system_errorD1Ev@@TESSEL_3.4.11"],
         os.path.join("common", "abi.syms"): ["_ZTISt9exception@@TESSEL_3.4"],
+        # A namespace's function takes the newest node, never the base one.
+        os.path.join("common", "support", "special_math.syms"): ["_ZSt5betafff@@" + newest(root)],
+        # A source with a file of its own gets its names back there.
+        os.path.join("common", "filesystem", "dir.syms"):
+            ["_ZNKSt10filesystem18directory_iteratordeEv@@TESSEL_3.4.26"],
     }
     for rel, keys in taken.items():
         edit(os.path.join(root, rel), lambda ls: [l for l in ls if len(l.split()) < 4 or l.split()[3] not in keys])
     rc, out = run(root, "missing", "--lib", LIB, "--write")
-    expect(rc == 0 and "# 4 defined, not listed and not local" in out, "missing finds 4", out)
+    expect(rc == 0 and "# 6 defined, not listed and not local" in out and "defined in" not in out,
+           "missing finds 6 and moves nothing", out)
     rc, out2 = run(root, "check", "--lib", LIB)
     expect(rc == 0, "the written lines pass the check", out + out2)
     expect(data_lines(root) == want, "the written lines are the lines taken out",

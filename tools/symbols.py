@@ -7,7 +7,8 @@ symbols/nodes      the version nodes in order: `<node> [<predecessor>]`; a
 symbols/local      names (shell patterns) the objects define with global
                    binding but the library keeps local.
 symbols/{common,<arch>}/<area>.syms
-                   every export, one per line, one file per src/ area:
+                   every export, one per line, one file per src/ area, or
+                   per source where the area has <area>/<stem>.syms:
     <kind> <binding> <size> <name>@@<node> [<attr>=<value> ...] <demangled>
   kind     FUNC or OBJECT
   binding  GLOBAL, WEAK or UNIQUE
@@ -527,9 +528,11 @@ def scope_of(text):
 
 def is_class_entry(text, scope):
     """Whether a demangled entry shows its scope to be a class (its type
-    descriptor, virtual table, a constructor or the destructor), not a
-    namespace."""
+    descriptor, virtual table, a constructor, the destructor or a const
+    member), not a namespace."""
     if text.startswith(("typeinfo for ", "typeinfo name for ", "vtable for ", "VTT for ")):
+        return True
+    if text.endswith(") const"):
         return True
     last = re.sub(r"<.*>$", "", scope).rsplit("::", 1)[-1]
     return text.startswith((scope + "::~", scope + "::" + last + "("))
@@ -584,8 +587,23 @@ def object_symbols(objs, tool):
             if rel.split(os.sep)[0] == "__":
                 continue  # a source outside src/: a test stand-in
             area = "" if rel == "." else rel
-            found.setdefault(name.split("@")[0], (kind, bind, size if kind == "OBJECT" else "-", area))
+            stem = os.path.basename(obj).split(".")[0]
+            # A weak instance may come from several sources: each is a home.
+            f = found.setdefault(name.split("@")[0],
+                                 (kind, bind, size if kind == "OBJECT" else "-", area, stem, []))
+            f[5].append((area, stem))
     return found
+
+
+def home_file(data, area, stem):
+    """The common file a name defined by src/<area>/<stem>.cpp belongs in:
+    the source's own file where the area has one per source
+    (<area>/<stem>.syms), else the area's."""
+    common = os.path.join(data.root, "common")
+    own = os.path.join(common, area, stem + ".syms") if area else None
+    if own and os.path.isfile(own):
+        return own
+    return os.path.join(common, (area or "misc") + ".syms")
 
 
 def move_entries(data, moves):
@@ -644,7 +662,7 @@ def missing(data, a):
     for name in sorted(defined):
         if name in listed or data.is_local(name):
             continue
-        kind, bind, size, area = defined[name]
+        kind, bind, size, area, stem, _ = defined[name]
         e = Entry()
         e.kind, e.bind, e.size, e.name, e.at, e.attrs = kind, bind, str(size), name, "@@", {}
         text = dem(name)
@@ -662,7 +680,7 @@ def missing(data, a):
             e.node = "CXXABI_1.3"
         else:
             e.node = newest
-        path = os.path.join(data.root, "common", (area or "misc") + ".syms")
+        path = home_file(data, area, stem)
         by_file[path].append(e)
     if by_file:
         print("# Nodes are guesses (the class's node, else %s or CXXABI_1.3): check each: "
@@ -683,8 +701,9 @@ def missing(data, a):
         if e.at != "@@" or e.name not in defined:
             continue
         have = os.path.normpath(e.where.rsplit(":", 1)[0])
-        want = os.path.join(common, (defined[e.name][3] or "misc") + ".syms")
-        if have.startswith(common + os.sep) and have != want:
+        homes = [os.path.normpath(home_file(data, *place)) for place in defined[e.name][5]]
+        want = homes[0]
+        if have.startswith(common + os.sep) and have not in homes:
             print("# %s: defined in %s" % (e.where, os.path.relpath(want)), file=sys.stderr)
             moves[e.name] = want
     if a.move and moves:
