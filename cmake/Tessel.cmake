@@ -1,6 +1,9 @@
 # Shared build helpers: the library's compile flags and tessel_test().
 
 set(TESSEL_INCLUDE_DIR "${PROJECT_SOURCE_DIR}/include")
+# The exit status of a test that cannot run here (check::skip_code in
+# tests/harness/check.h): ctest reports it skipped, not passed.
+set(TESSEL_SKIP_CODE 77)
 
 # Every area directory under src/, tests/ or bench/ that has a CMakeLists.txt.
 function(tessel_add_areas root)
@@ -10,6 +13,27 @@ function(tessel_add_areas root)
     get_filename_component(d "${l}" DIRECTORY)
     add_subdirectory("${d}")
   endforeach()
+endfunction()
+
+# tessel_targets_under(out dir...): every target defined in the directories
+# and below them (interface libraries aside), for an umbrella target.
+function(tessel_targets_under out)
+  set(found "")
+  foreach(dir IN LISTS ARGN)
+    get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(t IN LISTS targets)
+      get_target_property(type ${t} TYPE)
+      if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        list(APPEND found ${t})
+      endif()
+    endforeach()
+    get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+    if(subdirs)
+      tessel_targets_under(more ${subdirs})
+      list(APPEND found ${more})
+    endif()
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 
 # tessel_dual_abi_sources(file.cpp ...) compiles each library source twice,
@@ -87,7 +111,8 @@ function(tessel_test name)
   endif()
   add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
   _tessel_area(area)
-  set_tests_properties(${name} PROPERTIES LABELS "${area};${T_LABELS}")
+  set_tests_properties(${name} PROPERTIES LABELS "${area};${T_LABELS}"
+                       SKIP_RETURN_CODE ${TESSEL_SKIP_CODE})
   _tessel_sanitizer_run(${name})
 endfunction()
 
@@ -104,10 +129,12 @@ function(_tessel_sanitizer_run name)
 endfunction()
 
 # tessel_add_test(NAME name COMMAND ...): add_test() for a test that is not
-# a test program (a script), labelled with its area like the others.
+# a test program (a script), labelled with its area like the others; it
+# exits with TESSEL_SKIP_CODE where it cannot run.
 function(tessel_add_test)
   cmake_parse_arguments(T "" "NAME" "" ${ARGN})
   add_test(NAME ${T_NAME} ${T_UNPARSED_ARGUMENTS})
+  set_tests_properties(${T_NAME} PROPERTIES SKIP_RETURN_CODE ${TESSEL_SKIP_CODE})
   _tessel_area(area)
   if(area)
     set_tests_properties(${T_NAME} PROPERTIES LABELS "${area}")
@@ -315,26 +342,20 @@ function(tessel_tests)
 endfunction()
 
 # tessel_valgrind_test(test-name TARGET) runs an existing test program under
-# valgrind (the "valgrind" variant of tessel_tests()), natively, failing on any error or leak. valgrind cannot read the
-# compiler's DWARF 5, so it runs copies of the program and the library
-# stripped of debug information. Skipped where valgrind or objcopy is missing
-# and in the sanitizer build.
+# valgrind (the "valgrind" variant of tessel_tests()), natively, failing on
+# any error or leak. The toolchain files keep debug information at DWARF 4,
+# which valgrind reads. Not registered where valgrind is missing, nor in the
+# sanitizer build.
 find_program(TESSEL_VALGRIND valgrind)
-find_program(TESSEL_OBJCOPY NAMES objcopy llvm-objcopy)
 function(tessel_valgrind_test name target)
-  if(NOT TESSEL_VALGRIND OR NOT TESSEL_OBJCOPY OR CMAKE_CROSSCOMPILING OR TESSEL_SANITIZE)
+  if(NOT TESSEL_VALGRIND OR CMAKE_CROSSCOMPILING OR TESSEL_SANITIZE)
     return()
   endif()
   add_test(NAME ${name}
-    COMMAND sh -c [[
-      mkdir -p "$0" &&
-      "$1" --strip-debug "$2" "$0/libtessel.so.6" &&
-      "$1" --strip-debug "$3" "$0/program" &&
-      LD_LIBRARY_PATH="$0" "$4" -q --error-exitcode=1 --leak-check=full \
-        --errors-for-leak-kinds=definite,indirect --child-silent-after-fork=yes \
-        "$0/program"]]
-            "${CMAKE_CURRENT_BINARY_DIR}/${name}" "${TESSEL_OBJCOPY}"
-            $<TARGET_FILE:tessel> $<TARGET_FILE:${target}> "${TESSEL_VALGRIND}")
+    COMMAND "${TESSEL_VALGRIND}" -q --demangle=no --error-exitcode=1 --leak-check=full
+            --errors-for-leak-kinds=definite,indirect --child-silent-after-fork=yes
+            $<TARGET_FILE:${target}>)
   _tessel_area(area)
-  set_tests_properties(${name} PROPERTIES LABELS "${area};valgrind")
+  set_tests_properties(${name} PROPERTIES LABELS "${area};valgrind"
+                       SKIP_RETURN_CODE ${TESSEL_SKIP_CODE})
 endfunction()

@@ -16,7 +16,9 @@ set(CMAKE_ASM_COMPILER clang)
 set(CMAKE_C_COMPILER_TARGET aarch64-linux-gnu)
 set(CMAKE_CXX_COMPILER_TARGET aarch64-linux-gnu)
 set(CMAKE_ASM_COMPILER_TARGET aarch64-linux-gnu)
-set(_cross "--gcc-toolchain=${TESSEL_CROSS_ROOT}/usr")
+# Debug information as DWARF 4 where any is asked for (toolchain-native.cmake
+# says why).
+set(_cross "--gcc-toolchain=${TESSEL_CROSS_ROOT}/usr -fdebug-default-version=4")
 set(CMAKE_C_FLAGS_INIT "${_cross}")
 set(CMAKE_ASM_FLAGS_INIT "${_cross}")
 set(CMAKE_CXX_FLAGS_INIT "${_cross} -nostdinc++ -nostdlib++")

@@ -2,7 +2,12 @@
 set(CMAKE_C_COMPILER clang)
 set(CMAKE_CXX_COMPILER clang++)
 set(CMAKE_ASM_COMPILER clang)
-set(CMAKE_CXX_FLAGS_INIT "-nostdinc++ -nostdlib++")
+# Debug information as DWARF 4 where any is asked for: valgrind 3.19 cannot
+# read the DWARF 5 that clang 14 writes by default and gives up on every
+# program that loads such a library.
+set(CMAKE_C_FLAGS_INIT "-fdebug-default-version=4")
+set(CMAKE_ASM_FLAGS_INIT "-fdebug-default-version=4")
+set(CMAKE_CXX_FLAGS_INIT "-fdebug-default-version=4 -nostdinc++ -nostdlib++")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld -nostdlib++ -Wno-unused-command-line-argument")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-fuse-ld=lld -nostdlib++ -Wno-unused-command-line-argument")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "-fuse-ld=lld -nostdlib++ -Wno-unused-command-line-argument")

@@ -9,6 +9,6 @@ jobs=${TESSEL_JOBS:-$(nproc)}  # shared machines set a lower count
 for preset in native aarch64 native-asan; do
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
+  cmake --build --preset "$preset" -j "$jobs" --target all tessel-tests
   ctest --preset "$preset" -j "$jobs"
 done

@@ -57,6 +57,22 @@ if find "$prefix" -type l -exec readlink {} \; | grep -e "$src" -e "$build" >&2;
   fail "installed link into the tree"
 fi
 
+# The library is installed stripped, its debug information beside it in the
+# file its .gnu_debuglink names; neither names the tree.
+lib=$libdir/libtessel.so.6
+readelf -SW "$lib" >sections.txt
+if grep -q -e "\.debug_" -e " \.symtab" sections.txt; then fail "installed library not stripped"; fi
+readelf -p .gnu_debuglink "$lib" 2>/dev/null | grep -q "libtessel\.so\.6\.debug" ||
+  fail "no .gnu_debuglink to libtessel.so.6.debug"
+if readelf -SW "$build/src/libtessel.so.6" | grep -q "\.debug_line"; then
+  readelf -SW "$lib.debug" | grep -q "\.debug_line" || fail "libtessel.so.6.debug has no line table"
+  readelf --debug-dump=info "$lib.debug" | grep -m1 "Version:" | grep -q "4$" ||
+    fail "libtessel.so.6.debug is not DWARF 4"
+fi
+for f in "$lib" "$lib.debug"; do
+  if grep -aqF -e "$src/" -e "$build/" "$f"; then fail "$f names the tree"; fi
+done
+
 # The driver: compile-only steps with -Werror draw no warning; link, run.
 expect_quiet "compile -c" "$driver" -Werror -Wall -c hello.cpp -o hello.o
 for step in -fsyntax-only -E -S -M; do
@@ -82,26 +98,25 @@ grep -q "shared library only" err.txt || { fail "-static says"; cat err.txt >&2;
 # program below must reach our headers through the flags the install gives:
 # without them the compiler would use its own C++ library.
 mkdir make && cp hello.cpp make/ && cp "$here/Makefile.user" make/Makefile
+# A cross build names the target only: the .pc file adds the rest.
 cc_cross=""
+triple=$(uname -m)-linux-gnu
 if [ "$driver_name" != tessel-c++ ]; then
   triple=${driver_name%-tessel-c++}
-  cc_cross="--target=$triple --gcc-toolchain=$libdir/tessel/gcc-toolchain -fuse-ld=lld"
+  cc_cross="--target=$triple"
 fi
 # The Makefile adds to CXXFLAGS from the environment.
 expect_quiet "make with pkg-config" env PKG_CONFIG_LIBDIR="$libdir/pkgconfig" PKG_CONFIG_PATH= \
   CXXFLAGS=-Werror make -s -C make CXX="$cxx $cc_cross"
 expect_run "pkg-config-built program" run "$@" make/hello
 
-# A CMake project with find_package(Tessel). Natively the compiler's probe
-# is kept off any other C++ library by the flags; a cross build uses the
-# installed toolchain file.
+# A CMake project with find_package(Tessel), through the installed
+# toolchain file of the target, which keeps even the compiler's probe off
+# any other C++ library; with -Werror, neither compiles nor links warn.
 mkdir cmake && cp hello.cpp cmake/ && cp "$here/project.cmake" cmake/CMakeLists.txt
-if [ -n "$cc_cross" ]; then
-  cfg="-DCMAKE_TOOLCHAIN_FILE=$prefix/lib/cmake/Tessel/$triple-toolchain.cmake"
-else
-  cfg="-DCMAKE_CXX_FLAGS=-nostdinc++ -DCMAKE_EXE_LINKER_FLAGS=-nostdlib++ -DCMAKE_PREFIX_PATH=$prefix"
-fi
-if "$cmake" -S cmake -B cmake/build -G Ninja -DCMAKE_CXX_COMPILER="$cxx" \
+cfg="-DCMAKE_TOOLCHAIN_FILE=$prefix/lib/cmake/Tessel/$triple-toolchain.cmake"
+if [ ! -f "$prefix/lib/cmake/Tessel/$triple-toolchain.cmake" ]; then fail "no $triple-toolchain.cmake"; fi
+if CXXFLAGS=-Werror "$cmake" -S cmake -B cmake/build -G Ninja -DCMAKE_CXX_COMPILER="$cxx" \
      -DCMAKE_EXPORT_COMPILE_COMMANDS=ON $cfg >cmake.log 2>&1 &&
    "$cmake" --build cmake/build >>cmake.log 2>&1; then
   expect_run "find_package-built program" run "$@" cmake/build/hello
