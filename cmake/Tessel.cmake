@@ -49,6 +49,26 @@ function(tessel_dual_abi_sources)
   target_sources(tessel_abi_sso PRIVATE ${files})
 endfunction()
 
+# tessel_area_compile_options(<option>...): the options on every library
+# source of the calling directory (both builds of a dual-ABI one), for an
+# area all of whose sources need them. Call after adding the sources.
+function(tessel_area_compile_options)
+  set(mine "")
+  foreach(t tessel_objs tessel_abi_cow tessel_abi_sso)
+    get_target_property(srcs ${t} SOURCES)
+    foreach(f IN LISTS srcs)
+      get_filename_component(f "${f}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+      get_filename_component(dir "${f}" DIRECTORY)
+      if(dir STREQUAL CMAKE_CURRENT_SOURCE_DIR)
+        list(APPEND mine "${f}")
+      endif()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES mine)
+  set_source_files_properties(${mine} TARGET_DIRECTORY tessel_objs PROPERTIES
+                              COMPILE_OPTIONS "${ARGN}")
+endfunction()
+
 # The ctest label of the tests/ area a test is declared in ("abi",
 # "string", ...); empty for the top level.
 function(_tessel_area out)
@@ -57,17 +77,39 @@ function(_tessel_area out)
   set(${out} "${area}" PARENT_SCOPE)
 endfunction()
 
+# Where the locale-data and locale-catalogs fixtures (tests/locale) put the
+# named locales and the message catalogs.
+set(TESSEL_LOCALE_DIR "${PROJECT_BINARY_DIR}/tests/locale/locales")
+set(TESSEL_CATALOG_DIR "${PROJECT_BINARY_DIR}/tests/locale/catalogs")
+
+# tessel_test_locales(test [CATALOGS]): the test runs with the named locales
+# (and with CATALOGS the message catalogs) generated first, found through
+# LOCPATH (TESSEL_CATALOGS), and with LANGUAGE and LC_ALL unset.
+function(tessel_test_locales test)
+  set(fixtures locale_data)
+  set(env "LOCPATH=${TESSEL_LOCALE_DIR}")
+  if("CATALOGS" IN_LIST ARGN)
+    list(APPEND fixtures locale_catalogs)
+    list(APPEND env "TESSEL_CATALOGS=${TESSEL_CATALOG_DIR}")
+  endif()
+  set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED "${fixtures}"
+    ENVIRONMENT "${env}" ENVIRONMENT_MODIFICATION "LANGUAGE=unset:;LC_ALL=unset:")
+endfunction()
+
 # tessel_test(name SOURCES ... [HALVES ...] [SINGLE_THREADED | INTERNAL]
+#             [LOCALES [CATALOGS]]
 #             [LIBS ...] [ARGS ...] [FLAGS ...] [LABELS ...])
 # The primitive under tessel_tests(), for the odd test that fits no
 # convention. SINGLE_THREADED links the runtime statically with
 # threads_active() false; INTERNAL links it statically as built, for tests
 # of unexported internals (their private headers are under src/). HALVES
 # are built twice, once per string ABI (_TESSEL_USE_CXX11_ABI 0 and 1; see
-# tests/harness/abi_half.h), into the program. The test is labelled with
-# its tests/ area besides LABELS.
+# tests/harness/abi_half.h), into the program. LOCALES and CATALOGS: as
+# tessel_test_locales(). The test is labelled with its tests/ area besides
+# LABELS.
 function(tessel_test name)
-  cmake_parse_arguments(T "SINGLE_THREADED;INTERNAL" "" "SOURCES;HALVES;LIBS;ARGS;FLAGS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "SINGLE_THREADED;INTERNAL;LOCALES;CATALOGS" ""
+                        "SOURCES;HALVES;LIBS;ARGS;FLAGS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   set(targets ${name})
   if(T_HALVES)
@@ -113,6 +155,13 @@ function(tessel_test name)
   _tessel_area(area)
   set_tests_properties(${name} PROPERTIES LABELS "${area};${T_LABELS}"
                        SKIP_RETURN_CODE ${TESSEL_SKIP_CODE})
+  if(T_LOCALES OR T_CATALOGS)
+    set(cat "")
+    if(T_CATALOGS)
+      set(cat CATALOGS)
+    endif()
+    tessel_test_locales(${name} ${cat})
+  endif()
   _tessel_sanitizer_run(${name})
 endfunction()
 
@@ -143,17 +192,18 @@ function(tessel_add_test)
 endfunction()
 
 # tessel_test_options(<stem> [SOURCES ...] [HALVES ...]
-#                     [SINGLE_THREADED | INTERNAL]
+#                     [SINGLE_THREADED | INTERNAL] [LOCALES [CATALOGS]]
 #                     [LIBS ...] [ARGS ...] [FLAGS ...] [LABELS ...]
 #                     [NO_ASAN <reason>] [MATRIX <variant>,<variant>...])
 # What <stem>_test.cpp of this folder needs besides the defaults: more
 # sources (a test of several files), sources built once per string ABI
-# (HALVES, as tessel_test()), a runtime, libraries, arguments, flags. NO_ASAN keeps the test out of the sanitizer build (label
+# (HALVES, as tessel_test()), a runtime, the named locales and catalogs
+# (every build of the test), libraries, arguments, flags. NO_ASAN keeps the test out of the sanitizer build (label
 # "no-asan"); the reason is required. MATRIX replaces the folder's matrix
 # for this test (one that does not depend on a dimension of it). Call
 # before tessel_tests().
 function(tessel_test_options stem)
-  cmake_parse_arguments(O "SINGLE_THREADED;INTERNAL" "NO_ASAN"
+  cmake_parse_arguments(O "SINGLE_THREADED;INTERNAL;LOCALES;CATALOGS" "NO_ASAN"
                         "SOURCES;HALVES;LIBS;ARGS;FLAGS;LABELS;MATRIX" ${ARGN})
   if(O_UNPARSED_ARGUMENTS OR NOT EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${stem}_test.cpp")
     message(FATAL_ERROR "tessel_test_options(${stem}): no ${stem}_test.cpp, "
@@ -166,7 +216,7 @@ function(tessel_test_options stem)
     list(APPEND O_LABELS no-asan)
   endif()
   set(opts "")
-  foreach(k SINGLE_THREADED INTERNAL)
+  foreach(k SINGLE_THREADED INTERNAL LOCALES CATALOGS)
     if(O_${k})
       list(APPEND opts ${k})
     endif()
@@ -297,7 +347,14 @@ function(tessel_tests)
       set(name "${prefix}-${s}")
     endif()
     get_property(opts DIRECTORY PROPERTY TESSEL_TEST_OPTIONS_${stem})
-    cmake_parse_arguments(O "SINGLE_THREADED;INTERNAL" "" "SOURCES;HALVES;LIBS;ARGS;FLAGS;LABELS" ${opts})
+    cmake_parse_arguments(O "SINGLE_THREADED;INTERNAL;LOCALES;CATALOGS" ""
+                          "SOURCES;HALVES;LIBS;ARGS;FLAGS;LABELS" ${opts})
+    set(data "")
+    foreach(k LOCALES CATALOGS)
+      if(O_${k})
+        list(APPEND data ${k})
+      endif()
+    endforeach()
     get_property(own_sets DIRECTORY PROPERTY TESSEL_TEST_MATRIX_${stem})
     if(own_sets)
       _tessel_matrix(matrix ${own_sets})
@@ -336,7 +393,7 @@ function(tessel_tests)
       endif()
       list(REMOVE_DUPLICATES labels)
       tessel_test(${target} SOURCES ${stem}_test.cpp ${O_SOURCES} HALVES ${O_HALVES} ${runtime}
-                  LIBS ${O_LIBS} ARGS ${O_ARGS} FLAGS ${flags} LABELS ${labels})
+                  ${data} LIBS ${O_LIBS} ARGS ${O_ARGS} FLAGS ${flags} LABELS ${labels})
     endforeach()
   endforeach()
 endfunction()
