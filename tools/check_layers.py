@@ -11,7 +11,9 @@
   unnamed ones;
 - a source listed in tessel_dual_abi_sources() leaves _TESSEL_USE_CXX11_ABI
   to the build;
-- library-wide flags are set in src/CMakeLists.txt only.
+- library-wide flags are set in src/CMakeLists.txt only;
+- a private header's guard is TESSEL_SRC_<PATH>_H, and every macro a
+  source defines is the library's: TESSEL_ or _TESSEL_ first.
 """
 import argparse
 import os
@@ -29,6 +31,8 @@ WIDE_COMMANDS = re.compile(
     r"add_definitions|include_directories|add_link_options)\s*\(", re.M)
 DUAL_LIST = re.compile(r"tessel_dual_abi_sources\s*\(([^)]*)\)", re.S)
 SELF_DEFINE = re.compile(r"^\s*#\s*define\s+_TESSEL_USE_CXX11_ABI\b", re.M)
+DEFINE = re.compile(r"^\s*#\s*define\s+([A-Za-z_]\w*)", re.M)
+GUARD = re.compile(r"^\s*#\s*ifndef\s+(\w+)", re.M)
 
 
 def read(path):
@@ -133,6 +137,16 @@ def main():
                 if first not in rows.get(area, set()):
                     bad.append("%s: %s/ may not include from %s/ (docs/architecture.md)"
                                % (where, area, first))
+            if name.endswith(".h"):
+                want = "TESSEL_SRC_" + re.sub(r"[^A-Za-z0-9]", "_", rel).upper()
+                m = GUARD.search(text)
+                if not m or m.group(1) != want:
+                    bad.append("src/%s: include guard %s, want %s (docs/architecture.md)"
+                               % (rel, m.group(1) if m else "missing", want))
+            for macro in DEFINE.findall(text):
+                if not macro.startswith(("TESSEL_", "_TESSEL_")):
+                    bad.append("src/%s: macro %s: the library's own macros begin with TESSEL_ "
+                               "(docs/architecture.md)" % (rel, macro))
             for ns in top_level_namespaces(text):
                 if ns not in ALLOWED_NAMESPACES:
                     bad.append("src/%s: namespace %s: library internals live in __zarn_cxx "

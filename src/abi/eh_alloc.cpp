@@ -16,7 +16,14 @@ namespace {
 using __zarn_cxx::__concurrence_mutex;
 using __zarn_cxx::__concurrence_scoped_lock;
 
-constexpr std::size_t arena_size = 72704;
+// Room for 64 thrown objects of up to 1 KiB each with their headers, and
+// for as many dependent exceptions (112 bytes each, std::rethrow_exception):
+// 64 * 1024 + 64 * 112 = 72704 bytes, so that a program out of heap can
+// still throw and rethrow ordinary exceptions on many threads at once. It
+// is fixed (no environment variable or argument changes it): a program
+// meets the same limit on every machine.
+constexpr std::size_t arena_size = 64 * 1024 + 64 * 112;
+static_assert(arena_size == 72704, "the arena's size is part of the runtime's behaviour");
 constexpr std::size_t block_header = 16;  // size word and its padding
 
 struct free_block {

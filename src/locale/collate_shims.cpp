@@ -51,7 +51,7 @@ const Facet& facet_of(const std::locale::facet* f) {
 
 }  // namespace
 
-namespace THIS_SIDE {
+namespace TESSEL_THIS_SIDE {
 
 const std::locale::facet* make_collate_shim(const std::locale::facet* f,
                                             const std::locale::id* i) {
@@ -105,7 +105,7 @@ TESSEL_INSTANCES(char)
 TESSEL_INSTANCES(wchar_t)
 #undef TESSEL_INSTANCES
 
-}  // namespace THIS_SIDE
+}  // namespace TESSEL_THIS_SIDE
 
 }  // namespace facet_shims
 }  // namespace __zarn_cxx

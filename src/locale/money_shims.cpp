@@ -65,7 +65,7 @@ struct money_put_shim : std::money_put<C>, std::locale::facet::__shim {
 
 }  // namespace
 
-namespace THIS_SIDE {
+namespace TESSEL_THIS_SIDE {
 
 const std::locale::facet* make_money_shim(const std::locale::facet* f, const std::locale::id* i) {
   if (i == &std::money_get<char>::id) return new money_get_shim<char>(f);
@@ -111,7 +111,7 @@ TESSEL_INSTANCES(char)
 TESSEL_INSTANCES(wchar_t)
 #undef TESSEL_INSTANCES
 
-}  // namespace THIS_SIDE
+}  // namespace TESSEL_THIS_SIDE
 
 }  // namespace facet_shims
 }  // namespace __zarn_cxx

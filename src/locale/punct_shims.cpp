@@ -79,7 +79,7 @@ const Facet& facet_of(const std::locale::facet* f) {
 
 }  // namespace
 
-namespace THIS_SIDE {
+namespace TESSEL_THIS_SIDE {
 
 const std::locale::facet* make_punct_shim(const std::locale::facet* f, const std::locale::id* i) {
   if (i == &std::numpunct<char>::id) return numpunct_for<char>(f);
@@ -146,7 +146,7 @@ template void fill_moneypunct_cache<wchar_t, false>(const std::locale::facet*,
 template void fill_moneypunct_cache<wchar_t, true>(const std::locale::facet*,
                                                    std::__moneypunct_cache<wchar_t, true>*);
 
-}  // namespace THIS_SIDE
+}  // namespace TESSEL_THIS_SIDE
 
 #if _TESSEL_USE_CXX11_ABI
 const std::locale::facet* wrapped(const std::locale::facet* f) noexcept {

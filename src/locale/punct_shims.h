@@ -31,29 +31,29 @@ const std::locale::facet* wrapped(const std::locale::facet* f) noexcept;
 
 // Each side makes its own punctuation shims over a facet of the other
 // side (null for an id that is no punctuation facet of its side), and
-// fills a cache from a facet of its side.
-namespace cow_side {
-const std::locale::facet* make_punct_shim(const std::locale::facet* f, const std::locale::id* i);
-template <class C>
-void fill_numpunct_cache(const std::locale::facet* f, std::__numpunct_cache<C>* c);
-template <class C, bool Intl>
-void fill_moneypunct_cache(const std::locale::facet* f, std::__moneypunct_cache<C, Intl>* c);
-}  // namespace cow_side
-namespace sso_side {
-const std::locale::facet* make_punct_shim(const std::locale::facet* f, const std::locale::id* i);
-template <class C>
-void fill_numpunct_cache(const std::locale::facet* f, std::__numpunct_cache<C>* c);
-template <class C, bool Intl>
-void fill_moneypunct_cache(const std::locale::facet* f, std::__moneypunct_cache<C, Intl>* c);
-}  // namespace sso_side
+// fills a cache from a facet of its side. The interface of a side is
+// declared once, for both (docs/dual-abi.md).
+#define _TESSEL_PUNCT_SHIM_SIDE(_Side)                                                            \
+  namespace _Side {                                                                               \
+  const std::locale::facet* make_punct_shim(const std::locale::facet* f, const std::locale::id* i); \
+  template <class C>                                                                              \
+  void fill_numpunct_cache(const std::locale::facet* f, std::__numpunct_cache<C>* c);             \
+  template <class C, bool Intl>                                                                   \
+  void fill_moneypunct_cache(const std::locale::facet* f, std::__moneypunct_cache<C, Intl>* c);   \
+  }
+
+_TESSEL_PUNCT_SHIM_SIDE(cow_side)
+_TESSEL_PUNCT_SHIM_SIDE(sso_side)
+#undef _TESSEL_PUNCT_SHIM_SIDE
 
 // For the units built once per string ABI: the side this pass builds,
-// and the other one.
+// where a unit defines its side's functions, and the other one, which it
+// calls. Every shim header declares its sides' functions in both.
 #if _TESSEL_USE_CXX11_ABI
-#define THIS_SIDE sso_side
+#define TESSEL_THIS_SIDE sso_side
 namespace other_side = cow_side;
 #else
-#define THIS_SIDE cow_side
+#define TESSEL_THIS_SIDE cow_side
 namespace other_side = sso_side;
 #endif
 

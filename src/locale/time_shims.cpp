@@ -52,7 +52,7 @@ const std::time_get<C>& time_get_of(const std::locale::facet* f) {
 
 }  // namespace
 
-namespace THIS_SIDE {
+namespace TESSEL_THIS_SIDE {
 
 const std::locale::facet* make_time_shim(const std::locale::facet* f, const std::locale::id* i) {
   if (i == &std::time_get<char>::id) return new time_get_shim<char>(f);
@@ -92,7 +92,7 @@ template std::istreambuf_iterator<wchar_t> time_get_call<wchar_t>(
     const std::locale::facet*, time_get_op, std::istreambuf_iterator<wchar_t>,
     std::istreambuf_iterator<wchar_t>, std::ios_base&, std::ios_base::iostate&, tm*);
 
-}  // namespace THIS_SIDE
+}  // namespace TESSEL_THIS_SIDE
 
 }  // namespace facet_shims
 }  // namespace __zarn_cxx

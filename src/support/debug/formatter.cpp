@@ -44,7 +44,7 @@ const char* const constness_names[] = {"<unknown>", "constant", "mutable"};
 [[noreturn]] void inconsistent(const char* what, unsigned line, const char* function) {
   __assert_fail(what, "src/c++11/debug", line, function);
 }
-#define FORMATTER_CHECK(cond) \
+#define TESSEL_FORMATTER_CHECK(cond) \
   do {                        \
     if (!(cond)) inconsistent(#cond, __LINE__, __func__); \
   } while (0)
@@ -128,7 +128,7 @@ void print_field(Context& ctx, const Parameter& p, const char* field) {
         return;
       }
       if (!strcmp(field, "sequence")) {
-        FORMATTER_CHECK(it._M_sequence);
+        TESSEL_FORMATTER_CHECK(it._M_sequence);
         write_format(ctx, "%p", it._M_sequence);
         return;
       }
@@ -141,14 +141,14 @@ void print_field(Context& ctx, const Parameter& p, const char* field) {
     case Parameter::__instance: {
       const auto& obj = p._M_variant._M_instance;
       if (!strcmp(field, "name")) {
-        FORMATTER_CHECK(obj._M_name);
+        TESSEL_FORMATTER_CHECK(obj._M_name);
         write_word(ctx, obj._M_name);
       } else if (!strcmp(field, "address")) {
         write_format(ctx, "%p", obj._M_address);
       } else if (!strcmp(field, "type")) {
         write_type(ctx, obj._M_type, "<unknown type>");
       } else {
-        FORMATTER_CHECK(!"a field of the object");
+        TESSEL_FORMATTER_CHECK(!"a field of the object");
       }
       return;
     }
@@ -156,23 +156,23 @@ void print_field(Context& ctx, const Parameter& p, const char* field) {
     case Parameter::__string: {
       const char* name = p._M_kind == Parameter::__integer ? p._M_variant._M_integer._M_name
                                                           : p._M_variant._M_string._M_name;
-      FORMATTER_CHECK(!strcmp(field, "name") && name);
+      TESSEL_FORMATTER_CHECK(!strcmp(field, "name") && name);
       write_word(ctx, name);
       return;
     }
     case Parameter::__iterator_value_type: {
       const auto& v = p._M_variant._M_iterator_value_type;
       if (!strcmp(field, "name")) {
-        FORMATTER_CHECK(v._M_name);
+        TESSEL_FORMATTER_CHECK(v._M_name);
         write_word(ctx, v._M_name);
       } else {
-        FORMATTER_CHECK(!strcmp(field, "type"));
+        TESSEL_FORMATTER_CHECK(!strcmp(field, "type"));
         write_type(ctx, v._M_type, "<unknown type>");
       }
       return;
     }
     default:
-      FORMATTER_CHECK(!"a parameter in use");
+      TESSEL_FORMATTER_CHECK(!"a parameter in use");
   }
 }
 
@@ -180,7 +180,7 @@ void print_whole(Context& ctx, const Parameter& p, const Parameter* params, size
   if (p._M_kind == Parameter::__integer) {
     write_format(ctx, "%ld", p._M_variant._M_integer._M_value);
   } else if (p._M_kind == Parameter::__string) {
-    FORMATTER_CHECK(p._M_variant._M_string._M_value);
+    TESSEL_FORMATTER_CHECK(p._M_variant._M_string._M_value);
     print_string(ctx, p._M_variant._M_string._M_value, params, count);
   }
 }
@@ -218,24 +218,24 @@ void print_string(Context& ctx, const char* s, const Parameter* params, size_t c
     if (*s == '%') {
       flush();
       ++s;
-      FORMATTER_CHECK(*s >= '1' && *s <= '9');
+      TESSEL_FORMATTER_CHECK(*s >= '1' && *s <= '9');
       const size_t n = static_cast<size_t>(*s - '1');
-      FORMATTER_CHECK(n < count);
+      TESSEL_FORMATTER_CHECK(n < count);
       ++s;
       if (*s == ';') {
         ++s;
         print_whole(ctx, params[n], params, count);
         continue;
       }
-      FORMATTER_CHECK(*s == '.');
+      TESSEL_FORMATTER_CHECK(*s == '.');
       ++s;
       char field[16];
       size_t f = 0;
       while (*s && *s != ';') {
-        FORMATTER_CHECK(f < sizeof field - 1);
+        TESSEL_FORMATTER_CHECK(f < sizeof field - 1);
         field[f++] = *s++;
       }
-      FORMATTER_CHECK(*s == ';');
+      TESSEL_FORMATTER_CHECK(*s == ';');
       ++s;
       field[f] = '\0';
       print_field(ctx, params[n], field);
@@ -370,7 +370,7 @@ void _Error_formatter::_M_error() const {
   }
 
   write_word(ctx, "Error: ");
-  FORMATTER_CHECK(_M_text);
+  TESSEL_FORMATTER_CHECK(_M_text);
   print_string(ctx, _M_text, _M_parameters, count);
   write_word(ctx, ".\n");
 

@@ -47,7 +47,7 @@ constexpr uint64_t full_word = ~uint64_t(0);
 // The steps of a pooled allocation or free with a block at hand, inlined
 // into the resources' entry points: a call would cost about as much as
 // the step itself.
-#define inline_hot inline __attribute__((always_inline))
+#define TESSEL_INLINE_HOT inline __attribute__((always_inline))
 
 inline bool is_pow2(size_t n) { return n != 0 && (n & (n - 1)) == 0; }
 
@@ -62,7 +62,7 @@ struct block_divider {
 
   explicit block_divider(size_t d) : magic(~uint64_t(0) / d + 1), block_size(d) {}
   constexpr block_divider(uint64_t m, size_t d) : magic(m), block_size(d) {}
-  inline_hot size_t quotient(size_t off) const { return static_cast<size_t>((unsigned __int128)off * magic >> 64); }
+  TESSEL_INLINE_HOT size_t quotient(size_t off) const { return static_cast<size_t>((unsigned __int128)off * magic >> 64); }
 };
 
 // One upstream allocation: the blocks, then one bit per block (set when in
@@ -84,7 +84,7 @@ struct pool_chunk {
 
   unsigned nwords() const { return (nblocks + 63) / 64; }
   size_t bytes(size_t block_size) const { return size_t(nblocks) * block_size + size_t(nwords()) * 8; }
-  inline_hot uint64_t* words(size_t block_size) const {
+  TESSEL_INLINE_HOT uint64_t* words(size_t block_size) const {
     return reinterpret_cast<uint64_t*>(first + size_t(nblocks) * block_size);
   }
 
@@ -106,7 +106,7 @@ struct pool_chunk {
   // The bitset word of the block starting at p, which must lie within the
   // chunk, with the block's bit in `bit`; null when p is not a block's
   // start.
-  inline_hot uint64_t* block_word(const void* p, const block_divider& div, uint64_t& bit) const {
+  TESSEL_INLINE_HOT uint64_t* block_word(const void* p, const block_divider& div, uint64_t& bit) const {
     const size_t off = static_cast<const char*>(p) - first;
     const size_t k = div.quotient(off);
     if (k * div.block_size != off) return nullptr;
@@ -118,7 +118,7 @@ struct pool_chunk {
   // blocks, where a caller writing after a free could have changed them: a
   // link that does not lead to a free block of this chunk drops the list,
   // and the bitset search finds its blocks from the start.
-  inline_hot void* take_freed(const block_divider& div) {
+  TESSEL_INLINE_HOT void* take_freed(const block_divider& div) {
     char* const p = static_cast<char*>(freed);
     if (!p) return nullptr;
     uint64_t bit = 0;
@@ -135,12 +135,12 @@ struct pool_chunk {
     return p;
   }
 
-  inline_hot bool contains(const void* p, size_t block_size) const {
+  TESSEL_INLINE_HOT bool contains(const void* p, size_t block_size) const {
     return uintptr_t(p) - uintptr_t(first) < size_t(nblocks) * block_size;
   }
 
   // Puts the block at p, in use, on the list.
-  inline_hot void put_freed(void* p, uint64_t* word, uint64_t bit) {
+  TESSEL_INLINE_HOT void put_freed(void* p, uint64_t* word, uint64_t bit) {
     *word &= ~bit;
     memcpy(p, &freed, sizeof freed);
     freed = p;
@@ -149,7 +149,7 @@ struct pool_chunk {
   // Frees the block at p, which must lie within the chunk, onto the list.
   // An address that is not a block's start, or a block not in use,
   // changes nothing.
-  inline_hot void free_block(void* p, const block_divider& div) {
+  TESSEL_INLINE_HOT void free_block(void* p, const block_divider& div) {
     uint64_t bit = 0;
     uint64_t* const word = block_word(p, div, bit);
     if (word && (*word & bit)) put_freed(p, word, bit);
@@ -197,7 +197,7 @@ struct block_pool {
   uint32_t capacity() const { return capacities.of[growth]; }
   static size_t chunk_alignment(size_t block_size) { return pow2_ceil(block_size); }
 
-  inline_hot void* allocate(memory_resource* up, size_t max_blocks, const block_divider& div) {
+  TESSEL_INLINE_HOT void* allocate(memory_resource* up, size_t max_blocks, const block_divider& div) {
     if (size != 0)
       if (void* p = data[size - 1].take_freed(div)) return p;
     return allocate_slow(up, max_blocks, div);
@@ -224,7 +224,7 @@ struct block_pool {
   // address, and last every bitset (older chunks have free bits outside
   // their lists only when taken over from an exited thread or when their
   // list was dropped).
-  inline_hot void* try_allocate(const block_divider& div) {
+  TESSEL_INLINE_HOT void* try_allocate(const block_divider& div) {
     if (size == 0) return nullptr;
     if (void* p = data[size - 1].take_freed(div)) return p;
     return reserve_any(div);
@@ -300,7 +300,7 @@ struct block_pool {
   }
 
   // The chunk holding p, or null.
-  inline_hot pool_chunk* find(const void* p, size_t block_size) {
+  TESSEL_INLINE_HOT pool_chunk* find(const void* p, size_t block_size) {
     if (size == 0) return nullptr;
     pool_chunk& newest = data[size - 1];
     if (newest.contains(p, block_size)) return &newest;
@@ -330,7 +330,7 @@ struct block_pool {
   }
 
   // Frees p when one of the chunks holds it; false when none does.
-  inline_hot bool deallocate(void* p, const block_divider& div) {
+  TESSEL_INLINE_HOT bool deallocate(void* p, const block_divider& div) {
     pool_chunk* const c = find(p, div.block_size);
     if (!c) return false;
     c->free_block(p, div);
@@ -338,7 +338,7 @@ struct block_pool {
   }
 
   // The newest chunk if it holds p: the free the entry points inline.
-  inline_hot pool_chunk* newest_holding(const void* p, size_t block_size) {
+  TESSEL_INLINE_HOT pool_chunk* newest_holding(const void* p, size_t block_size) {
     if (size == 0 || !data[size - 1].contains(p, block_size)) return nullptr;
     return &data[size - 1];
   }
@@ -479,11 +479,11 @@ constexpr divider_table dividers;
 
 // Pool i's block size: the table's, but the adjusted largest block for the
 // last pool.
-inline_hot size_t pool_block_size(const __pool_resource_core& core, int i) {
+TESSEL_INLINE_HOT size_t pool_block_size(const __pool_resource_core& core, int i) {
   return i == core._M_npools - 1 ? core._M_opts.largest_required_pool_block : pool_sizes[i];
 }
 
-inline_hot block_divider pool_divider(const __pool_resource_core& core, int i) {
+TESSEL_INLINE_HOT block_divider pool_divider(const __pool_resource_core& core, int i) {
   const size_t block_size = pool_block_size(core, i);
   return block_size == pool_sizes[i] ? block_divider(dividers.of[i], block_size) : block_divider(block_size);
 }
@@ -751,7 +751,7 @@ struct synchronized_pool_resource::_TPools {
 
   // The calling thread's set: from the thread's cache when it names this
   // resource in its current epoch, else the key's value (null: none yet).
-  inline_hot static _TPools* cached(const synchronized_pool_resource* r) {
+  TESSEL_INLINE_HOT static _TPools* cached(const synchronized_pool_resource* r) {
     const set_cache& c = cached_set;
     return c.resource == r && c.epoch == r->_M_epoch ? c.set : nullptr;
   }

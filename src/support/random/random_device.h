@@ -1,7 +1,7 @@
 // What the token parsers of random_device, built once per string ABI,
 // share with the rest of it.
-#ifndef TESSEL_SUPPORT_RANDOM_DEVICE_H
-#define TESSEL_SUPPORT_RANDOM_DEVICE_H
+#ifndef TESSEL_SRC_SUPPORT_RANDOM_RANDOM_DEVICE_H
+#define TESSEL_SRC_SUPPORT_RANDOM_RANDOM_DEVICE_H
 
 #include <stddef.h>
 

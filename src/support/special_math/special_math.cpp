@@ -1305,7 +1305,7 @@ T sph_legendre_(unsigned l, unsigned m, T theta) {
 
 namespace std {
 
-#define SPECIAL_FORMS(T, S)                                                          \
+#define TESSEL_SPECIAL_FORMS(T, S)                                                          \
   T assoc_laguerre##S(unsigned n, unsigned m, T x) { return assoc_laguerre_<T>(n, m, x); } \
   T assoc_legendre##S(unsigned l, unsigned m, T x) { return assoc_legendre_<T>(l, m, x); } \
   T beta##S(T x, T y) { return beta_<T>(x, y); }                                 \
@@ -1328,10 +1328,10 @@ namespace std {
   T sph_legendre##S(unsigned l, unsigned m, T theta) { return sph_legendre_<T>(l, m, theta); } \
   T sph_neumann##S(unsigned n, T x) { return sph_<T>(sph_y<W<T>>, n, x); }
 
-SPECIAL_FORMS(double, )
-SPECIAL_FORMS(float, f)
-SPECIAL_FORMS(long double, l)
+TESSEL_SPECIAL_FORMS(double, )
+TESSEL_SPECIAL_FORMS(float, f)
+TESSEL_SPECIAL_FORMS(long double, l)
 
-#undef SPECIAL_FORMS
+#undef TESSEL_SPECIAL_FORMS
 
 }  // namespace std
