@@ -99,10 +99,11 @@ void shapes_on_a_small_stack() {
   build(shapes[0], 250);
   CHECK(strlen(input) == 255 && on_small_stack());
   CHECK(result_status == -2);
-  // Moderate nesting still demangles on the small stack.
-  build(shapes[0], 60);
-  CHECK(on_small_stack() && result_status == 0 && result_length == 66);
-  build(shapes[2], 40);
+  // Moderate nesting still demangles on the small stack (also with the
+  // sanitizers' larger frames).
+  build(shapes[0], 20);
+  CHECK(on_small_stack() && result_status == 0 && result_length == 26);
+  build(shapes[2], 15);
   CHECK(on_small_stack() && result_status == 0);
 }
 
