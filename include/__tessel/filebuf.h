@@ -116,12 +116,16 @@ class basic_filebuf : public basic_streambuf<_CharT, _Traits> {
 
   bool is_open() const { return _M_os_file.is_open(); }
   __filebuf_type* open(const char* __s, ios_base::openmode __mode);
-  __filebuf_type* open(const string& __s, ios_base::openmode __mode) { return open(__s.c_str(), __mode); }
+  // A name holding a NUL fails to open: the C library would open the file
+  // named by the part before it.
+  __filebuf_type* open(const string& __s, ios_base::openmode __mode) {
+    return __s.find(char()) == string::npos ? open(__s.c_str(), __mode) : nullptr;
+  }
 #if __cplusplus >= 201703L
   template <class _Path>
   typename enable_if<is_same<_Path, filesystem::path>::value, __filebuf_type*>::type open(const _Path& __s,
                                                                                           ios_base::openmode __mode) {
-    return open(__s.c_str(), __mode);
+    return open(__s.native(), __mode);
   }
 #endif
   __filebuf_type* close();

@@ -48,6 +48,40 @@ _Iter __time_get_name(const _Facet& __f, _Iter __beg, _Iter __end, std::ios_base
   return __beg;
 }
 
+// A number field of one to __len digits, as strptime reads it (leading
+// zeros permitted, not required). The read stops before a digit that would
+// take the value past __max, or leave it below __min with no digit to
+// come, and then fails; it fails too when no digit is there. On success
+// __count is the number of digits read, else 0.
+template <class _CharT, class _Iter>
+_Iter __time_digits(const std::ctype<_CharT>& __ct, _Iter __beg, _Iter __end, int __min, int __max, size_t __len,
+                    int& __value, size_t& __count) {
+  int __v = 0;
+  size_t __i = 0;
+  bool __refused = false;
+  for (; __beg != __end && __i < __len; ++__beg, ++__i) {
+    const char __c = __ct.narrow(*__beg, '*');
+    if (__c < '0' || __c > '9') break;
+    const int __next = __v * 10 + (__c - '0');
+    if (__next > __max || (__i + 1 == __len && __next < __min)) {
+      __refused = true;
+      break;
+    }
+    __v = __next;
+  }
+  __count = __i && !__refused && __v >= __min ? __i : 0;
+  __value = __v;
+  return __beg;
+}
+
+// The year a two-digit %y names: 69-99 are 1969-1999, 00-68 are 2000-2068
+// (POSIX), as tm_year.
+inline int __time_two_digit_year(int __yy) { return __yy < 69 ? __yy + 100 : __yy; }
+
+// Locale formats expand into others (%c, %x, %X, %D, %R, %T) at most this
+// deep: a locale whose format names itself fails the parse.
+const int __time_max_nesting = 4;
+
 }  // namespace __zarn_cxx
 
 namespace std {
@@ -392,24 +426,12 @@ _InIter time_get<_CharT, _InIter>::_M_extract_num(iter_type __beg, iter_type __e
                                                   int __min, int __max, size_t __len,
                                                   ios_base& __io,
                                                   ios_base::iostate& __err) const {
-  const ctype<_CharT>& __ctype = use_facet<ctype<_CharT> >(__io._M_getloc());
-  // Each digit is checked against the range at its place value, so a
-  // prefix that can no longer fit stops the read at once.
-  int __mult = __len == 2 ? 10 : (__len == 4 ? 1000 : 1);
   int __value = 0;
-  size_t __i = 0;
-  for (; __beg != __end && __i < __len; ++__beg, ++__i) {
-    const char __c = __ctype.narrow(*__beg, '*');
-    if (__c < '0' || __c > '9') break;
-    const int __next = __value * 10 + (__c - '0');
-    if (__next * __mult > __max || __next * __mult + __mult <= __min) break;
-    __value = __next;
-    __mult /= 10;
-  }
-  if (__i == __len)
+  size_t __count = 0;
+  __beg = __zarn_cxx::__time_digits(use_facet<ctype<_CharT> >(__io._M_getloc()), __beg, __end, __min, __max, __len,
+                                    __value, __count);
+  if (__count)
     __member = __value;
-  else if (__len == 4 && __i == 2)
-    __member = __value - 100;  // the two-digit year
   else
     __err |= ios_base::failbit;
   return __beg;
@@ -535,11 +557,15 @@ _InIter time_get<_CharT, _InIter>::_M_extract_wday_or_month(iter_type __beg, ite
   return __beg;
 }
 
-template <class _CharT, class _InIter>
-_InIter time_get<_CharT, _InIter>::_M_extract_via_format(iter_type __beg, iter_type __end,
-                                                         ios_base& __io,
-                                                         ios_base::iostate& __err, tm* __tm,
-                                                         const _CharT* __format) const {
+// The body of _M_extract_via_format, at a nesting depth of expanded
+// formats.
+template <class _Facet, class _InIter, class _CharT>
+_InIter __time_extract_via_format(const _Facet& __facet, _InIter __beg, _InIter __end, ios_base& __io,
+                                  ios_base::iostate& __err, tm* __tm, const _CharT* __format, int __depth) {
+  if (__depth > __zarn_cxx::__time_max_nesting) {
+    __err |= ios_base::failbit;
+    return __beg;
+  }
   const locale& __loc = __io._M_getloc();
   const __timepunct<_CharT>& __tp = use_facet<__timepunct<_CharT> >(__loc);
   const ctype<_CharT>& __ctype = use_facet<ctype<_CharT> >(__loc);
@@ -571,7 +597,7 @@ _InIter time_get<_CharT, _InIter>::_M_extract_via_format(iter_type __beg, iter_t
           __tp._M_days_abbreviated(__names);
         else
           __tp._M_days(__names);
-        __beg = _M_extract_name(__beg, __end, __mem, __names, 7, __io, __tmperr);
+        __beg = __facet._M_extract_name(__beg, __end, __mem, __names, 7, __io, __tmperr);
         if (!__tmperr) __tm->tm_wday = __mem;
         break;
       case 'h':
@@ -581,7 +607,7 @@ _InIter time_get<_CharT, _InIter>::_M_extract_via_format(iter_type __beg, iter_t
           __tp._M_months(__names);
         else
           __tp._M_months_abbreviated(__names);
-        __beg = _M_extract_name(__beg, __end, __mem, __names, 12, __io, __tmperr);
+        __beg = __facet._M_extract_name(__beg, __end, __mem, __names, 12, __io, __tmperr);
         if (!__tmperr) __tm->tm_mon = __mem;
         break;
       case 'c':
@@ -594,25 +620,30 @@ _InIter time_get<_CharT, _InIter>::_M_extract_via_format(iter_type __beg, iter_t
           __tp._M_date_formats(__formats);
         else
           __tp._M_time_formats(__formats);
-        __beg = _M_extract_via_format(__beg, __end, __io, __tmperr, __tm, __formats[0]);
+        __beg = __time_extract_via_format(__facet, __beg, __end, __io, __tmperr, __tm, __formats[0], __depth + 1);
         break;
       case 'C':
+        // A century alone.
+        __beg = __facet._M_extract_num(__beg, __end, __mem, 0, 99, 2, __io, __tmperr);
+        if (!__tmperr) __tm->tm_year = __mem * 100 - 1900;
+        break;
       case 'y':
+        __beg = __facet._M_extract_num(__beg, __end, __mem, 0, 99, 2, __io, __tmperr);
+        if (!__tmperr) __tm->tm_year = __zarn_cxx::__time_two_digit_year(__mem);
+        break;
       case 'Y':
-        __beg = _M_extract_num(__beg, __end, __mem, 0, 9999, 4, __io, __tmperr);
-        if (!__tmperr) __tm->tm_year = __mem < 0 ? __mem + 100 : __mem - 1900;
+        // The year as written: "23" is the year 23.
+        __beg = __facet._M_extract_num(__beg, __end, __mem, 0, 9999, 4, __io, __tmperr);
+        if (!__tmperr) __tm->tm_year = __mem - 1900;
         break;
       case 'd':
-        __beg = _M_extract_num(__beg, __end, __mem, 1, 31, 2, __io, __tmperr);
+        __beg = __facet._M_extract_num(__beg, __end, __mem, 1, 31, 2, __io, __tmperr);
         if (!__tmperr) __tm->tm_mday = __mem;
         break;
       case 'e':
-        if (__ctype.is(ctype_base::space, *__beg)) {
-          ++__beg;
-          __beg = _M_extract_num(__beg, __end, __mem, 1, 9, 1, __io, __tmperr);
-        } else {
-          __beg = _M_extract_num(__beg, __end, __mem, 10, 31, 2, __io, __tmperr);
-        }
+        // %d with leading spaces allowed.
+        while (__beg != __end && __ctype.is(ctype_base::space, *__beg)) ++__beg;
+        __beg = __facet._M_extract_num(__beg, __end, __mem, 1, 31, 2, __io, __tmperr);
         if (!__tmperr) __tm->tm_mday = __mem;
         break;
       case 'D':
@@ -621,21 +652,21 @@ _InIter time_get<_CharT, _InIter>::_M_extract_via_format(iter_type __beg, iter_t
         // Fixed combinations of other directives.
         const char* const __f = __c == 'D' ? "%m/%d/%y" : __c == 'R' ? "%H:%M" : "%H:%M:%S";
         __ctype.widen(__f, __f + strlen(__f) + 1, __wfmt);
-        __beg = _M_extract_via_format(__beg, __end, __io, __tmperr, __tm, __wfmt);
+        __beg = __time_extract_via_format(__facet, __beg, __end, __io, __tmperr, __tm, __wfmt, __depth + 1);
         break;
       }
       case 'H':
       case 'I':
-        __beg = _M_extract_num(__beg, __end, __mem, __c == 'H' ? 0 : 1, __c == 'H' ? 23 : 12, 2,
+        __beg = __facet._M_extract_num(__beg, __end, __mem, __c == 'H' ? 0 : 1, __c == 'H' ? 23 : 12, 2,
                                __io, __tmperr);
         if (!__tmperr) __tm->tm_hour = __mem;
         break;
       case 'm':
-        __beg = _M_extract_num(__beg, __end, __mem, 1, 12, 2, __io, __tmperr);
+        __beg = __facet._M_extract_num(__beg, __end, __mem, 1, 12, 2, __io, __tmperr);
         if (!__tmperr) __tm->tm_mon = __mem - 1;
         break;
       case 'M':
-        __beg = _M_extract_num(__beg, __end, __mem, 0, 59, 2, __io, __tmperr);
+        __beg = __facet._M_extract_num(__beg, __end, __mem, 0, 59, 2, __io, __tmperr);
         if (!__tmperr) __tm->tm_min = __mem;
         break;
       case 'n':
@@ -646,20 +677,20 @@ _InIter time_get<_CharT, _InIter>::_M_extract_via_format(iter_type __beg, iter_t
           __tmperr |= ios_base::failbit;
         break;
       case 'S':
-        __beg = _M_extract_num(__beg, __end, __mem, 0, 60, 2, __io, __tmperr);
+        __beg = __facet._M_extract_num(__beg, __end, __mem, 0, 60, 2, __io, __tmperr);
         if (!__tmperr) __tm->tm_sec = __mem;
         break;
       case 'Z':
         // The zone and a GMT offset are read and dropped.
         if (__ctype.is(ctype_base::upper, *__beg)) {
           int __tmp = 0;
-          __beg = _M_extract_name(__beg, __end, __tmp, __timepunct_cache<_CharT>::_S_timezones,
+          __beg = __facet._M_extract_name(__beg, __end, __tmp, __timepunct_cache<_CharT>::_S_timezones,
                                   14, __io, __tmperr);
           if (__beg != __end && !__tmperr && __tmp == 0 &&
               (*__beg == __ctype.widen('-') || *__beg == __ctype.widen('+'))) {
             ++__beg;
-            __beg = _M_extract_num(__beg, __end, __tmp, 0, 23, 2, __io, __tmperr);
-            __beg = _M_extract_num(__beg, __end, __tmp, 0, 59, 2, __io, __tmperr);
+            __beg = __facet._M_extract_num(__beg, __end, __tmp, 0, 23, 2, __io, __tmperr);
+            __beg = __facet._M_extract_num(__beg, __end, __tmp, 0, 59, 2, __io, __tmperr);
           }
         } else {
           __tmperr |= ios_base::failbit;
@@ -671,6 +702,14 @@ _InIter time_get<_CharT, _InIter>::_M_extract_via_format(iter_type __beg, iter_t
   }
   if (__tmperr || __i != __len) __err |= ios_base::failbit;
   return __beg;
+}
+
+template <class _CharT, class _InIter>
+_InIter time_get<_CharT, _InIter>::_M_extract_via_format(iter_type __beg, iter_type __end,
+                                                         ios_base& __io,
+                                                         ios_base::iostate& __err, tm* __tm,
+                                                         const _CharT* __format) const {
+  return __time_extract_via_format(*this, __beg, __end, __io, __err, __tm, __format, 0);
 }
 
 template <class _CharT, class _InIter>
@@ -720,11 +759,15 @@ _InIter time_get<_CharT, _InIter>::do_get_monthname(iter_type __beg, iter_type _
 template <class _CharT, class _InIter>
 _InIter time_get<_CharT, _InIter>::do_get_year(iter_type __beg, iter_type __end, ios_base& __io,
                                                ios_base::iostate& __err, tm* __tm) const {
-  int __tmpyear = 0;
-  ios_base::iostate __tmperr = ios_base::goodbit;
-  __beg = _M_extract_num(__beg, __end, __tmpyear, 0, 9999, 4, __io, __tmperr);
-  if (!__tmperr)
-    __tm->tm_year = __tmpyear < 0 ? __tmpyear + 100 : __tmpyear - 1900;
+  // Four digits, or two read as %y reads them.
+  int __year = 0;
+  size_t __count = 0;
+  __beg = __zarn_cxx::__time_digits(use_facet<ctype<_CharT> >(__io._M_getloc()), __beg, __end, 0, 9999, 4, __year,
+                                    __count);
+  if (__count == 4)
+    __tm->tm_year = __year - 1900;
+  else if (__count == 2)
+    __tm->tm_year = __zarn_cxx::__time_two_digit_year(__year);
   else
     __err |= ios_base::failbit;
   if (__beg == __end) __err |= ios_base::eofbit;

@@ -15,6 +15,8 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "filesystem/stat_layer.h"
 
@@ -86,19 +88,17 @@ DIR* __open_subdir(DIR* __parent, const char* __name, bool __nofollow, bool __sk
 
 // One open directory: its stream, the path it was opened by, and the
 // entry last read from it.
+// The constructors that take a path delegate to the one that adopts the
+// handle, so that the destructor closes it when copying the path throws.
 struct _Dir {
-  _Dir(const path& __p, bool __skip, error_code& __ec) : _M_handle(__open_dir(__p.c_str(), __skip, __ec)) {
-    if (!__ec) _M_path = __p;
+  explicit _Dir(DIR* __h) noexcept : _M_handle(__h) {}
+  // A path whose native string holds a NUL is refused: the system would
+  // open the directory named by the part before it.
+  _Dir(const path& __p, bool __skip, error_code& __ec)
+      : _Dir(__L::__refuse_nul(__ec, __p) ? nullptr : __open_dir(__p.c_str(), __skip, __ec)) {
+    if (_M_handle) _M_path = __p;
   }
-  // Adopts the handle: it is closed even when copying the path fails.
-  _Dir(DIR* __h, const path& __p) : _M_handle(__h) {
-    try {
-      _M_path = __p;
-    } catch (...) {
-      ::closedir(__h);
-      throw;
-    }
-  }
+  _Dir(DIR* __h, const path& __p) : _Dir(__h) { _M_path = __p; }
   _Dir(_Dir&& __d) noexcept
       : _M_handle(__d._M_handle), _M_path(std::move(__d._M_path)), _M_entry(std::move(__d._M_entry)) {
     __d._M_handle = nullptr;
@@ -175,9 +175,56 @@ struct _Dir {
   directory_entry _M_entry;
 };
 
+// The device and inode of an open directory, or false (errno value in
+// *__err) when fstat fails.
+static bool __dir_id(DIR* __h, pair<dev_t, ino_t>* __id, int* __err) noexcept {
+  __L::__stat_rec __st;
+  *__err = __L::__lib_fstat(::dirfd(__h), &__st);
+  if (*__err) return false;
+  *__id = pair<dev_t, ino_t>(__st.st_dev, __st.st_ino);
+  return true;
+}
+
+// The open directories, outermost first. A walk that follows links also
+// keeps each one's device and inode (_M_ids, one per directory), so that a
+// link back to a directory being walked is not entered again.
 struct recursive_directory_iterator::_Dir_stack {
   explicit _Dir_stack(directory_options __o) noexcept : _M_options(__o), _M_pending(true) {}
+
+  bool _M_follows() const noexcept { return __skips(_M_options, directory_options::follow_directory_symlink); }
+
+  // Pushes the open directory __d; false, with the code set or (a loop)
+  // clear, when it is not to be walked, and then __d still owns its handle.
+  bool _M_push(_Dir&& __d, error_code& __ec) {
+    if (_M_follows()) {
+      pair<dev_t, ino_t> __id;
+      int __err;
+      if (!__dir_id(__d._M_handle, &__id, &__err)) {
+        __L::__fail(__ec, __err);
+        return false;
+      }
+      for (const pair<dev_t, ino_t>& __on : _M_ids)
+        if (__on == __id) return false;
+      _M_ids.push_back(__id);
+      try {
+        _M_dirs.push_back(std::move(__d));
+      } catch (...) {
+        _M_ids.pop_back();
+        throw;
+      }
+      return true;
+    }
+    _M_dirs.push_back(std::move(__d));
+    return true;
+  }
+
+  void _M_pop() noexcept {
+    _M_dirs.pop_back();
+    if (_M_ids.size() > _M_dirs.size()) _M_ids.pop_back();
+  }
+
   deque<_Dir> _M_dirs;
+  vector<pair<dev_t, ino_t>> _M_ids;
   directory_options _M_options;
   bool _M_pending;
 };
@@ -227,28 +274,21 @@ directory_iterator& directory_iterator::increment(error_code& __ec) {
 
 recursive_directory_iterator::recursive_directory_iterator(const path& __p, directory_options __opts,
                                                            error_code* __ecptr) {
-  DIR* __h = ::opendir(__p.c_str());
-  if (!__h) {
-    const int __err = errno;
-    if (__err == EACCES && __skips(__opts, directory_options::skip_permission_denied)) {
-      if (__ecptr) __ecptr->clear();
-      return;
-    }
-    const error_code __ec(__err, generic_category());
-    if (!__ecptr) __L::__throw_fs("recursive directory iterator cannot open directory", __p, __ec);
-    *__ecptr = __ec;
-    return;
+  error_code __ec;
+  _Dir __top(__p, __skips(__opts, directory_options::skip_permission_denied), __ec);
+  if (__top._M_handle) {
+    __shared_ptr<_Dir_stack> __sp = std::__make_shared<_Dir_stack>(__opts);
+    __sp->_M_push(std::move(__top), __ec);
+    if (!__ec && __sp->_M_dirs.back()._M_next(false, __ec)) _M_dirs = std::move(__sp);
   }
-  if (__ecptr) __ecptr->clear();
-  _Dir __top(__h, __p);
-  __shared_ptr<_Dir_stack> __sp = std::__make_shared<_Dir_stack>(__opts);
-  __sp->_M_dirs.push_back(std::move(__top));
-  _Dir& __d = __sp->_M_dirs.back();
-  if (__ecptr ? __d._M_next(false, *__ecptr) : __d._M_next_or_throw(false)) _M_dirs = std::move(__sp);
+  if (__ecptr)
+    *__ecptr = __ec;
+  else if (__ec)
+    __L::__throw_fs("recursive directory iterator cannot open directory", __p, __ec);
 }
 
 recursive_directory_iterator::~recursive_directory_iterator() {
-  static_assert(sizeof(_Sp_counted_ptr_inplace<_Dir_stack, allocator<_Dir_stack>>) == 104, "make-shared block");
+  static_assert(sizeof(_Sp_counted_ptr_inplace<_Dir_stack, allocator<_Dir_stack>>) == 136, "make-shared block");
 }
 
 directory_options recursive_directory_iterator::options() const { return _M_dirs->_M_options; }
@@ -279,7 +319,14 @@ recursive_directory_iterator& recursive_directory_iterator::increment(error_code
   __st._M_pending = true;
   _Dir& __top = __st._M_dirs.back();
   bool __link = false;
-  if (__pending && __top._M_descends(__follow, &__link, __ec)) {
+  const bool __descends = __pending && __top._M_descends(__follow, &__link, __ec);
+  // A link that resolves to nothing is an entry like any other; one the
+  // system cannot resolve (a loop, ELOOP) or may not, is reported.
+  if (__ec && !__L::__not_found(__ec.value()) && !(__ec.value() == EACCES && __skip)) {
+    _M_dirs.reset();
+    return *this;
+  }
+  if (__descends) {
     // A directory found by the listing opens relative to its parent; a
     // link followed opens by its whole path, so that a loop of links ends
     // in the kernel's limit on links per lookup.
@@ -291,12 +338,15 @@ recursive_directory_iterator& recursive_directory_iterator::increment(error_code
     }
     if (__h) {
       _Dir __sub(__h, __top._M_entry.path());
-      __st._M_dirs.push_back(std::move(__sub));
+      if (!__st._M_push(std::move(__sub), __ec) && __ec) {
+        _M_dirs.reset();
+        return *this;
+      }
     }
   }
   for (;;) {
     if (__st._M_dirs.back()._M_next(__skip, __ec) || __ec) return *this;
-    __st._M_dirs.pop_back();
+    __st._M_pop();
     if (__st._M_dirs.empty()) {
       _M_dirs.reset();
       return *this;
@@ -319,7 +369,7 @@ void recursive_directory_iterator::pop(error_code& __ec) {
   _Dir_stack& __st = *_M_dirs;
   const bool __skip = __skips(__st._M_options, directory_options::skip_permission_denied);
   for (;;) {
-    __st._M_dirs.pop_back();
+    __st._M_pop();
     if (__st._M_dirs.empty()) {
       _M_dirs.reset();
       __L::__ok(__ec);

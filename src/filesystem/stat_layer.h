@@ -14,6 +14,8 @@
 //                                   of regular, directory, symlink
 //   __ok(ec) / __fail(ec, err)      success (0, system category) / errno
 //                                   value in the generic category
+//   __refuse_nul(ec, p...)          true, with EINVAL in ec, when a path's
+//                                   native string holds a NUL
 //   __mtime_of(rec, out)            the modification time as a file time;
 //                                   0, or EOVERFLOW when it does not fit
 //   __to_timespec(t, out)           a file time as a Unix timespec with the
@@ -124,6 +126,19 @@ inline bool __is_other(std::filesystem::file_type __t) noexcept {
 
 inline void __ok(std::error_code& __ec) noexcept { __ec.assign(0, std::system_category()); }
 inline void __fail(std::error_code& __ec, int __err) noexcept { __ec.assign(__err, std::generic_category()); }
+
+// The system would see a native string only up to its first NUL, which
+// names another file: such a path is refused before any call.
+inline bool __has_nul(const std::filesystem::path& __p) noexcept {
+  const auto& __s = __p.native();
+  return __builtin_memchr(__s.data(), 0, __s.size()) != nullptr;
+}
+template <class... _Paths>
+inline bool __refuse_nul(std::error_code& __ec, const _Paths&... __paths) noexcept {
+  if (!(__has_nul(__paths) || ...)) return false;
+  __fail(__ec, EINVAL);
+  return true;
+}
 
 constexpr long __ns_per_s = 1000000000L;
 constexpr long __epoch_offset_ns = 6437664000L * __ns_per_s;

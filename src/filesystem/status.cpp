@@ -21,7 +21,9 @@ const uintmax_t __all_ones = static_cast<uintmax_t>(-1);
 // stat or lstat of p into *st: the file status, with ec set on failure.
 file_status __query(const path& __p, __L::__stat_rec* __st, bool __follow, error_code& __ec) noexcept {
   const char* __s = __p.c_str();
-  int __err = __follow ? __L::__lib_stat(__s, __st) : __L::__lib_lstat(__s, __st);
+  int __err = __L::__has_nul(__p)  ? EINVAL
+              : __follow           ? __L::__lib_stat(__s, __st)
+                                   : __L::__lib_lstat(__s, __st);
   if (__err) {
     __L::__fail(__ec, __err);
     return __L::__status_of_error(__err, __follow);
@@ -86,7 +88,7 @@ bool equivalent(const path& __p1, const path& __p2, error_code& __ec) noexcept {
   int __recorded = 0;
   const path* __ps[2] = {&__p1, &__p2};
   for (int __i = 0; __i < 2; ++__i) {
-    int __err = __L::__lib_stat(__ps[__i]->c_str(), &__st[__i]);
+    int __err = __L::__has_nul(*__ps[__i]) ? EINVAL : __L::__lib_stat(__ps[__i]->c_str(), &__st[__i]);
     __t[__i] = __err ? __L::__status_of_error(__err, false).type() : __L::__type_of(__st[__i].st_mode);
     if (__err && !__L::__not_found(__err)) __recorded = __err;
   }
@@ -140,6 +142,7 @@ void last_write_time(const path& __p, file_time_type __new_time, error_code& __e
     __L::__fail(__ec, __err);
     return;
   }
+  if (__L::__refuse_nul(__ec, __p)) return;
   if (::utimensat(AT_FDCWD, __p.c_str(), __times, 0) != 0)
     __L::__fail(__ec, errno);
   else
@@ -154,6 +157,7 @@ void last_write_time(const path& __p, file_time_type __new_time) {
 space_info space(const path& __p, error_code& __ec) noexcept {
   space_info __info = {__all_ones, __all_ones, __all_ones};
   struct statvfs __fs;
+  if (__L::__refuse_nul(__ec, __p)) return __info;
   if (::statvfs(__p.c_str(), &__fs) != 0) {
     __L::__fail(__ec, errno);
     return __info;

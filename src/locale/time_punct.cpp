@@ -36,6 +36,7 @@ struct time_texts;
 #define TESSEL_TIME_TEXTS(P)                                                                  \
   static constexpr const _CharT* date = P##"%m/%d/%y";                                        \
   static constexpr const _CharT* time = P##"%H:%M:%S";                                        \
+  static constexpr const _CharT* date_time = P##"%a %b %e %H:%M:%S %Y";                       \
   static constexpr const _CharT* empty = P##"";                                               \
   static constexpr const _CharT* am = P##"AM";                                                \
   static constexpr const _CharT* pm = P##"PM";                                                \
@@ -85,8 +86,8 @@ void fill_classic(__timepunct_cache<_CharT>* __c) {
   __c->_M_date_era_format = __t::date;
   __c->_M_time_format = __t::time;
   __c->_M_time_era_format = __t::time;
-  __c->_M_date_time_format = __t::empty;
-  __c->_M_date_time_era_format = __t::empty;
+  __c->_M_date_time_format = __t::date_time;
+  __c->_M_date_time_era_format = __t::date_time;
   __c->_M_am = __t::am;
   __c->_M_pm = __t::pm;
   __c->_M_am_pm_format = __t::empty;

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <errno.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -63,21 +64,23 @@ std::map<std::string, int> walk(const char* root, fs::directory_options opts) {
 }
 
 // A walk asks for no record of an entry whose type the listing gave: only
-// links it may follow are looked up. Without types, every entry is.
+// links it may follow are looked up. Without types, every entry is. (The
+// loop of links is taken away first: a walk that follows links reports it.)
 void stats_per_walk(tree::fixture& fx) {
+  CHECK(unlink(fx.at("loop_a")) == 0 && unlink(fx.at("loop_b")) == 0);
   g_stats = 0;
   std::map<std::string, int> plain = walk(fx.root(), fs::directory_options::none);
-  CHECK_EQ(plain.size(), 14u);
+  CHECK_EQ(plain.size(), 12u);
   CHECK_EQ(g_stats, 0);
   g_stats = 0;
   std::map<std::string, int> followed = walk(fx.root(), fs::directory_options::follow_directory_symlink);
-  CHECK_EQ(followed.size(), 17u);
-  CHECK_EQ(g_stats, 5);  // link_file, link_dir, dangling, loop_a, loop_b
+  CHECK_EQ(followed.size(), 15u);
+  CHECK_EQ(g_stats, 3);  // link_file, link_dir, dangling
 
   g_unknown_types = true;
   g_stats = 0;
   CHECK(walk(fx.root(), fs::directory_options::none) == plain);
-  CHECK_EQ(g_stats, 14);
+  CHECK_EQ(g_stats, 12);
   CHECK(walk(fx.root(), fs::directory_options::follow_directory_symlink) == followed);
   // The entries then know no type of their own, and ask.
   g_stats = 0;

@@ -115,13 +115,28 @@ void recursive(tree::fixture& fx) {
                 {"dangling", 0}, {"loop_a", 0},     {"loop_b", 0},    {"fifo", 0}};
   CHECK(walk(fx, "", fs::directory_options::none) == top);
 
-  // Following links enters link_dir; the loop of links is an entry whose
-  // target cannot be resolved, not an error.
+  // Following links, the loop of links cannot be resolved: the walk
+  // reports ELOOP and becomes the end, or throws.
+  error_code ec;
+  walk(fx, "", fs::directory_options::follow_directory_symlink, &ec);
+  CHECK(is_err(ec, ELOOP));
+  check_throws([&] { walk(fx, "", fs::directory_options::follow_directory_symlink); },
+               what_of("cannot increment recursive directory iterator", ELOOP), ELOOP, "loop of links");
+  fs::recursive_directory_iterator looping(fx.root(), fs::directory_options::follow_directory_symlink, ec), end;
+  while (!ec && looping != end) looping.increment(ec);
+  CHECK(is_err(ec, ELOOP) && looping == end);
+
+  // Without the loop, following links enters link_dir; a dangling link is
+  // an entry like any other.
+  CHECK(unlink(fx.at("loop_a")) == 0 && unlink(fx.at("loop_b")) == 0);
+  top.erase("loop_a");
+  top.erase("loop_b");
   depths followed = top;
   followed.insert({{"link_dir/a", 1}, {"link_dir/sub", 1}, {"link_dir/sub/b", 2}});
-  error_code ec;
   CHECK(walk(fx, "", fs::directory_options::follow_directory_symlink, &ec) == followed);
   CHECK(!ec);
+  fx.symlink_to("loop_b", "loop_a");
+  fx.symlink_to("loop_a", "loop_b");
 
   // Starting at a link to a directory follows it.
   depths below = {{"link_dir/a", 0}, {"link_dir/sub", 0}, {"link_dir/sub/b", 1}};
@@ -181,21 +196,44 @@ void recursive(tree::fixture& fx) {
   CHECK(fs::recursive_directory_iterator(missing, ec) == fs::recursive_directory_iterator() && is_err(ec, ENOENT));
 }
 
-// cycle/sub/up -> .. makes a cycle that only following links enters. Each
-// level is opened by a path through one more link, so the walk ends where
-// the kernel stops resolving them: that directory is not entered and the
-// walk goes on past it.
+// Links back to a directory being walked: cycle/sub/up -> .., and three
+// links to itself in self/ (3^40 paths before the kernel's limit on links
+// per lookup). A directory already on the walk's stack is listed as an
+// entry and not entered again.
 void link_cycle(tree::fixture& fx) {
   fx.dir("cycle");
   fx.dir("cycle/sub");
   fx.symlink_to("..", "cycle/sub/up");
   CHECK_EQ(walk(fx, "cycle", fs::directory_options::none).size(), 2u);
+  const fs::directory_options follow = fs::directory_options::follow_directory_symlink;
   error_code ec;
-  int deepest = 0;
-  fs::recursive_directory_iterator it(fx.at("cycle"), fs::directory_options::follow_directory_symlink, ec), end;
-  for (; !ec && it != end && deepest < 1000; it.increment(ec)) deepest = std::max(deepest, it.depth());
-  CHECK(!ec && it == end);
-  CHECK(deepest >= 40 && deepest < 100);
+  CHECK((walk(fx, "cycle", follow, &ec) == depths{{"cycle/sub", 0}, {"cycle/sub/up", 1}}));
+  CHECK(!ec);
+
+  fx.dir("self");
+  fx.write("self/f", "");
+  fx.symlink_to(".", "self/l0");
+  fx.symlink_to(".", "self/l1");
+  fx.symlink_to(".", "self/l2");
+  const depths flat_self = {{"self/f", 0}, {"self/l0", 0}, {"self/l1", 0}, {"self/l2", 0}};
+  CHECK(walk(fx, "self", follow, &ec) == flat_self);
+  CHECK(!ec);
+  CHECK(walk(fx, "self", follow) == flat_self);
+  // in/up leads back to the start: listed, not entered.
+  fx.dir("self/in");
+  fx.symlink_to("..", "self/in/up");
+  const depths seen = walk(fx, "self", follow, &ec);
+  CHECK(!ec && seen.size() == 6u && seen.count("self/in/up/f") == 0);
+
+  // A link to itself cannot be resolved: ELOOP, reported.
+  fx.dir("selfloop");
+  fx.symlink_to("me", "selfloop/me");
+  fs::recursive_directory_iterator it(fx.at("selfloop"), follow, ec), end;
+  CHECK(!ec && it != end);
+  it.increment(ec);
+  CHECK(is_err(ec, ELOOP) && it == end);
+  // Not following, it is a link like any other.
+  CHECK_EQ(walk(fx, "selfloop", fs::directory_options::none).size(), 1u);
 }
 
 // A directory replaced by a link after it was listed is not entered when

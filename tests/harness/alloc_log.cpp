@@ -31,6 +31,7 @@ const Event& at(int i) { return events[i]; }
 int news() { return n_new; }
 int deletes() { return n_delete; }
 void fail_at(int n) { fail_countdown = n; }
+bool failure_pending() { return fail_countdown > 0; }
 
 static void record(bool is_new, void* p, size_t size) {
   if (!on) return;

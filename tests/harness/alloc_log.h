@@ -29,8 +29,9 @@ void watch(void* p);
 int watched_frees();
 
 // The Nth operator new call from now on (1-based) throws std::bad_alloc;
-// 0 disarms.
+// 0 disarms. failure_pending(): armed and not reached yet.
 void fail_at(int n);
+bool failure_pending();
 
 }  // namespace alloc_log
 

@@ -133,25 +133,36 @@ struct directive_row {
 // One directive at a time, in the classic locale.
 const directive_row directive_rows[] = {
     {'Y', 0, "2024", eof, 4, {S, S, S, S, S, 124, S}},
-    {'Y', 0, "99 ", good, 2, {S, S, S, S, S, 99, S}},
-    {'Y', 0, "5", fail | eof, 1, {S, S, S, S, S, S, S}},
+    {'Y', 0, "99 ", good, 2, {S, S, S, S, S, 99 - 1900, S}},  // the year as written
+    {'Y', 0, "5", eof, 1, {S, S, S, S, S, 5 - 1900, S}},
+    {'Y', 0, "0023", eof, 4, {S, S, S, S, S, 23 - 1900, S}},
     {'Y', 0, "12345", good, 4, {S, S, S, S, S, 1234 - 1900, S}},
-    {'y', 0, "24", eof, 2, {S, S, S, S, S, 24, S}},  // 1924, not 2024
-    {'C', 0, "2024", eof, 4, {S, S, S, S, S, 124, S}},
-    {'y', 'E', "24", eof, 2, {S, S, S, S, S, 24, S}},
-    {'d', 0, "7", fail, 0, {S, S, S, S, S, S, S}},
+    {'y', 0, "24", eof, 2, {S, S, S, S, S, 124, S}},  // 00-68 are 20yy
+    {'y', 0, "68", eof, 2, {S, S, S, S, S, 168, S}},
+    {'y', 0, "69", eof, 2, {S, S, S, S, S, 69, S}},  // 69-99 are 19yy
+    {'y', 0, "7", eof, 1, {S, S, S, S, S, 107, S}},
+    {'y', 0, "123", good, 2, {S, S, S, S, S, 112, S}},
+    {'C', 0, "2024", good, 2, {S, S, S, S, S, 100, S}},  // a century only
+    {'C', 0, "19", eof, 2, {S, S, S, S, S, 0, S}},
+    {'y', 'E', "24", eof, 2, {S, S, S, S, S, 124, S}},
+    {'d', 0, "7", eof, 1, {S, S, S, 7, S, S, S}},  // one digit, as strptime
+    {'d', 0, "7/", good, 1, {S, S, S, 7, S, S, S}},
+    {'d', 0, "", fail | eof, 0, {S, S, S, S, S, S, S}},
+    {'m', 0, "3-", good, 1, {S, S, S, S, 2, S, S}},
+    {'d', 0, "45", fail, 1, {S, S, S, S, S, S, S}},
     {'d', 0, "07", eof, 2, {S, S, S, 7, S, S, S}},
     {'d', 0, "31", eof, 2, {S, S, S, 31, S, S, S}},
     {'d', 0, "00", fail, 1, {S, S, S, S, S, S, S}},
     {'d', 0, "32", fail, 1, {S, S, S, S, S, S, S}},
     {'e', 0, " 7", eof, 2, {S, S, S, 7, S, S, S}},
-    {'e', 0, "07", fail, 0, {S, S, S, S, S, S, S}},
+    {'e', 0, "07", eof, 2, {S, S, S, 7, S, S, S}},
+    {'e', 0, "  9", eof, 3, {S, S, S, 9, S, S, S}},
     {'e', 0, "17", eof, 2, {S, S, S, 17, S, S, S}},
     {'S', 0, "60", eof, 2, {60, S, S, S, S, S, S}},
-    {'M', 0, "60", fail, 0, {S, S, S, S, S, S, S}},
+    {'M', 0, "60", fail, 1, {S, S, S, S, S, S, S}},
     {'M', 'O', "59", eof, 2, {S, 59, S, S, S, S, S}},
     {'H', 0, "23", eof, 2, {S, S, 23, S, S, S, S}},
-    {'H', 0, "7:", fail, 0, {S, S, S, S, S, S, S}},
+    {'H', 0, "7:", good, 1, {S, S, 7, S, S, S, S}},
     {'I', 0, "12", eof, 2, {S, S, 12, S, S, S, S}},
     {'I', 0, "00", fail, 1, {S, S, S, S, S, S, S}},
     {'m', 0, "12", eof, 2, {S, S, S, S, 11, S, S}},
@@ -177,13 +188,18 @@ const directive_row directive_rows[] = {
     {'p', 0, "AM", fail, 0, {S, S, S, S, S, S, S}},
     {'j', 0, "001", fail, 0, {S, S, S, S, S, S, S}},
     {'%', 0, "%", fail, 0, {S, S, S, S, S, S, S}},
-    {'D', 0, "03/15/24", eof, 8, {S, S, S, 15, 2, 24, S}},
+    {'D', 0, "03/15/24", eof, 8, {S, S, S, 15, 2, 124, S}},
     {'D', 0, "03-15", fail, 2, {S, S, S, S, 2, S, S}},  // fields before the failure stay
     {'T', 0, "12:30:45", eof, 8, {45, 30, 12, S, S, S, S}},
     {'R', 0, "12:30", eof, 5, {S, 30, 12, S, S, S, S}},
     {'x', 0, "12/31/99", eof, 8, {S, S, S, 31, 11, 99, S}},
     {'X', 0, "23:59:60", eof, 8, {60, 59, 23, S, S, S, S}},
-    {'c', 0, "x", good, 0, {S, S, S, S, S, S, S}},  // the classic format is empty
+    // The classic date and time: "%a %b %e %H:%M:%S %Y".
+    {'c', 0, "x", fail, 0, {S, S, S, S, S, S, S}},
+    {'c', 0, "garbage", fail, 0, {S, S, S, S, S, S, S}},
+    {'c', 0, "Mon Jan  2 03:04:05 2023", eof, 24, {5, 4, 3, 2, 0, 123, 1}},
+    {'c', 'E', "Fri Dec 31 23:59:60 1999", eof, 24, {60, 59, 23, 31, 11, 99, 5}},
+    {'c', 0, "Mon Jan 2 03:04", fail | eof, 15, {S, 4, 3, 2, 0, S, 1}},
     {'T', 0, "12:30", fail | eof, 5, {S, 30, 12, S, S, S, S}},
 };
 
@@ -238,7 +254,8 @@ void test_names() {
       {op_monthname, "Ju", fail | eof, 2, S},
       {op_monthname, "July 4", good, 4, 6},
       {op_year, "2024", eof, 4, 124},
-      {op_year, "24", eof, 2, 24},
+      {op_year, "24", eof, 2, 124},
+      {op_year, "99", eof, 2, 99},
       {op_year, "2", fail | eof, 1, S},
   };
   for (const name_row& row : rows) {
@@ -280,6 +297,11 @@ void test_format_range() {
       {"%Y%E", "2024x", fail, 4, {S, S, S, S, S, 124, S}},
       {"%%", "%", fail, 0, {S, S, S, S, S, S, S}},
       {"%a %b %d", "Fri Mar 15 ", good, 10, {S, S, S, 15, 2, S, 5}},
+      // Leading zeros are permitted, not required.
+      {"%Y-%m-%d", "2024-3-5", eof, 8, {S, S, S, 5, 2, 124, S}},
+      {"%b %d %Y", "Mar 5 2024", eof, 10, {S, S, S, 5, 2, 124, S}},
+      {"%H:%M:%S", "9:5:7", eof, 5, {7, 5, 9, S, S, S, S}},
+      {"%m/%d/%y", "3/5/24", eof, 6, {S, S, S, 5, 2, 124, S}},
   };
   for (const range_row& row : rows) {
     const parse_result r = parse<char>(row.input, op_range, std::locale::classic(), 0, 0,
@@ -350,8 +372,9 @@ void round_trip(const char* name, const C* pattern) {
     // Each part read back gives the fields it holds.
     const std::basic_string<C> x = c_format(cl, t, widen<C>("%x").c_str());
     parse_result r = parse<C>(x, op_date, l);
-    const bool two_digit_year = !name;  // the classic %x has %y: read as 19yy
-    const int year = two_digit_year ? t.tm_year % 100 : t.tm_year;
+    // The classic %x has %y: 69-99 are 19yy, the rest 20yy.
+    const bool two_digit_year = !name;
+    const int year = !two_digit_year ? t.tm_year : t.tm_year % 100 < 69 ? t.tm_year % 100 + 100 : t.tm_year % 100;
     CHECK_AT(r.err == eof && r.t.tm_mday == t.tm_mday && r.t.tm_mon == t.tm_mon &&
                  r.t.tm_year == year,
              label);
@@ -439,7 +462,8 @@ void test_timepunct() {
   tp._M_time_formats(two);
   CHECK_STR(two[0], "%H:%M:%S");
   tp._M_date_time_formats(two);
-  CHECK_STR(two[0], "");
+  CHECK_STR(two[0], "%a %b %e %H:%M:%S %Y");
+  CHECK_STR(two[1], "%a %b %e %H:%M:%S %Y");
   tp._M_am_pm(two);
   CHECK_STR(two[0], "AM");
   CHECK_STR(two[1], "PM");
@@ -571,11 +595,60 @@ void test_manipulators() {
   is >> std::get_time(&t, "%H");
   CHECK(is.fail());
 
+  // The classic %c reads what put_time writes, and nothing else.
+  tm when = sentinel_tm();
+  when.tm_year = 123;
+  when.tm_mon = 0;
+  when.tm_mday = 2;
+  when.tm_hour = 3;
+  when.tm_min = 4;
+  when.tm_sec = 5;
+  when.tm_wday = 1;
+  fixtures::chunked_buf<char> written(std::string(), 7);
+  std::ostream ws(&written);
+  ws << std::put_time(&when, "%c");
+  CHECK_STR(written.sink().c_str(), "Mon Jan  2 03:04:05 2023");
+  fixtures::chunked_buf<char> back(written.sink(), 1);
+  std::istream bs(&back);
+  tm read = sentinel_tm();
+  bs >> std::get_time(&read, "%c");
+  CHECK(!bs.fail() && read.tm_year == 123 && read.tm_mon == 0 && read.tm_mday == 2 && read.tm_hour == 3 &&
+        read.tm_min == 4 && read.tm_sec == 5 && read.tm_wday == 1);
+  fixtures::chunked_buf<char> junk("garbage", 1);
+  std::istream js(&junk);
+  js >> std::get_time(&read, "%c");
+  CHECK(js.fail());
+
   fixtures::chunked_buf<wchar_t> out(std::wstring(), 7);
   std::wostream os(&out);
   os.imbue(std::locale("de_DE.UTF-8"));
   os << std::put_time(&t, L"%d. %B %Y") << L'|';
   CHECK(out.sink() == L"15. M\u00e4rz 2024|");
+}
+
+// A locale whose date and time formats name themselves or each other:
+// the expansion is bounded and the parse fails.
+void test_self_naming_formats() {
+  struct row {
+    const char *date_time, *date, *time;
+    char directive;
+  } const rows[] = {
+      {"%c", "%m/%d/%y", "%H:%M:%S", 'c'},
+      {"%Ec", "%m/%d/%y", "%H:%M:%S", 'c'},
+      {"%x %X", "%c", "%H:%M:%S", 'c'},
+      {"%c", "%X", "%x", 'x'},
+      {"%X", "%c", "%x", 'X'},
+  };
+  for (const row& r : rows) {
+    std::__timepunct_cache<char>* cache = new std::__timepunct_cache<char>;
+    std::__timepunct<char>* tp = new std::__timepunct<char>(cache);
+    cache->_M_date_time_format = cache->_M_date_time_era_format = r.date_time;
+    cache->_M_date_format = cache->_M_date_era_format = r.date;
+    cache->_M_time_format = cache->_M_time_era_format = r.time;
+    const std::locale l(std::locale::classic(), tp);
+    const parse_result p = parse<char>("Mon Jan 02 03:04:05 2023 12/31/99 23:59:59", op_get, l, r.directive, 0);
+    CHECK_AT(p.err & fail, r.date_time);
+  }
 }
 
 }  // namespace
@@ -590,5 +663,6 @@ int main() {
   test_twins();
   test_program_time_get();
   test_manipulators();
+  test_self_naming_formats();
   return check::report();
 }

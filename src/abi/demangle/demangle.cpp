@@ -20,20 +20,21 @@ enum { kFrameNodes = 128, kFrameSubs = 64 };
 int demangle_with_callback(const char* mangled, Sink sink, void* opaque) {
   size_t n = strlen(mangled);
   if (n > kMaxInput) return 0;
+  const StackFloor floor = TESSEL_DM_STACK_HERE() - kStackBudget;
   int node_limit = 2 * (int)n, sub_limit = (int)n;
   Node frame_nodes[kFrameNodes];
   Node* frame_subs[kFrameSubs];
   int node_cap = node_limit < kFrameNodes ? node_limit : kFrameNodes;
   int sub_cap = sub_limit < kFrameSubs ? sub_limit : kFrameSubs;
   Node* nodes = frame_nodes;
-  ParseResult r = parse(mangled, n, nodes, node_cap, frame_subs, sub_cap);
+  ParseResult r = parse(mangled, n, nodes, node_cap, frame_subs, sub_cap, floor);
   Scratch<Node, 1> heap_nodes;
   Scratch<Node*, 1> heap_subs;
   if (r.exhausted && (node_cap < node_limit || sub_cap < sub_limit)) {
     nodes = heap_nodes.get((size_t)node_limit);
     Node** subs = heap_subs.get((size_t)sub_limit);
     if (nodes && subs) {
-      r = parse(mangled, n, nodes, node_limit, subs, sub_limit);
+      r = parse(mangled, n, nodes, node_limit, subs, sub_limit, floor);
     } else {
       heap_subs.release();
       heap_nodes.release();
@@ -41,7 +42,7 @@ int demangle_with_callback(const char* mangled, Sink sink, void* opaque) {
     }
     heap_subs.release();
   }
-  int ok = r.root ? print(r, nodes, sink, opaque) : 0;
+  int ok = r.root ? print(r, nodes, sink, opaque, floor) : 0;
   heap_nodes.release();
   return ok;
 }

@@ -174,6 +174,18 @@ inline bool is_member_fn_qual(int kind) {
 // Input limit: 2 nodes and 1 substitution per input character.
 enum { kMaxInput = 1024, kMaxNodes = 2 * kMaxInput, kMaxSubs = kMaxInput };
 
+// The parser and the printer recurse on nesting. A name may be demangled
+// on any thread (an uncaught exception's type is), so their recursion
+// stops, failing the name, once it has used this much stack below the
+// core's frame: far more than real names need, and a 64 KiB thread stack
+// keeps room for its caller.
+enum { kStackBudget = 40 * 1024 };
+
+// The lowest stack address the recursion may use (stacks grow down on
+// every target); the current frame's address is compared with it.
+typedef uintptr_t StackFloor;
+#define TESSEL_DM_STACK_HERE() ((uintptr_t)__builtin_frame_address(0))
+
 // Receives printed text in pieces; returning 0 asks the printer to stop
 // (the core then reports failure).
 typedef int (*Sink)(const char* text, size_t len, void* opaque);
@@ -194,12 +206,12 @@ struct ParseResult {
 // sub_cap, at most len) as the substitution table.
 TESSEL_DM_HIDDEN ParseResult parse(const char* mangled, size_t len,
                                    Node* nodes, int node_cap, Node** subs,
-                                   int sub_cap);
+                                   int sub_cap, StackFloor floor);
 
 // Prints the tree: 1 on success, 0 on a printing error or a stopped sink,
 // -1 when the printer's arrays could not be allocated.
 TESSEL_DM_HIDDEN int print(const ParseResult& tree, Node* nodes, Sink sink,
-                           void* opaque);
+                           void* opaque, StackFloor floor);
 
 // The whole demangling through a sink: 1 on success, 0 for an invalid
 // name (or a stopped sink), -1 when working memory could not be had.

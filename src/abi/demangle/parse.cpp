@@ -137,9 +137,10 @@ enum { kWorkFactor = 16 };
 class Parser {
  public:
   Parser(const char* s, size_t n, Node* nodes, int node_cap, Node** subs,
-         int sub_cap)
+         int sub_cap, StackFloor floor)
       : p_(s), end_(s + n), nodes_(nodes), node_cap_(node_cap),
-        subs_(subs), sub_cap_(sub_cap), work_cap_(kWorkFactor * 2L * (long)n) {}
+        subs_(subs), sub_cap_(sub_cap), work_cap_(kWorkFactor * 2L * (long)n),
+        floor_(floor) {}
 
   Node* top(const char* mangled);
   int node_count() const { return next_node_; }
@@ -163,6 +164,13 @@ class Parser {
     if (peek() != c) return false;
     ++p_;
     return true;
+  }
+
+  // Whether the recursion has reached the stack floor; once it has, the
+  // whole parse fails (no alternative reading is tried).
+  __attribute__((always_inline)) bool too_deep() {
+    if (TESSEL_DM_STACK_HERE() < floor_) too_deep_ = true;
+    return too_deep_;
   }
 
   // Node construction.
@@ -229,6 +237,8 @@ class Parser {
   long work_ = 0;  // nodes made, including those of abandoned attempts
   long work_cap_;  // from the full node limit, whatever the array's size
   bool exhausted_ = false;
+  StackFloor floor_;
+  bool too_deep_ = false;
   int param_refs_ = 0;
   int scope_pushers_ = 0;
 };
@@ -526,6 +536,7 @@ Node* Parser::unqualified_name() {
 }
 
 Node* Parser::name() {
+  if (too_deep()) return nullptr;
   switch (peek()) {
     case 'N':
       return nested_name();
@@ -736,6 +747,7 @@ Node* Parser::template_args_tail() {
 }
 
 Node* Parser::template_arg() {
+  if (too_deep()) return nullptr;
   switch (peek()) {
     case 'X': {
       ++p_;
@@ -811,6 +823,7 @@ Node** Parser::cv_qualifiers(Node** pret, bool member_fn) {
 }
 
 Node* Parser::type() {
+  if (too_deep()) return nullptr;
   int c = peek();
   // Built-in types first: the commonest case, and no letter of theirs
   // starts a qualifier.
@@ -1108,6 +1121,7 @@ static bool op_is(const Node* op, char a, char b) {
 }
 
 Node* Parser::expression_1() {
+  if (too_deep()) return nullptr;
   int c = peek();
   int c2 = peek1();
   if (c == 'L') return literal();
@@ -1481,6 +1495,7 @@ static bool has_return_type(const Node* n) {
 }
 
 Node* Parser::encoding(bool top_level) {
+  if (too_deep()) return nullptr;
   int c = peek();
   if (c == 'G' || c == 'T') return special_name();
   Node* nm = name();
@@ -1537,15 +1552,15 @@ Node* Parser::top(const char* mangled) {
   } else {
     root = type();
   }
-  if (p_ != end_) return nullptr;
+  if (p_ != end_ || too_deep_) return nullptr;
   return root;
 }
 
 }  // namespace
 
 ParseResult parse(const char* mangled, size_t len, Node* nodes, int node_cap,
-                  Node** subs, int sub_cap) {
-  Parser parser(mangled, len, nodes, node_cap, subs, sub_cap);
+                  Node** subs, int sub_cap, StackFloor floor) {
+  Parser parser(mangled, len, nodes, node_cap, subs, sub_cap, floor);
   Node* root = parser.top(mangled);
   return {root, parser.node_count(), parser.exhausted(), parser.param_refs(),
           parser.scope_pushers()};

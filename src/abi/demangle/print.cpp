@@ -40,10 +40,10 @@ class Printer {
  public:
   Printer(Node* base, int node_count, Sink sink, void* opaque,
           SavedScope* scopes, int scope_cap, TemplateEntry* copies,
-          long copy_cap)
-      : sink_(sink), opaque_(opaque), base_(base), node_count_(node_count),
-        scopes_(scopes), scope_cap_(scope_cap), copies_(copies),
-        copy_cap_(copy_cap) {}
+          long copy_cap, StackFloor floor)
+      : sink_(sink), opaque_(opaque), floor_(floor), base_(base),
+        node_count_(node_count), scopes_(scopes), scope_cap_(scope_cap),
+        copies_(copies), copy_cap_(copy_cap) {}
 
   int run(Node* root);
 
@@ -173,6 +173,7 @@ class Printer {
   void* opaque_;
   bool sink_stopped_ = false;
   bool error_ = false;
+  StackFloor floor_;
   int depth_ = 0;
   TemplateEntry* templates_ = nullptr;
   ModEntry* modifiers_ = nullptr;
@@ -223,7 +224,8 @@ int Printer::run(Node* root) {
 }
 
 __attribute__((noinline)) void Printer::p_node(Node* n) {
-  if (!n || n->printing > 1 || depth_ > kMaxDepth) {
+  if (!n || n->printing > 1 || depth_ > kMaxDepth ||
+      TESSEL_DM_STACK_HERE() < floor_) {
     fail();
     return;
   }
@@ -265,6 +267,10 @@ Node* Printer::find_pack(const Node* n) {
 }
 
 Node* Printer::find_pack_1(const Node* n) {
+  if (TESSEL_DM_STACK_HERE() < floor_) {
+    fail();
+    return nullptr;
+  }
   while (n) {
     long idx = n - base_;
     if (idx >= 0 && idx < node_count_) {
@@ -1159,20 +1165,37 @@ __attribute__((always_inline)) inline void Printer::print_inner(Node* dc) {
       return;
     }
     case kArgList:
-    case kTemplateArgList:
+    case kTemplateArgList: {
+      // Along the list in a loop: a long list costs no stack. Empty packs
+      // at the end print nothing, and the separators before them are taken
+      // back while still in the buffer (so the last character is again the
+      // one before them).
       if (dc->u.s.left) p(dc->u.s.left);
-      if (dc->u.s.right) {
-        // Keep ", " in the buffer so it can be taken back.
+      size_t empty_from = 0;
+      unsigned long empty_flushes = 0;
+      bool empty_run = false;
+      for (Node* e = dc->u.s.right; e && !error_; e = e->u.s.right) {
+        if (e->kind != dc->kind) {
+          fail();
+          break;
+        }
         if (len_ >= sizeof buf_ - 2) flush();
+        const size_t before = len_;
         put(", ");
-        size_t len = len_;
-        unsigned long flushes = flushes_;
-        p(dc->u.s.right);
-        // An empty pack printed nothing: drop the separator (and so the
-        // last character is again the one before it).
-        if (flushes_ == flushes && len_ == len) len_ -= 2;
+        const size_t len = len_;
+        const unsigned long flushes = flushes_;
+        if (e->u.s.left) p(e->u.s.left);
+        if (flushes_ != flushes || len_ != len) {
+          empty_run = false;
+        } else if (!empty_run || empty_flushes != flushes_) {
+          empty_run = true;
+          empty_from = before;
+          empty_flushes = flushes_;
+        }
       }
+      if (empty_run && empty_flushes == flushes_) len_ = empty_from;
       return;
+    }
     case kTemplateParamObject:
       put("template parameter object for ");
       p(dc->u.s.left);
@@ -1293,7 +1316,8 @@ __attribute__((always_inline)) inline void Printer::print_inner(Node* dc) {
 // current path, so one save copies at most twice their number. The parser
 // counts both as it makes the nodes, which keeps this linear however often
 // shared subtrees are reached.
-int print(const ParseResult& tree, Node* nodes, Sink sink, void* opaque) {
+int print(const ParseResult& tree, Node* nodes, Sink sink, void* opaque,
+          StackFloor floor) {
   long refs = tree.param_refs, pushers = tree.scope_pushers;
   long scope_cap = refs ? refs : 1;
   long copy_cap = refs && pushers ? 2 * refs * pushers : 1;
@@ -1304,7 +1328,7 @@ int print(const ParseResult& tree, Node* nodes, Sink sink, void* opaque) {
   int ok = -1;
   if (scopes && copies) {
     Printer printer(nodes, tree.node_count, sink, opaque, scopes,
-                    (int)scope_cap, copies, copy_cap);
+                    (int)scope_cap, copies, copy_cap, floor);
     ok = printer.run(tree.root);
   }
   scope_store.release();

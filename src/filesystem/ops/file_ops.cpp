@@ -137,11 +137,16 @@ bool __copy_file(const char* __from, const char* __to, __existing_choice __choic
 
   // The kernel could not copy it all: the rest goes through the library's
   // own file buffers, which own the descriptors once they adopted them.
+  // A buffer that adopted its descriptor closes it also when its
+  // constructor then throws (allocating the buffer), so each guard lets go
+  // first and takes back only what its buffer could not adopt.
   const std::ios_base::openmode __bin = std::ios_base::binary;
-  stdio_filebuf<char> __sbin(__in._M_fd, std::ios_base::in | __bin, 8192);
-  if (__sbin.is_open()) __in.release();
-  stdio_filebuf<char> __sbout(__out._M_fd, std::ios_base::out | __bin, 8192);
-  if (__sbout.is_open()) __out.release();
+  const int __in_fd = __in.release();
+  stdio_filebuf<char> __sbin(__in_fd, std::ios_base::in | __bin, 8192);
+  if (!__sbin.is_open()) __in._M_fd = __in_fd;
+  const int __out_fd = __out.release();
+  stdio_filebuf<char> __sbout(__out_fd, std::ios_base::out | __bin, 8192);
+  if (!__sbout.is_open()) __out._M_fd = __out_fd;
   if (__n > 0) {
     const std::streamoff __at = __n;
     if (__sbin.pubseekoff(__at, std::ios_base::beg, std::ios_base::in) == std::streampos(-1) ||

@@ -22,6 +22,7 @@ namespace {
 using __zarn_cxx::__fs::__fail;
 using __zarn_cxx::__fs::__ok;
 using __zarn_cxx::__fs::__or_throw;
+using __zarn_cxx::__fs::__refuse_nul;
 using __zarn_cxx::__fs::__stat_rec;
 
 // Marks a directory copy of one level: the subdirectories met there are
@@ -49,6 +50,7 @@ constexpr size_t __max_missing_levels = 1000;
 }  // namespace
 
 bool copy_file(const path& __from, const path& __to, copy_options __opts, error_code& __ec) {
+  if (__refuse_nul(__ec, __from, __to)) return false;
   return __zarn_cxx::__fs::__copy_file(__from.c_str(), __to.c_str(), __choice_of(__opts), nullptr, nullptr, __ec);
 }
 
@@ -73,6 +75,7 @@ void copy(const path& __from, const path& __to, copy_options __opts, error_code&
       __has(__opts, copy_options::copy_symlinks | copy_options::skip_symlinks | copy_options::create_symlinks);
   const bool __no_follow_to = __has(__opts, copy_options::skip_symlinks | copy_options::create_symlinks);
   __stat_rec __f_st, __t_st;
+  if (__refuse_nul(__ec, __from, __to)) return;
   int __err = __no_follow_from ? __zarn_cxx::__fs::__lib_lstat(__from.c_str(), &__f_st)
                                : __zarn_cxx::__fs::__lib_stat(__from.c_str(), &__f_st);
   if (__err != 0) {
@@ -177,6 +180,7 @@ bool __mkdir_result(const path& __p, int __rc, error_code& __ec) {
 }  // namespace
 
 bool create_directory(const path& __p, error_code& __ec) noexcept {
+  if (__refuse_nul(__ec, __p)) return false;
   return __mkdir_result(__p, ::mkdir(__p.c_str(), 0777), __ec);
 }
 
@@ -187,6 +191,7 @@ bool create_directory(const path& __p) {
 
 bool create_directory(const path& __p, const path& __attributes, error_code& __ec) noexcept {
   __stat_rec __st;
+  if (__refuse_nul(__ec, __p, __attributes)) return false;
   if (const int __err = __zarn_cxx::__fs::__lib_stat(__attributes.c_str(), &__st)) {
     __fail(__ec, __err);
     return false;
@@ -259,6 +264,7 @@ bool create_directories(const path& __p) {
 }
 
 void create_hard_link(const path& __to, const path& __new_link, error_code& __ec) noexcept {
+  if (__refuse_nul(__ec, __to, __new_link)) return;
   __result_of(::link(__to.c_str(), __new_link.c_str()), __ec);
 }
 
@@ -268,6 +274,7 @@ void create_hard_link(const path& __to, const path& __new_link) {
 }
 
 void create_symlink(const path& __to, const path& __new_link, error_code& __ec) noexcept {
+  if (__refuse_nul(__ec, __to, __new_link)) return;
   __result_of(::symlink(__to.c_str(), __new_link.c_str()), __ec);
 }
 
@@ -293,6 +300,7 @@ void permissions(const path& __p, perms __prms, perm_options __opts, error_code&
     __fail(__ec, EINVAL);
     return;
   }
+  if (__refuse_nul(__ec, __p)) return;
   perms __mode = __prms & perms::mask;
   int __flag = 0;
   if (__add || __remove || __nofollow) {
@@ -315,6 +323,7 @@ void permissions(const path& __p, perms __prms, perm_options __opts) {
 }
 
 bool remove(const path& __p, error_code& __ec) noexcept {
+  if (__refuse_nul(__ec, __p)) return false;
   if (::remove(__p.c_str()) == 0) {
     __ok(__ec);
     return true;
@@ -352,6 +361,7 @@ uintmax_t remove_all(const path& __p) {
 }
 
 void rename(const path& __from, const path& __to, error_code& __ec) noexcept {
+  if (__refuse_nul(__ec, __from, __to)) return;
   __result_of(::rename(__from.c_str(), __to.c_str()), __ec);
 }
 
@@ -365,6 +375,7 @@ void resize_file(const path& __p, uintmax_t __size, error_code& __ec) noexcept {
     __fail(__ec, EINVAL);
     return;
   }
+  if (__refuse_nul(__ec, __p)) return;
   __result_of(::truncate(__p.c_str(), off_t(__size)), __ec);
 }
 

@@ -19,6 +19,7 @@ namespace {
 using __zarn_cxx::__fs::__fail;
 using __zarn_cxx::__fs::__ok;
 using __zarn_cxx::__fs::__or_throw;
+using __zarn_cxx::__fs::__refuse_nul;
 using __zarn_cxx::__fs::__throw_fs;
 
 // A string the C library allocated with malloc, freed on every exit.
@@ -128,6 +129,7 @@ path current_path() {
 }
 
 void current_path(const path& __p, error_code& __ec) noexcept {
+  if (__refuse_nul(__ec, __p)) return;
   if (::chdir(__p.c_str()) != 0)
     __fail(__ec, errno);
   else
@@ -161,6 +163,7 @@ path absolute(const path& __p) {
 }
 
 path canonical(const path& __p, error_code& __ec) {
+  if (__refuse_nul(__ec, __p)) return path();
   const path __pa = absolute(__p, __ec);
   if (__ec) return path();
   if (char* __resolved = ::realpath(__pa.c_str(), nullptr)) {
@@ -215,6 +218,7 @@ path relative(const path& __p, const path& __base) {
 
 path read_symlink(const path& __p, error_code& __ec) {
   __zarn_cxx::__fs::__stat_rec __st;
+  if (__refuse_nul(__ec, __p)) return path();
   if (const int __err = __zarn_cxx::__fs::__lib_lstat(__p.c_str(), &__st)) {
     __fail(__ec, __err);
     return path();

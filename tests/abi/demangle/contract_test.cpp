@@ -127,19 +127,26 @@ void input_limit() {
 }
 
 void nesting_limits() {
-  // 1023 pointers: deep but within every limit.
+  // 100 pointers: deep but within every limit.
   static char in[1100], want[1100];
-  memset(in, 'P', 1023);
-  in[1023] = 'i';
-  in[1024] = 0;
+  memset(in, 'P', 100);
+  in[100] = 'i';
+  in[101] = 0;
   memcpy(want, "int", 3);
-  memset(want + 3, '*', 1023);
-  want[1026] = 0;
+  memset(want + 3, '*', 100);
+  want[103] = 0;
   int status = 1;
   char* t = dm(in, &status);
   CHECK_EQ(status, 0);
   CHECK_STR(t, want);
   free(t);
+  // 1023 pointers nest past the recursion's stack budget: refused.
+  memset(in, 'P', 1023);
+  in[1023] = 'i';
+  in[1024] = 0;
+  status = 1;
+  CHECK(dm(in, &status) == nullptr);
+  CHECK_EQ(status, -2);
   // A parameter list of 509 substitutions: one node per two characters.
   size_t n = 0;
   n += (size_t)snprintf(in, sizeof in, "_Z1fPi");
@@ -258,12 +265,13 @@ void crafted_scopes() {
 }
 
 void deep_scopes() {
-  // g<int>(A<&g<int>(A<...>)>) nested 30 deep, with 100 distinct T& at
-  // the bottom: each T& saves the template stack of its moment, 31 deep.
-  // Copied one by one that is 3,100 entries, more than the copy array
-  // holds; the saves share the one stack, so it is copied once.
+  // g<int>(A<&g<int>(A<...>)>) nested 20 deep (about as deep as the
+  // recursion's stack budget allows), with 100 distinct T& at the bottom:
+  // each T& saves the template stack of its moment, 21 deep. Copied one by
+  // one that is 2,100 entries; the saves share the one stack, so it is
+  // copied once.
   static char in[1100], want[2100];
-  const int depth = 30, refs = 100;
+  const int depth = 20, refs = 100;
   size_t n = (size_t)sprintf(in, "_Z");
   size_t w = 0;
   for (int i = 0; i < depth; ++i) {
