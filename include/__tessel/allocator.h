@@ -44,16 +44,18 @@ class __new_allocator {
 
   _TESSEL_NODISCARD _Tp* allocate(size_type __n, const void* = nullptr) {
     if (__n > max_size()) std::__throw_bad_alloc();
-    return static_cast<_Tp*>(_S_allocate(__n * sizeof(_Tp), _Over_aligned()));
+    return static_cast<_Tp*>(_S_allocate(__n * sizeof(_Tp), _Over_aligned<_Tp>()));
   }
   // The unsized form: the block may have been allocated elsewhere with
   // another count (a copy-on-write representation is).
-  void deallocate(_Tp* __p, size_type) noexcept { _S_deallocate(__p, _Over_aligned()); }
+  void deallocate(_Tp* __p, size_type) noexcept { _S_deallocate(__p, _Over_aligned<_Tp>()); }
 
  private:
   // A type aligned beyond what the plain operator new guarantees takes
-  // the aligned forms, and must be freed by the matching one.
-  typedef std::integral_constant<bool, (alignof(_Tp) > __STDCPP_DEFAULT_NEW_ALIGNMENT__)> _Over_aligned;
+  // the aligned forms, and must be freed by the matching one. Asked only
+  // where memory is allocated: the class itself serves an incomplete _Tp.
+  template <class _Up>
+  using _Over_aligned = std::integral_constant<bool, (alignof(_Up) > __STDCPP_DEFAULT_NEW_ALIGNMENT__)>;
   static void* _S_allocate(std::size_t __bytes, std::false_type) { return ::operator new(__bytes); }
   static void* _S_allocate(std::size_t __bytes, std::true_type) {
     return ::operator new(__bytes, std::align_val_t(alignof(_Tp)));

@@ -259,15 +259,26 @@ inline size_t __facet_slot(const locale::id& __id) noexcept {
 // A facet whose dynamic type is _Facet itself is found without a search of
 // the class tree; anything else (a derived facet, a facet of another type
 // under the id) takes dynamic_cast. A virtual facet base allows no shortcut.
+// Without run-time type information the slot is trusted: what is installed
+// under _Facet::id is a _Facet or derives from it.
 template <class _Facet, class = void>
 struct __exact_facet {
-  static const _Facet* __get(const locale::facet*) noexcept { return 0; }
+  static const _Facet* __get(const locale::facet*) noexcept {
+#if !__cpp_rtti
+    static_assert(sizeof(_Facet) == 0, "a facet with a virtual locale::facet base needs -frtti");
+#endif
+    return 0;
+  }
 };
 template <class _Facet>
 struct __exact_facet<_Facet, decltype(static_cast<void>(static_cast<const _Facet*>(
                                  static_cast<const locale::facet*>(0))))> {
   static const _Facet* __get(const locale::facet* __f) noexcept {
+#if __cpp_rtti
     return &typeid(*__f) == &typeid(_Facet) ? static_cast<const _Facet*>(__f) : 0;
+#else
+    return static_cast<const _Facet*>(__f);
+#endif
   }
 };
 
@@ -276,8 +287,12 @@ bool has_facet(const locale& __loc) noexcept {
   const size_t __i = __facet_slot(_Facet::id);
   const locale::facet** __facets = __loc._M_impl->_M_facets;
   if (__i >= __loc._M_impl->_M_facets_size || !__facets[__i]) return false;
+#if __cpp_rtti
   return __exact_facet<_Facet>::__get(__facets[__i]) ||
          dynamic_cast<const _Facet*>(__facets[__i]) != 0;
+#else
+  return __exact_facet<_Facet>::__get(__facets[__i]) != 0;
+#endif
 }
 
 template <class _Facet>
@@ -286,7 +301,11 @@ const _Facet& use_facet(const locale& __loc) {
   const locale::facet** __facets = __loc._M_impl->_M_facets;
   if (__i >= __loc._M_impl->_M_facets_size || !__facets[__i]) __throw_bad_cast();
   if (const _Facet* __f = __exact_facet<_Facet>::__get(__facets[__i])) return *__f;
+#if __cpp_rtti
   return dynamic_cast<const _Facet&>(*__facets[__i]);
+#else
+  __throw_bad_cast();
+#endif
 }
 
 template <class _CharT, class _Traits, class _Alloc>

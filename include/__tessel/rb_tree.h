@@ -142,6 +142,13 @@ struct _Holder<_Tp, false> {
   const _Tp& _M_get() const noexcept { return _M_v; }
   _Tp _M_v;
 };
+// A comparator given as a reference type refers to the caller's object.
+template <class _Tp>
+struct _Holder<_Tp&, false> {
+  explicit _Holder(_Tp& __t) noexcept : _M_v(__t) {}
+  _Tp& _M_get() const noexcept { return _M_v; }
+  _Tp& _M_v;
+};
 
 // Whether a comparator or hasher takes keys of other types (C++14 lookup).
 template <class _Fn, class _Kt, class = void>
@@ -234,7 +241,7 @@ class _Rb_tree {
     _Impl() = default;
     _Impl(const _Compare& __c, const _Node_alloc& __a) : _Node_alloc(__a), __tree::_Holder<_Compare>(__c) {}
     _Impl(_Impl&& __i, const _Node_alloc& __a)
-        : _Node_alloc(__a), __tree::_Holder<_Compare>(std::move(__i._M_get())), __tree::_Header(std::move(__i)) {}
+        : _Node_alloc(__a), __tree::_Holder<_Compare>(static_cast<_Compare&&>(__i._M_get())), __tree::_Header(std::move(__i)) {}
     _Impl(_Impl&&) = default;
   };
   _Impl _M_impl;

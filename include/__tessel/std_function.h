@@ -120,7 +120,7 @@ class function<_Rp(_Args...)>
   template <class _Fp>
   using _Callable = integral_constant<
       bool, !is_same<remove_cvref_t<_Fp>, function>::value &&
-                (is_void<_Rp>::value || is_convertible<__invoke_result_t<decay_t<_Fp>&, _Args...>, _Rp>::value)>;
+                __traits::__result_converts<__invoke_result_t<decay_t<_Fp>&, _Args...>, _Rp>::value>;
   template <class _Fp, class = void>
   struct _Invocable : false_type {};
   template <class _Fp>

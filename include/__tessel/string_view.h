@@ -10,6 +10,7 @@
 #include <__tessel/iterator_base.h>
 #include <__tessel/string_search.h>
 #include <cstddef>
+#include <iosfwd>
 
 namespace std {
 
@@ -263,6 +264,16 @@ template <>
 struct hash<u16string_view> : __char_seq_hash<u16string_view> {};
 template <>
 struct hash<u32string_view> : __char_seq_hash<u32string_view> {};
+
+// Width, fill and adjustment apply to the whole view, as for a string.
+template <class _CharT, class _Traits>
+basic_ostream<_CharT, _Traits>& __ostream_insert(basic_ostream<_CharT, _Traits>& __out, const _CharT* __s,
+                                                 streamsize __n);
+template <class _CharT, class _Traits>
+inline basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
+                                                  basic_string_view<_CharT, _Traits> __sv) {
+  return std::__ostream_insert(__os, __sv.data(), static_cast<streamsize>(__sv.size()));
+}
 
 inline namespace literals {
 inline namespace string_view_literals {
