@@ -3,9 +3,12 @@
 // could be taken for a comparator, a hash, an equality or an allocator
 // (an allocator is never deduced as a comparator, a comparator never as
 // an allocator), lists of the value type itself (pair<const Key, T>), and
-// a container copied or moved with an allocator that only converts to its
-// own.
+// a container (sequences too) copied or moved with an allocator that only
+// converts to its own.
+#include <deque>
+#include <forward_list>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
@@ -225,6 +228,24 @@ void unordered_sets() {
   CHECK(j.size() == 3 && k.count(5) == 1);
 }
 
+void sequences() {
+  const int arr[] = {1, 2, 3};
+  std::deque<int, A<int>> d(arr, arr + 3);
+  std::deque e(d, A<long>());
+  SAME(e, decltype(d));
+  std::deque f(std::move(d), A<long>());
+  SAME(f, decltype(d));
+  std::deque g(arr, arr + 3, A<int>());
+  SAME(g, std::deque<int, A<int>>);
+  std::list<int, A<int>> l(arr, arr + 3);
+  std::list m(l, A<char>());
+  SAME(m, decltype(l));
+  std::forward_list<int, A<int>> fl(arr, arr + 3);
+  std::forward_list n(std::move(fl), A<char>());
+  SAME(n, decltype(fl));
+  CHECK(e.size() == 3 && f.size() == 3 && m.size() == 3 && n.front() == 1);
+}
+
 }  // namespace
 
 int main() {
@@ -232,5 +253,6 @@ int main() {
   ordered_sets();
   unordered_maps();
   unordered_sets();
+  sequences();
   return check::report();
 }
