@@ -51,8 +51,8 @@ _TESSEL_CONSTEXPR20 _BiIter2 copy_backward(_BiIter1 __first, _BiIter1 __last, _B
   return __result;
 }
 template <class _InIter, class _Size, class _OutIter>
-_TESSEL_CONSTEXPR20 _OutIter copy_n(_InIter __first, _Size __n, _OutIter __result) {
-  for (; __n > 0; --__n, (void)++__first, (void)++__result) *__result = *__first;
+_TESSEL_CONSTEXPR20 _OutIter copy_n(_InIter __first, _Size __count, _OutIter __result) {
+  for (auto __n = std::__to_count(__count); __n > 0; --__n, (void)++__first, (void)++__result) *__result = *__first;
   return __result;
 }
 template <class _InIter, class _OutIter>
@@ -70,8 +70,8 @@ _TESSEL_CONSTEXPR20 void fill(_FwdIter __first, _FwdIter __last, const _Tp& __va
   for (; __first != __last; ++__first) *__first = __value;
 }
 template <class _OutIter, class _Size, class _Tp>
-_TESSEL_CONSTEXPR20 _OutIter fill_n(_OutIter __first, _Size __n, const _Tp& __value) {
-  for (; __n > 0; --__n, (void)++__first) *__first = __value;
+_TESSEL_CONSTEXPR20 _OutIter fill_n(_OutIter __first, _Size __count, const _Tp& __value) {
+  for (auto __n = std::__to_count(__count); __n > 0; --__n, (void)++__first) *__first = __value;
   return __first;
 }
 template <class _InIter, class _Tp>

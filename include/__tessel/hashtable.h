@@ -849,6 +849,11 @@ class _Hashtable {
   _Self(initializer_list<value_type> __l, size_type __n = 0, const hasher& __h = hasher(),                   \
         const key_equal& __eq = key_equal(), const allocator_type& __a = allocator_type())                   \
       : _Self(__l.begin(), __l.end(), __n, __h, __eq, __a) {}                                                \
+  template <class _Iter>                                                                                     \
+  _Self(_Iter __first, _Iter __last, const allocator_type& __a)                                              \
+      : _Self(__first, __last, 0, hasher(), key_equal(), __a) {}                                             \
+  _Self(initializer_list<value_type> __l, const allocator_type& __a)                                         \
+      : _Self(__l.begin(), __l.end(), 0, hasher(), key_equal(), __a) {}                                      \
   _Self(initializer_list<value_type> __l, size_type __n, const allocator_type& __a)                          \
       : _Self(__l.begin(), __l.end(), __n, hasher(), key_equal(), __a) {}                                    \
   _Self(initializer_list<value_type> __l, size_type __n, const hasher& __h, const allocator_type& __a)       \

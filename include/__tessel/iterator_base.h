@@ -70,6 +70,17 @@ struct iterator_traits<_Tp*> {
   typedef _Tp& reference;
 };
 
+// The count of an _n algorithm as the integer it converts to (unary plus
+// picks the caller's conversion and promotes; a floating count is
+// truncated): the algorithm counts with that integer, never with the
+// caller's object.
+template <class _Size, class _Promoted = decltype(+declval<_Size&>())>
+using __count_t = typename conditional<is_floating_point<_Promoted>::value, long long, _Promoted>::type;
+template <class _Size>
+constexpr __count_t<_Size> __to_count(_Size& __n) {
+  return static_cast<__count_t<_Size>>(+__n);
+}
+
 // The category of an iterator type, as a tag object for dispatch.
 template <class _Iter>
 constexpr typename iterator_traits<_Iter>::iterator_category __iterator_category(const _Iter&) {

@@ -36,7 +36,8 @@ __exec::__enable<_Ep> for_each(_Ep&&, _F __first, _F __last, _Fn __f) {
   __exec::__run([&] { std::for_each(__first, __last, __f); });
 }
 template <class _Ep, class _F, class _Size, class _Fn>
-__exec::__enable<_Ep, _F> for_each_n(_Ep&& __policy, _F __first, _Size __n, _Fn __f) {
+__exec::__enable<_Ep, _F> for_each_n(_Ep&& __policy, _F __first, _Size __count, _Fn __f) {
+  const auto __n = std::__to_count(__count);
   if constexpr (__exec::__splittable<_Ep, _F>) {
     if (__n > 0 && static_cast<ptrdiff_t>(__n) >= __exec::__cutoff) {
       const _F __last = __first + typename iterator_traits<_F>::difference_type(__n);

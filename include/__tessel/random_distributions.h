@@ -1028,11 +1028,18 @@ bool __random_piecewise_read(basic_istream<_CharT, _Traits>& __is, vector<_RealT
   return true;
 }
 
+// Marks the piecewise parameters' constructor from densities as a stream
+// gives them back (already normalised).
+struct __piecewise_densities {};
+
 // The piecewise distributions' parameters: interval boundaries and
 // densities, one per interval (constant) or one per boundary (linear, at
 // the boundaries and straight between them), normalised so the areas sum
 // to 1, with the running sums of the areas for the search. Fewer than two
-// boundaries is the one interval [0, 1) of density 1.
+// boundaries is the one interval [0, 1) of density 1. The weights given
+// are densities at the boundaries for the linear form, but for the
+// constant form each interval's share of the probability: its density is
+// its weight over its width.
 template <class _RealType, bool _AtBounds>
 class __piecewise_param {
  public:
@@ -1043,10 +1050,10 @@ class __piecewise_param {
       _M_default();
       return;
     }
-    for (size_t __i = 0; __i < _S_densities(_M_b.size()); ++__i, ++__firstW) _M_d.push_back(*__firstW);
-    _M_init();
+    for (size_t __i = 0; __i < _S_densities(_M_b.size()); ++__i, (void)++__firstW) _M_d.push_back(*__firstW);
+    _M_init_weights();
   }
-  // Constant densities are taken at the intervals' middles.
+  // Constant weights are taken at the intervals' middles.
   template <class _UnaryOperation>
   __piecewise_param(initializer_list<_RealType> __bl, _UnaryOperation __fw) : _M_b(__bl.begin(), __bl.end()) {
     if (_M_b.size() < 2) {
@@ -1055,7 +1062,7 @@ class __piecewise_param {
     }
     for (size_t __i = 0; __i < _S_densities(_M_b.size()); ++__i)
       _M_d.push_back(__fw(_AtBounds ? _M_b[__i] : (_M_b[__i] + _M_b[__i + 1]) / 2));
-    _M_init();
+    _M_init_weights();
   }
   template <class _UnaryOperation>
   __piecewise_param(size_t __nw, _RealType __xmin, _RealType __xmax, _UnaryOperation __fw) {
@@ -1064,6 +1071,14 @@ class __piecewise_param {
     for (size_t __k = 0; __k <= __nw; ++__k) _M_b.push_back(__xmin + static_cast<_RealType>(__k) * __delta);
     for (size_t __k = 0; __k < _S_densities(__nw + 1); ++__k)
       _M_d.push_back(__fw(_AtBounds ? _M_b[__k] : __xmin + static_cast<_RealType>(__k) * __delta + __delta / 2));
+    _M_init_weights();
+  }
+  __piecewise_param(__piecewise_densities, vector<_RealType> __b, vector<_RealType> __d)
+      : _M_b(std::move(__b)), _M_d(std::move(__d)) {
+    if (_M_b.size() < 2 || _M_d.size() != _S_densities(_M_b.size())) {
+      _M_default();
+      return;
+    }
     _M_init();
   }
 
@@ -1081,6 +1096,12 @@ class __piecewise_param {
     _M_d.assign(_S_densities(2), _RealType(1));
     _M_cum.assign(1, _RealType(1));
   }
+  void _M_init_weights() {
+    if (!_AtBounds)
+      for (size_t __i = 0; __i < _M_d.size(); ++__i) _M_d[__i] /= _M_b[__i + 1] - _M_b[__i];
+    _M_init();
+  }
+  // Scales the densities so the areas sum to 1.
   void _M_init() {
     _RealType __sum = 0;
     for (size_t __i = 0; __i + 1 < _M_b.size(); ++__i) __sum += _M_area(__i);
@@ -1104,8 +1125,8 @@ class __piecewise_param {
 
 // -------------------------------------------- piecewise_constant_distribution
 
-// Interval boundaries and a density per interval, normalised so the areas
-// sum to 1; no intervals is the one interval [0, 1).
+// Interval boundaries and a weight per interval, its probability once
+// divided by the weights' sum; no intervals is the one interval [0, 1).
 template <class _RealType = double>
 class piecewise_constant_distribution {
   static_assert(is_floating_point<_RealType>::value, "result_type must be a floating-point type");
@@ -1162,7 +1183,8 @@ class piecewise_constant_distribution {
   friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
                                                     piecewise_constant_distribution& __d) {
     vector<_RealType> __b, __w;
-    if (__random_piecewise_read(__is, __b, __w, 1)) __d.param(param_type(__b.begin(), __b.end(), __w.begin()));
+    if (__random_piecewise_read(__is, __b, __w, 1))
+      __d.param(param_type(__piecewise_densities(), std::move(__b), std::move(__w)));
     return __is;
   }
 
@@ -1244,7 +1266,8 @@ class piecewise_linear_distribution {
   friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is,
                                                     piecewise_linear_distribution& __d) {
     vector<_RealType> __b, __w;
-    if (__random_piecewise_read(__is, __b, __w, 0)) __d.param(param_type(__b.begin(), __b.end(), __w.begin()));
+    if (__random_piecewise_read(__is, __b, __w, 0))
+      __d.param(param_type(__piecewise_densities(), std::move(__b), std::move(__w)));
     return __is;
   }
 

@@ -1,7 +1,10 @@
-// An empty base that deletes the copy and move members a wrapper must not
+// Empty bases that delete the copy and move members a wrapper must not
 // have (optional, variant): the wrapper defaults its own, and a defaulted
-// member is deleted where this base's is. A deleted move member drops out
-// of overload resolution, so copying takes over, as for any class.
+// member is deleted where its base's is. A deleted move member drops out
+// of overload resolution, so copying takes over, as for any class. The
+// wrapper derives from both directly: through a class in between, whose
+// implicit move members would be defaulted and, deleted, dropped, the
+// base's copy would be found and the wrapper's move would not be deleted.
 #ifndef _TESSEL_SPECIAL_MEMBERS_H
 #define _TESSEL_SPECIAL_MEMBERS_H
 
@@ -60,11 +63,6 @@ struct __special_assigns<false, false> {
   __special_assigns& operator=(const __special_assigns&) = delete;
   __special_assigns& operator=(__special_assigns&&) = delete;
 };
-
-// Copy construction, move construction, copy assignment, move assignment.
-template <bool _CopyCtor, bool _MoveCtor, bool _CopyAssign, bool _MoveAssign>
-struct __special_members : __special_ctors<_CopyCtor, _MoveCtor>,
-                           __special_assigns<_CopyAssign, _MoveAssign> {};
 
 }  // namespace std
 

@@ -27,8 +27,9 @@ _TESSEL_CONSTEXPR20 void destroy(_FwdIter __first, _FwdIter __last) {
   for (; __first != __last; ++__first) std::destroy_at(std::addressof(*__first));
 }
 template <class _FwdIter, class _Size>
-_TESSEL_CONSTEXPR20 _FwdIter destroy_n(_FwdIter __first, _Size __n) {
-  for (; __n > 0; (void)++__first, --__n) std::destroy_at(std::addressof(*__first));
+_TESSEL_CONSTEXPR20 _FwdIter destroy_n(_FwdIter __first, _Size __count) {
+  for (auto __n = std::__to_count(__count); __n > 0; (void)++__first, --__n)
+    std::destroy_at(std::addressof(*__first));
   return __first;
 }
 
@@ -54,10 +55,10 @@ _FwdIter uninitialized_copy(_InIter __first, _InIter __last, _FwdIter __result) 
   }
 }
 template <class _InIter, class _Size, class _FwdIter>
-_FwdIter uninitialized_copy_n(_InIter __first, _Size __n, _FwdIter __result) {
+_FwdIter uninitialized_copy_n(_InIter __first, _Size __count, _FwdIter __result) {
   _FwdIter __cur = __result;
   try {
-    for (; __n > 0; ++__first, (void)++__cur, --__n)
+    for (auto __n = std::__to_count(__count); __n > 0; ++__first, (void)++__cur, --__n)
       ::new (__uninit::__voidify(__cur)) __uninit::__value<_FwdIter>(*__first);
     return __cur;
   } catch (...) {
@@ -76,10 +77,11 @@ void uninitialized_fill(_FwdIter __first, _FwdIter __last, const _Tp& __x) {
   }
 }
 template <class _FwdIter, class _Size, class _Tp>
-_FwdIter uninitialized_fill_n(_FwdIter __first, _Size __n, const _Tp& __x) {
+_FwdIter uninitialized_fill_n(_FwdIter __first, _Size __count, const _Tp& __x) {
   _FwdIter __cur = __first;
   try {
-    for (; __n > 0; ++__cur, (void)--__n) ::new (__uninit::__voidify(__cur)) __uninit::__value<_FwdIter>(__x);
+    for (auto __n = std::__to_count(__count); __n > 0; ++__cur, (void)--__n)
+      ::new (__uninit::__voidify(__cur)) __uninit::__value<_FwdIter>(__x);
     return __cur;
   } catch (...) {
     std::destroy(__first, __cur);
@@ -99,10 +101,10 @@ _FwdIter uninitialized_move(_InIter __first, _InIter __last, _FwdIter __result) 
   }
 }
 template <class _InIter, class _Size, class _FwdIter>
-pair<_InIter, _FwdIter> uninitialized_move_n(_InIter __first, _Size __n, _FwdIter __result) {
+pair<_InIter, _FwdIter> uninitialized_move_n(_InIter __first, _Size __count, _FwdIter __result) {
   _FwdIter __cur = __result;
   try {
-    for (; __n > 0; ++__first, (void)++__cur, --__n)
+    for (auto __n = std::__to_count(__count); __n > 0; ++__first, (void)++__cur, --__n)
       ::new (__uninit::__voidify(__cur)) __uninit::__value<_FwdIter>(std::move(*__first));
     return pair<_InIter, _FwdIter>(__first, __cur);
   } catch (...) {
@@ -121,10 +123,11 @@ void uninitialized_default_construct(_FwdIter __first, _FwdIter __last) {
   }
 }
 template <class _FwdIter, class _Size>
-_FwdIter uninitialized_default_construct_n(_FwdIter __first, _Size __n) {
+_FwdIter uninitialized_default_construct_n(_FwdIter __first, _Size __count) {
   _FwdIter __cur = __first;
   try {
-    for (; __n > 0; ++__cur, (void)--__n) ::new (__uninit::__voidify(__cur)) __uninit::__value<_FwdIter>;
+    for (auto __n = std::__to_count(__count); __n > 0; ++__cur, (void)--__n)
+      ::new (__uninit::__voidify(__cur)) __uninit::__value<_FwdIter>;
     return __cur;
   } catch (...) {
     std::destroy(__first, __cur);
@@ -142,10 +145,11 @@ void uninitialized_value_construct(_FwdIter __first, _FwdIter __last) {
   }
 }
 template <class _FwdIter, class _Size>
-_FwdIter uninitialized_value_construct_n(_FwdIter __first, _Size __n) {
+_FwdIter uninitialized_value_construct_n(_FwdIter __first, _Size __count) {
   _FwdIter __cur = __first;
   try {
-    for (; __n > 0; ++__cur, (void)--__n) ::new (__uninit::__voidify(__cur)) __uninit::__value<_FwdIter>();
+    for (auto __n = std::__to_count(__count); __n > 0; ++__cur, (void)--__n)
+      ::new (__uninit::__voidify(__cur)) __uninit::__value<_FwdIter>();
     return __cur;
   } catch (...) {
     std::destroy(__first, __cur);

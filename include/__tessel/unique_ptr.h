@@ -101,6 +101,7 @@ class unique_ptr {
       : __m_(__p, __d) {}
   template <class _Ep = _Dp, class = enable_if_t<is_constructible<_Ep, _Ep&&>::value && !is_reference<_Ep>::value>>
   unique_ptr(pointer __p, remove_reference_t<_Dp>&& __d) noexcept : __m_(__p, std::move(__d)) {}
+  // A reference deleter would dangle bound to a temporary.
   template <class _Ep = _Dp, class = enable_if_t<is_reference<_Ep>::value>, class = void>
   unique_ptr(pointer, remove_reference_t<_Dp>&&) = delete;
 
@@ -192,6 +193,10 @@ class unique_ptr<_Tp[], _Dp> {
   template <class _Up, class _Ep = _Dp,
             class = enable_if_t<__ok_ptr<_Up>::value && is_constructible<_Ep, _Ep&&>::value && !is_reference<_Ep>::value>>
   unique_ptr(_Up __p, remove_reference_t<_Dp>&& __d) noexcept : __m_(__p, std::move(__d)) {}
+  // A reference deleter would dangle bound to a temporary.
+  template <class _Up, class _Ep = _Dp, class = enable_if_t<__ok_ptr<_Up>::value && is_reference<_Ep>::value>,
+            class = void>
+  unique_ptr(_Up, remove_reference_t<_Dp>&&) = delete;
 
   unique_ptr(unique_ptr&& __u) noexcept : __m_(__u.release(), std::forward<_Dp>(__u.get_deleter())) {}
   template <class _Up, class _Ep, class = enable_if_t<__convertible<_Up, _Ep>::value>>

@@ -36,11 +36,27 @@ void test_access_and_order() {
   CHECK(threw);
 }
 
+// Neither movable nor swappable.
+struct Pinned {
+  Pinned() = default;
+  Pinned(const Pinned&) = delete;
+  Pinned& operator=(const Pinned&) = delete;
+};
+
 void test_zero_length() {
   std::array<int, 0> z{};
   std::array<int, 0> y{};
   CHECK(z.empty() && z.size() == 0 && z.begin() == z.end() && z == y && !(z < y));
   z.swap(y);
+  // Swapping no elements needs no swap of the type, and cannot throw.
+  std::array<Pinned, 0> p{}, q{};
+  p.swap(q);
+  swap(p, q);
+  static_assert(noexcept(p.swap(q)), "a zero-length swap does not throw");
+#if __cplusplus >= 201703L
+  static_assert(std::is_swappable_v<std::array<Pinned, 0>> && !std::is_swappable_v<std::array<Pinned, 1>>,
+                "swap of an array takes part for no elements or swappable ones");
+#endif
   z.fill(1);
   bool threw = false;
   try {

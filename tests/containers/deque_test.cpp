@@ -1,6 +1,6 @@
 // deque: random operation sequences at both ends and in the middle against
-// a plain array, references that survive growth at the ends, the strong
-// guarantee at the ends, and the errors.
+// a plain array, references that survive growth at the ends and iterators
+// erasure at the ends, the strong guarantee at the ends, and the errors.
 #include <deque>
 #include <stdexcept>
 
@@ -84,6 +84,48 @@ void test_references_survive_growth_at_ends() {
   CHECK(p1 == &d[2] && *p1 == 2 && d.size() == 5);
 }
 
+// Erasing at an end (erase of a range touching it, pop_front, pop_back)
+// leaves every other element where it was: the iterators and references
+// taken before still reach the same elements, also across block
+// boundaries and when a single element remains.
+void test_erase_at_ends_keeps_the_rest() {
+  const int sizes[] = {2, 3, 127, 128, 129, 300};
+  const int counts[] = {1, 2, 127, 128, 129, 299};
+  for (int n : sizes)
+    for (int k : counts)
+      for (int kind = 0; kind < 4; ++kind) {
+        if (k >= n || (kind >= 2 && k != 1)) continue;
+        std::deque<int> d;
+        // Start off the block boundary for every other size.
+        for (int i = 0; i < n; ++i) d.push_back(i);
+        if (n % 2)
+          for (int i = 0; i < 5; ++i) d.push_front(d.back()), d.pop_back();
+        const bool front = kind % 2 == 0;
+        const int kept_from = front ? k : 0, kept_to = front ? n : n - k;
+        const int at[3] = {kept_from, (kept_from + kept_to) / 2, kept_to - 1};
+        std::deque<int>::iterator kept[3] = {d.begin() + at[0], d.begin() + at[1], d.begin() + at[2]};
+        const int* refs[3] = {&*kept[0], &*kept[1], &*kept[2]};
+        const int vals[3] = {*kept[0], *kept[1], *kept[2]};
+        std::deque<int>::iterator r;
+        switch (kind) {
+          case 0: r = d.erase(d.begin(), d.begin() + k); break;
+          case 1: r = d.erase(d.end() - k, d.end()); break;
+          case 2: d.pop_front(), r = d.begin(); break;
+          default: d.pop_back(), r = d.end(); break;
+        }
+        bool ok = int(d.size()) == n - k && r == (front ? d.begin() : d.end());
+        for (int i = 0; i < 3; ++i)
+          ok = ok && &*kept[i] == refs[i] && *kept[i] == vals[i] && kept[i] - d.begin() == at[i] - (front ? k : 0);
+        if (!ok) fprintf(stderr, "  size %d, %d erased, kind %d\n", n, k, kind);
+        CHECK(ok);
+      }
+  // The case as found: a two-element deque's first element erased.
+  std::deque<int> two{1, 2};
+  auto second = two.begin() + 1;
+  two.erase(two.begin());
+  CHECK(second == two.begin() && *second == 2);
+}
+
 void test_strong_guarantee_at_ends() {
   typedef std::deque<Elem, fx::FailAlloc<Elem>> D;
   // Every size up to past a block, so that each end is tried at a block
@@ -160,6 +202,7 @@ void test_errors_and_allocators() {
 int main() {
   test_random_sequences();
   test_references_survive_growth_at_ends();
+  test_erase_at_ends_keeps_the_rest();
   test_strong_guarantee_at_ends();
   test_errors_and_allocators();
   return check::report();

@@ -3,7 +3,9 @@
 // are known exactly or to a few ulps, the special values the C library's
 // rules fix, and the mixed-type overloads.
 #include <complex>
+#include <cmath>
 #include <limits>
+#include <string>
 #include <type_traits>
 
 #include "check.h"
@@ -111,6 +113,32 @@ void mixed_types() {
   CHECK(std::arg(-1.0) > 3.14 && std::arg(2) == 0.0);
   CHECK(std::proj(2.0f) == std::complex<float>(2.0f));
   CHECK(std::pow(std::complex<double>(0, 0), std::complex<double>(2, 0)) == 0.0);
+
+  // Mixed arguments give exactly the power of both cast to the one
+  // complex type, for real bases and exponents of every kind too.
+  typedef std::complex<float> F;
+  typedef std::complex<double> D;
+  typedef std::complex<long double> L;
+  const F f(1.5f, 0.5f);
+  const bool same[] = {
+      std::pow(2, f) == std::pow(D(2), D(f)),
+      std::pow(f, 3) == std::pow(D(f), D(3)),
+      std::pow(2.5, f) == std::pow(D(2.5), D(f)),
+      std::pow(f, 0.7) == std::pow(D(f), D(0.7)),
+      std::pow(-2, f) == std::pow(D(-2), D(f)),
+      std::pow(2.0L, f) == std::pow(L(2), L(f)),
+      std::pow(f, 0.3L) == std::pow(L(f), L(0.3L)),
+      std::pow(3u, L(0.5L, 1)) == std::pow(L(3), L(0.5L, 1)),
+      std::pow(D(1.5, 0.5), F(0.5f, 0.25f)) == std::pow(D(1.5, 0.5), D(F(0.5f, 0.25f))),
+      std::pow(F(0.5f, 0.25f), L(1.5L, 2)) == std::pow(L(F(0.5f, 0.25f)), L(1.5L, 2)),
+  };
+  for (size_t i = 0; i < sizeof same / sizeof same[0]; ++i) CHECK_AT(same[i], std::to_string(i).c_str());
+  // The value functions of a real number are those of the complex number
+  // it makes, signed zeros included.
+  CHECK(std::signbit(std::conj(1.5).imag()) && std::signbit(std::conj(2).imag()) &&
+        std::signbit(std::conj(2.0f).imag()));
+  CHECK(std::conj(3) == std::conj(D(3)) && std::proj(-4) == std::proj(D(-4)) && std::arg(-0.0) == std::arg(D(-0.0)) &&
+        std::norm(2.5f) == std::norm(F(2.5f)) && std::imag(7) == 0.0);
 }
 
 void literals() {

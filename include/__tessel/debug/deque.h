@@ -54,8 +54,7 @@ class deque : public __zarn_debug::_Safe_sequence<deque<_Tp, _Alloc>>, public __
   }
   void pop_front() noexcept {
     __zarn_debug::__check_nonempty(*this, "std::deque::pop_front");
-    const _Base_const_iterator __first = _Base::begin();
-    this->_M_invalidate_if([__first](_Base_const_iterator __i) { return __i == __first; });
+    _M_erasing(_Base::begin(), std::next(_Base::begin()));
     _Base::pop_front();
   }
   void pop_back() noexcept {
@@ -105,15 +104,16 @@ class deque : public __zarn_debug::_Safe_sequence<deque<_Tp, _Alloc>>, public __
     const _Base_const_iterator __start = _Base::begin();
     this->_M_invalidate_if([__start, __n](_Base_const_iterator __i) { return size_type(__i - __start) >= __n; });
   }
-  // Erasing [__first, __last): at the front only those elements' iterators
-  // go, at the back also the past-the-end ones, elsewhere all.
+  // Erasing [__first, __last): at the back those elements' iterators and
+  // the past-the-end ones go (also when the range is everything), at the
+  // front only the erased elements', elsewhere all.
   void _M_erasing(_Base_const_iterator __first, _Base_const_iterator __last) const {
     if (__first == __last) return;
     const _Base_const_iterator __start = _Base::begin();
-    if (__first == __start) {
-      this->_M_invalidate_if([__last](_Base_const_iterator __i) { return __i < __last; });
-    } else if (__last == _Base_const_iterator(_Base::end())) {
+    if (__last == _Base_const_iterator(_Base::end())) {
       _M_invalidate_from(size_type(__first - __start));
+    } else if (__first == __start) {
+      this->_M_invalidate_if([__last](_Base_const_iterator __i) { return __i < __last; });
     } else {
       this->_M_invalidate_all();
     }

@@ -72,6 +72,10 @@
         const key_equal& __eq = key_equal(), const allocator_type& __a = allocator_type())                     \
       : _Base(__l, __n, __h, __eq, __a) {}                                                                     \
   _Self(initializer_list<value_type> __l, size_type __n, const allocator_type& __a) : _Base(__l, __n, __a) {}  \
+  template <class _Iter>                                                                                       \
+  _Self(_Iter __first, _Iter __last, const allocator_type& __a)                                                \
+      : _Self(__first, __last, 0, hasher(), key_equal(), __a) {}                                               \
+  _Self(initializer_list<value_type> __l, const allocator_type& __a) : _Base(__l, 0, hasher(), key_equal(), __a) {} \
   _Self(initializer_list<value_type> __l, size_type __n, const hasher& __h, const allocator_type& __a)         \
       : _Base(__l, __n, __h, __a) {}                                                                           \
   _TESSEL_DEBUG_COPY_MOVE(_Self, noexcept(is_nothrow_move_constructible<_Base>::value))                        \

@@ -84,6 +84,19 @@ void deque_rules() {
   mid = d.begin() + 1;
   d.erase(d.begin() + 1);
   CHECK(singular(mid));
+  // The first of two erased: the second's iterator stays valid.
+  std::deque<int> two{1, 2};
+  auto second = two.begin() + 1, two_end = two.end();
+  two.erase(two.begin());
+  CHECK(!singular(second) && !singular(two_end) && *second == 2 && second == two.begin());
+  // Erasing the last element (everything) takes the past-the-end iterators.
+  two_end = two.end();
+  two.pop_front();
+  CHECK(singular(second) && singular(two_end));
+  std::deque<int> three{1, 2, 3};
+  auto three_end = three.end();
+  three.erase(three.begin(), three.end());
+  CHECK(singular(three_end));
 }
 
 void list_rules() {

@@ -1,6 +1,6 @@
-// The distributions: each one's sample mean and variance against its
-// formulas (fixed seeds, so a run is reproducible; the bounds are several
-// standard errors wide), the exact bucket rule of uniform_int_distribution
+// The distributions: each one's sample mean, variance, skewness and
+// kurtosis against its formulas (fixed seeds, so a run is reproducible;
+// the bounds are several standard errors wide), the exact bucket rule of uniform_int_distribution
 // on small engines, supports, parameters and state.
 #include <math.h>
 #include <stdint.h>
@@ -14,62 +14,211 @@ namespace {
 
 const int N = 100000;
 
-struct Moments {
-  double mean, var;
+// A distribution's mean, variance, skewness and excess kurtosis.
+struct Stats {
+  double mean, var, skew, kurt;
 };
 
-template <class Dist>
-Moments sample(Dist d, unsigned seed, int n = N) {
-  std::mt19937_64 g(seed);
-  double sum = 0, sq = 0;
-  for (int i = 0; i < n; ++i) {
-    const double x = static_cast<double>(d(g));
-    sum += x;
-    sq += x * x;
+const double SKIP = NAN;  // a moment whose estimate has no finite variance
+
+Stats from_raw(double m1, double m2, double m3, double m4) {
+  const double var = m2 - m1 * m1;
+  const double c3 = m3 - 3 * m1 * m2 + 2 * m1 * m1 * m1;
+  const double c4 = m4 - 4 * m1 * m3 + 6 * m1 * m1 * m2 - 3 * m1 * m1 * m1 * m1;
+  return {m1, var, c3 / pow(var, 1.5), c4 / (var * var) - 3};
+}
+
+Stats sample_stats(const double* x, size_t n) {
+  long double sum = 0;
+  for (size_t i = 0; i < n; ++i) sum += x[i];
+  const long double mean = sum / n;
+  long double c2 = 0, c3 = 0, c4 = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const long double d = x[i] - mean, d2 = d * d;
+    c2 += d2;
+    c3 += d2 * d;
+    c4 += d2 * d2;
   }
-  const double mean = sum / n;
-  return {mean, sq / n - mean * mean};
+  c2 /= n;
+  c3 /= n;
+  c4 /= n;
+  return {double(mean), double(c2), double(c3 / powl(c2, 1.5L)), double(c4 / (c2 * c2) - 3)};
 }
 
-// Mean within 5 standard errors, variance within a relative bound.
-#define CHECK_MOMENTS(dist, want_mean, want_var, vtol) check_moments(sample(dist, __LINE__), want_mean, want_var, vtol, #dist, __LINE__)
-
-void check_moments(Moments m, double mean, double var, double vtol, const char* what, int line) {
-  const double se = sqrt(var / N);
-  const bool ok = fabs(m.mean - mean) <= 5 * se + 1e-12 && fabs(m.var - var) <= vtol * var + 1e-12;
-  CHECK(ok);
-  if (!ok)
-    fprintf(stderr, "  line %d, %s: mean %g (want %g), variance %g (want %g)\n", line, what, m.mean, mean, m.var, var);
+// Draws `draws` values and compares the four sample moments with the
+// formulas, each within 6 standard errors of its estimator. The standard
+// errors come from the spread of the moments over 50 batches of the
+// draws, which holds for every distribution whose moments up to the
+// eighth are finite (the others skip the moments that need more).
+template <class Dist, class Engine = std::mt19937_64>
+void check_stats(const char* what, Dist d, Stats want, int draws = 200000) {
+  const int batches = 50, per = draws / batches;
+  Engine g(static_cast<typename Engine::result_type>(draws + 12345));
+  std::vector<double> x(static_cast<size_t>(per) * batches);
+  for (double& v : x) v = static_cast<double>(d(g));
+  const Stats all = sample_stats(x.data(), x.size());
+  Stats sq = {0, 0, 0, 0}, mean = {0, 0, 0, 0};
+  for (int b = 0; b < batches; ++b) {
+    const Stats s = sample_stats(x.data() + static_cast<size_t>(b) * per, static_cast<size_t>(per));
+    mean = {mean.mean + s.mean, mean.var + s.var, mean.skew + s.skew, mean.kurt + s.kurt};
+    sq = {sq.mean + s.mean * s.mean, sq.var + s.var * s.var, sq.skew + s.skew * s.skew, sq.kurt + s.kurt * s.kurt};
+  }
+  const double* const got = &all.mean;
+  const double* const want_at = &want.mean;
+  const double* const sum_at = &mean.mean;
+  const double* const sq_at = &sq.mean;
+  static const char* const names[] = {"mean", "variance", "skewness", "kurtosis"};
+  for (int k = 0; k < 4; ++k) {
+    if (want_at[k] != want_at[k]) continue;  // SKIP
+    const double m = sum_at[k] / batches;
+    const double spread = sqrt(fmax(sq_at[k] / batches - m * m, 0.0) * batches / (batches - 1));
+    const double se = spread / sqrt(double(batches));
+    const double err = fabs(got[k] - want_at[k]);
+    const bool ok = err <= 6 * se + 1e-9 * fabs(want_at[k]) + 1e-12;
+    CHECK_AT(ok, what);
+    if (!ok)
+      fprintf(stderr, "  %s: %s %.6g (want %.6g, standard error %.3g: %.1f sigma)\n", what, names[k], got[k],
+              want_at[k], se, err / se);
+  }
 }
 
+Stats binomial(double t, double p) {
+  const double q = 1 - p, v = t * p * q;
+  return {t * p, v, (q - p) / sqrt(v), (1 - 6 * p * q) / v};
+}
+Stats negative_binomial(double k, double p) {
+  const double q = 1 - p;
+  return {k * q / p, k * q / (p * p), (2 - p) / sqrt(k * q), 6 / k + p * p / (k * q)};
+}
+Stats poisson(double l) { return {l, l, 1 / sqrt(l), 1 / l}; }
+Stats gamma(double a, double b) { return {a * b, a * b * b, 2 / sqrt(a), 6 / a}; }
+Stats uniform_int(double a, double b) {
+  const double n2 = (b - a + 1) * (b - a + 1);
+  return {(a + b) / 2, (n2 - 1) / 12, 0, -6 * (n2 + 1) / (5 * (n2 - 1))};
+}
+Stats weibull(double a, double b) {
+  double m[5];
+  for (int k = 1; k <= 4; ++k) m[k] = pow(b, k) * tgamma(1 + k / a);
+  return from_raw(m[1], m[2], m[3], m[4]);
+}
+Stats lognormal(double m, double s) {
+  double r[5];
+  for (int k = 1; k <= 4; ++k) r[k] = exp(k * m + k * k * s * s / 2);
+  return from_raw(r[1], r[2], r[3], r[4]);
+}
+Stats fisher_f(double m, double n) {
+  double r[5];  // E[X^k] = (n/m)^k prod_{i<k} (m + 2i) / (n - 2 - 2i)
+  r[0] = 1;
+  for (int k = 1; k <= 4; ++k) r[k] = r[k - 1] * (n / m) * (m + 2 * (k - 1)) / (n - 2 * k);
+  return from_raw(r[1], r[2], r[3], r[4]);
+}
+Stats student_t(double n) { return {0, n / (n - 2), 0, n > 8 ? 6 / (n - 4) : SKIP}; }
+
+// Raw moments of a density given on intervals, by Simpson's rule (exact
+// to rounding for the piecewise polynomials here: fine steps).
+template <class F>
+Stats from_density(const std::vector<double>& b, F density) {
+  double r[5] = {0, 0, 0, 0, 0};
+  for (size_t i = 0; i + 1 < b.size(); ++i) {
+    const int steps = 2000;
+    const double h = (b[i + 1] - b[i]) / steps;
+    for (int j = 0; j <= steps; ++j) {
+      const double x = j == steps ? b[i + 1] : b[i] + j * h;
+      const double w = (j == 0 || j == steps ? 1 : j % 2 ? 4 : 2) * h / 3 * density(i, x);
+      for (int k = 1; k <= 4; ++k) r[k] += w * pow(x, k);
+    }
+  }
+  return from_raw(r[1], r[2], r[3], r[4]);
+}
+
+// Each interval's probability is its weight over the weights' sum.
+Stats piecewise_constant(const std::vector<double>& b, const std::vector<double>& w) {
+  double s = 0;
+  for (double x : w) s += x;
+  return from_density(b, [&](size_t i, double) { return w[i] / s / (b[i + 1] - b[i]); });
+}
+
+// Densities at the boundaries, straight between them.
+Stats piecewise_linear(const std::vector<double>& b, const std::vector<double>& w) {
+  double area = 0;
+  for (size_t i = 0; i + 1 < b.size(); ++i) area += (w[i] + w[i + 1]) * (b[i + 1] - b[i]) / 2;
+  return from_density(b, [&](size_t i, double x) {
+    return (w[i] * (b[i + 1] - x) + w[i + 1] * (x - b[i])) / (b[i + 1] - b[i]) / area;
+  });
+}
 
 void moments() {
-  const double pi = 3.14159265358979323846, euler = 0.57721566490153286;
-  CHECK_MOMENTS(std::uniform_int_distribution<int>(-3, 7), 2.0, (11.0 * 11 - 1) / 12, 0.03);
-  CHECK_MOMENTS(std::uniform_real_distribution<double>(2, 5), 3.5, 9.0 / 12, 0.03);
-  CHECK_MOMENTS(std::bernoulli_distribution(0.3), 0.3, 0.21, 0.03);
-  CHECK_MOMENTS(std::binomial_distribution<int>(10, 0.3), 3.0, 2.1, 0.04);
-  CHECK_MOMENTS(std::binomial_distribution<long>(1000, 0.37), 370.0, 233.1, 0.04);
-  CHECK_MOMENTS(std::binomial_distribution<int>(5000, 0.999), 4995.0, 4.995, 0.05);
-  CHECK_MOMENTS(std::geometric_distribution<int>(0.25), 3.0, 12.0, 0.05);
-  CHECK_MOMENTS(std::negative_binomial_distribution<int>(3, 0.4), 4.5, 11.25, 0.05);
-  CHECK_MOMENTS(std::poisson_distribution<int>(3.5), 3.5, 3.5, 0.04);
-  CHECK_MOMENTS(std::poisson_distribution<int>(50.0), 50.0, 50.0, 0.04);
-  CHECK_MOMENTS(std::poisson_distribution<long>(1e6), 1e6, 1e6, 0.04);
-  CHECK_MOMENTS(std::exponential_distribution<double>(2.0), 0.5, 0.25, 0.05);
-  CHECK_MOMENTS(std::gamma_distribution<double>(0.5, 2.0), 1.0, 2.0, 0.06);
-  CHECK_MOMENTS(std::gamma_distribution<double>(3.0, 1.5), 4.5, 6.75, 0.05);
-  CHECK_MOMENTS(std::weibull_distribution<double>(2.0, 3.0), 3.0 * tgamma(1.5), 9.0 * (1 - tgamma(1.5) * tgamma(1.5)), 0.05);
-  CHECK_MOMENTS(std::extreme_value_distribution<double>(1.0, 2.0), 1.0 + 2.0 * euler, pi * pi * 4.0 / 6, 0.06);
-  CHECK_MOMENTS(std::normal_distribution<double>(-1.0, 3.0), -1.0, 9.0, 0.03);
-  CHECK_MOMENTS(std::normal_distribution<float>(2.0f, 0.5f), 2.0, 0.25, 0.03);
-  CHECK_MOMENTS(std::lognormal_distribution<double>(0.5, 0.5), exp(0.625), (exp(0.25) - 1) * exp(1.25), 0.08);
-  CHECK_MOMENTS(std::chi_squared_distribution<double>(4.0), 4.0, 8.0, 0.05);
-  CHECK_MOMENTS(std::fisher_f_distribution<double>(5.0, 20.0), 20.0 / 18, 2.0 * 400 * 23 / (5.0 * 324 * 16), 0.15);
-  CHECK_MOMENTS(std::student_t_distribution<double>(8.0), 0.0, 8.0 / 6, 0.08);
-  CHECK_MOMENTS(std::piecewise_constant_distribution<double>({0.0, 1.0, 3.0}, [](double) { return 1.0; }), 1.5, 0.75, 0.03);
+  const double pi = 3.14159265358979323846, euler = 0.57721566490153286, zeta3 = 1.2020569031595942;
+  check_stats("uniform_int(-3, 7)", std::uniform_int_distribution<int>(-3, 7), uniform_int(-3, 7));
+  check_stats("uniform_int(0, 1e12)", std::uniform_int_distribution<long long>(0, 1000000000000LL),
+              uniform_int(0, 1e12));
+  check_stats("uniform_real(2, 5)", std::uniform_real_distribution<double>(2, 5), {3.5, 0.75, 0, -1.2});
+  check_stats("bernoulli(0.3)", std::bernoulli_distribution(0.3),
+              {0.3, 0.21, 0.4 / sqrt(0.21), (1 - 6 * 0.21) / 0.21});
+  // Binomial: counted one by one, split once, split many times.
+  check_stats("binomial(10, 0.3)", std::binomial_distribution<int>(10, 0.3), binomial(10, 0.3));
+  check_stats("binomial(49, 0.5)", std::binomial_distribution<int>(49, 0.5), binomial(49, 0.5));
+  check_stats("binomial(100, 0.02)", std::binomial_distribution<int>(100, 0.02), binomial(100, 0.02));
+  check_stats("binomial(1000, 0.37)", std::binomial_distribution<long>(1000, 0.37), binomial(1000, 0.37));
+  check_stats("binomial(5000, 0.999)", std::binomial_distribution<int>(5000, 0.999), binomial(5000, 0.999));
+  check_stats("geometric(0.25)", std::geometric_distribution<int>(0.25), negative_binomial(1, 0.25));
+  check_stats("geometric(0.9)", std::geometric_distribution<int>(0.9), negative_binomial(1, 0.9));
+  check_stats("geometric(0.01)", std::geometric_distribution<long>(0.01), negative_binomial(1, 0.01));
+  check_stats("negative_binomial(3, 0.4)", std::negative_binomial_distribution<int>(3, 0.4),
+              negative_binomial(3, 0.4));
+  check_stats("negative_binomial(1, 0.7)", std::negative_binomial_distribution<int>(1, 0.7),
+              negative_binomial(1, 0.7));
+  check_stats("negative_binomial(20, 0.1)", std::negative_binomial_distribution<int>(20, 0.1),
+              negative_binomial(20, 0.1));
+  // Poisson: products of uniforms below a mean of 12, rejection above.
+  check_stats("poisson(0.5)", std::poisson_distribution<int>(0.5), poisson(0.5));
+  check_stats("poisson(3.5)", std::poisson_distribution<int>(3.5), poisson(3.5));
+  check_stats("poisson(11.9)", std::poisson_distribution<int>(11.9), poisson(11.9));
+  check_stats("poisson(12)", std::poisson_distribution<int>(12), poisson(12));
+  check_stats("poisson(50)", std::poisson_distribution<int>(50), poisson(50));
+  check_stats("poisson(1e6)", std::poisson_distribution<long>(1e6), poisson(1e6));
+  check_stats("exponential(2)", std::exponential_distribution<double>(2.0), {0.5, 0.25, 2, 6});
+  // Gamma: boosted below alpha 1.
+  check_stats("gamma(0.5, 2)", std::gamma_distribution<double>(0.5, 2.0), gamma(0.5, 2));
+  check_stats("gamma(1, 1)", std::gamma_distribution<double>(1.0, 1.0), gamma(1, 1));
+  check_stats("gamma(3, 1.5)", std::gamma_distribution<double>(3.0, 1.5), gamma(3, 1.5));
+  check_stats("gamma(40, 0.5)", std::gamma_distribution<float>(40.0f, 0.5f), gamma(40, 0.5));
+  check_stats("weibull(2, 3)", std::weibull_distribution<double>(2.0, 3.0), weibull(2, 3));
+  check_stats("weibull(0.8, 1)", std::weibull_distribution<double>(0.8, 1.0), weibull(0.8, 1));
+  check_stats("extreme_value(1, 2)", std::extreme_value_distribution<double>(1.0, 2.0),
+              {1 + 2 * euler, pi * pi * 4 / 6, 12 * sqrt(6.0) * zeta3 / (pi * pi * pi), 2.4});
+  check_stats("normal(-1, 3)", std::normal_distribution<double>(-1.0, 3.0), {-1, 9, 0, 0});
+  check_stats("normal<float>(2, 0.5)", std::normal_distribution<float>(2.0f, 0.5f), {2, 0.25, 0, 0});
+  check_stats("lognormal(0.5, 0.25)", std::lognormal_distribution<double>(0.5, 0.25), lognormal(0.5, 0.25));
+  check_stats("chi_squared(1)", std::chi_squared_distribution<double>(1.0), gamma(0.5, 2));
+  check_stats("chi_squared(4)", std::chi_squared_distribution<double>(4.0), gamma(2, 2));
+  check_stats("chi_squared(15.5)", std::chi_squared_distribution<double>(15.5), gamma(7.75, 2));
+  check_stats("fisher_f(10, 40)", std::fisher_f_distribution<double>(10.0, 40.0), fisher_f(10, 40));
+  check_stats("student_t(5)", std::student_t_distribution<double>(5.0), {0, 5.0 / 3, SKIP, SKIP});
+  check_stats("student_t(10)", std::student_t_distribution<double>(10.0), student_t(10));
+  check_stats("student_t(30)", std::student_t_distribution<double>(30.0), student_t(30));
+  check_stats("discrete{1, 2, 3, 4}", std::discrete_distribution<int>{1, 2, 3, 4}, from_raw(2, 5, 13.4, 37.4));
+  check_stats("piecewise_constant{0, 1, 3}{1, 1}",
+              std::piecewise_constant_distribution<double>({0.0, 1.0, 3.0}, [](double) { return 1.0; }),
+              piecewise_constant({0, 1, 3}, {1, 1}));
+  const double cb[] = {-1.0, 0.0, 0.5, 4.0}, cw[] = {2.0, 1.0, 3.0};
+  check_stats("piecewise_constant{-1, 0, 0.5, 4}{2, 1, 3}",
+              std::piecewise_constant_distribution<double>(cb, cb + 4, cw), piecewise_constant({-1, 0, 0.5, 4}, {2, 1, 3}));
   const double lb[] = {0.0, 1.0}, lw[] = {0.0, 1.0};
-  CHECK_MOMENTS(std::piecewise_linear_distribution<double>(lb, lb + 2, lw), 2.0 / 3, 1.0 / 18, 0.04);
+  check_stats("piecewise_linear{0, 1}{0, 1}", std::piecewise_linear_distribution<double>(lb, lb + 2, lw),
+              piecewise_linear({0, 1}, {0, 1}));
+  const double lb3[] = {0.0, 1.0, 3.0}, lw3[] = {1.0, 0.0, 2.0};
+  check_stats("piecewise_linear{0, 1, 3}{1, 0, 2}", std::piecewise_linear_distribution<double>(lb3, lb3 + 3, lw3),
+              piecewise_linear({0, 1, 3}, {1, 0, 2}));
+  // A small engine takes two draws per double.
+  check_stats<std::poisson_distribution<int>, std::minstd_rand>("poisson(3.5), minstd_rand",
+                                                                std::poisson_distribution<int>(3.5), poisson(3.5));
+  check_stats<std::binomial_distribution<int>, std::minstd_rand>("binomial(5, 0.75), minstd_rand",
+                                                                 std::binomial_distribution<int>(5, 0.75),
+                                                                 binomial(5, 0.75));
+  check_stats<std::gamma_distribution<double>, std::minstd_rand>("gamma(0.5, 2), minstd_rand",
+                                                                 std::gamma_distribution<double>(0.5, 2.0),
+                                                                 gamma(0.5, 2));
 
   // Cauchy has no moments: half of it lies within a +- b of a.
   std::cauchy_distribution<double> c(1.0, 2.0);
