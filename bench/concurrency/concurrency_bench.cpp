@@ -25,14 +25,20 @@ void thread_create_join(long iters) {
   report("thread create+join", bench::now_ns() - t0, n);
 }
 
-std::mutex m;
-long counter;
+// The mutex and the count it guards share one cache line, in both builds
+// alike: left to the compiler, their placement differs between the two
+// programs (one put the count on the mutex's line, the other not), and
+// under contention that decides more than either library does.
+struct alignas(64) guarded {
+  std::mutex m;
+  long counter;
+} g;
 
 void lock_loop(long n) {
   for (long i = 0; i < n; ++i) {
-    m.lock();
-    ++counter;
-    m.unlock();
+    g.m.lock();
+    ++g.counter;
+    g.m.unlock();
   }
 }
 
@@ -76,6 +82,25 @@ void promise_hand_off(long iters) {
   if (sum != n * (n - 1) / 2) abort();
 }
 
+// std::async(launch::async) with many tasks outstanding: all started,
+// then all waited for, so a thread's stack can serve a later task only if
+// it is given back when its thread ends.
+void async_outstanding(long iters, int outstanding) {
+  long rounds = iters / 20000 + 1;
+  std::future<long>* fs = new std::future<long>[outstanding];
+  long sum = 0;
+  double t0 = bench::now_ns();
+  for (long r = 0; r < rounds; ++r) {
+    for (int i = 0; i < outstanding; ++i) fs[i] = std::async(std::launch::async, [i] { return long(i); });
+    for (int i = 0; i < outstanding; ++i) sum += fs[i].get();
+  }
+  char name[64];
+  snprintf(name, sizeof name, "async, %d outstanding", outstanding);
+  report(name, bench::now_ns() - t0, rounds * outstanding);
+  delete[] fs;
+  if (sum != rounds * (long(outstanding) * (outstanding - 1) / 2)) abort();
+}
+
 std::shared_ptr<int> shared = std::make_shared<int>(1);
 
 void copy_loop(long n) {
@@ -94,6 +119,8 @@ int main(int argc, char** argv) {
   for (int t : {1, 2, 4, 8}) on_threads("mutex lock/unlock", lock_loop, iters, t);
   call_once_done(iters);
   promise_hand_off(iters);
+  async_outstanding(iters, 1);
+  async_outstanding(iters, 100);
   on_threads("shared_ptr copy+destroy", copy_loop, iters, 1);
   on_threads("shared_ptr copy+destroy", copy_loop, iters, 8);
   return 0;

@@ -1,9 +1,15 @@
 // Costs of facet lookup and of ctype<char> on the classic and a named
-// locale. Uses only <locale>, so the same source builds against this
-// library and against a baseline library.
+// locale, of taking one category of a named locale into another, and of a
+// sort with a locale as the comparison. Uses only standard headers, so the
+// same source builds against this library and against a baseline library.
+// Arguments: the iteration count, then the name of the locale combined
+// (default C.UTF-8).
 #include <stdio.h>
 #include <stdlib.h>
+#include <algorithm>
 #include <locale>
+#include <string>
+#include <vector>
 
 #include "../bench_timer.h"
 
@@ -54,5 +60,36 @@ int main(int argc, char** argv) {
              bench::keep_value(buf[17]);
            }));
   }
+
+  // One category of a named locale into the classic one: the named
+  // locale's other categories are never used.
+  const char* combined = argc > 2 ? argv[2] : "C.UTF-8";
+  const std::locale::category cats[] = {std::locale::collate, std::locale::numeric,
+                                        std::locale::ctype | std::locale::time};
+  const char* cat_names[] = {"collate", "numeric", "ctype|time"};
+  for (int k = 0; k < 3; ++k) {
+    char name[64];
+    snprintf(name, sizeof name, "locale(classic, named, %s)", cat_names[k]);
+    report(name, measure(iters / 2000 + 1, [&](long) {
+             std::locale l(classic, combined, cats[k]);
+             bench::keep(l);
+           }));
+  }
+
+  // 10^5 short strings sorted with a named locale's collation, through
+  // locale::operator(): a facet lookup per comparison.
+  std::vector<std::string> words(100000);
+  unsigned seed = 12345;
+  for (std::string& w : words) {
+    const int len = 4 + static_cast<int>((seed = seed * 1103515245u + 12345u) >> 28);
+    for (int i = 0; i < len; ++i) w.push_back(static_cast<char>('a' + ((seed = seed * 1103515245u + 12345u) >> 16) % 26));
+  }
+  const std::locale collating(classic, combined, std::locale::collate);
+  std::vector<std::string> work;
+  const double sort_ns = bench::best_ns(3, [&] {
+    work = words;
+    std::sort(work.begin(), work.end(), collating);
+  });
+  report("sort 10^5 strings, locale comparator", sort_ns / static_cast<double>(words.size()));
   return 0;
 }

@@ -82,6 +82,7 @@ class codecvt : public __codecvt_abstract_base<_InternT, _ExternT, _StateT> {
   typedef _StateT state_type;
 
   static locale::id id;
+  typedef codecvt __facet_id_owner;
 
   explicit codecvt(size_t __refs = 0)
       : __codecvt_abstract_base<_InternT, _ExternT, _StateT>(__refs) {}
@@ -169,6 +170,7 @@ class codecvt_byname : public codecvt<_InternT, _ExternT, _StateT> {
                                                                                                \
    public:                                                                                     \
     static locale::id id;                                                                      \
+    typedef codecvt __facet_id_owner;                                                          \
                                                                                                \
     explicit codecvt(size_t __refs = 0);                                                       \
     explicit codecvt(__c_locale __cloc, size_t __refs = 0);                                    \
@@ -205,6 +207,7 @@ _TESSEL_CODECVT_C_LOCALE(wchar_t)
     typedef mbstate_t state_type;                                                              \
                                                                                                \
     static locale::id id;                                                                      \
+    typedef codecvt __facet_id_owner;                                                          \
                                                                                                \
     explicit codecvt(size_t __refs = 0)                                                        \
         : __codecvt_abstract_base<_InternT, _ExternT, mbstate_t>(__refs) {}                    \

@@ -99,6 +99,7 @@ class ctype : public __ctype_abstract_base<_CharT> {
   typedef typename __ctype_abstract_base<_CharT>::mask mask;
 
   static locale::id id;
+  typedef ctype __facet_id_owner;
 
   explicit ctype(size_t __refs = 0) : __ctype_abstract_base<_CharT>(__refs) {}
 
@@ -183,6 +184,7 @@ class ctype<char> : public locale::facet, public ctype_base {
 
  public:
   static locale::id id;
+  typedef ctype __facet_id_owner;
   static const size_t table_size = 1 + static_cast<unsigned char>(-1);
 
   explicit ctype(const mask* __table = 0, bool __del = false, size_t __refs = 0);
@@ -285,6 +287,7 @@ class ctype<wchar_t> : public __ctype_abstract_base<wchar_t> {
 
  public:
   static locale::id id;
+  typedef ctype __facet_id_owner;
 
   explicit ctype(size_t __refs = 0);
   explicit ctype(__c_locale __cloc, size_t __refs = 0);

@@ -194,6 +194,8 @@ class locale::_Impl {
 
   _Impl(const _Impl&, size_t);
   _Impl(const char*, size_t);
+  // Only the facets of the categories in the mask (for a combination).
+  _Impl(const char*, size_t, category);
   explicit _Impl(size_t);
   ~_Impl();
 
@@ -256,11 +258,23 @@ inline size_t __facet_slot(const locale::id& __id) noexcept {
   return __builtin_expect(__index != 0, 1) ? __index - 1 : __id._M_id();
 }
 
-// A facet whose dynamic type is _Facet itself is found without a search of
-// the class tree; anything else (a derived facet, a facet of another type
-// under the id) takes dynamic_cast. A virtual facet base allows no shortcut.
-// Without run-time type information the slot is trusted: what is installed
-// under _Facet::id is a _Facet or derives from it.
+// Whatever a locale holds under a facet id derives from the class that
+// declares the id: a facet is installed under the id of its static type
+// (inherited or its own), and the other string ABI's twin slot holds a
+// shim derived from that ABI's facet. The standard facets name themselves
+// __facet_id_owner, so their slots are taken without a cast check, whatever
+// derived facet (a byname one, a program's) fills them.
+template <class _Facet, class = void>
+struct __facet_owns_id : false_type {};
+template <class _Facet>
+struct __facet_owns_id<_Facet, void_t<typename _Facet::__facet_id_owner>>
+    : is_same<typename _Facet::__facet_id_owner, _Facet> {};
+
+// Any other facet type whose dynamic type is _Facet itself is found without
+// a search of the class tree; anything else (a derived facet, a facet of
+// another type under the id) takes dynamic_cast. A virtual facet base
+// allows no shortcut. Without run-time type information the slot is
+// trusted: what is installed under _Facet::id is a _Facet or derives from it.
 template <class _Facet, class = void>
 struct __exact_facet {
   static const _Facet* __get(const locale::facet*) noexcept {
@@ -274,6 +288,7 @@ template <class _Facet>
 struct __exact_facet<_Facet, decltype(static_cast<void>(static_cast<const _Facet*>(
                                  static_cast<const locale::facet*>(0))))> {
   static const _Facet* __get(const locale::facet* __f) noexcept {
+    if (__facet_owns_id<_Facet>::value) return static_cast<const _Facet*>(__f);
 #if __cpp_rtti
     return &typeid(*__f) == &typeid(_Facet) ? static_cast<const _Facet*>(__f) : 0;
 #else

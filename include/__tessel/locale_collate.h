@@ -35,6 +35,7 @@ class collate : public locale::facet {
 
  public:
   static locale::id id;
+  typedef collate __facet_id_owner;
 
   explicit collate(size_t __refs = 0) : facet(__refs), _M_c_locale_collate(_S_get_c_locale()) {}
   explicit collate(__c_locale __cloc, size_t __refs = 0)
@@ -190,6 +191,7 @@ class messages : public locale::facet, public messages_base {
 
  public:
   static locale::id id;
+  typedef messages __facet_id_owner;
 
   explicit messages(size_t __refs = 0)
       : facet(__refs), _M_c_locale_messages(_S_get_c_locale()), _M_name_messages(_S_get_c_name()) {}

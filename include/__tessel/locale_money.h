@@ -29,6 +29,7 @@ class money_get : public locale::facet {
   typedef basic_string<_CharT> string_type;
 
   static locale::id id;
+  typedef money_get __facet_id_owner;
 
   explicit money_get(size_t __refs = 0) : facet(__refs) {}
 
@@ -231,6 +232,7 @@ class money_put : public locale::facet {
   typedef basic_string<_CharT> string_type;
 
   static locale::id id;
+  typedef money_put __facet_id_owner;
 
   explicit money_put(size_t __refs = 0) : facet(__refs) {}
 

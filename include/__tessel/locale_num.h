@@ -201,6 +201,7 @@ class num_get : public locale::facet {
   typedef _InIter iter_type;
 
   static locale::id id;
+  typedef num_get __facet_id_owner;
 
   explicit num_get(size_t __refs = 0) : facet(__refs) {}
 
@@ -632,6 +633,7 @@ class num_put : public locale::facet {
   typedef _OutIter iter_type;
 
   static locale::id id;
+  typedef num_put __facet_id_owner;
 
   explicit num_put(size_t __refs = 0) : facet(__refs) {}
 

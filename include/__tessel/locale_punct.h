@@ -194,6 +194,7 @@ class numpunct : public locale::facet {
 
  public:
   static locale::id id;
+  typedef numpunct __facet_id_owner;
 
   explicit numpunct(size_t __refs = 0) : facet(__refs), _M_data(0) { _M_initialize_numpunct(); }
   // The classic locale's facets fill a cache in static storage.
@@ -274,6 +275,7 @@ class moneypunct : public locale::facet, public money_base {
  public:
   static const bool intl = _Intl;
   static locale::id id;
+  typedef moneypunct __facet_id_owner;
 
   explicit moneypunct(size_t __refs = 0) : facet(__refs), _M_data(0) {
     _M_initialize_moneypunct();

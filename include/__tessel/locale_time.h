@@ -157,6 +157,7 @@ class __timepunct : public locale::facet {
 
  public:
   static locale::id id;
+  typedef __timepunct __facet_id_owner;
 
   explicit __timepunct(size_t __refs = 0)
       : facet(__refs), _M_data(0), _M_c_locale_timepunct(0), _M_name_timepunct(_S_get_c_name()) {
@@ -260,6 +261,7 @@ class time_put : public locale::facet {
   typedef _OutIter iter_type;
 
   static locale::id id;
+  typedef time_put __facet_id_owner;
 
   explicit time_put(size_t __refs = 0) : facet(__refs) {}
 
@@ -349,6 +351,7 @@ class time_get : public locale::facet, public time_base {
   typedef _InIter iter_type;
 
   static locale::id id;
+  typedef time_get __facet_id_owner;
 
   explicit time_get(size_t __refs = 0) : facet(__refs) {}
 

@@ -3,7 +3,6 @@
 // source subobject, applying the language's access and ambiguity rules.
 // Nothing here allocates or throws; every failure is a null result.
 #include <cxxabi.h>
-#include <string.h>
 
 namespace __cxxabiv1 {
 
@@ -34,6 +33,53 @@ struct raw_name : std::type_info {
   }
 };
 
+// Whether two mangled names are equal, a block of bytes a step (sixteen
+// with SSE2, else eight). Names of distinct types mostly share a long
+// prefix (their namespaces), where a byte loop is slow, and a call to
+// strcmp costs about as much again as the comparison. A load may read past
+// a name's end but never across a page boundary (near one, a byte is
+// compared instead), so it touches only mapped memory: hence no address
+// sanitizing here.
+__attribute__((no_sanitize("address"), noinline)) bool same_name(const char* x, const char* y) {
+#if defined(__SSE2__)
+  typedef char block __attribute__((__vector_size__(16)));
+  const unsigned size = 16;
+#elif __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  typedef __UINT64_TYPE__ block;
+  const unsigned size = 8;
+  const block ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+#else
+  const unsigned size = 0;
+#endif
+  for (;;) {
+    if (size == 0 || (reinterpret_cast<__UINTPTR_TYPE__>(x) & 4095) > 4096 - size ||
+        (reinterpret_cast<__UINTPTR_TYPE__>(y) & 4095) > 4096 - size) {
+      if (*x != *y) return false;
+      if (!*x) return true;
+      ++x, ++y;
+      continue;
+    }
+#if defined(__SSE2__) || __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    block a, b;
+    __builtin_memcpy(&a, x, size);
+    __builtin_memcpy(&b, y, size);
+#if defined(__SSE2__)
+    // One bit per byte: where the two differ, and where a has its NUL.
+    const unsigned diff = ~unsigned(__builtin_ia32_pmovmskb128(a == b)) & 0xffff;
+    const unsigned zeros = unsigned(__builtin_ia32_pmovmskb128(a == block{}));
+#else
+    // The lowest flagged byte of zeros is exactly a's first NUL.
+    const block diff = a ^ b;
+    const block zeros = (a - ones) & ~a & highs;
+#endif
+    if (diff) return zeros && __builtin_ctzll(zeros) < __builtin_ctzll(diff);
+    if (zeros) return true;
+    x += size;
+    y += size;
+#endif
+  }
+}
+
 // Type equality as everywhere else: the same name pointer, or equal names
 // unless the first one starts with '*' (a type local to one module). The
 // walk compares against the source and target types at every node and
@@ -45,7 +91,7 @@ __attribute__((always_inline)) inline bool same_type(const std::type_info* a,
   const char* y = raw_name::of(b);
   if (x == y) return true;
   if (*x == '*' || *x != *y) return false;
-  return strcmp(x, y) == 0;
+  return same_name(x, y);
 }
 
 inline bool contained(sub_kind k) { return k >= __class_type_info::__contained_mask; }

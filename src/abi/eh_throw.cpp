@@ -6,34 +6,18 @@
 #include <exception>
 
 #include "abi/exception_header.h"
+#include "support/concurrency/once.h"
 
 namespace __zarn_cxx {
 
-namespace {
-// The one per-thread block: the exception globals, then the two pointers
-// std::call_once hands to the platform's once (exported below as
-// std::__once_callable and std::__once_call).
-struct thread_block {
-  exception_globals eh;
-  void* once_callable;
-  void (*once_call)();
-};
-static_assert(sizeof(thread_block) == 32 && __builtin_offsetof(thread_block, once_callable) == 16 &&
-                  __builtin_offsetof(thread_block, once_call) == 24,
-              "per-thread block layout");
-__thread thread_block block __asm__("__zarn_cxx_thread_block") __attribute__((used));
-}  // namespace
+// The exception globals are the first 16 bytes of the per-thread block.
+static_assert(sizeof(exception_globals) == sizeof(thread_block::exception_globals) &&
+                  alignof(exception_globals) <= alignof(thread_block),
+              "exception globals fit the per-thread block");
 
-__asm__(".globl _ZSt15__once_callable\n"
-        ".type _ZSt15__once_callable, @tls_object\n"
-        ".size _ZSt15__once_callable, 8\n"
-        ".set _ZSt15__once_callable, __zarn_cxx_thread_block + 16\n"
-        ".globl _ZSt11__once_call\n"
-        ".type _ZSt11__once_call, @tls_object\n"
-        ".size _ZSt11__once_call, 8\n"
-        ".set _ZSt11__once_call, __zarn_cxx_thread_block + 24\n");
-
-exception_globals* globals() noexcept { return &block.eh; }
+exception_globals* globals() noexcept {
+  return reinterpret_cast<exception_globals*>(per_thread.exception_globals);
+}
 
 }  // namespace __zarn_cxx
 

@@ -248,7 +248,12 @@ locale::_Impl::_Impl(size_t __refs)
                             __zarn_cxx::classic_timepunct_wchar);
 }
 
-locale::_Impl::_Impl(const char* __s, size_t __refs)
+locale::_Impl::_Impl(const char* __s, size_t __refs) : _Impl(__s, __refs, all) {}
+
+// A part built for locale(base, name, cat) has only the facets of cat and
+// no copy-on-write twins: combining takes the small-buffer facets alone and
+// makes the twins' shims from them.
+locale::_Impl::_Impl(const char* __s, size_t __refs, category __cat)
     : _M_refcount(static_cast<int>(__refs)),
       _M_facets(0),
       _M_facets_size(core::classic_slots),
@@ -312,55 +317,67 @@ locale::_Impl::_Impl(const char* __s, size_t __refs)
 
     using namespace __zarn_cxx;
 
-    {
-      std::ctype<char>* __f = new std::ctype<char>(__cloc, 0, false, 0);
-      try {
-        _M_install_facet(&std::ctype<char>::id, __f);
-      } catch (...) {
-        delete static_cast<facet*>(__f);
-        throw;
+    if (__cat & ctype) {
+      {
+        std::ctype<char>* __f = new std::ctype<char>(__cloc, 0, false, 0);
+        try {
+          _M_install_facet(&std::ctype<char>::id, __f);
+        } catch (...) {
+          delete static_cast<facet*>(__f);
+          throw;
+        }
       }
-    }
-    install_owned(this, new codecvt_char(__cloc, 0));
-    install_owned(this, new std::numpunct<char>(__cloc));
-    install_owned(this, new std::num_get<char>);
-    install_owned(this, new std::num_put<char>);
-    install_owned(this, new std::collate<char>(__cloc));
-    install_owned(this, new std::moneypunct<char, false>(__cloc, 0));
-    install_owned(this, new std::moneypunct<char, true>(__cloc, 0));
-    install_owned(this, new std::money_get<char>);
-    install_owned(this, new std::money_put<char>);
-    install_owned(this, new std::__timepunct<char>(__cloc, __s));
-    install_owned(this, new std::time_get<char>);
-    install_owned(this, new std::time_put<char>);
-    install_owned(this, new std::messages<char>(__cloc, __s));
-    {
-      std::ctype<wchar_t>* __f = new std::ctype<wchar_t>(__cloc, 0);
-      try {
-        _M_install_facet(&std::ctype<wchar_t>::id, __f);
-      } catch (...) {
-        delete static_cast<facet*>(__f);
-        throw;
+      install_owned(this, new codecvt_char(__cloc, 0));
+      {
+        std::ctype<wchar_t>* __f = new std::ctype<wchar_t>(__cloc, 0);
+        try {
+          _M_install_facet(&std::ctype<wchar_t>::id, __f);
+        } catch (...) {
+          delete static_cast<facet*>(__f);
+          throw;
+        }
       }
+      install_owned(this, new codecvt_wchar(__cloc, 0));
+      install_owned(this, new codecvt_char16(0));
+      install_owned(this, new codecvt_char32(0));
+      install_owned(this, new codecvt_char16_u8(0));
+      install_owned(this, new codecvt_char32_u8(0));
     }
-    install_owned(this, new codecvt_wchar(__cloc, 0));
-    install_owned(this, new std::numpunct<wchar_t>(__cloc));
-    install_owned(this, new std::num_get<wchar_t>);
-    install_owned(this, new std::num_put<wchar_t>);
-    install_owned(this, new std::collate<wchar_t>(__cloc));
-    install_owned(this, new std::moneypunct<wchar_t, false>(__clocm, __mon));
-    install_owned(this, new std::moneypunct<wchar_t, true>(__clocm, __mon));
-    install_owned(this, new std::money_get<wchar_t>);
-    install_owned(this, new std::money_put<wchar_t>);
-    install_owned(this, new std::__timepunct<wchar_t>(__cloc, __s));
-    install_owned(this, new std::time_get<wchar_t>);
-    install_owned(this, new std::time_put<wchar_t>);
-    install_owned(this, new std::messages<wchar_t>(__cloc, __s));
-    install_owned(this, new codecvt_char16(0));
-    install_owned(this, new codecvt_char32(0));
-    install_owned(this, new codecvt_char16_u8(0));
-    install_owned(this, new codecvt_char32_u8(0));
-    core::install_twin_facets_named(this, __cloc, __clocm, __s, __mon);
+    if (__cat & numeric) {
+      install_owned(this, new std::numpunct<char>(__cloc));
+      install_owned(this, new std::num_get<char>);
+      install_owned(this, new std::num_put<char>);
+      install_owned(this, new std::numpunct<wchar_t>(__cloc));
+      install_owned(this, new std::num_get<wchar_t>);
+      install_owned(this, new std::num_put<wchar_t>);
+    }
+    if (__cat & collate) {
+      install_owned(this, new std::collate<char>(__cloc));
+      install_owned(this, new std::collate<wchar_t>(__cloc));
+    }
+    if (__cat & monetary) {
+      install_owned(this, new std::moneypunct<char, false>(__cloc, 0));
+      install_owned(this, new std::moneypunct<char, true>(__cloc, 0));
+      install_owned(this, new std::money_get<char>);
+      install_owned(this, new std::money_put<char>);
+      install_owned(this, new std::moneypunct<wchar_t, false>(__clocm, __mon));
+      install_owned(this, new std::moneypunct<wchar_t, true>(__clocm, __mon));
+      install_owned(this, new std::money_get<wchar_t>);
+      install_owned(this, new std::money_put<wchar_t>);
+    }
+    if (__cat & time) {
+      install_owned(this, new std::__timepunct<char>(__cloc, __s));
+      install_owned(this, new std::time_get<char>);
+      install_owned(this, new std::time_put<char>);
+      install_owned(this, new std::__timepunct<wchar_t>(__cloc, __s));
+      install_owned(this, new std::time_get<wchar_t>);
+      install_owned(this, new std::time_put<wchar_t>);
+    }
+    if (__cat & messages) {
+      install_owned(this, new std::messages<char>(__cloc, __s));
+      install_owned(this, new std::messages<wchar_t>(__cloc, __s));
+    }
+    if (__cat == all) core::install_twin_facets_named(this, __cloc, __clocm, __s, __mon);
 
     // Each facet keeps its own duplicate.
     if (__clocm != __cloc) facet::_S_destroy_c_locale(__clocm);
@@ -468,8 +485,22 @@ locale::locale(const locale& __base, const locale& __add, category __cat) : _M_i
   _M_coalesce(__base, __add, __cat);
 }
 
+// Only the categories taken are built from the name.
 locale::locale(const locale& __base, const char* __s, category __cat) : _M_impl(0) {
-  const locale __add(__s);
+  if (!__s) __throw_runtime_error("locale::locale null not valid");
+  core::ensure_classic();
+  if (!*__s || core::is_c_name(__s)) {
+    const locale __add(__s);
+    _M_coalesce(__base, __add, __cat);
+    return;
+  }
+  // An unknown category is reported after a bad name, by _M_coalesce.
+  category __taken = all;
+  try {
+    __taken = _S_normalize_category(__cat);
+  } catch (const runtime_error&) {
+  }
+  const locale __add(new _Impl(__s, 1, __taken));
   _M_coalesce(__base, __add, __cat);
 }
 

@@ -70,6 +70,20 @@ int main() {
   const std::ctype<char>& by = std::use_facet<std::ctype<char>>(derived);
   CHECK(dynamic_cast<const std::ctype_byname<char>*>(&by) != nullptr);
   CHECK(std::has_facet<std::ctype<char>>(derived));
+  // A standard facet's slot serves whatever derives from it unchecked;
+  // a derived type asked for is still checked against what the slot holds.
+  CHECK(&std::use_facet<std::ctype_byname<char>>(derived) == &by);
+  CHECK(std::has_facet<std::ctype_byname<char>>(derived));
+  CHECK(!std::has_facet<std::ctype_byname<char>>(c));
+  CHECK(throws_bad_cast<std::ctype_byname<char>>(c));
+  struct Folding : std::collate<char> {
+    int value = 5;
+  };
+  const std::locale folding(named, new Folding);
+  const std::collate<char>& fc = std::use_facet<std::collate<char>>(folding);
+  CHECK(dynamic_cast<const Folding*>(&fc) != nullptr);
+  CHECK(std::use_facet<Folding>(folding).value == 5);
+  CHECK(throws_bad_cast<Folding>(named));
   const std::locale virt(c, new Virtual);
   CHECK(std::has_facet<Virtual>(virt));
   CHECK(std::use_facet<Virtual>(virt).value == 9);

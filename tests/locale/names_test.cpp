@@ -2,10 +2,12 @@
 #include <locale>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "check.h"
 
 void cow_name(const std::locale& l, char* out, std::size_t size);
+char cow_thousands_sep(const std::locale& l);
 
 namespace {
 
@@ -120,6 +122,68 @@ void expect_runtime_error(Fn fn, const char* what, const char* row) {
   }
 }
 
+// locale(base, name, cat) builds only the categories it takes: each taken
+// facet behaves as the named locale's does (in both string ABIs), each
+// other one is the base's own, and the name is that of the combination
+// with the whole named locale.
+void combination_by_name() {
+  const std::locale& c = std::locale::classic();
+  const std::locale named(de);
+  using L = std::locale;
+  const struct {
+    const char* row;
+    L::category cat;
+  } rows[] = {{"none", L::none},         {"ctype", L::ctype},       {"numeric", L::numeric},
+              {"collate", L::collate},   {"time", L::time},         {"monetary", L::monetary},
+              {"messages", L::messages}, {"numeric|collate", L::numeric | L::collate},
+              {"all", L::all}};
+  for (const auto& r : rows) {
+    const L got(c, de, r.cat);
+    const L want(c, named, r.cat);
+    CHECK_AT(got.name() == want.name(), r.row);
+    // The facet of the category, or the base's own one.
+    auto from = [&](L::category k) -> const L& { return (r.cat & k) ? named : c; };
+    auto same = [&](auto* tag, L::category k) {
+      typedef std::remove_pointer_t<decltype(tag)> F;
+      if (!(r.cat & k)) return &std::use_facet<F>(got) == &std::use_facet<F>(c);
+      return &std::use_facet<F>(got) != &std::use_facet<F>(c);
+    };
+    CHECK_AT(same((std::ctype<wchar_t>*)0, L::ctype), r.row);
+    CHECK_AT(same((std::codecvt<wchar_t, char, std::mbstate_t>*)nullptr, L::ctype), r.row);
+    CHECK_AT(same((std::numpunct<char>*)0, L::numeric), r.row);
+    CHECK_AT(same((std::num_get<wchar_t>*)0, L::numeric), r.row);
+    CHECK_AT(same((std::collate<char>*)0, L::collate), r.row);
+    CHECK_AT(same((std::time_get<char>*)0, L::time), r.row);
+    CHECK_AT(same((std::moneypunct<wchar_t, true>*)0, L::monetary), r.row);
+    CHECK_AT(same((std::messages<char>*)0, L::messages), r.row);
+    CHECK_AT(std::use_facet<std::ctype<wchar_t> >(got).toupper(L'\u00e4') ==
+                 std::use_facet<std::ctype<wchar_t> >(from(L::ctype)).toupper(L'\u00e4'),
+             r.row);
+    typedef std::codecvt<wchar_t, char, std::mbstate_t> wcvt;
+    CHECK_AT(std::use_facet<wcvt>(got).max_length() == std::use_facet<wcvt>(from(L::ctype)).max_length(),
+             r.row);
+    CHECK_AT(std::use_facet<std::numpunct<char> >(got).decimal_point() ==
+                 std::use_facet<std::numpunct<char> >(from(L::numeric)).decimal_point(),
+             r.row);
+    CHECK_AT(cow_thousands_sep(got) == cow_thousands_sep(from(L::numeric)), r.row);
+    const std::string a = "\xc3\xa4" "b", b = "az";  // "äb" after "az" only by byte value
+    const std::collate<char>& cg = std::use_facet<std::collate<char> >(got);
+    const std::collate<char>& cw = std::use_facet<std::collate<char> >(from(L::collate));
+    CHECK_AT(cg.compare(a.data(), a.data() + a.size(), b.data(), b.data() + b.size()) ==
+                 cw.compare(a.data(), a.data() + a.size(), b.data(), b.data() + b.size()),
+             r.row);
+    typedef std::moneypunct<wchar_t, true> wmoney;
+    CHECK_AT(std::use_facet<wmoney>(got).curr_symbol() == std::use_facet<wmoney>(from(L::monetary)).curr_symbol(),
+             r.row);
+    CHECK_AT(std::use_facet<std::time_get<char> >(got).date_order() ==
+                 std::use_facet<std::time_get<char> >(from(L::time)).date_order(),
+             r.row);
+  }
+  // The named locale's facets differ from the classic ones where it shows.
+  CHECK(std::use_facet<std::numpunct<char> >(named).decimal_point() == ',');
+  CHECK(std::use_facet<std::ctype<wchar_t> >(named).toupper(L'\u00e4') == L'\u00c4');
+}
+
 void bad_input() {
   const std::locale d(de);
   const char* const category = "locale::_S_normalize_category category not found";
@@ -134,7 +198,10 @@ void bad_input() {
   expect_runtime_error([] { std::locale l(";"); }, name, "bare separator");
   for (int cat : {0x40, -1, 0x41, 1 << 30}) {
     expect_runtime_error([&] { std::locale l(d, d, cat); }, category, "category");
+    expect_runtime_error([&] { std::locale l(d, fr, cat); }, category, "category by name");
   }
+  // A bad name is reported before a bad category.
+  expect_runtime_error([&] { std::locale l(d, "xx_XX", 0x40); }, name, "both bad");
   // A failed combination leaves its inputs alone.
   CHECK(d.name() == de);
 }
@@ -144,6 +211,7 @@ void bad_input() {
 int main() {
   names_of_combinations();
   equality();
+  combination_by_name();
   bad_input();
   return check::report();
 }

@@ -3,8 +3,12 @@
 // a static conversion gives; failures must be null (or bad_cast for
 // references).
 #include <cxxabi.h>
+#include <stdio.h>
 #include <string.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <new>
 #include <typeinfo>
 
 #include "check.h"
@@ -123,6 +127,41 @@ struct NameCopy {
     strcpy(text, t.name());
   }
 };
+
+// Names are compared several bytes a step but never read across a page
+// boundary: copies of C's name that end on the last byte before a page
+// without access, and ones that differ from it at each position, as the
+// target of a cast of a C.
+void names_at_a_page_end(A* c_a, const void* want) {
+  const long page = sysconf(_SC_PAGESIZE);
+  char* area = static_cast<char*>(
+      mmap(nullptr, size_t(2 * page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  CHECK(area != MAP_FAILED);
+  if (area == MAP_FAILED) return;
+  CHECK(mprotect(area + page, size_t(page), PROT_NONE) == 0);
+  const abi::__class_type_info* ta = static_cast<const abi::__class_type_info*>(&typeid(A));
+  const char* name = typeid(C).name();
+  const size_t len = strlen(name);
+  for (size_t gap = 0; gap < 10; ++gap) {
+    // The copy's terminator is gap bytes before the protected page.
+    char* text = area + page - 1 - gap - len;
+    memcpy(text, name, len + 1);
+    char row[32];
+    snprintf(row, sizeof row, "equal, gap %zu", gap);
+    CHECK_AT(abi::__dynamic_cast(c_a, ta, new (area) abi::__class_type_info(text), 0) == want, row);
+    // Each character changed in turn; with room, one more at the end.
+    for (size_t at = 0; at < len + (gap > 0); ++at) {
+      const char keep = text[at];
+      text[at] = '#';  // in no mangled name
+      if (at == len) text[at + 1] = '\0';
+      snprintf(row, sizeof row, "differs at %zu, gap %zu", at, gap);
+      CHECK_AT(abi::__dynamic_cast(c_a, ta, new (area) abi::__class_type_info(text), 0) == nullptr,
+               row);
+      text[at] = keep;
+    }
+  }
+  munmap(area, size_t(2 * page));
+}
 
 }  // namespace
 
@@ -277,6 +316,7 @@ int main() {
       fprintf(stderr, "  got %p want %p\n", r.got, r.want);
     CHECK_AT(r.got == r.want, r.label);
   }
+  names_at_a_page_end(c_a, &c);
 
   // Casts from a constructor of a base see only the part built so far.
   Late late;

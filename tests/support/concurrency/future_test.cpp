@@ -4,6 +4,7 @@
 #include <chrono>
 #include <future>
 #include <new>
+#include <stdexcept>
 #include <stdlib.h>
 #include <string>
 #include <thread>
@@ -196,6 +197,67 @@ void test_ready_at_thread_exit() {
   t2.join();
 }
 
+// An asynchronous task's state is ready only once its thread has ended as
+// if joined: its thread_local objects destroyed and what it made ready at
+// its exit ready too. The futures' last release waits the same way, and
+// many tasks outstanding at once each keep their own result.
+std::atomic<int> tls_destroyed{0};
+struct tls_mark {
+  int touched = 0;
+  ~tls_mark() {
+    // Late enough that a waiter not held back would see it missing.
+    for (int i = 0; i < 2000; ++i) std::this_thread::yield();
+    ++tls_destroyed;
+  }
+};
+thread_local tls_mark mark;
+
+void test_async_thread_exit() {
+  int before = tls_destroyed.load();
+  auto a = std::async(std::launch::async, [] { return ++mark.touched; });
+  CHECK_EQ(a.get(), 1);
+  CHECK_EQ(tls_destroyed.load(), before + 1);
+
+  // Released without a wait: the destructor waits, for a shared_future's
+  // last copy too.
+  before = tls_destroyed.load();
+  { auto f = std::async(std::launch::async, [] { ++mark.touched; }); }
+  CHECK_EQ(tls_destroyed.load(), before + 1);
+  before = tls_destroyed.load();
+  {
+    std::shared_future<void> s1 = std::async(std::launch::async, [] { ++mark.touched; }).share();
+    std::shared_future<void> s2 = s1;
+    s1 = std::shared_future<void>();
+  }
+  CHECK_EQ(tls_destroyed.load(), before + 1);
+
+  // What the task makes ready at its exit is ready with it.
+  std::promise<int> p;
+  std::future<int> pf = p.get_future();
+  std::async(std::launch::async, [&p] { p.set_value_at_thread_exit(5); }).get();
+  CHECK(pf.wait_for(seconds(0)) == std::future_status::ready);
+  CHECK_EQ(pf.get(), 5);
+
+  // An exception reaches get(); a timed wait sees the task end.
+  auto e = std::async(std::launch::async, []() -> int { throw std::runtime_error("task"); });
+  CHECK(e.wait_for(seconds(30)) == std::future_status::ready);
+  bool caught = false;
+  try {
+    e.get();
+  } catch (const std::runtime_error& x) {
+    caught = std::string(x.what()) == "task";
+  }
+  CHECK(caught);
+
+  const int n = 300;
+  std::future<long>* fs = new std::future<long>[n];
+  for (int i = 0; i < n; ++i) fs[i] = std::async(std::launch::async, [i] { return long(i) * i; });
+  long sum = 0;
+  for (int i = 0; i < n; ++i) sum += fs[i].get();
+  delete[] fs;
+  CHECK_EQ(sum, long(n - 1) * n * (2 * n - 1) / 6);
+}
+
 std::atomic<long> live_blocks{0};
 
 // The state is gone before the thread exits: the exit callback wakes
@@ -230,6 +292,7 @@ int main() {
   test_errors();
   test_hand_off();
   test_tasks_and_async();
+  test_async_thread_exit();
   test_ready_at_thread_exit();
   test_state_gone_at_thread_exit();
   return check::report();

@@ -77,9 +77,37 @@ void test_arguments() {
 
 }  // namespace
 
+// call_once returns without entering the library once the C library's once
+// word has its done bit (bit 1), which it must have only after a run has
+// returned: not before, not during the run, not after a run that threw.
+void test_done_bit() {
+#ifdef __GLIBC__
+  std::once_flag flag;
+  const int* word = reinterpret_cast<const int*>(&flag);
+  CHECK((*word & 2) == 0);
+  try {
+    std::call_once(flag, [&] {
+      CHECK((*word & 2) == 0);
+      throw std::runtime_error("retry");
+    });
+  } catch (const std::runtime_error&) {
+  }
+  CHECK((*word & 2) == 0);
+  int runs = 0;
+  std::call_once(flag, [&] {
+    CHECK((*word & 2) == 0);
+    ++runs;
+  });
+  CHECK((*word & 2) != 0);
+  std::call_once(flag, [&] { ++runs; });
+  CHECK_EQ(runs, 1);
+#endif
+}
+
 int main() {
   test_race_with_throwing_callable();
   test_nested();
   test_arguments();
+  test_done_bit();
   return check::report();
 }
