@@ -41,14 +41,14 @@ class vector {
   typedef std::reverse_iterator<const_iterator> const_reverse_iterator;
 
  private:
-  // The allocator as an empty base where it has no state. The block is
-  // kept as the allocator's pointer to hand back to it; the elements are
-  // reached through plain pointers.
+  // The allocator as an empty base where it has no state, and the three
+  // pointers of its own type: plain pointers for std::allocator, class-type
+  // pointers otherwise, converted to addresses where the elements are
+  // reached.
   struct _Data {
-    pointer _M_block;
-    _Tp* _M_start;
-    _Tp* _M_finish;
-    _Tp* _M_end_of_storage;
+    pointer _M_start;
+    pointer _M_finish;
+    pointer _M_end_of_storage;
   };
   struct _Impl : __alloc::__with_data<_Tp_alloc, _Data> {
     using __alloc::__with_data<_Tp_alloc, _Data>::__with_data;
@@ -62,6 +62,23 @@ class vector {
   _Tp_alloc& _M_alloc() noexcept { return _M_impl; }
   const _Tp_alloc& _M_alloc() const noexcept { return _M_impl; }
 
+  // Conversions between the allocator's pointer and an address, chosen at
+  // compile time: nothing to do when the pointer is a plain one.
+  typedef integral_constant<bool, is_same<pointer, _Tp*>::value> _Plain;
+  static _Tp* _S_addr(_Tp* __p, true_type) noexcept { return __p; }
+  static _Tp* _S_addr(const pointer& __p, false_type) noexcept { return __p ? std::to_address(__p) : nullptr; }
+  static _Tp* _S_addr(const pointer& __p) noexcept { return _S_addr(__p, _Plain()); }
+  static pointer _S_ptr(const pointer&, _Tp*, _Tp* __p, true_type) noexcept { return __p; }
+  static pointer _S_ptr(const pointer& __base, _Tp* __base_addr, _Tp* __p, false_type) noexcept {
+    return __base + difference_type(__p - __base_addr);
+  }
+  _Tp* _M_start() const noexcept { return _S_addr(_M_impl._M_start); }
+  _Tp* _M_finish() const noexcept { return _S_addr(_M_impl._M_finish); }
+  _Tp* _M_end_of_storage() const noexcept { return _S_addr(_M_impl._M_end_of_storage); }
+  void _M_set_finish(_Tp* __p) noexcept {
+    _M_impl._M_finish = _S_ptr(_M_impl._M_start, _M_start(), __p, _Plain());
+  }
+
   // A block of room for __n, released by its destructor unless adopted.
   struct _Block {
     _Tp_alloc& _M_a;
@@ -71,7 +88,7 @@ class vector {
     ~_Block() {
       if (_M_p) _Traits::deallocate(_M_a, _M_p, _M_n);
     }
-    _Tp* _M_raw() const noexcept { return _M_p ? std::to_address(_M_p) : nullptr; }
+    _Tp* _M_raw() const noexcept { return _S_addr(_M_p); }
     _Block(const _Block&) = delete;
     _Block& operator=(const _Block&) = delete;
   };
@@ -79,21 +96,42 @@ class vector {
   // Frees the current block (elements already destroyed) and adopts __b.
   void _M_adopt(_Block& __b, _Tp* __finish) noexcept {
     _M_release();
-    _M_impl._M_block = __b._M_p;
-    _M_impl._M_start = __b._M_raw();
-    _M_impl._M_finish = __finish;
-    _M_impl._M_end_of_storage = _M_impl._M_start + __b._M_n;
+    _M_impl._M_start = __b._M_p;
+    _M_impl._M_finish = _S_ptr(__b._M_p, __b._M_raw(), __finish, _Plain());
+    _M_impl._M_end_of_storage = _S_ptr(__b._M_p, __b._M_raw(), __b._M_raw() + __b._M_n, _Plain());
     __b._M_p = pointer();
   }
   void _M_release() noexcept {
-    if (_M_impl._M_block)
-      _Traits::deallocate(_M_impl, _M_impl._M_block, size_type(_M_impl._M_end_of_storage - _M_impl._M_start));
-    _M_impl._M_block = pointer();
-    _M_impl._M_start = _M_impl._M_finish = _M_impl._M_end_of_storage = nullptr;
+    if (_M_impl._M_start) _Traits::deallocate(_M_impl, _M_impl._M_start, capacity());
+    static_cast<_Data&>(_M_impl) = _Data();
   }
   void _M_erase_at_end(_Tp* __pos) noexcept {
-    std::__destroy_a(__pos, _M_impl._M_finish, _M_impl);
-    _M_impl._M_finish = __pos;
+    std::__destroy_a(__pos, _M_finish(), _M_alloc());
+    _M_set_finish(__pos);
+  }
+
+  // Elements whose bytes are the object (trivially copyable) and that the
+  // allocator builds and destroys in the default way move to a new block
+  // as one copy of bytes.
+  typedef integral_constant<
+      bool, __is_trivially_copyable(_Tp) && is_trivially_move_constructible<_Tp>::value &&
+                (is_same<_Tp_alloc, allocator<_Tp>>::value ||
+                 (!__alloc::__has_construct<void, _Tp_alloc, _Tp, _Tp&&>::value &&
+                  !__alloc::__has_destroy<_Tp_alloc, _Tp>::value))>
+      _Bytewise;
+  // Moves [__first, __last) into fresh storage at __dst, or copies where
+  // the move could throw and a copy exists, so that the source survives a
+  // failure intact; the caller destroys the originals.
+  static _Tp* _S_move_into(_Tp* __first, _Tp* __last, _Tp* __dst, _Tp_alloc&, true_type) noexcept {
+    const size_t __n = size_t(__last - __first);
+    if (__n) __builtin_memcpy(static_cast<void*>(__dst), static_cast<const void*>(__first), __n * sizeof(_Tp));
+    return __dst + __n;
+  }
+  static _Tp* _S_move_into(_Tp* __first, _Tp* __last, _Tp* __dst, _Tp_alloc& __a, false_type) {
+    return std::__uninitialized_move_if_noexcept_a(__first, __last, __dst, __a);
+  }
+  static _Tp* _S_move_into(_Tp* __first, _Tp* __last, _Tp* __dst, _Tp_alloc& __a) {
+    return _S_move_into(__first, __last, __dst, __a, _Bytewise());
   }
 
   static size_type _S_check_init_len(size_type __n, const _Tp_alloc& __a) {
@@ -121,19 +159,19 @@ class vector {
                                                        const char* __what) {
     _Block __b(_M_alloc(), _M_grown_len(__n, __what));
     _Tp* const __new_start = __b._M_raw();
-    _Tp* const __mid = __new_start + (__pos - _M_impl._M_start);
+    _Tp* const __mid = __new_start + (__pos - _M_start());
     __build(__mid);
     _Tp* __prefix_end = __new_start;
     _Tp* __new_finish;
     try {
-      __prefix_end = std::__uninitialized_move_if_noexcept_a(_M_impl._M_start, __pos, __new_start, _M_alloc());
-      __new_finish = std::__uninitialized_move_if_noexcept_a(__pos, _M_impl._M_finish, __mid + __n, _M_alloc());
+      __prefix_end = _S_move_into(_M_start(), __pos, __new_start, _M_alloc());
+      __new_finish = _S_move_into(__pos, _M_finish(), __mid + __n, _M_alloc());
     } catch (...) {
       std::__destroy_a(__new_start, __prefix_end, _M_alloc());
       std::__destroy_a(__mid, __mid + __n, _M_alloc());
       throw;
     }
-    std::__destroy_a(_M_impl._M_start, _M_impl._M_finish, _M_alloc());
+    std::__destroy_a(_M_start(), _M_finish(), _M_alloc());
     _M_adopt(__b, __new_finish);
   }
 
@@ -160,16 +198,16 @@ class vector {
       vector __tmp(__n, __val, _M_alloc());
       __tmp._M_impl._M_swap_data(_M_impl);
     } else if (__n > size()) {
-      std::fill(_M_impl._M_start, _M_impl._M_finish, __val);
-      _M_impl._M_finish = std::__uninitialized_fill_n_a(_M_impl._M_finish, __n - size(), __val, _M_alloc());
+      std::fill(_M_start(), _M_finish(), __val);
+      _M_set_finish(std::__uninitialized_fill_n_a(_M_finish(), __n - size(), __val, _M_alloc()));
     } else {
-      _M_erase_at_end(std::fill_n(_M_impl._M_start, __n, __val));
+      _M_erase_at_end(std::fill_n(_M_start(), __n, __val));
     }
   }
   template <class _InIter>
   void _M_assign_range(_InIter __first, _InIter __last, input_iterator_tag) {
-    _Tp* __cur = _M_impl._M_start;
-    for (; __first != __last && __cur != _M_impl._M_finish; ++__cur, (void)++__first) *__cur = *__first;
+    _Tp* __cur = _M_start();
+    for (; __first != __last && __cur != _M_finish(); ++__cur, (void)++__first) *__cur = *__first;
     if (__first == __last)
       _M_erase_at_end(__cur);
     else
@@ -182,15 +220,15 @@ class vector {
       _S_check_init_len(__len, _M_alloc());
       _Block __b(_M_alloc(), __len);
       _Tp* __f = std::__uninitialized_copy_a(__first, __last, __b._M_raw(), _M_alloc());
-      std::__destroy_a(_M_impl._M_start, _M_impl._M_finish, _M_alloc());
+      std::__destroy_a(_M_start(), _M_finish(), _M_alloc());
       _M_adopt(__b, __f);
     } else if (size() >= __len) {
-      _M_erase_at_end(std::copy(__first, __last, _M_impl._M_start));
+      _M_erase_at_end(std::copy(__first, __last, _M_start()));
     } else {
       _FwdIter __mid = __first;
       std::advance(__mid, size());
-      std::copy(__first, __mid, _M_impl._M_start);
-      _M_impl._M_finish = std::__uninitialized_copy_a(__mid, __last, _M_impl._M_finish, _M_alloc());
+      std::copy(__first, __mid, _M_start());
+      _M_set_finish(std::__uninitialized_copy_a(__mid, __last, _M_finish(), _M_alloc()));
     }
   }
 
@@ -206,22 +244,22 @@ class vector {
   template <class _FwdIter>
   iterator _M_insert_range(const_iterator __position, _FwdIter __first, _FwdIter __last, forward_iterator_tag) {
     _Tp* __pos = const_cast<_Tp*>(__position.base());
-    const difference_type __off = __pos - _M_impl._M_start;
+    const difference_type __off = __pos - _M_start();
     const size_type __n = size_type(std::distance(__first, __last));
     if (__n == 0) return begin() + __off;
-    if (size_type(_M_impl._M_end_of_storage - _M_impl._M_finish) >= __n) {
-      const size_type __after = size_type(_M_impl._M_finish - __pos);
-      _Tp* const __old_finish = _M_impl._M_finish;
+    if (size_type(_M_end_of_storage() - _M_finish()) >= __n) {
+      const size_type __after = size_type(_M_finish() - __pos);
+      _Tp* const __old_finish = _M_finish();
       if (__after > __n) {
         std::__uninitialized_move_a(__old_finish - __n, __old_finish, __old_finish, _M_alloc());
-        _M_impl._M_finish += __n;
+        _M_set_finish(_M_finish() + __n);
         std::move_backward(__pos, __old_finish - __n, __old_finish);
         std::copy(__first, __last, __pos);
       } else {
         _FwdIter __mid = __first;
         std::advance(__mid, __after);
-        _M_impl._M_finish = std::__uninitialized_copy_a(__mid, __last, __old_finish, _M_alloc());
-        _M_impl._M_finish = std::__uninitialized_move_a(__pos, __old_finish, _M_impl._M_finish, _M_alloc());
+        _M_set_finish(std::__uninitialized_copy_a(__mid, __last, __old_finish, _M_alloc()));
+        _M_set_finish(std::__uninitialized_move_a(__pos, __old_finish, _M_finish(), _M_alloc()));
         std::copy(__first, __mid, __pos);
       }
     } else {
@@ -232,27 +270,22 @@ class vector {
     return begin() + __off;
   }
 
-  template <class _Up>
-  void _M_resize(size_type __n, const _Up* __val) {
+  // Shrinks to __n, or grows to it with __build(__dst, __k), which
+  // constructs __k elements at __dst and returns their end. Each resize
+  // passes its own, so resize(n) never names a copy constructor.
+  template <class _Build>
+  void _M_resize(size_type __n, _Build __build) {
     const size_type __sz = size();
     if (__n <= __sz) {
-      _M_erase_at_end(_M_impl._M_start + __n);
+      _M_erase_at_end(_M_start() + __n);
       return;
     }
     const size_type __extra = __n - __sz;
-    if (size_type(_M_impl._M_end_of_storage - _M_impl._M_finish) >= __extra) {
-      _M_impl._M_finish = __val ? std::__uninitialized_fill_n_a(_M_impl._M_finish, __extra, *__val, _M_alloc())
-                                : std::__uninitialized_value_n_a(_M_impl._M_finish, __extra, _M_alloc());
-    } else {
-      _M_realloc_insert(_M_impl._M_finish, __extra,
-                        [&](_Tp* __dst) {
-                          if (__val)
-                            std::__uninitialized_fill_n_a(__dst, __extra, *__val, _M_alloc());
-                          else
-                            std::__uninitialized_value_n_a(__dst, __extra, _M_alloc());
-                        },
+    if (size_type(_M_end_of_storage() - _M_finish()) >= __extra)
+      _M_set_finish(__build(_M_finish(), __extra));
+    else
+      _M_realloc_insert(_M_finish(), __extra, [&](_Tp* __dst) { __build(__dst, __extra); },
                         "vector::_M_default_append");
-    }
   }
 
   void _M_move_assign(vector& __x, true_type) noexcept {
@@ -288,11 +321,11 @@ class vector {
     _M_range_init(__first, __last, std::__iterator_category(__first));
   }
   vector(const vector& __x) : _M_impl(_Traits::select_on_container_copy_construction(__x._M_alloc())) {
-    _M_range_init(__x._M_impl._M_start, __x._M_impl._M_finish, forward_iterator_tag());
+    _M_range_init(__x._M_start(), __x._M_finish(), forward_iterator_tag());
   }
   vector(vector&& __x) noexcept : _M_impl(std::move(__x._M_alloc())) { _M_impl._M_take(__x._M_impl); }
   vector(const vector& __x, const _Alloc& __a) : _M_impl(_Tp_alloc(__a)) {
-    _M_range_init(__x._M_impl._M_start, __x._M_impl._M_finish, forward_iterator_tag());
+    _M_range_init(__x._M_start(), __x._M_finish(), forward_iterator_tag());
   }
   vector(vector&& __x, const _Alloc& __a) : _M_impl(_Tp_alloc(__a)) {
     if (_M_alloc() == __x._M_alloc()) {
@@ -307,7 +340,7 @@ class vector {
     _M_range_init(__l.begin(), __l.end(), forward_iterator_tag());
   }
   ~vector() {
-    std::__destroy_a(_M_impl._M_start, _M_impl._M_finish, _M_alloc());
+    std::__destroy_a(_M_start(), _M_finish(), _M_alloc());
     _M_release();
   }
 
@@ -319,7 +352,7 @@ class vector {
       _M_release();
     }
     __alloc::__on_copy_assign(_M_alloc(), __x._M_alloc(), typename _Traits::propagate_on_container_copy_assignment());
-    _M_assign_range(__x._M_impl._M_start, __x._M_impl._M_finish, forward_iterator_tag());
+    _M_assign_range(__x._M_start(), __x._M_finish(), forward_iterator_tag());
     return *this;
   }
   vector& operator=(vector&& __x) noexcept(_Traits::propagate_on_container_move_assignment::value ||
@@ -343,10 +376,10 @@ class vector {
 
   allocator_type get_allocator() const noexcept { return allocator_type(_M_alloc()); }
 
-  iterator begin() noexcept { return iterator(_M_impl._M_start); }
-  const_iterator begin() const noexcept { return const_iterator(_M_impl._M_start); }
-  iterator end() noexcept { return iterator(_M_impl._M_finish); }
-  const_iterator end() const noexcept { return const_iterator(_M_impl._M_finish); }
+  iterator begin() noexcept { return iterator(_M_start()); }
+  const_iterator begin() const noexcept { return const_iterator(_M_start()); }
+  iterator end() noexcept { return iterator(_M_finish()); }
+  const_iterator end() const noexcept { return const_iterator(_M_finish()); }
   reverse_iterator rbegin() noexcept { return reverse_iterator(end()); }
   const_reverse_iterator rbegin() const noexcept { return const_reverse_iterator(end()); }
   reverse_iterator rend() noexcept { return reverse_iterator(begin()); }
@@ -356,50 +389,54 @@ class vector {
   const_reverse_iterator crbegin() const noexcept { return rbegin(); }
   const_reverse_iterator crend() const noexcept { return rend(); }
 
-  size_type size() const noexcept { return size_type(_M_impl._M_finish - _M_impl._M_start); }
+  size_type size() const noexcept { return size_type(_M_finish() - _M_start()); }
   size_type max_size() const noexcept { return _S_max_size(_M_alloc()); }
-  void resize(size_type __n) { _M_resize<_Tp>(__n, nullptr); }
-  void resize(size_type __n, const _Tp& __val) { _M_resize(__n, std::addressof(__val)); }
+  void resize(size_type __n) {
+    _M_resize(__n, [this](_Tp* __dst, size_type __k) { return std::__uninitialized_value_n_a(__dst, __k, _M_alloc()); });
+  }
+  void resize(size_type __n, const _Tp& __val) {
+    _M_resize(__n, [this, &__val](_Tp* __dst, size_type __k) {
+      return std::__uninitialized_fill_n_a(__dst, __k, __val, _M_alloc());
+    });
+  }
   void shrink_to_fit() {
     if (capacity() == size()) return;
     // Non-binding: a failure to get the smaller block keeps the old one.
     try {
       _Block __b(_M_alloc(), size());
-      _Tp* __f = std::__uninitialized_move_if_noexcept_a(_M_impl._M_start, _M_impl._M_finish, __b._M_raw(),
-                                                          _M_alloc());
-      std::__destroy_a(_M_impl._M_start, _M_impl._M_finish, _M_alloc());
+      _Tp* __f = _S_move_into(_M_start(), _M_finish(), __b._M_raw(), _M_alloc());
+      std::__destroy_a(_M_start(), _M_finish(), _M_alloc());
       _M_adopt(__b, __f);
     } catch (...) {
     }
   }
-  size_type capacity() const noexcept { return size_type(_M_impl._M_end_of_storage - _M_impl._M_start); }
-  _TESSEL_NODISCARD bool empty() const noexcept { return _M_impl._M_start == _M_impl._M_finish; }
+  size_type capacity() const noexcept { return size_type(_M_end_of_storage() - _M_start()); }
+  _TESSEL_NODISCARD bool empty() const noexcept { return _M_start() == _M_finish(); }
   void reserve(size_type __n) {
     if (__n > max_size()) __throw_length_error("vector::reserve");
     if (capacity() >= __n) return;
     _Block __b(_M_alloc(), __n);
-    _Tp* __f =
-        std::__uninitialized_move_if_noexcept_a(_M_impl._M_start, _M_impl._M_finish, __b._M_raw(), _M_alloc());
-    std::__destroy_a(_M_impl._M_start, _M_impl._M_finish, _M_alloc());
+    _Tp* __f = _S_move_into(_M_start(), _M_finish(), __b._M_raw(), _M_alloc());
+    std::__destroy_a(_M_start(), _M_finish(), _M_alloc());
     _M_adopt(__b, __f);
   }
 
-  reference operator[](size_type __n) noexcept { return _M_impl._M_start[__n]; }
-  const_reference operator[](size_type __n) const noexcept { return _M_impl._M_start[__n]; }
+  reference operator[](size_type __n) noexcept { return _M_start()[__n]; }
+  const_reference operator[](size_type __n) const noexcept { return _M_start()[__n]; }
   reference at(size_type __n) {
     _M_range_check(__n);
-    return _M_impl._M_start[__n];
+    return _M_start()[__n];
   }
   const_reference at(size_type __n) const {
     _M_range_check(__n);
-    return _M_impl._M_start[__n];
+    return _M_start()[__n];
   }
-  reference front() noexcept { return *_M_impl._M_start; }
-  const_reference front() const noexcept { return *_M_impl._M_start; }
-  reference back() noexcept { return _M_impl._M_finish[-1]; }
-  const_reference back() const noexcept { return _M_impl._M_finish[-1]; }
-  _Tp* data() noexcept { return _M_impl._M_start; }
-  const _Tp* data() const noexcept { return _M_impl._M_start; }
+  reference front() noexcept { return *_M_start(); }
+  const_reference front() const noexcept { return *_M_start(); }
+  reference back() noexcept { return _M_finish()[-1]; }
+  const_reference back() const noexcept { return _M_finish()[-1]; }
+  _Tp* data() noexcept { return _M_start(); }
+  const _Tp* data() const noexcept { return _M_start(); }
 
   void push_back(const _Tp& __x) { emplace_back(__x); }
   void push_back(_Tp&& __x) { emplace_back(std::move(__x)); }
@@ -410,11 +447,11 @@ class vector {
   void
 #endif
   emplace_back(_Args&&... __args) {
-    if (_M_impl._M_finish != _M_impl._M_end_of_storage) {
-      _Traits::construct(_M_alloc(), _M_impl._M_finish, std::forward<_Args>(__args)...);
-      ++_M_impl._M_finish;
+    if (_M_finish() != _M_end_of_storage()) {
+      _Traits::construct(_M_alloc(), _M_finish(), std::forward<_Args>(__args)...);
+      _M_set_finish(_M_finish() + 1);
     } else {
-      _M_realloc_insert(_M_impl._M_finish, 1,
+      _M_realloc_insert(_M_finish(), 1,
                         [&](_Tp* __dst) { _Traits::construct(_M_alloc(), __dst, std::forward<_Args>(__args)...); },
                         "vector::_M_realloc_insert");
     }
@@ -423,27 +460,27 @@ class vector {
 #endif
   }
   void pop_back() noexcept {
-    --_M_impl._M_finish;
-    _Traits::destroy(_M_alloc(), _M_impl._M_finish);
+    _M_set_finish(_M_finish() - 1);
+    _Traits::destroy(_M_alloc(), _M_finish());
   }
 
   template <class... _Args>
   iterator emplace(const_iterator __position, _Args&&... __args) {
     _Tp* __pos = const_cast<_Tp*>(__position.base());
-    const difference_type __off = __pos - _M_impl._M_start;
-    if (_M_impl._M_finish == _M_impl._M_end_of_storage) {
+    const difference_type __off = __pos - _M_start();
+    if (_M_finish() == _M_end_of_storage()) {
       _M_realloc_insert(__pos, 1,
                         [&](_Tp* __dst) { _Traits::construct(_M_alloc(), __dst, std::forward<_Args>(__args)...); },
                         "vector::_M_realloc_insert");
-    } else if (__pos == _M_impl._M_finish) {
-      _Traits::construct(_M_alloc(), _M_impl._M_finish, std::forward<_Args>(__args)...);
-      ++_M_impl._M_finish;
+    } else if (__pos == _M_finish()) {
+      _Traits::construct(_M_alloc(), _M_finish(), std::forward<_Args>(__args)...);
+      _M_set_finish(_M_finish() + 1);
     } else {
       // Built aside first: an argument may refer to an element about to move.
       _Temporary __tmp(_M_alloc(), std::forward<_Args>(__args)...);
-      _Traits::construct(_M_alloc(), _M_impl._M_finish, std::move(_M_impl._M_finish[-1]));
-      ++_M_impl._M_finish;
-      std::move_backward(__pos, _M_impl._M_finish - 2, _M_impl._M_finish - 1);
+      _Traits::construct(_M_alloc(), _M_finish(), std::move(_M_finish()[-1]));
+      _M_set_finish(_M_finish() + 1);
+      std::move_backward(__pos, _M_finish() - 2, _M_finish() - 1);
       *__pos = std::move(__tmp._M_val());
     }
     return begin() + __off;
@@ -452,21 +489,21 @@ class vector {
   iterator insert(const_iterator __position, _Tp&& __x) { return emplace(__position, std::move(__x)); }
   iterator insert(const_iterator __position, size_type __n, const _Tp& __x) {
     _Tp* __pos = const_cast<_Tp*>(__position.base());
-    const difference_type __off = __pos - _M_impl._M_start;
+    const difference_type __off = __pos - _M_start();
     if (__n == 0) return begin() + __off;
-    if (size_type(_M_impl._M_end_of_storage - _M_impl._M_finish) >= __n) {
+    if (size_type(_M_end_of_storage() - _M_finish()) >= __n) {
       _Temporary __tmp(_M_alloc(), __x);
       const _Tp& __v = __tmp._M_val();
-      _Tp* __old_finish = _M_impl._M_finish;
+      _Tp* __old_finish = _M_finish();
       const size_type __after = size_type(__old_finish - __pos);
       if (__after > __n) {
         std::__uninitialized_move_a(__old_finish - __n, __old_finish, __old_finish, _M_alloc());
-        _M_impl._M_finish += __n;
+        _M_set_finish(_M_finish() + __n);
         std::move_backward(__pos, __old_finish - __n, __old_finish);
         std::fill(__pos, __pos + __n, __v);
       } else {
-        _M_impl._M_finish = std::__uninitialized_fill_n_a(__old_finish, __n - __after, __v, _M_alloc());
-        _M_impl._M_finish = std::__uninitialized_move_a(__pos, __old_finish, _M_impl._M_finish, _M_alloc());
+        _M_set_finish(std::__uninitialized_fill_n_a(__old_finish, __n - __after, __v, _M_alloc()));
+        _M_set_finish(std::__uninitialized_move_a(__pos, __old_finish, _M_finish(), _M_alloc()));
         std::fill(__pos, __old_finish, __v);
       }
     } else {
@@ -485,14 +522,14 @@ class vector {
 
   iterator erase(const_iterator __position) {
     _Tp* __pos = const_cast<_Tp*>(__position.base());
-    std::move(__pos + 1, _M_impl._M_finish, __pos);
+    std::move(__pos + 1, _M_finish(), __pos);
     pop_back();
     return iterator(__pos);
   }
   iterator erase(const_iterator __first, const_iterator __last) {
     _Tp* __f = const_cast<_Tp*>(__first.base());
     _Tp* __l = const_cast<_Tp*>(__last.base());
-    if (__f != __l) _M_erase_at_end(std::move(__l, _M_impl._M_finish, __f));
+    if (__f != __l) _M_erase_at_end(std::move(__l, _M_finish(), __f));
     return iterator(__f);
   }
 
@@ -500,7 +537,7 @@ class vector {
     _M_impl._M_swap_data(__x._M_impl);
     __alloc::__on_swap(_M_alloc(), __x._M_alloc(), typename _Traits::propagate_on_container_swap());
   }
-  void clear() noexcept { _M_erase_at_end(_M_impl._M_start); }
+  void clear() noexcept { _M_erase_at_end(_M_start()); }
 
  private:
   void _M_range_check(size_type __n) const {

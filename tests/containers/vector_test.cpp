@@ -1,11 +1,13 @@
 // vector: random operation sequences against a plain array, the strong
 // guarantee under throwing elements and failing allocations, arguments
 // that alias the vector's own elements, allocator propagation, and the
-// errors.
+// errors; the three-pointer layout with plain and class-type allocator
+// pointers, and what each resize needs of the element type.
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
+#include "../string/fancy_alloc.h"
 #include "check.h"
 #include "fixtures.h"
 
@@ -73,7 +75,87 @@ void test_random_sequences() {
   for (unsigned seed = 1; seed <= 4; ++seed) {
     random_ops<std::vector<int>>(seed, as_int);
     random_ops<std::vector<bool>>(seed, as_bit);
+    random_ops<std::vector<int, fancy::Alloc<int>>>(seed, as_int);
   }
+  CHECK(fancy::live() == 0);
+}
+
+// A trivially copyable element whose allocator builds each element itself:
+// growth must still go through that construct, never around it.
+struct Pod {
+  int a, b;
+};
+int counted_constructs = 0;
+template <class T>
+struct CountingAlloc : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    typedef CountingAlloc<U> other;
+  };
+  CountingAlloc() = default;
+  template <class U>
+  CountingAlloc(const CountingAlloc<U>&) noexcept {}
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ++counted_constructs;
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
+// Not copyable in any way: resize(n) and the growth it causes must not
+// need a copy constructor.
+struct MoveOnly {
+  int v = 7;
+  MoveOnly() = default;
+  MoveOnly(MoveOnly&& o) noexcept : v(o.v) {}
+  MoveOnly(const MoveOnly&) = delete;
+};
+
+void test_layout_and_relocation() {
+#ifndef _TESSEL_DEBUG  // the checked vector adds its bookkeeping
+  static_assert(sizeof(std::vector<int>) == 3 * sizeof(int*), "three pointers");
+  static_assert(sizeof(std::vector<int, fancy::Alloc<int>>) == 3 * sizeof(fancy::Ptr<int>), "three pointers");
+#endif
+  static_assert(std::is_same<std::vector<int, fancy::Alloc<int>>::pointer, fancy::Ptr<int>>::value, "");
+
+  // Trivially copyable elements keep their values through every growth.
+  std::vector<Pod> p;
+  for (int i = 0; i < 1000; ++i) p.push_back(Pod{i, -i});
+  bool ok = true;
+  for (int i = 0; i < 1000; ++i) ok = ok && p[i].a == i && p[i].b == -i;
+  CHECK(ok);
+  p.insert(p.begin() + 1, 600, Pod{5, 5});  // past capacity: both halves relocate
+  CHECK(p.size() == 1600 && p[0].a == 0 && p[1].a == 5 && p[600].b == 5 && p[601].a == 1 && p[1599].a == 999);
+
+  std::vector<Pod, CountingAlloc<Pod>> c;
+  c.reserve(4);
+  for (int i = 0; i < 4; ++i) c.push_back(Pod{i, i});
+  counted_constructs = 0;
+  c.push_back(Pod{4, 4});  // four moved, one new
+  CHECK_EQ(counted_constructs, 5);
+  c.shrink_to_fit();
+  CHECK(c.size() == 5 && c[4].a == 4 && c[3].a == 3);
+
+  // Class-type pointers: every block handed back, contents intact.
+  {
+    std::vector<std::unique_ptr<int>, fancy::Alloc<std::unique_ptr<int>>> f;
+    for (int i = 0; i < 40; ++i) f.emplace_back(new int(i));
+    f.erase(f.begin(), f.begin() + 10);
+    f.resize(50);
+    f.shrink_to_fit();
+    CHECK(f.size() == 50 && *f.front() == 10 && *f[29] == 39 && !f.back() && f.capacity() == 50);
+    decltype(f) g(std::move(f));
+    CHECK(f.empty() && f.capacity() == 0 && g.size() == 50 && *g[0] == 10);
+    f.swap(g);
+    CHECK(f.size() == 50 && g.empty());
+  }
+  CHECK(fancy::live() == 0);
+
+  std::vector<MoveOnly> m;
+  m.resize(3);
+  m.resize(100);  // grows past capacity
+  m.resize(2);
+  CHECK(m.size() == 2 && m[1].v == 7);
 }
 
 // Each operation is run with the fuse (or the allocator) set to fail at
@@ -305,6 +387,7 @@ void test_vector_bool() {
 
 int main() {
   test_random_sequences();
+  test_layout_and_relocation();
   test_strong_guarantee();
   test_constructors_unwind();
   test_aliasing_arguments();
