@@ -185,9 +185,11 @@ static bool __dir_id(DIR* __h, pair<dev_t, ino_t>* __id, int* __err) noexcept {
   return true;
 }
 
-// The open directories, outermost first. A walk that follows links also
-// keeps each one's device and inode (_M_ids, one per directory), so that a
-// link back to a directory being walked is not entered again.
+// The open directories, outermost first. The layout is fixed (104-byte
+// control block), so a walk that follows links asks each open directory's
+// device and inode again when it descends, instead of keeping them: a link
+// back to a directory being walked is not entered again. Only a followed
+// walk pays, one fstat per level.
 struct recursive_directory_iterator::_Dir_stack {
   explicit _Dir_stack(directory_options __o) noexcept : _M_options(__o), _M_pending(true) {}
 
@@ -196,35 +198,28 @@ struct recursive_directory_iterator::_Dir_stack {
   // Pushes the open directory __d; false, with the code set or (a loop)
   // clear, when it is not to be walked, and then __d still owns its handle.
   bool _M_push(_Dir&& __d, error_code& __ec) {
-    if (_M_follows()) {
-      pair<dev_t, ino_t> __id;
+    if (_M_follows() && !_M_dirs.empty()) {
+      pair<dev_t, ino_t> __id, __on;
       int __err;
       if (!__dir_id(__d._M_handle, &__id, &__err)) {
         __L::__fail(__ec, __err);
         return false;
       }
-      for (const pair<dev_t, ino_t>& __on : _M_ids)
+      for (const _Dir& __open : _M_dirs) {
+        if (!__dir_id(__open._M_handle, &__on, &__err)) {
+          __L::__fail(__ec, __err);
+          return false;
+        }
         if (__on == __id) return false;
-      _M_ids.push_back(__id);
-      try {
-        _M_dirs.push_back(std::move(__d));
-      } catch (...) {
-        _M_ids.pop_back();
-        throw;
       }
-      return true;
     }
     _M_dirs.push_back(std::move(__d));
     return true;
   }
 
-  void _M_pop() noexcept {
-    _M_dirs.pop_back();
-    if (_M_ids.size() > _M_dirs.size()) _M_ids.pop_back();
-  }
+  void _M_pop() noexcept { _M_dirs.pop_back(); }
 
   deque<_Dir> _M_dirs;
-  vector<pair<dev_t, ino_t>> _M_ids;
   directory_options _M_options;
   bool _M_pending;
 };
@@ -288,7 +283,7 @@ recursive_directory_iterator::recursive_directory_iterator(const path& __p, dire
 }
 
 recursive_directory_iterator::~recursive_directory_iterator() {
-  static_assert(sizeof(_Sp_counted_ptr_inplace<_Dir_stack, allocator<_Dir_stack>>) == 136, "make-shared block");
+  static_assert(sizeof(_Sp_counted_ptr_inplace<_Dir_stack, allocator<_Dir_stack>>) == 104, "make-shared block");
 }
 
 directory_options recursive_directory_iterator::options() const { return _M_dirs->_M_options; }
