@@ -110,15 +110,6 @@ class vector {
     _M_set_finish(__pos);
   }
 
-  // Elements whose bytes are the object (trivially copyable) and that the
-  // allocator builds and destroys in the default way move to a new block
-  // as one copy of bytes.
-  typedef integral_constant<
-      bool, __is_trivially_copyable(_Tp) && is_trivially_move_constructible<_Tp>::value &&
-                (is_same<_Tp_alloc, allocator<_Tp>>::value ||
-                 (!__alloc::__has_construct<void, _Tp_alloc, _Tp, _Tp&&>::value &&
-                  !__alloc::__has_destroy<_Tp_alloc, _Tp>::value))>
-      _Bytewise;
   // Moves [__first, __last) into fresh storage at __dst, or copies where
   // the move could throw and a copy exists, so that the source survives a
   // failure intact; the caller destroys the originals.
@@ -131,6 +122,16 @@ class vector {
     return std::__uninitialized_move_if_noexcept_a(__first, __last, __dst, __a);
   }
   static _Tp* _S_move_into(_Tp* __first, _Tp* __last, _Tp* __dst, _Tp_alloc& __a) {
+    // Elements whose bytes are the object (trivially copyable) and that the
+    // allocator builds and destroys in the default way move to a new block
+    // as one copy of bytes. Asked here, not at class scope, where _Tp may
+    // still be incomplete.
+    typedef integral_constant<
+        bool, __is_trivially_copyable(_Tp) && is_trivially_move_constructible<_Tp>::value &&
+                  (is_same<_Tp_alloc, allocator<_Tp>>::value ||
+                   (!__alloc::__has_construct<void, _Tp_alloc, _Tp, _Tp&&>::value &&
+                    !__alloc::__has_destroy<_Tp_alloc, _Tp>::value))>
+        _Bytewise;
     return _S_move_into(__first, __last, __dst, __a, _Bytewise());
   }
 
