@@ -5,10 +5,12 @@
 # C++ library's: topic, case, ours, baseline, ratio (ours / baseline, below
 # 1.0 is faster), with each topic's geometric mean. Natively only: the
 # baseline exists for the native target alone.
-#   bench/run-all.sh [--lib DIR] [--out DIR] [--runs N] [--quick] [TOPIC...]
+#   bench/run-all.sh [--lib DIR] [--out DIR] [--runs N] [--quick | --build-only] [TOPIC...]
 # --runs N     hands N to every script (default: each script's own)
 # --quick      one run at a tenth of each script's iterations: to check that
 #              everything builds and runs, not for figures
+# --build-only builds this library's programs of every script and runs
+#              nothing (BENCH_BUILD_ONLY, bench/side_by_side.sh): CI's check
 # TOPIC...     only these (a topic is the run.sh's directory under bench/,
 #              e.g. string or string/cow)
 # Each script's own output goes to OUT/<topic>.log (default OUT:
@@ -28,8 +30,9 @@ while [ $# -gt 0 ]; do
       case "$1" in --lib) lib=$2 ;; --out) out=$2 ;; --runs) runs=$2 ;; esac
       shift 2 ;;
     --quick) runs=${runs:-1}; export BENCH_ITERS_DIVISOR=10; shift ;;
+    --build-only) export BENCH_BUILD_ONLY=1; shift ;;
     -*)
-      echo "usage: $0 [--lib DIR] [--out DIR] [--runs N] [--quick] [TOPIC...]" >&2
+      echo "usage: $0 [--lib DIR] [--out DIR] [--runs N] [--quick | --build-only] [TOPIC...]" >&2
       exit 2 ;;
     *) topics+=("$1"); shift ;;
   esac
@@ -68,6 +71,13 @@ for t in "${scripts[@]}"; do
     failed+=("$t")
   fi
 done
+
+# Asked only to build: nothing was measured.
+if [ -n "${BENCH_BUILD_ONLY:-}" ]; then
+  [ ${#failed[@]} -eq 0 ] || { echo "failed: ${failed[*]}" >&2; exit 1; }
+  echo "${#scripts[@]} benchmark(s) built"
+  exit 0
+fi
 
 awk -F'\t' '
   { printf "%-16s %-52s %10s %-6s %10s %-6s %7.2f\n", $1, $2, $3, $4, $5, $6, $7

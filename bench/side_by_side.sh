@@ -17,6 +17,9 @@
 # also appends its rows to $BENCH_RATIOS when that is set.
 # $BENCH_ITERS_DIVISOR divides each script's default iteration count (for a
 # quick check that everything runs; the figures then mean little).
+# $BENCH_BUILD_ONLY=1 builds this library's programs, unoptimised, and
+# neither builds the baseline nor runs anything: CI's check that every
+# benchmark still builds (the bench-build test).
 
 # bench_options TOPIC ITERS RUNS "$@": sets top, lib, out, iters, runs,
 # target from the defaults given and the options; creates $out.
@@ -60,6 +63,7 @@ need_library() {
 # need_baseline: stops unless clang++ -stdlib=libc++ can build and link,
 # which takes the LLVM C++ library's development packages.
 need_baseline() {
+  [ -z "${BENCH_BUILD_ONLY:-}" ] || return 0
   local probe="$out/.baseline-probe"
   if ! printf 'int main() { return 0; }\n' |
        clang++ -x c++ -stdlib=libc++ - -o "$probe" 2>/dev/null; then
@@ -71,17 +75,29 @@ need_baseline() {
   rm -f "$probe"
 }
 
+# bench_opt: the optimisation a benchmark program is built with.
+bench_opt() {
+  if [ -n "${BENCH_BUILD_ONLY:-}" ]; then echo -O0; else echo -O2; fi
+}
+
+# built_only: ends a script that was asked only to build, once its programs
+# are built (for the steps that run them outside alternate and table).
+built_only() {
+  [ -z "${BENCH_BUILD_ONLY:-}" ] || exit 0
+}
+
 # ours SOURCE OUTPUT [FLAGS...]: builds SOURCE against this library.
 ours() {
   local src=$1 bin=$2
   shift 2
-  clang++ -std=c++17 -O2 -nostdinc++ -nostdlib++ -I"$top/include" "$src" "$@" \
+  clang++ -std=c++17 "$(bench_opt)" -nostdinc++ -nostdlib++ -I"$top/include" "$src" "$@" \
     -fuse-ld=lld -L"$lib" -Wl,-rpath,"$lib" -ltessel -o "$bin"
 }
 
 # baseline SOURCE OUTPUT [FLAGS...]: builds SOURCE against the LLVM C++
 # library.
 baseline() {
+  [ -z "${BENCH_BUILD_ONLY:-}" ] || return 0
   local src=$1 bin=$2
   shift 2
   clang++ -std=c++17 -O2 -stdlib=libc++ "$src" "$@" -o "$bin"
@@ -92,6 +108,7 @@ baseline() {
 # array $run (an emulator) where one is set. Alternating and keeping each
 # case's best value keeps the machine's other load out: it only ever adds.
 alternate() {
+  [ -z "${BENCH_BUILD_ONLY:-}" ] || return 0
   local runs=$1 iters=$2 p
   shift 2
   for p in "$@"; do : > "$out/$p.txt"; done
@@ -114,6 +131,7 @@ best() {
 # Cases are matched by name, in OURS's order; a case the others lack is
 # left out.
 table() {
+  [ -z "${BENCH_BUILD_ONLY:-}" ] || return 0
   if [ $# -eq 1 ]; then
     printf '%-44s %18s\n' case ours
     best "$out/$1.txt" | awk -F'|' '{ printf "%-44s %10.2f %-7s\n", $2, $3, $4 }'

@@ -6,7 +6,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 tc="$top/.toolchain/aarch64"
 
 need=()
-for cmd in clang ld.lld llvm-objcopy ninja cmake qemu-aarch64 readelf python3 pkg-config make msgfmt; do
+for cmd in clang clang-format ld.lld llvm-objcopy ninja cmake qemu-aarch64 readelf python3 pkg-config make msgfmt; do
   command -v "$cmd" >/dev/null || need+=("$cmd")
 done
 # The directory alone proves nothing: kernel headers for the target live there too.
@@ -18,7 +18,7 @@ if [ ${#need[@]} -gt 0 ]; then
   # The compiler-support runtime is unpacked below, not installed: its
   # package dependencies would pull in another C++ runtime.
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
-    clang lld llvm ninja-build cmake qemu-user libc6-dev-arm64-cross binutils python3 \
+    clang clang-format lld llvm ninja-build cmake qemu-user libc6-dev-arm64-cross binutils python3 \
     pkg-config make gettext >/dev/null
 fi
 

@@ -19,6 +19,9 @@ bench_options endtoend 1 3 "$@"
 need_library
 need_baseline
 here="$top/bench/endtoend"
+ours "$here/endtoend_bench.cpp" "$out/ours"
+baseline "$here/endtoend_bench.cpp" "$out/baseline"
+built_only
 mib=32
 input="$out/input-$mib"
 if [ ! -e "$input/utf8.txt" ]; then
@@ -26,8 +29,6 @@ if [ ! -e "$input/utf8.txt" ]; then
   clang -O2 "$here/gen_input.c" -o "$out/gen_input"
   "$out/gen_input" "$input" "$mib"
 fi
-ours "$here/endtoend_bench.cpp" "$out/ours"
-baseline "$here/endtoend_bench.cpp" "$out/baseline"
 rm -rf "$out/results" && mkdir -p "$out/results"
 args=("$input" "$out/results")
 alternate "$runs" "$iters" ours baseline

@@ -14,6 +14,7 @@ need_baseline
 src="$top/bench/memory_resource/memory_resource_bench.cpp"
 ours "$src" "$out/ours" -DWITH_PMR
 baseline "$src" "$out/baseline" -pthread
+built_only
 alternate "$runs" "$iters" ours baseline
 table ours baseline
 echo

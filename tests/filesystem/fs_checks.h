@@ -48,13 +48,14 @@ void check_throws(F f, const std::string& what, int err, const char* label) {
   CHECK_AT(thrown, label);
 }
 
-// fn(arg), run without privileges, must exit with 0; skipped, with a note,
-// where privileges cannot be given up.
+// fn(arg), run without privileges, must exit with 0; skipped where
+// privileges cannot be given up.
 inline void check_unprivileged(int (*fn)(void*), void* arg, const char* label) {
   int rc = tree::as_unprivileged(fn, arg);
-  if (rc == tree::cannot_drop)
-    fprintf(stderr, "note: cannot give up privileges, %s not checked\n", label);
-  else
+  if (rc == tree::cannot_drop) {
+    std::string what = std::string("cannot give up privileges: ") + label;
+    check::skip(what.c_str());
+  } else
     CHECK_AT(rc == 0, label);
 }
 

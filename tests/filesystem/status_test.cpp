@@ -186,7 +186,7 @@ void modification_times(tree::fixture& fx) {
     CHECK(fs::last_write_time(p, ec) == fs::file_time_type::min());
     CHECK(is_err(ec, EOVERFLOW));
   } else {
-    fprintf(stderr, "note: the file system keeps no time past 2262, overflow on reading not checked\n");
+    check::skip("the file system keeps no time past 2262: overflow on reading");
   }
 
   fs::path missing = fx.at("missing");

@@ -23,18 +23,38 @@ inline int& ran() {
   return n;
 }
 
+// Parts of the program that could not run here (no privileges to give up,
+// no room for an allocation, a facility the system lacks).
+inline int& skipped() {
+  static int n = 0;
+  return n;
+}
+
+// The exit status ctest reads as "skipped" (SKIP_RETURN_CODE of every test).
+const int skip_code = 77;
+
 inline void fail(const char* file, int line, const char* what) {
   ++failures();
   fprintf(stderr, "%s:%d: FAILED: %s\n", file, line, what);
 }
 
+// Notes a part that cannot run here: the program then reports skipped, not
+// passed, unless a check failed.
+inline void skip(const char* what) {
+  ++skipped();
+  fprintf(stderr, "SKIPPED: %s\n", what);
+}
+
 // A program that ran no check proves nothing: a table that came out empty
-// or a main() that returns early must not pass.
+// or a main() that returns early must not pass. One that left a part
+// unchecked is skipped.
 inline int report() {
   if (failures())
     fprintf(stderr, "%d check(s) failed\n", failures());
+  if (failures()) return 1;
+  if (skipped()) return skip_code;
   if (!ran()) fprintf(stderr, "no check ran\n");
-  return failures() || !ran() ? 1 : 0;
+  return ran() ? 0 : 1;
 }
 
 inline void str(const char* file, int line, const char* a, const char* b, const char* what) {

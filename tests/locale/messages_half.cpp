@@ -70,7 +70,7 @@ void translations(const char* dir) {
 void codeset(const char* dir) {
   iconv_t cd = iconv_open("ISO-8859-1", "UTF-8");
   if (cd == (iconv_t)-1) {
-    fprintf(stderr, "note: no ISO-8859-1 converter, codeset check skipped\n");
+    check::skip("no ISO-8859-1 converter: the catalog's codeset");
     return;
   }
   iconv_close(cd);
