@@ -67,7 +67,7 @@ class basic_ios : public ios_base {
   // exception being handled only when they are in the mask.
   void _M_setstate(iostate __state) {
     _M_streambuf_state |= __state;
-    if (this->exceptions() & __state) throw;
+    if (this->exceptions() & __state) _TESSEL_RETHROW;
   }
 
   bool good() const { return this->rdstate() == 0; }

@@ -34,6 +34,18 @@
 #define _TESSEL_THROW(...)
 #endif
 
+// Handlers in headers: without exceptions the try block runs as a plain
+// block and the handlers, which nothing can reach, compile away.
+#if __cpp_exceptions
+#define _TESSEL_TRY try
+#define _TESSEL_CATCH(...) catch (__VA_ARGS__)
+#define _TESSEL_RETHROW throw
+#else
+#define _TESSEL_TRY if (true)
+#define _TESSEL_CATCH(...) else if (false)
+#define _TESSEL_RETHROW static_cast<void>(0)
+#endif
+
 #define _TESSEL_VISIBLE __attribute__((__visibility__("default")))
 
 // An inline member that the library's instances (built as C++17) do not

@@ -349,9 +349,9 @@ class basic_string {
   void resize(size_type __n);
   void shrink_to_fit() noexcept {
     if (capacity() > size()) {
-      try {
+      _TESSEL_TRY {
         reserve(0);
-      } catch (...) {
+      } _TESSEL_CATCH(...) {
       }
     }
   }

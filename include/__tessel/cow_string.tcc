@@ -212,7 +212,7 @@ _CharT* basic_string<_CharT, _Traits, _Alloc>::_S_construct(_InIterator __beg, _
   }
   _Rep* __r = _Rep::_S_create(__len, size_type(0), __a);
   _M_copy(__r->_M_refdata(), __buf, __len);
-  try {
+  _TESSEL_TRY {
     while (__beg != __end) {
       if (__len == __r->_M_capacity) {
         _Rep* __another = _Rep::_S_create(__len + 1, __len, __a);
@@ -223,9 +223,9 @@ _CharT* basic_string<_CharT, _Traits, _Alloc>::_S_construct(_InIterator __beg, _
       __r->_M_refdata()[__len++] = *__beg;
       ++__beg;
     }
-  } catch (...) {
+  } _TESSEL_CATCH(...) {
     __r->_M_destroy(__a);
-    throw;
+    _TESSEL_RETHROW;
   }
   __r->_M_set_length_and_sharable(__len);
   return __r->_M_refdata();
@@ -242,11 +242,11 @@ _CharT* basic_string<_CharT, _Traits, _Alloc>::_S_construct(_FwdIterator __beg, 
 
   const size_type __dnew = static_cast<size_type>(std::distance(__beg, __end));
   _Rep* __r = _Rep::_S_create(__dnew, size_type(0), __a);
-  try {
+  _TESSEL_TRY {
     _S_copy_chars(__r->_M_refdata(), __beg, __end);
-  } catch (...) {
+  } _TESSEL_CATCH(...) {
     __r->_M_destroy(__a);
-    throw;
+    _TESSEL_RETHROW;
   }
   __r->_M_set_length_and_sharable(__dnew);
   return __r->_M_refdata();
@@ -366,11 +366,11 @@ basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::_M
     const allocator_type __a = get_allocator();
     _Rep* const __old = _M_rep();
     __old->_M_refcopy();
-    try {
+    _TESSEL_TRY {
       _M_mutate(__pos1, __n1, __n2);
-    } catch (...) {
+    } _TESSEL_CATCH(...) {
       __old->_M_dispose(__a);
-      throw;
+      _TESSEL_RETHROW;
     }
     _M_copy(_M_data() + __pos1, __s, __n2);
     __old->_M_dispose(__a);

@@ -4,6 +4,7 @@
 #define _TESSEL_EXCEPTION_PTR_H
 
 #include <__tessel/config.h>
+#include <__tessel/functexcept.h>
 #include <new>  // placement new for make_exception_ptr
 
 namespace std {
@@ -17,6 +18,7 @@ void* __cxa_allocate_exception(__SIZE_TYPE__) noexcept;
 void __cxa_free_exception(void*) noexcept;
 __cxa_refcounted_exception* __cxa_init_primary_exception(
     void* object, std::type_info* type, void (*dtor)(void*)) noexcept;
+[[noreturn]] void __cxa_throw(void*, std::type_info*, void (*)(void*));
 }
 }  // namespace __cxxabiv1
 
@@ -99,29 +101,50 @@ void __destroy_thrown(void* __p) {
 
 template <class _Ex>
 exception_ptr make_exception_ptr(_Ex __e) noexcept {
-#if __cpp_exceptions
 #if __cpp_rtti
-  // Build the object in place behind a fresh header instead of throwing it.
+  // Build the object in place behind a fresh header instead of throwing it:
+  // this needs no exceptions in the caller.
   void* __p = __cxxabiv1::__cxa_allocate_exception(sizeof(_Ex));
   __cxxabiv1::__cxa_init_primary_exception(__p, const_cast<type_info*>(&typeid(_Ex)),
                                            &__exception_ptr::__destroy_thrown<_Ex>);
+#if __cpp_exceptions
   try {
     ::new (__p) _Ex(__e);
-    return exception_ptr(__p);
   } catch (...) {
     __cxxabiv1::__cxa_free_exception(__p);
     return current_exception();
   }
 #else
+  ::new (__p) _Ex(__e);
+#endif
+  return exception_ptr(__p);
+#elif __cpp_exceptions
   try {
     throw __e;
   } catch (...) {
     return current_exception();
   }
-#endif
 #else
   (void)__e;
   return exception_ptr();
+#endif
+}
+
+// Throws __e as a throw expression does, for a type the library has no
+// throw helper for. Without exceptions the runtime throws it, as it does
+// for the throw helpers, so that an uncaught error ends the program with
+// its type and message and a caller built with exceptions can catch it.
+// Without type information either, the message goes with a runtime_error.
+template <class _Ex>
+[[noreturn]] void __throw_object(_Ex __e) {
+#if __cpp_exceptions
+  throw static_cast<_Ex&&>(__e);
+#elif __cpp_rtti
+  void* __p = __cxxabiv1::__cxa_allocate_exception(sizeof(_Ex));
+  ::new (__p) _Ex(static_cast<_Ex&&>(__e));
+  __cxxabiv1::__cxa_throw(__p, const_cast<type_info*>(&typeid(_Ex)), &__exception_ptr::__destroy_thrown<_Ex>);
+#else
+  __throw_runtime_error(__e.what());
 #endif
 }
 

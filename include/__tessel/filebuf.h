@@ -253,11 +253,11 @@ struct __filebuf_ops {
       if (__got < 0) std::__throw_ios_failure("basic_filebuf::underflow error reading the file", errno);
       __in._M_in_read_mode = true;
       std::streamsize __took;
-      try {
+      _TESSEL_TRY {
         __took = __out.sputn(__buf, __got);
-      } catch (...) {
+      } _TESSEL_CATCH(...) {
         __in._M_os_file.seekoff(-__got, std::ios_base::cur);
-        throw;
+        _TESSEL_RETHROW;
       }
       if (__took < 0) __took = 0;
       __ret += __took;
@@ -388,9 +388,9 @@ void basic_filebuf<_CharT, _Traits>::swap(basic_filebuf& __rhs) {
 
 template <class _CharT, class _Traits>
 basic_filebuf<_CharT, _Traits>::~basic_filebuf() {
-  try {
+  _TESSEL_TRY {
     this->close();
-  } catch (...) {
+  } _TESSEL_CATCH(...) {
   }
 }
 
@@ -419,12 +419,12 @@ template <class _CharT, class _Traits>
 basic_filebuf<_CharT, _Traits>* basic_filebuf<_CharT, _Traits>::close() {
   if (!this->is_open()) return 0;
   bool __ok;
-  try {
+  _TESSEL_TRY {
     __ok = _M_terminate_output();
-  } catch (...) {
+  } _TESSEL_CATCH(...) {
     __zarn_cxx::__filebuf_ops::__close_cleanup(*this);
     _M_os_file.close();
-    throw;
+    _TESSEL_RETHROW;
   }
   __zarn_cxx::__filebuf_ops::__close_cleanup(*this);
   if (!_M_os_file.close()) __ok = false;
@@ -903,7 +903,7 @@ bool basic_filebuf<_CharT, _Traits>::_M_convert_to_external(char_type* __ibuf, s
     __room = __need;
   }
   bool __ok = true;
-  try {
+  _TESSEL_TRY {
     const char_type* __from = __ibuf;
     const char_type* const __end = __ibuf + __ilen;
     while (__ok && __from < __end) {
@@ -924,9 +924,9 @@ bool basic_filebuf<_CharT, _Traits>::_M_convert_to_external(char_type* __ibuf, s
         __ok = false;  // no progress: the characters left cannot be converted
       __from = __next;
     }
-  } catch (...) {
+  } _TESSEL_CATCH(...) {
     delete[] __heap;
-    throw;
+    _TESSEL_RETHROW;
   }
   delete[] __heap;
   return __ok;

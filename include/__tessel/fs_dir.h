@@ -60,7 +60,7 @@ class directory_entry {
   void refresh() {
     error_code __ec;
     refresh(__ec);
-    if (__ec) throw filesystem_error("directory_entry::refresh", _M_path, __ec);
+    if (__ec) std::__throw_object(filesystem_error("directory_entry::refresh", _M_path, __ec));
   }
   void refresh(error_code& __ec) noexcept {
     _M_type = filesystem::symlink_status(_M_path, __ec).type();

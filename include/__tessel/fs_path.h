@@ -16,6 +16,7 @@
 #include <__tessel/shared_ptr.h>
 #include <__tessel/string_hash.h>
 #include <cstddef>
+#include <exception>
 #include <cstdint>
 #include <iomanip>
 #include <string>
@@ -739,7 +740,8 @@ class filesystem_error : public system_error {
 };
 
 inline void path::_S_bad_encoding() {
-  throw filesystem_error("Cannot convert character sequence", std::make_error_code(std::errc::illegal_byte_sequence));
+  std::__throw_object(
+      filesystem_error("Cannot convert character sequence", std::make_error_code(std::errc::illegal_byte_sequence)));
 }
 
 _TESSEL_END_NAMESPACE_CXX11

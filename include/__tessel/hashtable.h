@@ -246,7 +246,7 @@ class _Hashtable {
     _M_buckets = __buckets;
     _M_bucket_count = __t._M_bucket_count;
     _M_rehash_policy._M_reset(__t._M_rehash_policy._M_state());
-    try {
+    _TESSEL_TRY {
       _Node_base* __prev = &_M_before_begin;
       for (_Node* __s = __t._M_begin(); __s; __s = __s->_M_next()) {
         _Val& __v = *const_cast<_Node*>(__s)->_M_valptr();
@@ -258,11 +258,11 @@ class _Hashtable {
         __prev = __n;
         ++_M_element_count;
       }
-    } catch (...) {
+    } _TESSEL_CATCH(...) {
       clear();
       _M_deallocate_buckets(_M_buckets, _M_bucket_count);
       _M_init_empty();
-      throw;
+      _TESSEL_RETHROW;
     }
   }
   static const _Val& _M_value_arg(_Val& __v, false_type) noexcept { return __v; }
@@ -443,11 +443,11 @@ class _Hashtable {
   // throw, and then the table and its policy are as they were.
   void _M_rehash(size_type __n, __detail::_Prime_rehash_policy::_State __saved) {
     _Node_base** __new;
-    try {
+    _TESSEL_TRY {
       __new = _M_allocate_buckets(__n);
-    } catch (...) {
+    } _TESSEL_CATCH(...) {
       _M_rehash_policy._M_reset(__saved);
-      throw;
+      _TESSEL_RETHROW;
     }
     _Node* __p = _M_begin();
     _M_before_begin._M_nxt = nullptr;
@@ -580,11 +580,11 @@ class _Hashtable {
   // the table is as it was.
   iterator _M_link(_Node* __n, size_t __code) {
     _Node_base* __prev;
-    try {
+    _TESSEL_TRY {
       __prev = _M_prepare(_S_key(__n), __code);
-    } catch (...) {
+    } _TESSEL_CATCH(...) {
       _M_drop_node(__n);
-      throw;
+      _TESSEL_RETHROW;
     }
     return _M_splice(__n, __code, __prev);
   }
@@ -606,12 +606,12 @@ class _Hashtable {
     _Node* __n = _M_create_node(std::forward<_Args>(__args)...);
     size_t __code;
     _Node_base* __prev;
-    try {
+    _TESSEL_TRY {
       __code = _M_hash_code(_S_key(__n));
       __prev = _M_find_before(_M_bucket_index(__code), _S_key(__n), __code);
-    } catch (...) {
+    } _TESSEL_CATCH(...) {
       _M_drop_node(__n);
-      throw;
+      _TESSEL_RETHROW;
     }
     if (__prev) {
       _M_drop_node(__n);
@@ -623,11 +623,11 @@ class _Hashtable {
   iterator _M_emplace_equal(_Args&&... __args) {
     _Node* __n = _M_create_node(std::forward<_Args>(__args)...);
     size_t __code;
-    try {
+    _TESSEL_TRY {
       __code = _M_hash_code(_S_key(__n));
-    } catch (...) {
+    } _TESSEL_CATCH(...) {
       _M_drop_node(__n);
-      throw;
+      _TESSEL_RETHROW;
     }
     return _M_link(__n, __code);
   }

@@ -131,9 +131,9 @@ class locale::facet {
   }
   void _M_remove_reference() const noexcept {
     if (__zarn_cxx::__exchange_and_add_dispatch(&_M_refcount, -1) == 1) {
-      try {
+      _TESSEL_TRY {
         delete this;
-      } catch (...) {
+      } _TESSEL_CATCH(...) {
       }
     }
   }
@@ -205,9 +205,9 @@ class locale::_Impl {
   void _M_add_reference() noexcept { __zarn_cxx::__atomic_add_dispatch(&_M_refcount, 1); }
   void _M_remove_reference() noexcept {
     if (__zarn_cxx::__exchange_and_add_dispatch(&_M_refcount, -1) == 1) {
-      try {
+      _TESSEL_TRY {
         delete this;
-      } catch (...) {
+      } _TESSEL_CATCH(...) {
       }
     }
   }
@@ -229,11 +229,11 @@ template <class _Facet>
 locale::locale(const locale& __other, _Facet* __f) {
   _M_impl = new _Impl(*__other._M_impl, 1);
   if (!__f) return;  // a copy, name and all
-  try {
+  _TESSEL_TRY {
     _M_impl->_M_install_facet(&_Facet::id, __f);
-  } catch (...) {
+  } _TESSEL_CATCH(...) {
     _M_impl->_M_remove_reference();
-    throw;
+    _TESSEL_RETHROW;
   }
   _M_impl->_M_unname();
 }
@@ -241,11 +241,11 @@ locale::locale(const locale& __other, _Facet* __f) {
 template <class _Facet>
 locale locale::combine(const locale& __other) const {
   _Impl* __tmp = new _Impl(*_M_impl, 1);
-  try {
+  _TESSEL_TRY {
     __tmp->_M_replace_facet(__other._M_impl, &_Facet::id);
-  } catch (...) {
+  } _TESSEL_CATCH(...) {
     __tmp->_M_remove_reference();
-    throw;
+    _TESSEL_RETHROW;
   }
   __tmp->_M_unname();
   return locale(__tmp);
@@ -275,6 +275,13 @@ struct __facet_owns_id<_Facet, void_t<typename _Facet::__facet_id_owner>>
 // another type under the id) takes dynamic_cast. A virtual facet base
 // allows no shortcut. Without run-time type information the slot is
 // trusted: what is installed under _Facet::id is a _Facet or derives from it.
+// So it is for a facet whose class a program compiled without type
+// information, which the library's own instances meet: its virtual table's
+// descriptor word (the one before the first entry) is null, and dynamic_cast
+// could not tell.
+inline bool __untyped_facet(const locale::facet* __f) noexcept {
+  return (*reinterpret_cast<const void* const* const*>(__f))[-1] == 0;
+}
 template <class _Facet, class = void>
 struct __exact_facet {
   static const _Facet* __get(const locale::facet*) noexcept {
@@ -290,7 +297,7 @@ struct __exact_facet<_Facet, decltype(static_cast<void>(static_cast<const _Facet
   static const _Facet* __get(const locale::facet* __f) noexcept {
     if (__facet_owns_id<_Facet>::value) return static_cast<const _Facet*>(__f);
 #if __cpp_rtti
-    return &typeid(*__f) == &typeid(_Facet) ? static_cast<const _Facet*>(__f) : 0;
+    return __untyped_facet(__f) || &typeid(*__f) == &typeid(_Facet) ? static_cast<const _Facet*>(__f) : 0;
 #else
     return static_cast<const _Facet*>(__f);
 #endif

@@ -116,7 +116,7 @@ typename collate<_CharT>::string_type collate<_CharT>::do_transform(const _CharT
   // Twice the input is enough for most locales: one call per segment.
   size_t __len = static_cast<size_t>(__hi - __lo) * 2;
   _CharT* __buf = new _CharT[__len];
-  try {
+  _TESSEL_TRY {
     for (;;) {
       size_t __res = _M_transform(__buf, __p, __len);
       if (__res >= __len) {
@@ -134,9 +134,9 @@ typename collate<_CharT>::string_type collate<_CharT>::do_transform(const _CharT
       ++__p;
       __ret.push_back(_CharT());
     }
-  } catch (...) {
+  } _TESSEL_CATCH(...) {
     delete[] __buf;
-    throw;
+    _TESSEL_RETHROW;
   }
   delete[] __buf;
   return __ret;

@@ -615,11 +615,11 @@ _InIter num_get<_CharT, _InIter>::do_get(_InIter __beg, _InIter __end, ios_base&
   const ios_base::fmtflags __fmt = __io.flags();
   __io.flags((__fmt & ~ios_base::basefield) | ios_base::hex);
   unsigned long __ul;
-  try {
+  _TESSEL_TRY {
     __beg = _M_extract_int(__beg, __end, __io, __err, __ul);
-  } catch (...) {
+  } _TESSEL_CATCH(...) {
     __io.flags(__fmt);
-    throw;
+    _TESSEL_RETHROW;
   }
   __io.flags(__fmt);
   __v = reinterpret_cast<void*>(__ul);
@@ -915,11 +915,11 @@ _OutIter num_put<_CharT, _OutIter>::do_put(_OutIter __s, ios_base& __io, _CharT 
   const ios_base::fmtflags __flags = __io.flags();
   __io.flags((__flags & ~(ios_base::basefield | ios_base::uppercase)) | ios_base::hex |
              ios_base::showbase);
-  try {
+  _TESSEL_TRY {
     __s = _M_insert_int(__s, __io, __fill, reinterpret_cast<unsigned long>(__v));
-  } catch (...) {
+  } _TESSEL_CATCH(...) {
     __io.flags(__flags);
-    throw;
+    _TESSEL_RETHROW;
   }
   __io.flags(__flags);
   return __s;

@@ -246,11 +246,11 @@ class numpunct_byname : public numpunct<_CharT> {
     if (__builtin_strcmp(__s, "C") != 0 && __builtin_strcmp(__s, "POSIX") != 0) {
       __c_locale __tmp;
       this->_S_create_c_locale(__tmp, __s);
-      try {
+      _TESSEL_TRY {
         this->_M_initialize_numpunct(__tmp);
-      } catch (...) {
+      } _TESSEL_CATCH(...) {
         this->_S_destroy_c_locale(__tmp);
-        throw;
+        _TESSEL_RETHROW;
       }
       this->_S_destroy_c_locale(__tmp);
     }
@@ -351,11 +351,11 @@ class moneypunct_byname : public moneypunct<_CharT, _Intl> {
     if (__builtin_strcmp(__s, "C") != 0 && __builtin_strcmp(__s, "POSIX") != 0) {
       __c_locale __tmp;
       this->_S_create_c_locale(__tmp, __s);
-      try {
+      _TESSEL_TRY {
         this->_M_initialize_moneypunct(__tmp);
-      } catch (...) {
+      } _TESSEL_CATCH(...) {
         this->_S_destroy_c_locale(__tmp);
-        throw;
+        _TESSEL_RETHROW;
       }
       this->_S_destroy_c_locale(__tmp);
     }
@@ -388,11 +388,11 @@ struct __use_cache {
     const locale::facet* __c = __atomic_load_n(&__impl->_M_caches[__i], __ATOMIC_ACQUIRE);
     if (__builtin_expect(__c == 0, 0)) {
       _Cache* __tmp = new _Cache;
-      try {
+      _TESSEL_TRY {
         __tmp->_M_cache(__loc);
-      } catch (...) {
+      } _TESSEL_CATCH(...) {
         delete __tmp;
-        throw;
+        _TESSEL_RETHROW;
       }
       // Another thread may have installed one first: the slot decides.
       __impl->_M_install_cache(__tmp, __i);

@@ -182,11 +182,11 @@ class __timepunct : public locale::facet {
     } else {
       _M_name_timepunct = _S_get_c_name();
     }
-    try {
+    _TESSEL_TRY {
       _M_initialize_timepunct(__cloc);
-    } catch (...) {
+    } _TESSEL_CATCH(...) {
       if (_M_name_timepunct != _S_get_c_name()) delete[] _M_name_timepunct;
-      throw;
+      _TESSEL_RETHROW;
     }
   }
 

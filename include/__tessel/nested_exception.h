@@ -72,10 +72,15 @@ template <class _Tp>
   throw static_cast<_Tp&&>(__t);
 }
 #else
-// Nothing can be thrown without exceptions.
-template <class _Tp, bool _B>
-[[noreturn]] inline void __throw_nested(_Tp&&, __tag<_B>) {
-  __builtin_abort();
+// The runtime throws it for code built without exceptions.
+template <class _Tp>
+[[noreturn]] inline void __throw_nested(_Tp&& __t, __tag<true>) {
+  std::__throw_object(_Nested_exception<typename __strip<_Tp>::type>(static_cast<_Tp&&>(__t)));
+}
+
+template <class _Tp>
+[[noreturn]] inline void __throw_nested(_Tp&& __t, __tag<false>) {
+  std::__throw_object(typename __strip<_Tp>::type(static_cast<_Tp&&>(__t)));
 }
 #endif
 

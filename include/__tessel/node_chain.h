@@ -52,7 +52,7 @@ void __merge(_Base*& __out, _Base* __a, _Base* __b, _NodeLess& __less) {
   _Base* const __b_last = __back(__b, 0);
   _Base** __tail = &__out;
   _Base* __last = nullptr;
-  try {
+  _TESSEL_TRY {
     do {
       if (__less(__b, __a)) {
         *__tail = __b;
@@ -70,10 +70,10 @@ void __merge(_Base*& __out, _Base* __a, _Base* __b, _NodeLess& __less) {
         if (__a) __builtin_prefetch(__a->_M_next);
       }
     } while (__a && __b);
-  } catch (...) {
+  } _TESSEL_CATCH(...) {
     __append(__tail, __a);
     *__tail = __b;
-    throw;
+    _TESSEL_RETHROW;
   }
   *__tail = __a ? __a : __b;
   __set_back(*__tail, __last, 0);
@@ -90,7 +90,7 @@ void __sort(_Base*& __c, _NodeLess& __less) {
   size_t __fill = 0;
   _Base* __rest = __c;
   _Base* __carry = nullptr;
-  try {
+  _TESSEL_TRY {
     while (__rest) {
       __carry = __rest;
       __rest = __rest->_M_next;
@@ -111,12 +111,12 @@ void __sort(_Base*& __c, _NodeLess& __less) {
       __bins[__k] = nullptr;
       __merge(__carry, __older, __carry, __less);
     }
-  } catch (...) {
+  } _TESSEL_CATCH(...) {
     _Base** __tail = &__c;
     __append(__tail, __carry);
     for (size_t __k = 0; __k < __fill; ++__k) __append(__tail, __bins[__k]);
     *__tail = __rest;
-    throw;
+    _TESSEL_RETHROW;
   }
   __c = __carry;
 }

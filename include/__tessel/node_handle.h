@@ -21,12 +21,12 @@ _Node* __create(_Node_alloc& __na, _Args&&... __args) {
   typedef allocator_traits<_Node_alloc> _Traits;
   _Node* __n = std::to_address(_Traits::allocate(__na, 1));
   ::new (static_cast<void*>(__n)) _Node;
-  try {
+  _TESSEL_TRY {
     _Traits::construct(__na, __n->_M_valptr(), std::forward<_Args>(__args)...);
-  } catch (...) {
+  } _TESSEL_CATCH(...) {
     __n->~_Node();
     _Traits::deallocate(__na, pointer_traits<typename _Traits::pointer>::pointer_to(*__n), 1);
-    throw;
+    _TESSEL_RETHROW;
   }
   return __n;
 }

@@ -10,6 +10,7 @@
 #include <__tessel/pair.h>
 #include <__tessel/uses_allocator.h>
 #include <cstddef>
+#include <cxxabi.h>
 #include <new>
 #include <tuple>
 #include <type_traits>
@@ -99,11 +100,11 @@ class polymorphic_allocator {
   template <class _Up, class... _Args>
   _TESSEL_NODISCARD _Up* new_object(_Args&&... __args) {
     _Up* __p = allocate_object<_Up>();
-    try {
+    _TESSEL_TRY {
       construct(__p, std::forward<_Args>(__args)...);
-    } catch (...) {
+    } _TESSEL_CATCH(...) {
       deallocate_object(__p);
-      throw;
+      _TESSEL_RETHROW;
     }
     return __p;
   }
@@ -161,7 +162,7 @@ class polymorphic_allocator {
   memory_resource* resource() const { return _M_resource; }
 
  private:
-  [[noreturn]] static void _S_too_long() { throw bad_array_new_length(); }
+  [[noreturn]] static void _S_too_long() { __cxxabiv1::__cxa_throw_bad_array_new_length(); }
 
   template <class _Up, class... _Args>
   void _M_construct(integral_constant<int, 0>, _Up* __p, _Args&&... __args) {

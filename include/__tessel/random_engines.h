@@ -760,14 +760,14 @@ class seed_seq {
   template <class _InputIt>
   seed_seq(_InputIt __begin, _InputIt __end) : _M_v(nullptr), _M_n(0) {
     size_t __cap = 0;
-    try {
+    _TESSEL_TRY {
       for (; __begin != __end; ++__begin) {
         if (_M_n == __cap) _M_grow(__cap);
         _M_v[_M_n++] = static_cast<result_type>(*__begin) & 0xffffffffu;
       }
-    } catch (...) {
+    } _TESSEL_CATCH(...) {
       ::operator delete(_M_v);
-      throw;
+      _TESSEL_RETHROW;
     }
   }
   ~seed_seq() { ::operator delete(_M_v); }

@@ -323,7 +323,7 @@ class _Rb_tree {
   _Base_ptr _M_copy(_Const_Base_ptr __x, _Base_ptr __p) {
     _Base_ptr __top = _M_clone_value<_Move>(__x);
     __top->_M_parent = __p;
-    try {
+    _TESSEL_TRY {
       if (__x->_M_right) __top->_M_right = _M_copy<_Move>(__x->_M_right, __top);
       __p = __top;
       __x = __x->_M_left;
@@ -335,9 +335,9 @@ class _Rb_tree {
         __p = __y;
         __x = __x->_M_left;
       }
-    } catch (...) {
+    } _TESSEL_CATCH(...) {
       _M_erase(__top);
-      throw;
+      _TESSEL_RETHROW;
     }
     return __top;
   }
@@ -591,11 +591,11 @@ class _Rb_tree {
   pair<iterator, bool> _M_emplace_unique(_Args&&... __args) {
     _Node* __z = _M_create_node(std::forward<_Args>(__args)...);
     _Pos __p;
-    try {
+    _TESSEL_TRY {
       __p = _M_insert_unique_pos(_S_key(__z));
-    } catch (...) {
+    } _TESSEL_CATCH(...) {
       _M_drop_node(__z);
-      throw;
+      _TESSEL_RETHROW;
     }
     if (__p._M_pos == nullptr) {
       _M_drop_node(__z);
@@ -607,11 +607,11 @@ class _Rb_tree {
   iterator _M_emplace_equal(_Args&&... __args) {
     _Node* __z = _M_create_node(std::forward<_Args>(__args)...);
     _Pos __p;
-    try {
+    _TESSEL_TRY {
       __p = _M_insert_equal_pos(_S_key(__z));
-    } catch (...) {
+    } _TESSEL_CATCH(...) {
       _M_drop_node(__z);
-      throw;
+      _TESSEL_RETHROW;
     }
     return _M_link(__p, __z);
   }
@@ -619,11 +619,11 @@ class _Rb_tree {
   iterator _M_emplace_hint_unique(const_iterator __hint, _Args&&... __args) {
     _Node* __z = _M_create_node(std::forward<_Args>(__args)...);
     _Pos __p;
-    try {
+    _TESSEL_TRY {
       __p = _M_insert_hint_unique_pos(__hint, _S_key(__z));
-    } catch (...) {
+    } _TESSEL_CATCH(...) {
       _M_drop_node(__z);
-      throw;
+      _TESSEL_RETHROW;
     }
     if (__p._M_pos == nullptr) {
       _M_drop_node(__z);
@@ -635,11 +635,11 @@ class _Rb_tree {
   iterator _M_emplace_hint_equal(const_iterator __hint, _Args&&... __args) {
     _Node* __z = _M_create_node(std::forward<_Args>(__args)...);
     _Pos __p;
-    try {
+    _TESSEL_TRY {
       __p = _M_insert_hint_equal_pos(__hint, _S_key(__z));
-    } catch (...) {
+    } _TESSEL_CATCH(...) {
       _M_drop_node(__z);
-      throw;
+      _TESSEL_RETHROW;
     }
     return _M_link(__p, __z);
   }

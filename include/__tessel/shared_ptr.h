@@ -34,7 +34,7 @@ class bad_weak_ptr : public exception {
 };
 
 // Inline: the library exports no thrower for this class.
-[[noreturn]] inline void __throw_bad_weak_ptr() { throw bad_weak_ptr(); }
+[[noreturn]] inline void __throw_bad_weak_ptr() { __throw_object(bad_weak_ptr()); }
 
 // Marks the control block of make_shared: its get-deleter answers this
 // type with the address of the object it holds.
@@ -202,11 +202,11 @@ class __shared_count {
 
   template <class _Ptr>
   explicit __shared_count(_Ptr __p) : _M_pi(nullptr) {
-    try {
+    _TESSEL_TRY {
       _M_pi = new _Sp_counted_ptr<_Ptr>(__p);
-    } catch (...) {
+    } _TESSEL_CATCH(...) {
       delete __p;
-      throw;
+      _TESSEL_RETHROW;
     }
   }
   template <class _Ptr, class _Dp, class _Alloc>
@@ -214,12 +214,12 @@ class __shared_count {
     typedef _Sp_counted_deleter<_Ptr, _Dp, _Alloc> _Block;
     typedef typename allocator_traits<_Alloc>::template rebind_alloc<_Block> _Block_alloc;
     _Block_alloc __ba(__a);
-    try {
+    _TESSEL_TRY {
       _Block* __mem = allocator_traits<_Block_alloc>::allocate(__ba, 1);
       _M_pi = ::new (static_cast<void*>(__mem)) _Block(__p, std::move(__d), __a);
-    } catch (...) {
+    } _TESSEL_CATCH(...) {
       __d(__p);  // the deleter still owns the pointer when no block could be made
-      throw;
+      _TESSEL_RETHROW;
     }
   }
   template <class _Tp, class _Alloc, class... _Args>
@@ -229,13 +229,13 @@ class __shared_count {
     typedef typename allocator_traits<_Alloc>::template rebind_alloc<_Block> _Block_alloc;
     _Block_alloc __ba(__a);
     _Block* __mem = allocator_traits<_Block_alloc>::allocate(__ba, 1);
-    try {
+    _TESSEL_TRY {
       _Block* __b = ::new (static_cast<void*>(__mem)) _Block(__a, std::forward<_Args>(__args)...);
       _M_pi = __b;
       __p = __b->_M_ptr();
-    } catch (...) {
+    } _TESSEL_CATCH(...) {
       allocator_traits<_Block_alloc>::deallocate(__ba, __mem, 1);
-      throw;
+      _TESSEL_RETHROW;
     }
   }
   template <class _Up, class _Ep>

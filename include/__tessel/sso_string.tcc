@@ -43,7 +43,7 @@ void basic_string<_CharT, _Traits, _Alloc>::_M_construct(_InIterator __beg, _InI
     _M_data()[__len++] = *__beg;
     ++__beg;
   }
-  try {
+  _TESSEL_TRY {
     while (__beg != __end) {
       if (__len == __capacity) {
         __capacity = __len + 1;
@@ -56,9 +56,9 @@ void basic_string<_CharT, _Traits, _Alloc>::_M_construct(_InIterator __beg, _InI
       _M_data()[__len++] = *__beg;
       ++__beg;
     }
-  } catch (...) {
+  } _TESSEL_CATCH(...) {
     _M_dispose();
-    throw;
+    _TESSEL_RETHROW;
   }
   _M_set_length(__len);
 }
@@ -74,11 +74,11 @@ void basic_string<_CharT, _Traits, _Alloc>::_M_construct(_FwdIterator __beg, _Fw
     _M_data(_M_create_first(__dnew));
     _M_capacity(__dnew);
   }
-  try {
+  _TESSEL_TRY {
     _S_copy_chars(_M_data(), __beg, __end);
-  } catch (...) {
+  } _TESSEL_CATCH(...) {
     _M_dispose();
-    throw;
+    _TESSEL_RETHROW;
   }
   _M_set_length(__dnew);
 }

@@ -108,7 +108,7 @@ basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __in,
   typename __istream_type::iostate __err = __istream_type::goodbit;
   typename __istream_type::sentry __cerb(__in, false);
   if (__cerb) {
-    try {
+    _TESSEL_TRY {
       __str.erase();
       const streamsize __w = __in.width();
       const __size_type __n = __w > 0 ? static_cast<__size_type>(__w) : __str.max_size();
@@ -116,10 +116,10 @@ basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __in,
       const __int_type __c = __zarn_cxx::__append_until(__in.rdbuf(), __str, __n, __extracted, __space);
       if (_Traits::eq_int_type(__c, _Traits::eof())) __err |= __istream_type::eofbit;
       __in.width(0);
-    } catch (__cxxabiv1::__forced_unwind&) {
+    } _TESSEL_CATCH(__cxxabiv1::__forced_unwind&) {
       __in._M_setstate(__istream_type::badbit);
-      throw;
-    } catch (...) {
+      _TESSEL_RETHROW;
+    } _TESSEL_CATCH(...) {
       __in._M_setstate(__istream_type::badbit);
     }
   }
@@ -142,7 +142,7 @@ basic_istream<_CharT, _Traits>& getline(basic_istream<_CharT, _Traits>& __in,
   typename __istream_type::iostate __err = __istream_type::goodbit;
   typename __istream_type::sentry __cerb(__in, true);
   if (__cerb) {
-    try {
+    _TESSEL_TRY {
       __str.erase();
       const __size_type __n = __str.max_size();
       const __zarn_cxx::__stop_at_delim<_CharT, _Traits> __at_delim = {__delim};
@@ -155,10 +155,10 @@ basic_istream<_CharT, _Traits>& getline(basic_istream<_CharT, _Traits>& __in,
       } else {
         __err |= __istream_type::failbit;
       }
-    } catch (__cxxabiv1::__forced_unwind&) {
+    } _TESSEL_CATCH(__cxxabiv1::__forced_unwind&) {
       __in._M_setstate(__istream_type::badbit);
-      throw;
-    } catch (...) {
+      _TESSEL_RETHROW;
+    } _TESSEL_CATCH(...) {
       __in._M_setstate(__istream_type::badbit);
     }
   }

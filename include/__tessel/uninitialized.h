@@ -45,115 +45,115 @@ using __value = typename iterator_traits<_FwdIter>::value_type;
 template <class _InIter, class _FwdIter>
 _FwdIter uninitialized_copy(_InIter __first, _InIter __last, _FwdIter __result) {
   _FwdIter __cur = __result;
-  try {
+  _TESSEL_TRY {
     for (; __first != __last; ++__first, (void)++__cur)
       ::new (__uninit::__voidify(__cur)) __uninit::__value<_FwdIter>(*__first);
     return __cur;
-  } catch (...) {
+  } _TESSEL_CATCH(...) {
     std::destroy(__result, __cur);
-    throw;
+    _TESSEL_RETHROW;
   }
 }
 template <class _InIter, class _Size, class _FwdIter>
 _FwdIter uninitialized_copy_n(_InIter __first, _Size __count, _FwdIter __result) {
   _FwdIter __cur = __result;
-  try {
+  _TESSEL_TRY {
     for (auto __n = std::__to_count(__count); __n > 0; ++__first, (void)++__cur, --__n)
       ::new (__uninit::__voidify(__cur)) __uninit::__value<_FwdIter>(*__first);
     return __cur;
-  } catch (...) {
+  } _TESSEL_CATCH(...) {
     std::destroy(__result, __cur);
-    throw;
+    _TESSEL_RETHROW;
   }
 }
 template <class _FwdIter, class _Tp>
 void uninitialized_fill(_FwdIter __first, _FwdIter __last, const _Tp& __x) {
   _FwdIter __cur = __first;
-  try {
+  _TESSEL_TRY {
     for (; __cur != __last; ++__cur) ::new (__uninit::__voidify(__cur)) __uninit::__value<_FwdIter>(__x);
-  } catch (...) {
+  } _TESSEL_CATCH(...) {
     std::destroy(__first, __cur);
-    throw;
+    _TESSEL_RETHROW;
   }
 }
 template <class _FwdIter, class _Size, class _Tp>
 _FwdIter uninitialized_fill_n(_FwdIter __first, _Size __count, const _Tp& __x) {
   _FwdIter __cur = __first;
-  try {
+  _TESSEL_TRY {
     for (auto __n = std::__to_count(__count); __n > 0; ++__cur, (void)--__n)
       ::new (__uninit::__voidify(__cur)) __uninit::__value<_FwdIter>(__x);
     return __cur;
-  } catch (...) {
+  } _TESSEL_CATCH(...) {
     std::destroy(__first, __cur);
-    throw;
+    _TESSEL_RETHROW;
   }
 }
 template <class _InIter, class _FwdIter>
 _FwdIter uninitialized_move(_InIter __first, _InIter __last, _FwdIter __result) {
   _FwdIter __cur = __result;
-  try {
+  _TESSEL_TRY {
     for (; __first != __last; ++__first, (void)++__cur)
       ::new (__uninit::__voidify(__cur)) __uninit::__value<_FwdIter>(std::move(*__first));
     return __cur;
-  } catch (...) {
+  } _TESSEL_CATCH(...) {
     std::destroy(__result, __cur);
-    throw;
+    _TESSEL_RETHROW;
   }
 }
 template <class _InIter, class _Size, class _FwdIter>
 pair<_InIter, _FwdIter> uninitialized_move_n(_InIter __first, _Size __count, _FwdIter __result) {
   _FwdIter __cur = __result;
-  try {
+  _TESSEL_TRY {
     for (auto __n = std::__to_count(__count); __n > 0; ++__first, (void)++__cur, --__n)
       ::new (__uninit::__voidify(__cur)) __uninit::__value<_FwdIter>(std::move(*__first));
     return pair<_InIter, _FwdIter>(__first, __cur);
-  } catch (...) {
+  } _TESSEL_CATCH(...) {
     std::destroy(__result, __cur);
-    throw;
+    _TESSEL_RETHROW;
   }
 }
 template <class _FwdIter>
 void uninitialized_default_construct(_FwdIter __first, _FwdIter __last) {
   _FwdIter __cur = __first;
-  try {
+  _TESSEL_TRY {
     for (; __cur != __last; ++__cur) ::new (__uninit::__voidify(__cur)) __uninit::__value<_FwdIter>;
-  } catch (...) {
+  } _TESSEL_CATCH(...) {
     std::destroy(__first, __cur);
-    throw;
+    _TESSEL_RETHROW;
   }
 }
 template <class _FwdIter, class _Size>
 _FwdIter uninitialized_default_construct_n(_FwdIter __first, _Size __count) {
   _FwdIter __cur = __first;
-  try {
+  _TESSEL_TRY {
     for (auto __n = std::__to_count(__count); __n > 0; ++__cur, (void)--__n)
       ::new (__uninit::__voidify(__cur)) __uninit::__value<_FwdIter>;
     return __cur;
-  } catch (...) {
+  } _TESSEL_CATCH(...) {
     std::destroy(__first, __cur);
-    throw;
+    _TESSEL_RETHROW;
   }
 }
 template <class _FwdIter>
 void uninitialized_value_construct(_FwdIter __first, _FwdIter __last) {
   _FwdIter __cur = __first;
-  try {
+  _TESSEL_TRY {
     for (; __cur != __last; ++__cur) ::new (__uninit::__voidify(__cur)) __uninit::__value<_FwdIter>();
-  } catch (...) {
+  } _TESSEL_CATCH(...) {
     std::destroy(__first, __cur);
-    throw;
+    _TESSEL_RETHROW;
   }
 }
 template <class _FwdIter, class _Size>
 _FwdIter uninitialized_value_construct_n(_FwdIter __first, _Size __count) {
   _FwdIter __cur = __first;
-  try {
+  _TESSEL_TRY {
     for (auto __n = std::__to_count(__count); __n > 0; ++__cur, (void)--__n)
       ::new (__uninit::__voidify(__cur)) __uninit::__value<_FwdIter>();
     return __cur;
-  } catch (...) {
+  } _TESSEL_CATCH(...) {
     std::destroy(__first, __cur);
-    throw;
+    _TESSEL_RETHROW;
   }
 }
 
@@ -219,13 +219,13 @@ void __destroy_a(_FwdIter __first, _FwdIter __last, _Alloc& __a) noexcept {
 template <class _InIter, class _FwdIter, class _Alloc>
 _FwdIter __uninitialized_copy_a(_InIter __first, _InIter __last, _FwdIter __result, _Alloc& __a) {
   _FwdIter __cur = __result;
-  try {
+  _TESSEL_TRY {
     for (; __first != __last; ++__first, (void)++__cur)
       allocator_traits<_Alloc>::construct(__a, std::addressof(*__cur), *__first);
     return __cur;
-  } catch (...) {
+  } _TESSEL_CATCH(...) {
     std::__destroy_a(__result, __cur, __a);
-    throw;
+    _TESSEL_RETHROW;
   }
 }
 // Moves when the move cannot throw or no copy exists, else copies: the
@@ -233,47 +233,47 @@ _FwdIter __uninitialized_copy_a(_InIter __first, _InIter __last, _FwdIter __resu
 template <class _InIter, class _FwdIter, class _Alloc>
 _FwdIter __uninitialized_move_if_noexcept_a(_InIter __first, _InIter __last, _FwdIter __result, _Alloc& __a) {
   _FwdIter __cur = __result;
-  try {
+  _TESSEL_TRY {
     for (; __first != __last; ++__first, (void)++__cur)
       allocator_traits<_Alloc>::construct(__a, std::addressof(*__cur), std::move_if_noexcept(*__first));
     return __cur;
-  } catch (...) {
+  } _TESSEL_CATCH(...) {
     std::__destroy_a(__result, __cur, __a);
-    throw;
+    _TESSEL_RETHROW;
   }
 }
 template <class _InIter, class _FwdIter, class _Alloc>
 _FwdIter __uninitialized_move_a(_InIter __first, _InIter __last, _FwdIter __result, _Alloc& __a) {
   _FwdIter __cur = __result;
-  try {
+  _TESSEL_TRY {
     for (; __first != __last; ++__first, (void)++__cur)
       allocator_traits<_Alloc>::construct(__a, std::addressof(*__cur), std::move(*__first));
     return __cur;
-  } catch (...) {
+  } _TESSEL_CATCH(...) {
     std::__destroy_a(__result, __cur, __a);
-    throw;
+    _TESSEL_RETHROW;
   }
 }
 template <class _FwdIter, class _Size, class _Up, class _Alloc>
 _FwdIter __uninitialized_fill_n_a(_FwdIter __first, _Size __n, const _Up& __x, _Alloc& __a) {
   _FwdIter __cur = __first;
-  try {
+  _TESSEL_TRY {
     for (; __n > 0; ++__cur, (void)--__n) allocator_traits<_Alloc>::construct(__a, std::addressof(*__cur), __x);
     return __cur;
-  } catch (...) {
+  } _TESSEL_CATCH(...) {
     std::__destroy_a(__first, __cur, __a);
-    throw;
+    _TESSEL_RETHROW;
   }
 }
 template <class _FwdIter, class _Size, class _Alloc>
 _FwdIter __uninitialized_value_n_a(_FwdIter __first, _Size __n, _Alloc& __a) {
   _FwdIter __cur = __first;
-  try {
+  _TESSEL_TRY {
     for (; __n > 0; ++__cur, (void)--__n) allocator_traits<_Alloc>::construct(__a, std::addressof(*__cur));
     return __cur;
-  } catch (...) {
+  } _TESSEL_CATCH(...) {
     std::__destroy_a(__first, __cur, __a);
-    throw;
+    _TESSEL_RETHROW;
   }
 }
 

@@ -285,11 +285,11 @@ class vector<bool, _Alloc> {
   }
   template <class _InIter, class = enable_if_t<__has_category<_InIter, input_iterator_tag>::value>>
   vector(_InIter __first, _InIter __last, const _Alloc& __a = _Alloc()) : _M_impl(_Word_alloc(__a)) {
-    try {
+    _TESSEL_TRY {
       _M_insert_range(0, __first, __last, std::__iterator_category(__first));
-    } catch (...) {
+    } _TESSEL_CATCH(...) {
       _M_release();
-      throw;
+      _TESSEL_RETHROW;
     }
   }
   vector(const vector& __x) : _M_impl(_Traits::select_on_container_copy_construction(__x._M_alloc())) {
@@ -397,9 +397,9 @@ class vector<bool, _Alloc> {
   void shrink_to_fit() {
     const size_type __need = _S_nwords(_M_impl._M_size);
     if (__need == _M_impl._M_nwords) return;
-    try {
+    _TESSEL_TRY {
       _M_reallocate(__need);
-    } catch (...) {
+    } _TESSEL_CATCH(...) {
     }
   }
 

@@ -164,13 +164,13 @@ class vector {
     __build(__mid);
     _Tp* __prefix_end = __new_start;
     _Tp* __new_finish;
-    try {
+    _TESSEL_TRY {
       __prefix_end = _S_move_into(_M_start(), __pos, __new_start, _M_alloc());
       __new_finish = _S_move_into(__pos, _M_finish(), __mid + __n, _M_alloc());
-    } catch (...) {
+    } _TESSEL_CATCH(...) {
       std::__destroy_a(__new_start, __prefix_end, _M_alloc());
       std::__destroy_a(__mid, __mid + __n, _M_alloc());
-      throw;
+      _TESSEL_RETHROW;
     }
     std::__destroy_a(_M_start(), _M_finish(), _M_alloc());
     _M_adopt(__b, __new_finish);
@@ -178,12 +178,12 @@ class vector {
 
   template <class _InIter>
   void _M_range_init(_InIter __first, _InIter __last, input_iterator_tag) {
-    try {
+    _TESSEL_TRY {
       for (; __first != __last; ++__first) emplace_back(*__first);
-    } catch (...) {
+    } _TESSEL_CATCH(...) {
       clear();
       _M_release();
-      throw;
+      _TESSEL_RETHROW;
     }
   }
   template <class _FwdIter>
@@ -403,12 +403,12 @@ class vector {
   void shrink_to_fit() {
     if (capacity() == size()) return;
     // Non-binding: a failure to get the smaller block keeps the old one.
-    try {
+    _TESSEL_TRY {
       _Block __b(_M_alloc(), size());
       _Tp* __f = _S_move_into(_M_start(), _M_finish(), __b._M_raw(), _M_alloc());
       std::__destroy_a(_M_start(), _M_finish(), _M_alloc());
       _M_adopt(__b, __f);
-    } catch (...) {
+    } _TESSEL_CATCH(...) {
     }
   }
   size_type capacity() const noexcept { return size_type(_M_end_of_storage() - _M_start()); }

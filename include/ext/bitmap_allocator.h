@@ -127,9 +127,9 @@ class free_list {
     }
     const iterator __pos = _S_first_fitting(__list, *__block);
 #if __cpp_exceptions
-    try {
+    _TESSEL_TRY {
       __list.insert(__pos, __block);
-    } catch (...) {
+    } _TESSEL_CATCH(...) {
       ::operator delete(__block);  // no room to keep it
     }
 #else
@@ -260,11 +260,11 @@ class bitmap_allocator : public __ext_alloc_base<_Tp>, private free_list {
     std::size_t __i = 0;
     while (__i < __blocks && _S_mem_blocks[__i]._M_first < __first) ++__i;
 #if __cpp_exceptions
-    try {
+    _TESSEL_TRY {
       _S_mem_blocks.insert(_S_mem_blocks.begin() + __i, __b);
-    } catch (...) {
+    } _TESSEL_CATCH(...) {
       free_list::_M_insert(__mem);
-      throw;
+      _TESSEL_RETHROW;
     }
 #else
     _S_mem_blocks.insert(_S_mem_blocks.begin() + __i, __b);

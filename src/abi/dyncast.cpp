@@ -563,6 +563,9 @@ extern "C" void* __dynamic_cast(const void* src, const __class_type_info* src_ty
   std::ptrdiff_t to_top = reinterpret_cast<const std::ptrdiff_t*>(vtable)[-2];
   const __class_type_info* whole_type = static_cast<const __class_type_info*>(vtable[-1]);
   const void* whole = add(src, to_top);
+  // A class compiled without type information has none in its table:
+  // nothing can be shown about the object, and the cast fails.
+  if (!whole_type) return nullptr;
 
   // During construction of a base the complete object's table is not yet
   // the complete type's: fail before touching virtual-base offsets. (At

@@ -44,9 +44,10 @@ struct messages_shim : std::messages<C>, std::locale::facet::__shim {
   }
 };
 
+// The wrapped facet was installed under Facet's id (see punct_shims.cpp).
 template <class Facet>
 const Facet& facet_of(const std::locale::facet* f) {
-  return dynamic_cast<const Facet&>(*f);
+  return static_cast<const Facet&>(*f);
 }
 
 }  // namespace

@@ -81,7 +81,8 @@ std::istreambuf_iterator<C> money_get_call(const std::locale::facet* f,
                                            std::istreambuf_iterator<C> end, bool intl,
                                            std::ios_base& io, std::ios_base::iostate& err,
                                            long double* units, __cow_handle<C>* digits) {
-  const std::money_get<C>& g = dynamic_cast<const std::money_get<C>&>(*f);
+  // Installed under the facet's id (see punct_shims.cpp).
+  const std::money_get<C>& g = static_cast<const std::money_get<C>&>(*f);
   if (!digits) return g.get(beg, end, intl, io, err, *units);
   std::basic_string<C> s;
   beg = g.get(beg, end, intl, io, err, s);
@@ -94,7 +95,7 @@ std::ostreambuf_iterator<C> money_put_call(const std::locale::facet* f,
                                            std::ostreambuf_iterator<C> s, bool intl,
                                            std::ios_base& io, C fill, long double units,
                                            const __cow_handle<C>* digits) {
-  const std::money_put<C>& p = dynamic_cast<const std::money_put<C>&>(*f);
+  const std::money_put<C>& p = static_cast<const std::money_put<C>&>(*f);
   if (!digits) return p.put(s, intl, io, fill, units);
   return p.put(s, intl, io, fill, from_handle(*digits));
 }

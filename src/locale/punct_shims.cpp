@@ -72,9 +72,12 @@ const std::locale::facet* moneypunct_for(const std::locale::facet* f) {
       f, &other_side::fill_moneypunct_cache<C, Intl>);
 }
 
+// The wrapped facet was installed under Facet's id: a Facet or derived
+// from one. No dynamic_cast: a program's facet built without type
+// information has none to check.
 template <class Facet>
 const Facet& facet_of(const std::locale::facet* f) {
-  return dynamic_cast<const Facet&>(*f);
+  return static_cast<const Facet&>(*f);
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ struct time_get_shim : std::time_get<C>, std::locale::facet::__shim {
 
 template <class C>
 const std::time_get<C>& time_get_of(const std::locale::facet* f) {
-  return dynamic_cast<const std::time_get<C>&>(*f);
+  // Installed under time_get's id (see punct_shims.cpp).
+  return static_cast<const std::time_get<C>&>(*f);
 }
 
 }  // namespace
