@@ -346,6 +346,10 @@ void parameters_and_state() {
   std::piecewise_constant_distribution<double> pc;
   CHECK_EQ(pc.intervals().size(), 2u);
   CHECK_EQ(pc.densities()[0], 1.0);
+  // Weights are the intervals' shares: each of these is drawn half the time.
+  const double eb[] = {0.0, 1.0, 3.0}, ew[] = {1.0, 1.0};
+  std::piecewise_constant_distribution<double> halves(eb, eb + 3, ew);
+  CHECK(halves.densities() == (std::vector<double>{0.5, 0.25}));
   std::piecewise_constant_distribution<double> pw(2, 0.0, 4.0, [](double x) { return x; });  // 1, 3
   CHECK_EQ(pw.intervals()[1], 2.0);
   CHECK(fabs(pw.densities()[1] - 3.0 / 8) < 1e-15);
