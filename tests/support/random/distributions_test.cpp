@@ -28,13 +28,15 @@ Stats from_raw(double m1, double m2, double m3, double m4) {
   return {m1, var, c3 / pow(var, 1.5), c4 / (var * var) - 3};
 }
 
+// Two passes: the central sums after the mean, in double (long double is
+// emulated in software on some targets).
 Stats sample_stats(const double* x, size_t n) {
-  long double sum = 0;
+  double sum = 0;
   for (size_t i = 0; i < n; ++i) sum += x[i];
-  const long double mean = sum / n;
-  long double c2 = 0, c3 = 0, c4 = 0;
+  const double mean = sum / n;
+  double c2 = 0, c3 = 0, c4 = 0;
   for (size_t i = 0; i < n; ++i) {
-    const long double d = x[i] - mean, d2 = d * d;
+    const double d = x[i] - mean, d2 = d * d;
     c2 += d2;
     c3 += d2 * d;
     c4 += d2 * d2;
@@ -42,7 +44,7 @@ Stats sample_stats(const double* x, size_t n) {
   c2 /= n;
   c3 /= n;
   c4 /= n;
-  return {double(mean), double(c2), double(c3 / powl(c2, 1.5L)), double(c4 / (c2 * c2) - 3)};
+  return {mean, c2, c3 / pow(c2, 1.5), c4 / (c2 * c2) - 3};
 }
 
 // Draws `draws` values and compares the four sample moments with the
@@ -344,6 +346,10 @@ void parameters_and_state() {
   std::piecewise_constant_distribution<double> pc;
   CHECK_EQ(pc.intervals().size(), 2u);
   CHECK_EQ(pc.densities()[0], 1.0);
+  // Weights are the intervals' shares: each of these is drawn half the time.
+  const double eb[] = {0.0, 1.0, 3.0}, ew[] = {1.0, 1.0};
+  std::piecewise_constant_distribution<double> halves(eb, eb + 3, ew);
+  CHECK(halves.densities() == (std::vector<double>{0.5, 0.25}));
   std::piecewise_constant_distribution<double> pw(2, 0.0, 4.0, [](double x) { return x; });  // 1, 3
   CHECK_EQ(pw.intervals()[1], 2.0);
   CHECK(fabs(pw.densities()[1] - 3.0 / 8) < 1e-15);
