@@ -1,5 +1,6 @@
 // <charconv>'s double conversions over random values: the shortest text,
-// the text with a precision, and parsing back the shortest text. Uses
+// the text with a precision, and parsing back the shortest text; the
+// integer conversions to text over values of every length. Uses
 // only standard headers: the same source builds against this library and
 // against a baseline library. NO_FROM_CHARS leaves out the parsing cases
 // (for a baseline that lacks floating-point from_chars).
@@ -15,6 +16,8 @@ namespace {
 
 const int kValues = 4096;
 double values[kValues];
+int ints[kValues];
+long long longs[kValues];
 double short_values[kValues];
 char texts[kValues][32];
 int lengths[kValues];
@@ -34,6 +37,9 @@ void fill() {
     values[i] = v;
     // Values with few digits, as a program's data often has.
     short_values[i] = double(int64_t(s % 2000000) - 1000000) / 100.0;
+    // Lengths spread evenly: 1 to 10 digits, 1 to 19; either sign.
+    ints[i] = int(int64_t(s >> 1) % (int64_t(1) << (1 + s % 31))) * ((s >> 40) & 1 ? -1 : 1);
+    longs[i] = int64_t(s >> 1) % (int64_t(1) << (1 + (s >> 20) % 62)) * ((s >> 41) & 1 ? -1 : 1);
   }
 }
 
@@ -60,6 +66,12 @@ int main(int argc, char** argv) {
            sink += std::to_chars(buf, buf + sizeof buf, values[n & (kValues - 1)], std::chars_format::scientific, 16)
                        .ptr -
                    buf;
+         }));
+  report("to_chars int", bench::per_call_ns(iters, 3, [&](long n) {
+           sink += std::to_chars(buf, buf + sizeof buf, ints[n & (kValues - 1)]).ptr - buf;
+         }));
+  report("to_chars long long", bench::per_call_ns(iters, 3, [&](long n) {
+           sink += std::to_chars(buf, buf + sizeof buf, longs[n & (kValues - 1)]).ptr - buf;
          }));
 #ifndef NO_FROM_CHARS
   report("from_chars double, shortest of random bits", bench::per_call_ns(iters, 3, [&](long n) {

@@ -3,6 +3,8 @@
 // against a baseline library. Argument: the element count n (10^7 for the
 // issue's figures). Prints "<case> <ns per element> ns". The push_back
 // cases include the allocator's page faults, alike for both libraries.
+// "sizeof vector<int>" prints the footprint in bytes (a ratio above 1.0 is
+// a bigger object).
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -27,6 +29,12 @@ std::vector<int> random_ints(long n) {
   return v;
 }
 
+// A trivially copyable element bigger than a word: its growth is a copy
+// of bytes.
+struct Point3 {
+  double x, y, z;
+};
+
 template <class Op>
 void report(const char* name, long n, Op op) {
   printf("%s %.3f ns\n", name, bench::best_ns(3, op) / n);
@@ -44,6 +52,16 @@ int main(int argc, char** argv) {
   report("vector<int> push_back", n, [&] {
     std::vector<int> v;
     for (long i = 0; i < n; ++i) v.push_back(int(i));
+    bench::keep(v);
+  });
+  report("vector<Point3> push_back", n / 4, [&] {
+    std::vector<Point3> v;
+    for (long i = 0; i < n / 4; ++i) v.push_back(Point3{double(i), 0, 0});
+    bench::keep(v);
+  });
+  report("vector<vector<int>> push_back", n / 4, [&] {
+    std::vector<std::vector<int>> v;
+    for (long i = 0; i < n / 4; ++i) v.emplace_back();
     bench::keep(v);
   });
   report("vector<int> push_back after reserve", n, [&] {
@@ -77,5 +95,6 @@ int main(int argc, char** argv) {
     std::nth_element(v.begin(), v.begin() + n / 2, v.end());
     bench::keep(v);
   });
+  printf("sizeof vector<int> %zu bytes\n", sizeof(std::vector<int>));
   return 0;
 }

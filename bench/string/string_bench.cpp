@@ -4,8 +4,10 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "../bench_timer.h"
 
@@ -25,6 +27,24 @@ const char k16[] = L16;
 const char k64[] = L64;
 const char k1024[] = L256 L256 L256 L256;
 
+// n short strings (3 to 14 characters) of pseudo-random letters, the
+// same on every run and library.
+std::vector<std::string> short_strings(long n) {
+  std::vector<std::string> v;
+  v.reserve(size_t(n));
+  unsigned long long s = 88172645463325252ULL;
+  for (long i = 0; i < n; ++i) {
+    s ^= s << 13;
+    s ^= s >> 7;
+    s ^= s << 17;
+    char b[16];
+    const int len = 3 + int(s % 12);
+    for (int k = 0; k < len; ++k) b[k] = char('a' + (s >> (4 + 3 * k)) % 8);
+    v.emplace_back(b, size_t(len));
+  }
+  return v;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -35,7 +55,11 @@ int main(int argc, char** argv) {
   std::string needle("mnopab");
   std::string hay(k1024);
   hay.replace(1000, 6, "XYZXYZ");
+  std::string hay_front(k1024);
+  hay_front.replace(10, 6, "XYZXYZ");
   const std::string xyz("XYZXYZ");
+  const std::vector<std::string> words = short_strings(1000000);
+  std::vector<std::string> sorted;
 
   struct Row {
     const char* name;
@@ -132,6 +156,35 @@ int main(int argc, char** argv) {
          int r = bench::opaque(&s15)->compare(*bench::opaque(&s15));
          bench::keep(r);
        })},
+      {"rfind(string) in 1024", measure(iters / 4, [&] {
+         size_t r = bench::opaque(&hay_front)->rfind(xyz);
+         bench::keep(r);
+       })},
+      {"rfind(char) in 64", measure(iters, [&] {
+         size_t r = bench::opaque(&s64)->rfind('~');
+         bench::keep(r);
+       })},
+      {"swap, 15 and 64 chars", measure(iters, [&] {
+         static std::string a(k15), b(k64);
+         bench::opaque(&a)->swap(*bench::opaque(&b));
+         bench::keep(a);
+       })},
+      {"to_string(int)", measure(iters, [&] {
+         static int x = 0;
+         std::string s = std::to_string(x++ * 7919 - 1000000);
+         bench::keep(s);
+       })},
+      {"to_string(long long)", measure(iters, [&] {
+         static long long x = 0;
+         std::string s = std::to_string(x++ * 1000000007LL * 1000003LL);
+         bench::keep(s);
+       })},
+      // Per string: copy the 10^6, then sort them.
+      {"sort 10^6 short strings", bench::best_ns(3, [&] {
+                                    sorted = words;
+                                    std::sort(sorted.begin(), sorted.end());
+                                    bench::keep(sorted);
+                                  }) / double(words.size())},
       {"operator== 64 vs 64", measure(iters, [&] {
          bool r = *bench::opaque(&s64) == s64b;
          bench::keep(r);

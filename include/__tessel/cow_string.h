@@ -248,8 +248,16 @@ class basic_string {
       _M_dataplus._M_p = __str._M_rep()->_M_grab(__a, __str.get_allocator());
   }
 
+#ifdef _TESSEL_BUILDING_LIBRARY
+  // The unconstrained form, whose mangled name the library's exported
+  // instances keep for programs built before the constraint.
   template <class _InputIterator>
-  basic_string(_InputIterator __beg, _InputIterator __end, const _Alloc& __a = _Alloc());
+#else
+  template <class _InputIterator, class = enable_if_t<__has_category<_InputIterator, input_iterator_tag>::value>>
+#endif
+  basic_string(_InputIterator __beg, _InputIterator __end, const _Alloc& __a = _Alloc())
+      : _M_dataplus(_S_construct(__beg, __end, __a), __a) {
+  }
 
 #if __cplusplus >= 201703L
  private:

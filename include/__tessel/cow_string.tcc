@@ -82,7 +82,7 @@ _CharT* basic_string<_CharT, _Traits, _Alloc>::_Rep::_M_clone(const _Alloc& __al
 // The character primitives: one character by a direct store, more through
 // the traits (the C library's block functions).
 template <class _CharT, class _Traits, class _Alloc>
-void basic_string<_CharT, _Traits, _Alloc>::_M_copy(_CharT* __d, const _CharT* __s, size_type __n) noexcept {
+inline void basic_string<_CharT, _Traits, _Alloc>::_M_copy(_CharT* __d, const _CharT* __s, size_type __n) noexcept {
   if (__n == 1)
     traits_type::assign(*__d, *__s);
   else
@@ -90,7 +90,7 @@ void basic_string<_CharT, _Traits, _Alloc>::_M_copy(_CharT* __d, const _CharT* _
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-void basic_string<_CharT, _Traits, _Alloc>::_M_move(_CharT* __d, const _CharT* __s, size_type __n) noexcept {
+inline void basic_string<_CharT, _Traits, _Alloc>::_M_move(_CharT* __d, const _CharT* __s, size_type __n) noexcept {
   if (__n == 1)
     traits_type::assign(*__d, *__s);
   else
@@ -98,7 +98,7 @@ void basic_string<_CharT, _Traits, _Alloc>::_M_move(_CharT* __d, const _CharT* _
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-void basic_string<_CharT, _Traits, _Alloc>::_M_assign(_CharT* __d, size_type __n, _CharT __c) noexcept {
+inline void basic_string<_CharT, _Traits, _Alloc>::_M_assign(_CharT* __d, size_type __n, _CharT __c) noexcept {
   if (__n == 1)
     traits_type::assign(*__d, __c);
   else
@@ -106,7 +106,7 @@ void basic_string<_CharT, _Traits, _Alloc>::_M_assign(_CharT* __d, size_type __n
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-bool basic_string<_CharT, _Traits, _Alloc>::_M_disjunct(const _CharT* __s) const noexcept {
+inline bool basic_string<_CharT, _Traits, _Alloc>::_M_disjunct(const _CharT* __s) const noexcept {
   const __UINTPTR_TYPE__ __p = reinterpret_cast<__UINTPTR_TYPE__>(__s);
   const __UINTPTR_TYPE__ __b = reinterpret_cast<__UINTPTR_TYPE__>(_M_data());
   const __UINTPTR_TYPE__ __e = reinterpret_cast<__UINTPTR_TYPE__>(_M_data() + this->size());
@@ -159,7 +159,7 @@ void basic_string<_CharT, _Traits, _Alloc>::reserve(size_type __res) {
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-void basic_string<_CharT, _Traits, _Alloc>::swap(basic_string& __s) noexcept(
+inline void basic_string<_CharT, _Traits, _Alloc>::swap(basic_string& __s) noexcept(
     _Pocs::value || _CharT_alloc_traits::is_always_equal::value) {
   // A leaked string may be referenced from outside; after the exchange that
   // reference belongs to the other string, which may share freely again.
@@ -291,12 +291,6 @@ template <class _CharT, class _Traits, class _Alloc>
 basic_string<_CharT, _Traits, _Alloc>::basic_string(initializer_list<_CharT> __l, const _Alloc& __a)
     : _M_dataplus(_S_construct(__l.begin(), __l.end(), __a), __a) {}
 
-template <class _CharT, class _Traits, class _Alloc>
-template <class _InputIterator>
-basic_string<_CharT, _Traits, _Alloc>::basic_string(_InputIterator __beg, _InputIterator __end,
-                                                    const _Alloc& __a)
-    : _M_dataplus(_S_construct(__beg, __end, __a), __a) {}
-
 // Substrings: the position is checked before the range is formed.
 template <class _CharT, class _Traits, class _Alloc>
 basic_string<_CharT, _Traits, _Alloc>::basic_string(const basic_string& __str, size_type __pos, const _Alloc& __a)
@@ -336,7 +330,7 @@ typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-int basic_string<_CharT, _Traits, _Alloc>::_S_compare(size_type __n1, size_type __n2) noexcept {
+inline int basic_string<_CharT, _Traits, _Alloc>::_S_compare(size_type __n1, size_type __n2) noexcept {
   return __zarn_cxx::__str_compare_lengths(__n1, __n2);
 }
 
@@ -452,7 +446,7 @@ basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::op
 // doubling; the new length is set last, which also makes the string
 // shareable again.
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::append(const basic_string& __str) {
+inline basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::append(const basic_string& __str) {
   const size_type __size = __str.size();
   if (__size) {
     const size_type __len = __size + this->size();
@@ -480,7 +474,7 @@ basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::ap
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::append(const _CharT* __s,
+inline basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::append(const _CharT* __s,
                                                                                      size_type __n) {
   if (__n) {
     _M_check_length(size_type(0), __n, "basic_string::append");
@@ -502,7 +496,7 @@ basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::ap
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::append(const _CharT* __s) {
+inline basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::append(const _CharT* __s) {
   return this->append(__s, traits_type::length(__s));
 }
 
@@ -524,7 +518,7 @@ basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::ap
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-void basic_string<_CharT, _Traits, _Alloc>::push_back(_CharT __c) {
+inline void basic_string<_CharT, _Traits, _Alloc>::push_back(_CharT __c) {
   const size_type __len = 1 + this->size();
   if (__len > this->capacity() || _M_rep()->_M_is_shared()) this->reserve(__len);
   traits_type::assign(_M_data()[this->size()], __c);
@@ -532,23 +526,23 @@ void basic_string<_CharT, _Traits, _Alloc>::push_back(_CharT __c) {
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::operator+=(const basic_string& __str) {
+inline basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::operator+=(const basic_string& __str) {
   return this->append(__str);
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::operator+=(const _CharT* __s) {
+inline basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::operator+=(const _CharT* __s) {
   return this->append(__s);
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::operator+=(_CharT __c) {
+inline basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::operator+=(_CharT __c) {
   this->push_back(__c);
   return *this;
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::operator+=(
+inline basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::operator+=(
     initializer_list<_CharT> __l) {
   return this->append(__l.begin(), __l.size());
 }
@@ -809,43 +803,43 @@ basic_string<_CharT, _Traits, _Alloc> basic_string<_CharT, _Traits, _Alloc>::sub
 
 // Searching: the shared algorithms over (characters, length).
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::find(
+inline typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::find(
     const _CharT* __s, size_type __pos, size_type __n) const noexcept {
   return __zarn_cxx::__str_find<_Traits>(_M_data(), this->size(), __s, __pos, __n);
 }
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::find(
+inline typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::find(
     const basic_string& __str, size_type __pos) const noexcept {
   return this->find(__str._M_data(), __pos, __str.size());
 }
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::find(
+inline typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::find(
     const _CharT* __s, size_type __pos) const noexcept {
   return this->find(__s, __pos, traits_type::length(__s));
 }
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::find(
+inline typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::find(
     _CharT __c, size_type __pos) const noexcept {
   return __zarn_cxx::__str_find_char<_Traits>(_M_data(), this->size(), __c, __pos);
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::rfind(
+inline typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::rfind(
     const basic_string& __str, size_type __pos) const noexcept {
   return this->rfind(__str._M_data(), __pos, __str.size());
 }
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::rfind(
+inline typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::rfind(
     const _CharT* __s, size_type __pos, size_type __n) const noexcept {
   return __zarn_cxx::__str_rfind<_Traits>(_M_data(), this->size(), __s, __pos, __n);
 }
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::rfind(
+inline typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::rfind(
     const _CharT* __s, size_type __pos) const noexcept {
   return this->rfind(__s, __pos, traits_type::length(__s));
 }
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::rfind(
+inline typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::rfind(
     _CharT __c, size_type __pos) const noexcept {
   return __zarn_cxx::__str_rfind_char<_Traits>(_M_data(), this->size(), __c, __pos);
 }
@@ -936,7 +930,7 @@ typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _
 
 // Comparison: the common prefix by the traits, then the lengths.
 template <class _CharT, class _Traits, class _Alloc>
-int basic_string<_CharT, _Traits, _Alloc>::compare(const basic_string& __str) const {
+inline int basic_string<_CharT, _Traits, _Alloc>::compare(const basic_string& __str) const {
   return __zarn_cxx::__str_compare<_Traits>(_M_data(), this->size(), __str._M_data(), __str.size());
 }
 
@@ -956,7 +950,7 @@ int basic_string<_CharT, _Traits, _Alloc>::compare(size_type __pos1, size_type _
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-int basic_string<_CharT, _Traits, _Alloc>::compare(const _CharT* __s) const noexcept {
+inline int basic_string<_CharT, _Traits, _Alloc>::compare(const _CharT* __s) const noexcept {
   return __zarn_cxx::__str_compare<_Traits>(_M_data(), this->size(), __s, traits_type::length(__s));
 }
 

@@ -179,11 +179,34 @@ class basic_string {
       _M_set_empty_local();
     }
   }
-  _TESSEL_NOT_EXPORTED void _M_copy_allocator(const basic_string& __str, true_type) {
-    if (!_M_same_allocator(__str)) _M_release_to_local();
+  // Copy assignment's allocator step; true when it has also assigned. An
+  // unequal allocator that propagates gets the characters in storage of
+  // its own before this string lets go of its block, so that a failed
+  // allocation leaves the string as it was.
+  _TESSEL_NOT_EXPORTED bool _M_copy_allocator(const basic_string& __str, true_type) {
+    if (_M_same_allocator(__str)) {
+      __alloc::__on_copy_assign(_M_get_allocator(), __str._M_get_allocator(), true_type());
+      return false;
+    }
+    const size_type __n = __str.size();
+    pointer __p = pointer();
+    if (__n > size_type(_S_local_capacity)) {
+      _Char_alloc_type __a(__str._M_get_allocator());
+      __p = _Alloc_traits::allocate(__a, __n + 1);
+      traits_type::copy(__zarn_cxx::__to_raw(__p), __str._M_data(), __n + 1);
+    }
+    _M_release_to_local();
     __alloc::__on_copy_assign(_M_get_allocator(), __str._M_get_allocator(), true_type());
+    if (__n > size_type(_S_local_capacity)) {
+      _M_data(__p);
+      _M_capacity(__n);
+    } else {
+      traits_type::copy(_M_local_buf, __str._M_data(), __n + 1);
+    }
+    _M_length(__n);
+    return true;
   }
-  _TESSEL_NOT_EXPORTED void _M_copy_allocator(const basic_string&, false_type) noexcept {}
+  _TESSEL_NOT_EXPORTED bool _M_copy_allocator(const basic_string&, false_type) noexcept { return false; }
 
   pointer _M_create(size_type& __capacity, size_type __old_capacity);
   void _M_dispose() noexcept {
@@ -376,7 +399,13 @@ class basic_string {
       _M_construct(__str._M_data(), __str._M_data() + __str.length());
     }
   }
+#ifdef _TESSEL_BUILDING_LIBRARY
+  // The unconstrained form, whose mangled name the library's exported
+  // instances keep for programs built before the constraint.
   template <class _InputIterator>
+#else
+  template <class _InputIterator, class = enable_if_t<__has_category<_InputIterator, input_iterator_tag>::value>>
+#endif
   basic_string(_InputIterator __beg, _InputIterator __end, const _Alloc& __a = _Alloc())
       : _M_dataplus(_M_local_data(), __a) {
     _M_construct(__beg, __end);
@@ -601,7 +630,7 @@ class basic_string {
   // make it (a local source's buffer whole; a heap source's characters
   // with their terminator); _M_assign for the rest.
   basic_string& assign(const basic_string& __str) {
-    if (this != &__str) _M_copy_allocator(__str, _Pocca());
+    if (this != &__str && _M_copy_allocator(__str, _Pocca())) return *this;
     const size_type __n = __str.size();
     if (this != &__str && __n <= capacity()) {
       if (__str._M_is_local())

@@ -180,7 +180,7 @@ void basic_string<_CharT, _Traits, _Alloc>::reserve(size_type __res) {
 // A local buffer's capacity field is its characters: wherever a heap
 // capacity is about to be overwritten by local bytes, it is read first.
 template <class _CharT, class _Traits, class _Alloc>
-void basic_string<_CharT, _Traits, _Alloc>::swap(basic_string& __s) noexcept(
+inline void basic_string<_CharT, _Traits, _Alloc>::swap(basic_string& __s) noexcept(
     _Pocs::value || _Alloc_traits::is_always_equal::value) {
   if (this == &__s) return;
   if (!_Pocs::value && !_M_same_allocator(__s)) {
@@ -389,7 +389,7 @@ int basic_string<_CharT, _Traits, _Alloc>::compare(size_type __pos1, size_type _
   return __zarn_cxx::__str_compare<_Traits>(_M_data() + __pos1, __n1, __str._M_data() + __pos2, __n2);
 }
 template <class _CharT, class _Traits, class _Alloc>
-int basic_string<_CharT, _Traits, _Alloc>::compare(const _CharT* __s) const noexcept {
+inline int basic_string<_CharT, _Traits, _Alloc>::compare(const _CharT* __s) const noexcept {
   return __zarn_cxx::__str_compare<_Traits>(_M_data(), size(), __s, traits_type::length(__s));
 }
 template <class _CharT, class _Traits, class _Alloc>

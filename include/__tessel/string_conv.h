@@ -6,6 +6,7 @@
 
 #include <__tessel/abi_mode.h>
 #include <__tessel/config.h>
+#include <__tessel/decimal_digits.h>
 #include <__tessel/functexcept.h>
 #include <errno.h>
 #include <stdio.h>
@@ -55,25 +56,21 @@ inline int __stoi(const char* __name, _Fn __conv, const _CharT* __str, size_t* _
   return static_cast<int>(__v);
 }
 
-// Decimal digits of an integer, from the end of a buffer wide enough for
-// any 64-bit value and its sign.
+// The decimal text of an integer, built on the stack and copied once.
 template <class _String, class _Up>
 inline _String __int_to(_Up __u, bool __neg) {
   typedef typename _String::value_type _CharT;
-  _CharT __buf[3 * sizeof(_Up) + 1];
-  _CharT* const __end = __buf + sizeof(__buf) / sizeof(_CharT);
-  _CharT* __p = __end;
-  do {
-    *--__p = _CharT('0' + __u % 10);
-    __u /= 10;
-  } while (__u != 0);
-  if (__neg) *--__p = _CharT('-');
-  return _String(__p, static_cast<size_t>(__end - __p));
+  _CharT __buf[21];
+  const unsigned __n = __zarn_cxx::__decimal_length(__u) + unsigned(__neg);
+  __zarn_cxx::__put_decimal(__buf + __n, __u);
+  if (__neg) __buf[0] = _CharT('-');
+  return _String(__buf, __n);
 }
 
-template <class _String, class _Tp>
+// Negative values as their magnitude in the unsigned type _Up of their
+// own width, so that an int takes 32-bit arithmetic.
+template <class _String, class _Up, class _Tp>
 inline _String __signed_to(_Tp __v) {
-  typedef unsigned long long _Up;
   const bool __neg = __v < 0;
   const _Up __u = __neg ? _Up(0) - static_cast<_Up>(__v) : static_cast<_Up>(__v);
   return __int_to<_String>(__u, __neg);
@@ -144,11 +141,11 @@ _TESSEL_STRING_TO(wstring, ::wcstol, ::wcstoul, ::wcstoll, ::wcstoull, ::wcstof,
                   ::wcstold)
 #undef _TESSEL_STRING_TO
 
-inline string to_string(int __v) { return __str_conv::__signed_to<string>(__v); }
+inline string to_string(int __v) { return __str_conv::__signed_to<string, unsigned>(__v); }
 inline string to_string(unsigned __v) { return __str_conv::__int_to<string>(__v, false); }
-inline string to_string(long __v) { return __str_conv::__signed_to<string>(__v); }
+inline string to_string(long __v) { return __str_conv::__signed_to<string, unsigned long>(__v); }
 inline string to_string(unsigned long __v) { return __str_conv::__int_to<string>(__v, false); }
-inline string to_string(long long __v) { return __str_conv::__signed_to<string>(__v); }
+inline string to_string(long long __v) { return __str_conv::__signed_to<string, unsigned long long>(__v); }
 inline string to_string(unsigned long long __v) { return __str_conv::__int_to<string>(__v, false); }
 inline string to_string(float __v) {
   return __str_conv::__float_to<string>("%f", static_cast<double>(__v));
@@ -156,11 +153,11 @@ inline string to_string(float __v) {
 inline string to_string(double __v) { return __str_conv::__float_to<string>("%f", __v); }
 inline string to_string(long double __v) { return __str_conv::__float_to<string>("%Lf", __v); }
 
-inline wstring to_wstring(int __v) { return __str_conv::__signed_to<wstring>(__v); }
+inline wstring to_wstring(int __v) { return __str_conv::__signed_to<wstring, unsigned>(__v); }
 inline wstring to_wstring(unsigned __v) { return __str_conv::__int_to<wstring>(__v, false); }
-inline wstring to_wstring(long __v) { return __str_conv::__signed_to<wstring>(__v); }
+inline wstring to_wstring(long __v) { return __str_conv::__signed_to<wstring, unsigned long>(__v); }
 inline wstring to_wstring(unsigned long __v) { return __str_conv::__int_to<wstring>(__v, false); }
-inline wstring to_wstring(long long __v) { return __str_conv::__signed_to<wstring>(__v); }
+inline wstring to_wstring(long long __v) { return __str_conv::__signed_to<wstring, unsigned long long>(__v); }
 inline wstring to_wstring(unsigned long long __v) {
   return __str_conv::__int_to<wstring>(__v, false);
 }

@@ -57,8 +57,11 @@ _TESSEL_CONSTEXPR14 __str_size __str_rfind(const _CharT* __data, __str_size __si
   if (__n > __size) return __str_npos;
   __str_size __i = __size - __n;
   if (__pos < __i) __i = __pos;
+  if (__n == 0) return __i;
+  // The rest is compared only where the first character matches.
+  const _CharT __first = __s[0];
   do {
-    if (_Traits::compare(__data + __i, __s, __n) == 0) return __i;
+    if (_Traits::eq(__data[__i], __first) && _Traits::compare(__data + __i + 1, __s + 1, __n - 1) == 0) return __i;
   } while (__i-- > 0);
   return __str_npos;
 }

@@ -66,7 +66,7 @@ class vector {
   // compile time: nothing to do when the pointer is a plain one.
   typedef integral_constant<bool, is_same<pointer, _Tp*>::value> _Plain;
   static _Tp* _S_addr(_Tp* __p, true_type) noexcept { return __p; }
-  static _Tp* _S_addr(const pointer& __p, false_type) noexcept { return __p ? std::to_address(__p) : nullptr; }
+  static _Tp* _S_addr(const pointer& __p, false_type) noexcept { return __p ? __zarn_cxx::__to_raw(__p) : nullptr; }
   static _Tp* _S_addr(const pointer& __p) noexcept { return _S_addr(__p, _Plain()); }
   static pointer _S_ptr(const pointer&, _Tp*, _Tp* __p, true_type) noexcept { return __p; }
   static pointer _S_ptr(const pointer& __base, _Tp* __base_addr, _Tp* __p, false_type) noexcept {

@@ -5,6 +5,7 @@
 #include <float.h>
 #include <limits.h>
 #include <math.h>
+#include <stdio.h>
 #include <stdexcept>
 #include <string>
 
@@ -114,6 +115,29 @@ void to_text() {
   for (const Row& r : rows) CHECK_STR(r.got.c_str(), r.want);
   CHECK(std::to_wstring(INT_MIN) == L"-2147483648" && std::to_wstring(ULLONG_MAX) == L"18446744073709551615");
   CHECK(std::to_wstring(-2.5f) == L"-2.500000" && std::to_wstring(3.25L) == L"3.250000");
+
+  // Every digit count: both sides of each power of ten, in each width,
+  // both signs.
+  char want[32];
+  unsigned long long p = 1;
+  for (int k = 0; k < 20; ++k, p *= 10) {
+    const unsigned long long around[] = {p - 1, p, p + 1};
+    for (unsigned long long u : around) {
+      snprintf(want, sizeof want, "%llu", u);
+      CHECK_AT(std::to_string(u) == want && std::to_string(static_cast<unsigned long>(u)) == want &&
+                   std::to_wstring(u) == widen(want),
+               want);
+      if (u <= UINT_MAX) CHECK_AT(std::to_string(static_cast<unsigned>(u)) == want, want);
+      if (u > LLONG_MAX) continue;
+      CHECK_AT(std::to_string(static_cast<long long>(u)) == want, want);
+      snprintf(want, sizeof want, "-%llu", u);
+      const long long neg = -static_cast<long long>(u);
+      CHECK_AT(std::to_string(neg) == (u ? want : "0") && std::to_string(static_cast<long>(neg)) == (u ? want : "0") &&
+                   std::to_wstring(neg) == widen(u ? want : "0"),
+               want);
+      if (u <= INT_MAX) CHECK_AT(std::to_string(static_cast<int>(neg)) == (u ? want : "0"), want);
+    }
+  }
 
   // Beyond any small buffer: DBL_MAX has 309 integer digits, LDBL_MAX may
   // have thousands.

@@ -2,8 +2,12 @@
 // _TESSEL_USE_CXX11_ABI selects (the build compiles this file for both):
 // copy and move assignment, assign() and swap follow the allocator's
 // propagation traits, equality decides whether a block may change owner,
-// and every block is freed by an allocator equal to the one that made it.
+// and every block is freed by an allocator equal to the one that made it;
+// a copy assignment whose allocation fails leaves the target as it was.
+// The iterator-pair constructors take part only for iterators.
+#include <new>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "check.h"
@@ -127,6 +131,63 @@ void self_assignment() {
   CHECK(tracked::ledger().count == 0 && tracked::ledger().strays == 0);
 }
 
+// A copy-propagating allocator whose next allocation can be made to fail.
+bool fail_next = false;
+template <class T>
+struct FailingAlloc {
+  typedef T value_type;
+  typedef std::true_type propagate_on_container_copy_assignment;
+  int id;
+  explicit FailingAlloc(int i) : id(i) {}
+  template <class U>
+  FailingAlloc(const FailingAlloc<U>& o) : id(o.id) {}
+  T* allocate(size_t n) {
+    if (fail_next) {
+      fail_next = false;
+      throw std::bad_alloc();
+    }
+    return static_cast<T*>(::operator new(n * sizeof(T)));
+  }
+  void deallocate(T* p, size_t) { ::operator delete(p); }
+  friend bool operator==(const FailingAlloc& a, const FailingAlloc& b) { return a.id == b.id; }
+  friend bool operator!=(const FailingAlloc& a, const FailingAlloc& b) { return a.id != b.id; }
+};
+
+// The target keeps its text and allocator when the copy cannot be made (a
+// copy-on-write string shares the source's text and never allocates here).
+void failed_copy_assignment() {
+  typedef FailingAlloc<char> A;
+  typedef std::basic_string<char, std::char_traits<char>, A> S;
+  for (const char* text : {kShort, kLong}) {
+    S target(text, A(1));
+    const S source(kLong, A(2));
+    fail_next = true;
+    bool threw = false;
+    try {
+      target = source;
+    } catch (const std::bad_alloc&) {
+      threw = true;
+    }
+    fail_next = false;
+    CHECK_AT(threw ? target == text && target.get_allocator().id == 1
+                   : target == source && target.get_allocator().id == 2,
+             text);
+    target = source;
+    CHECK_AT(target == kLong && target.get_allocator().id == 2, text);
+  }
+}
+
+struct NotAnIterator {};
+void iterator_pair_constructor() {
+  static_assert(!std::is_constructible<std::string, NotAnIterator, NotAnIterator>::value,
+                "only iterators make a string from a pair");
+  static_assert(std::is_constructible<std::string, const char*, const char*>::value, "");
+  const std::string a(3, 65);  // a count and a character
+  const char text[] = "pair";
+  const std::string b(text, text + 4);
+  CHECK(a == "AAA" && b == "pair");
+}
+
 }  // namespace
 
 int main() {
@@ -137,5 +198,7 @@ int main() {
   run<true, true, true>("all propagate:");
   reproduction();
   self_assignment();
+  failed_copy_assignment();
+  iterator_pair_constructor();
   return check::report();
 }

@@ -104,7 +104,7 @@ struct Digits {
 
 // Eight digits of v < 10^8, as two independent halves.
 inline void write8(char* p, uint32_t v) {
-  const char* pairs = std::__charconv::__pairs;
+  const char* pairs = __zarn_cxx::__decimal_tables<>::_S_pairs;
   const uint32_t hi = v / 10000, lo = v % 10000;
   memcpy(p, pairs + 2 * (hi / 100), 2);
   memcpy(p + 2, pairs + 2 * (hi % 100), 2);
@@ -115,14 +115,14 @@ inline void write8(char* p, uint32_t v) {
 Digits to_digits(Decimal dec) {
   Digits r;
   uint64_t v = dec.digits;
-  r.n = int(std::__charconv::__count10(v));
+  r.n = int(__zarn_cxx::__decimal_length(v));
   char* end = r.d + r.n;
   if (v >= 100000000) {
     write8(end - 8, uint32_t(v % 100000000));
     v /= 100000000;
     end -= 8;
   }
-  std::__charconv::__write10(end, v);
+  __zarn_cxx::__put_decimal(end, v);
   r.x = dec.exp10 + r.n - 1;
   while (r.n > 1 && r.d[r.n - 1] == '0') --r.n;
   return r;
@@ -293,9 +293,9 @@ to_chars_result write_integer(char* first, char* last, T v) {
   if (!(v < T(18446744073709551616.0))) return write_fixed_integer(first, last, v);
   // Past 2^53 (2^24) v is an integer; below, the nearest one, ties to even.
   const uint64_t u = uint64_t(nearest(v));
-  const unsigned n = std::__charconv::__count10(u);
+  const unsigned n = __zarn_cxx::__decimal_length(u);
   if (size_t(last - first) < n) return too_large(last);
-  std::__charconv::__write10(first + n, u);
+  __zarn_cxx::__put_decimal(first + n, u);
   return {first + n, errc()};
 }
 
