@@ -13,6 +13,11 @@
 template class std::basic_ostream<char>;
 template class std::num_put<char>;
 template class std::basic_ios<char>;
+template std::ostream& std::ostream::_M_insert(long);
+template std::ostream& std::ostream::_M_insert(unsigned long);
+template std::ostream& std::ostream::_M_insert(double);
+template std::ostream& std::ostream::_M_insert(const void*);
+template std::ostream& std::__ostream_insert(std::ostream&, const char*, std::streamsize);
 
 int main() {
   std::vector<std::thread> threads;
@@ -20,7 +25,8 @@ int main() {
   for (int t = 0; t < 8; ++t)
     threads.emplace_back([&, t] {
       for (int i = 0; i < 50; ++i)
-        std::cout << t << ' ' << i * 1000L << ' ' << 0.5 * i << ' ' << word << ' ' << "text" << '\n';
+        std::cout << t << ' ' << i * 1000L << ' ' << 0.5 * i << ' ' << &word << ' ' << word << ' ' << "text"
+                  << '\n';
     });
   for (std::thread& th : threads) th.join();
   std::cout.flush();
