@@ -105,7 +105,8 @@ class basic_ios : public ios_base {
 
   basic_ios& copyfmt(const basic_ios& __rhs);
 
-  // A space widened through the stream's ctype, on first use.
+  // A space widened through the stream's ctype: set by init, or on first
+  // use where the locale had no ctype then.
   char_type fill() const {
     if (!_M_fill_init) {
       _M_fill = this->widen(' ');
@@ -198,8 +199,10 @@ void basic_ios<_CharT, _Traits>::init(basic_streambuf<_CharT, _Traits>* __sb) {
   _M_exception = goodbit;
   _M_streambuf_state = __sb ? goodbit : badbit;
   _M_tie = 0;
-  _M_fill = char_type();
-  _M_fill_init = false;
+  // Set now, so that reading it later writes nothing: threads may share a
+  // standard stream.
+  _M_fill_init = _M_ctype != 0;
+  _M_fill = _M_ctype ? _M_ctype->widen(' ') : char_type();
   _M_streambuf = __sb;
 }
 

@@ -268,6 +268,134 @@ struct __filebuf_ops {
     }
   }
 
+  // While writing, [_M_ext_unread, _M_ext_filled_end) holds the converted
+  // bytes a short write left: they go out before anything else. True when
+  // none is left.
+  template <class _Fb>
+  static bool __write_pending(_Fb& __fb) {
+    if (!__fb._M_in_write_mode) return true;
+    const std::streamsize __n = __fb._M_ext_filled_end - __fb._M_ext_unread;
+    if (__n <= 0) return true;
+    const std::streamsize __done = __fb._M_os_file.xsputn(__fb._M_ext_unread, __n);
+    if (__done < __n) {
+      if (__done > 0) __fb._M_ext_unread += __done;
+      return false;
+    }
+    __fb._M_ext_unread = __fb._M_ext_buffer;
+    __fb._M_ext_filled_end = __fb._M_ext_buffer;
+    return true;
+  }
+
+  template <class _Fb>
+  static bool __has_pending(const _Fb& __fb) {
+    return __fb._M_in_write_mode && __fb._M_ext_unread < __fb._M_ext_filled_end;
+  }
+
+  // Keeps [__s, __s + __n), converted but not written, for the next write.
+  // Nothing is pending when it is called.
+  template <class _Fb>
+  static void __keep_pending(_Fb& __fb, const char* __s, std::streamsize __n) {
+    if (__fb._M_ext_buffer_size < __n) {
+      char* const __buf = new char[std::size_t(__n)];
+      delete[] __fb._M_ext_buffer;
+      __fb._M_ext_buffer = __buf;
+      __fb._M_ext_buffer_size = __n;
+    }
+    __builtin_memcpy(__fb._M_ext_buffer, __s, std::size_t(__n));
+    __fb._M_ext_unread = __fb._M_ext_buffer;
+    __fb._M_ext_filled_end = __fb._M_ext_buffer + __n;
+    __fb._M_in_write_mode = true;
+  }
+
+  // Writes [__ibuf, __ibuf + __ilen) after the pending bytes, converting
+  // through bounded scratch storage (a stack block, or a heap block when
+  // the characters need more). Returns how many characters were taken:
+  // all of them when everything went out. After a short write the bytes
+  // of taken characters that did not go out are pending, and the
+  // characters not taken are the caller's to keep.
+  template <class _Fb>
+  static std::streamsize __write_chars(_Fb& __fb, const typename _Fb::char_type* __ibuf, std::streamsize __ilen,
+                                       bool& __all_out) {
+    typedef typename _Fb::char_type _CharT;
+    __all_out = false;
+    if (!__write_pending(__fb)) return 0;
+    const typename _Fb::__codecvt_type& __cvt = __filebuf_converter(__fb._M_converter);
+    if (__cvt.always_noconv()) {
+      std::streamsize __done = __fb._M_os_file.xsputn(reinterpret_cast<const char*>(__ibuf), __ilen);
+      if (__done < 0) __done = 0;
+      __all_out = __done == __ilen;
+      return __done;
+    }
+
+    enum { __stack_room = 1024, __heap_room = 64 * 1024 };
+    char __stack_buf[__stack_room];
+    const std::streamsize __max = __cvt.max_length() > 0 ? __cvt.max_length() : 1;
+    const std::streamsize __need =
+        __ilen <= std::streamsize(__heap_room) / __max ? __ilen * __max : std::streamsize(__heap_room);
+    char* __heap = 0;
+    char* __buf = __stack_buf;
+    std::streamsize __room = __stack_room;
+    if (__need > __room) {
+      __heap = __buf = new char[std::size_t(__need)];
+      __room = __need;
+    }
+    const _CharT* __from = __ibuf;
+    const _CharT* const __end = __ibuf + __ilen;
+    _TESSEL_TRY {
+      for (;;) {
+        if (__from == __end) {
+          __all_out = true;
+          break;
+        }
+        const _CharT* __next = __from;
+        char* __to = __buf;
+        const typename _Fb::__state_type __before = __fb._M_state_now;
+        const std::codecvt_base::result __r =
+            __cvt.out(__fb._M_state_now, __from, __end, __next, __buf, __buf + __room, __to);
+        if (__r == std::codecvt_base::error)
+          std::__throw_ios_failure("basic_filebuf::_M_convert_to_external conversion error");
+        if (__r == std::codecvt_base::noconv) {
+          const std::streamsize __len = __end - __from;
+          std::streamsize __done = __fb._M_os_file.xsputn(reinterpret_cast<const char*>(__from), __len);
+          if (__done < 0) __done = 0;
+          __from += __done;
+          __all_out = __done == __len;
+          break;
+        }
+        const std::streamsize __elen = __to - __buf;
+        if (__elen == 0 && __next == __from) break;  // no progress: the rest cannot be converted
+        std::streamsize __done = __elen > 0 ? __fb._M_os_file.xsputn(__buf, __elen) : 0;
+        if (__done < 0) __done = 0;
+        if (__done < __elen) {
+          // Characters whose bytes went out in part are taken, and the
+          // rest of their bytes waits; none out, none taken.
+          if (__done > 0) {
+            __keep_pending(__fb, __buf + __done, __elen - __done);
+            __from = __next;
+          } else
+            __fb._M_state_now = __before;
+          break;
+        }
+        __from = __next;
+      }
+    } _TESSEL_CATCH(...) {
+      delete[] __heap;
+      _TESSEL_RETHROW;
+    }
+    delete[] __heap;
+    return __from - __ibuf;
+  }
+
+  // The put area keeps only its characters from __taken on.
+  template <class _Fb>
+  static void __drop_written(_Fb& __fb, std::streamsize __taken) {
+    typedef typename _Fb::traits_type _Traits;
+    const std::streamsize __rest = (__fb.pptr() - __fb.pbase()) - __taken;
+    if (__rest > 0 && __taken > 0) _Traits::move(__fb.pbase(), __fb.pbase() + __taken, std::size_t(__rest));
+    __fb.setp(__fb.pbase(), __fb.epptr());
+    if (__rest > 0) __fb.__safe_pbump(__rest);
+  }
+
   // The state of a closed buffer; a caller's array stays for the next open.
   template <class _Fb>
   static void __close_cleanup(_Fb& __fb) {
@@ -506,7 +634,9 @@ typename basic_filebuf<_CharT, _Traits>::__streambuf_type* basic_filebuf<_CharT,
 
 template <class _CharT, class _Traits>
 int basic_filebuf<_CharT, _Traits>::sync() {
-  if (this->pbase() < this->pptr() && traits_type::eq_int_type(this->overflow(), traits_type::eof())) return -1;
+  if ((this->pbase() < this->pptr() || __zarn_cxx::__filebuf_ops::__has_pending(*this)) &&
+      traits_type::eq_int_type(this->overflow(), traits_type::eof()))
+    return -1;
   return 0;
 }
 
@@ -823,17 +953,33 @@ typename basic_filebuf<_CharT, _Traits>::int_type basic_filebuf<_CharT, _Traits>
     if (_M_seek(__gptr_off, ios_base::cur, _M_state_before) == pos_type(off_type(-1))) return __ret;
   }
   if (this->pbase() < this->pptr()) {
-    // The put area is one short of the buffer: the character fits.
-    if (!__testeof) {
+    // Without conversion the character goes out with the area: the put
+    // area is one short of the buffer, so it fits. Converted, it waits
+    // until the area is out, so that a short write never takes it.
+    const bool __along = !__testeof && __zarn_cxx::__filebuf_converter(_M_converter).always_noconv();
+    if (__along) {
       *this->pptr() = traits_type::to_char_type(__c);
       this->pbump(1);
     }
-    if (_M_convert_to_external(this->pbase(), this->pptr() - this->pbase())) {
+    bool __all_out;
+    const streamsize __taken =
+        __zarn_cxx::__filebuf_ops::__write_chars(*this, this->pbase(), this->pptr() - this->pbase(), __all_out);
+    if (__all_out) {
       _M_set_buffer(0);
+      if (!__testeof && !__along) {
+        *this->pptr() = traits_type::to_char_type(__c);
+        this->pbump(1);
+      }
       __ret = traits_type::not_eof(__c);
-    } else if (!__testeof)
-      this->pbump(-1);  // not taken: the spare place stays free for a retry
+    } else {
+      if (__along) this->pbump(-1);  // not taken: the spare place stays free for a retry
+      // What went out leaves the area, so that no flush writes it again.
+      __zarn_cxx::__filebuf_ops::__drop_written(*this, __taken);
+    }
+  } else if (!__zarn_cxx::__filebuf_ops::__write_pending(*this)) {
+    // Bytes of an earlier short write still wait.
   } else if (_M_buffer_size > 1) {
+    if (!_M_in_write_mode) _M_ext_unread = _M_ext_filled_end = _M_ext_buffer;
     _M_set_buffer(0);
     _M_in_write_mode = true;
     if (!__testeof) {
@@ -842,8 +988,11 @@ typename basic_filebuf<_CharT, _Traits>::int_type basic_filebuf<_CharT, _Traits>
     }
     __ret = traits_type::not_eof(__c);
   } else {
-    char_type __conv = traits_type::to_char_type(__c);
-    if (__testeof || _M_convert_to_external(&__conv, 1)) {
+    if (!_M_in_write_mode) _M_ext_unread = _M_ext_filled_end = _M_ext_buffer;
+    const char_type __conv = traits_type::to_char_type(__c);
+    bool __all_out = __testeof;
+    if (!__testeof) __zarn_cxx::__filebuf_ops::__write_chars(*this, &__conv, 1, __all_out);
+    if (__all_out) {
       _M_in_write_mode = true;
       __ret = traits_type::not_eof(__c);
     }
@@ -882,54 +1031,13 @@ streamsize basic_filebuf<_CharT, _Traits>::xsputn(const char_type* __s, streamsi
   return __streambuf_type::xsputn(__s, __n);
 }
 
-// Converts and writes until every character is consumed, through bounded
-// scratch storage: a stack block, or a heap block when the characters
-// need more.
+// Writes the characters after whatever an earlier short write left; true
+// when everything went out.
 template <class _CharT, class _Traits>
 bool basic_filebuf<_CharT, _Traits>::_M_convert_to_external(char_type* __ibuf, streamsize __ilen) {
-  const __codecvt_type& __cvt = __zarn_cxx::__filebuf_converter(_M_converter);
-  if (__cvt.always_noconv())
-    return _M_os_file.xsputn(reinterpret_cast<const char*>(__ibuf), __ilen) == __ilen;
-
-  enum { __stack_room = 1024, __heap_room = 64 * 1024 };
-  char __stack_buf[__stack_room];
-  const streamsize __max = __cvt.max_length() > 0 ? __cvt.max_length() : 1;
-  const streamsize __need = __ilen <= streamsize(__heap_room) / __max ? __ilen * __max : streamsize(__heap_room);
-  char* __heap = 0;
-  char* __buf = __stack_buf;
-  streamsize __room = __stack_room;
-  if (__need > __room) {
-    __heap = __buf = new char[size_t(__need)];
-    __room = __need;
-  }
-  bool __ok = true;
-  _TESSEL_TRY {
-    const char_type* __from = __ibuf;
-    const char_type* const __end = __ibuf + __ilen;
-    while (__ok && __from < __end) {
-      const char_type* __next = __from;
-      char* __to = __buf;
-      const codecvt_base::result __r = __cvt.out(_M_state_now, __from, __end, __next, __buf, __buf + __room, __to);
-      if (__r == codecvt_base::error)
-        __throw_ios_failure("basic_filebuf::_M_convert_to_external conversion error");
-      if (__r == codecvt_base::noconv) {
-        const streamsize __len = __end - __from;
-        __ok = _M_os_file.xsputn(reinterpret_cast<const char*>(__from), __len) == __len;
-        break;
-      }
-      const streamsize __elen = __to - __buf;
-      if (__elen > 0 && _M_os_file.xsputn(__buf, __elen) != __elen)
-        __ok = false;
-      else if (__elen == 0 && __next == __from)
-        __ok = false;  // no progress: the characters left cannot be converted
-      __from = __next;
-    }
-  } _TESSEL_CATCH(...) {
-    delete[] __heap;
-    _TESSEL_RETHROW;
-  }
-  delete[] __heap;
-  return __ok;
+  bool __all_out;
+  __zarn_cxx::__filebuf_ops::__write_chars(*this, __ibuf, __ilen, __all_out);
+  return __all_out;
 }
 
 // Writes the put area, then, for a converting facet, the sequence that
@@ -937,19 +1045,31 @@ bool basic_filebuf<_CharT, _Traits>::_M_convert_to_external(char_type* __ibuf, s
 template <class _CharT, class _Traits>
 bool basic_filebuf<_CharT, _Traits>::_M_terminate_output() {
   bool __valid = true;
-  if (this->pbase() < this->pptr() && traits_type::eq_int_type(this->overflow(), traits_type::eof())) __valid = false;
+  if ((this->pbase() < this->pptr() || __zarn_cxx::__filebuf_ops::__has_pending(*this)) &&
+      traits_type::eq_int_type(this->overflow(), traits_type::eof()))
+    __valid = false;
   if (_M_in_write_mode && !__zarn_cxx::__filebuf_converter(_M_converter).always_noconv() && __valid) {
     char __buf[128];
     codecvt_base::result __r;
     streamsize __ilen = 0;
     do {
       char* __next = __buf;
+      const __state_type __before = _M_state_now;
       __r = _M_converter->unshift(_M_state_now, __buf, __buf + sizeof(__buf), __next);
       if (__r == codecvt_base::error)
         __valid = false;
       else if (__r == codecvt_base::ok || __r == codecvt_base::partial) {
         __ilen = __next - __buf;
-        if (__ilen > 0 && _M_os_file.xsputn(__buf, __ilen) != __ilen) __valid = false;
+        const streamsize __done = __ilen > 0 ? _M_os_file.xsputn(__buf, __ilen) : 0;
+        if (__done < __ilen) {
+          // As for characters: bytes that went out in part leave the rest
+          // waiting, none out leaves the state as it was.
+          if (__done > 0)
+            __zarn_cxx::__filebuf_ops::__keep_pending(*this, __buf + __done, __ilen - __done);
+          else
+            _M_state_now = __before;
+          __valid = false;
+        }
       }
     } while (__r == codecvt_base::partial && __ilen > 0 && __valid);
     if (__valid && traits_type::eq_int_type(this->overflow(), traits_type::eof())) __valid = false;

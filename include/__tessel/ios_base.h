@@ -141,9 +141,12 @@ class ios_base {
     return __old;
   }
   streamsize width() const { return _M_width; }
+  // Stored only when it changes: every formatted operation spends the
+  // width, and threads writing to one standard stream must not write its
+  // state when it stays as it is.
   streamsize width(streamsize __wide) {
     const streamsize __old = _M_width;
-    _M_width = __wide;
+    if (__wide != __old) _M_width = __wide;
     return __old;
   }
 

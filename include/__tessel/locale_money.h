@@ -317,6 +317,9 @@ _OutIter money_put<_CharT, _OutIter>::_M_insert(iter_type __s, ios_base& __io, c
       } else {
         __value.assign(__beg, static_cast<size_t>(__integral));
       }
+    } else {
+      // No integral digits: a zero stands before the decimal point.
+      __value += __lc._M_atoms[__mb::_S_zero];
     }
     if (__frac > 0) {
       __value += __lc._M_decimal_point;

@@ -259,6 +259,11 @@ class num_get : public locale::facet {
   template <class _ValueT>
   iter_type _M_extract_int(iter_type, iter_type, ios_base&, ios_base::iostate&,
                            _ValueT&) const;
+  // _M_extract_int in the base given, not the stream's: a pointer is read
+  // without changing the stream.
+  template <class _ValueT>
+  _TESSEL_NOT_EXPORTED iter_type _M_extract_int_in(iter_type, iter_type, ios_base&, ios_base::iostate&, _ValueT&,
+                                                   ios_base::fmtflags __basefield) const;
 
   // The three floating do_get overloads: extract, convert, note the end.
   template <class _ValueT>
@@ -312,8 +317,15 @@ locale::id num_get<_CharT, _InIter>::id;
 template <class _CharT, class _InIter>
 template <class _ValueT>
 _InIter num_get<_CharT, _InIter>::_M_extract_int(_InIter __beg, _InIter __end, ios_base& __io,
-                                                 ios_base::iostate& __err,
-                                                 _ValueT& __v) const {
+                                                 ios_base::iostate& __err, _ValueT& __v) const {
+  return _M_extract_int_in(__beg, __end, __io, __err, __v, __io.flags() & ios_base::basefield);
+}
+
+template <class _CharT, class _InIter>
+template <class _ValueT>
+_InIter num_get<_CharT, _InIter>::_M_extract_int_in(_InIter __beg, _InIter __end, ios_base& __io,
+                                                    ios_base::iostate& __err, _ValueT& __v,
+                                                    ios_base::fmtflags __basefield) const {
   typedef __numpunct_cache<_CharT> __cache_type;
   typedef typename make_unsigned<_ValueT>::type _UnsignedT;
   const bool __signed_type = numeric_limits<_ValueT>::is_signed;
@@ -323,7 +335,6 @@ _InIter num_get<_CharT, _InIter>::_M_extract_int(_InIter __beg, _InIter __end, i
   const _CharT __sep = __lc._M_thousands_sep;
   const _CharT __point = __lc._M_decimal_point;
 
-  const ios_base::fmtflags __basefield = __io.flags() & ios_base::basefield;
   int __base = __basefield == ios_base::oct ? 8 : __basefield == ios_base::hex ? 16 : 10;
 
   bool __testeof = __beg == __end;
@@ -612,16 +623,8 @@ _InIter num_get<_CharT, _InIter>::do_get(_InIter __beg, _InIter __end, ios_base&
 template <class _CharT, class _InIter>
 _InIter num_get<_CharT, _InIter>::do_get(_InIter __beg, _InIter __end, ios_base& __io,
                                          ios_base::iostate& __err, void*& __v) const {
-  const ios_base::fmtflags __fmt = __io.flags();
-  __io.flags((__fmt & ~ios_base::basefield) | ios_base::hex);
   unsigned long __ul;
-  _TESSEL_TRY {
-    __beg = _M_extract_int(__beg, __end, __io, __err, __ul);
-  } _TESSEL_CATCH(...) {
-    __io.flags(__fmt);
-    _TESSEL_RETHROW;
-  }
-  __io.flags(__fmt);
+  __beg = _M_extract_int_in(__beg, __end, __io, __err, __ul, ios_base::hex);
   __v = reinterpret_cast<void*>(__ul);
   return __beg;
 }
@@ -715,6 +718,12 @@ class num_put : public locale::facet {
   _TESSEL_NOT_EXPORTED iter_type _M_write_padded(iter_type __s, ios_base& __io,
                                                  char_type __fill, const char_type* __text,
                                                  int __len) const;
+  // _M_insert_int with the base and prefix flags given, not the stream's:
+  // a pointer is written in its own form without changing the stream,
+  // which other threads may be writing to.
+  template <class _ValueT>
+  _TESSEL_NOT_EXPORTED iter_type _M_insert_int_as(iter_type __s, ios_base& __io, char_type __fill, _ValueT __v,
+                                                  ios_base::fmtflags __flags) const;
 };
 
 template <class _CharT, class _OutIter>
@@ -778,10 +787,16 @@ template <class _CharT, class _OutIter>
 template <class _ValueT>
 _OutIter num_put<_CharT, _OutIter>::_M_insert_int(_OutIter __s, ios_base& __io, _CharT __fill,
                                                   _ValueT __v) const {
+  return _M_insert_int_as(__s, __io, __fill, __v, __io.flags());
+}
+
+template <class _CharT, class _OutIter>
+template <class _ValueT>
+_OutIter num_put<_CharT, _OutIter>::_M_insert_int_as(_OutIter __s, ios_base& __io, _CharT __fill, _ValueT __v,
+                                                     ios_base::fmtflags __flags) const {
   typedef typename make_unsigned<_ValueT>::type _UnsignedT;
   const __numpunct_cache<_CharT>& __lc = __use_numpunct_cache<_CharT>(__io._M_getloc());
   const _CharT* __lit = __lc._M_atoms_out;
-  const ios_base::fmtflags __flags = __io.flags();
   const ios_base::fmtflags __basefield = __flags & ios_base::basefield;
   const bool __dec = __basefield != ios_base::oct && __basefield != ios_base::hex;
   const bool __neg = numeric_limits<_ValueT>::is_signed && __v < _ValueT();
@@ -912,17 +927,9 @@ _OutIter num_put<_CharT, _OutIter>::do_put(_OutIter __s, ios_base& __io, _CharT 
 template <class _CharT, class _OutIter>
 _OutIter num_put<_CharT, _OutIter>::do_put(_OutIter __s, ios_base& __io, _CharT __fill,
                                            const void* __v) const {
-  const ios_base::fmtflags __flags = __io.flags();
-  __io.flags((__flags & ~(ios_base::basefield | ios_base::uppercase)) | ios_base::hex |
-             ios_base::showbase);
-  _TESSEL_TRY {
-    __s = _M_insert_int(__s, __io, __fill, reinterpret_cast<unsigned long>(__v));
-  } _TESSEL_CATCH(...) {
-    __io.flags(__flags);
-    _TESSEL_RETHROW;
-  }
-  __io.flags(__flags);
-  return __s;
+  const ios_base::fmtflags __flags = (__io.flags() & ~(ios_base::basefield | ios_base::uppercase)) |
+                                     ios_base::hex | ios_base::showbase;
+  return _M_insert_int_as(__s, __io, __fill, reinterpret_cast<unsigned long>(__v), __flags);
 }
 
 extern template class num_get<char>;

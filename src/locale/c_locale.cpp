@@ -4,6 +4,7 @@
 #define _TESSEL_USE_CXX11_ABI 1
 #endif
 
+#include <errno.h>
 #include <locale.h>
 #include <pthread.h>
 #include <stdlib.h>
@@ -68,9 +69,14 @@ __c_locale locale::facet::_S_get_c_locale() {
 const char* locale::facet::_S_get_c_name() noexcept { return "C"; }
 
 void locale::facet::_S_create_c_locale(__c_locale& __cloc, const char* __s, __c_locale __old) {
-  // 1 << LC_ALL asks for every category.
+  // 1 << LC_ALL asks for every category. A lack of memory is no verdict
+  // on the name.
+  errno = 0;
   __cloc = newlocale(1 << LC_ALL, __s, __old);
-  if (!__cloc) __throw_runtime_error("locale::facet::_S_create_c_locale name not valid");
+  if (!__cloc) {
+    if (errno == ENOMEM) __throw_bad_alloc();
+    __throw_runtime_error("locale::facet::_S_create_c_locale name not valid");
+  }
 }
 
 void locale::facet::_S_destroy_c_locale(__c_locale& __cloc) {
@@ -80,11 +86,15 @@ void locale::facet::_S_destroy_c_locale(__c_locale& __cloc) {
 __c_locale locale::facet::_S_clone_c_locale(__c_locale& __cloc) noexcept { return duplocale(__cloc); }
 
 __c_locale locale::facet::_S_lc_ctype_c_locale(__c_locale __cloc, const char* __s) {
+  // A copy fails only for lack of memory.
   __c_locale __dup = duplocale(__cloc);
-  if (!__dup) __throw_runtime_error("locale::facet::_S_lc_ctype_c_locale duplocale error");
+  if (!__dup) __throw_bad_alloc();
+  errno = 0;
   __c_locale __changed = newlocale(LC_CTYPE_MASK, __s, __dup);
   if (!__changed) {
+    const bool __no_memory = errno == ENOMEM;
     freelocale(__dup);
+    if (__no_memory) __throw_bad_alloc();
     __throw_runtime_error("locale::facet::_S_lc_ctype_c_locale newlocale error");
   }
   return __changed;

@@ -101,7 +101,8 @@ struct utf8_reader {
     } else if (c1 < 0xF0) {
       if (avail < 3) return incomplete;
       const unsigned char c2 = next[1];
-      if (!continuation(c2) || (c1 == 0xE0 && c2 < 0xA0)) return invalid;
+      // Overlong forms, and the surrogates (ED A0..BF), are not UTF-8.
+      if (!continuation(c2) || (c1 == 0xE0 && c2 < 0xA0) || (c1 == 0xED && c2 >= 0xA0)) return invalid;
       const unsigned char c3 = next[2];
       if (!continuation(c3)) return invalid;
       c = (char32_t(c1 & 0x0F) << 12) | (char32_t(c2 & 0x3F) << 6) | (c3 & 0x3F);
@@ -224,6 +225,8 @@ struct utf8_writer {
     next += 3;
     return true;
   }
+  // A surrogate value has no UTF-8 form.
+  static bool accepts(char32_t c) { return !high_surrogate(c) && !low_surrogate(c); }
   bool put(char32_t c) {
     const size_t len = c < 0x80 ? 1 : c < 0x800 ? 2 : c <= 0xFFFF ? 3 : 4;
     if (size() < len) return false;
@@ -273,6 +276,7 @@ struct utf16_bytes_writer {
     next += 2;
     return true;
   }
+  static bool accepts(char32_t) { return true; }
   // A surrogate value from code points goes out as the single unit it is.
   bool put(char32_t c) {
     if (c > max_bmp) {
@@ -295,6 +299,7 @@ struct elems_writer {
   C* end;
 
   elems_writer(C* to, C* to_end) : next(to), end(to_end) {}
+  static bool accepts(char32_t) { return true; }
   bool full() const { return next == end; }
   bool put_header(int) { return true; }
   bool put(char32_t c) {
@@ -316,6 +321,7 @@ template <internal_form F>
 struct counting_writer {
   size_t room;
 
+  static bool accepts(char32_t) { return true; }
   bool full() const { return room == 0; }
   bool put_header(int) { return true; }
   bool put(char32_t c) {
@@ -354,8 +360,8 @@ void ascii_run(elems_reader<C, F>& r, utf8_writer& w) {
   w.next = to;
 }
 
-// The one conversion loop. A value above maxcode, or one the writer has no
-// room for, leaves the reader at it.
+// The one conversion loop. A value above maxcode or without a form in the
+// destination, or one the writer has no room for, leaves the reader at it.
 template <class R, class W>
 codecvt_base::result transcode(R& r, W& w, char32_t maxcode, int mode) {
   r.skip_header(mode);
@@ -368,9 +374,10 @@ codecvt_base::result transcode(R& r, W& w, char32_t maxcode, int mode) {
     const auto start = r.next;
     const char32_t c = r.get();
     if (c == incomplete) return r.truncated(start);
-    if (c > maxcode || !w.put(c)) {
+    const bool bad = c > maxcode || !w.accepts(c);
+    if (bad || !w.put(c)) {
       r.next = start;
-      return c > maxcode ? codecvt_base::error : codecvt_base::partial;
+      return bad ? codecvt_base::error : codecvt_base::partial;
     }
   }
 }

@@ -76,8 +76,8 @@ struct texts<char> {
   static constexpr const char* truename = "true";
   static constexpr const char* falsename = "false";
   static constexpr const char* parens = "()";
+  static constexpr const char* minus = "-";
   static size_t length(const char* __s) { return strlen(__s); }
-  static int compare(const char* __a, const char* __b) { return strcmp(__a, __b); }
 };
 template <>
 struct texts<wchar_t> {
@@ -85,8 +85,8 @@ struct texts<wchar_t> {
   static constexpr const wchar_t* truename = L"true";
   static constexpr const wchar_t* falsename = L"false";
   static constexpr const wchar_t* parens = L"()";
+  static constexpr const wchar_t* minus = L"-";
   static size_t length(const wchar_t* __s) { return wcslen(__s); }
-  static int compare(const wchar_t* __a, const wchar_t* __b) { return wcscmp(__a, __b); }
 };
 
 template <class _CharT>
@@ -158,8 +158,9 @@ void moneypunct_c(_Cache* __c) {
   __c->_M_curr_symbol_size = 0;
   __c->_M_positive_sign = texts<_CharT>::empty;
   __c->_M_positive_sign_size = 0;
-  __c->_M_negative_sign = texts<_CharT>::empty;
-  __c->_M_negative_sign_size = 0;
+  // A negative amount keeps its sign.
+  __c->_M_negative_sign = texts<_CharT>::minus;
+  __c->_M_negative_sign_size = 1;
   __c->_M_frac_digits = 0;
   __c->_M_pos_format = money_base::_S_default_pattern;
   __c->_M_neg_format = money_base::_S_default_pattern;
@@ -282,8 +283,8 @@ void free_moneypunct(_Cache* __data) {
   if (__data->_M_grouping_size) delete[] __data->_M_grouping;
   if (__data->_M_positive_sign_size) delete[] __data->_M_positive_sign;
   if (__data->_M_curr_symbol_size) delete[] __data->_M_curr_symbol;
-  if (__data->_M_negative_sign_size &&
-      texts<_CharT>::compare(__data->_M_negative_sign, texts<_CharT>::parens) != 0)
+  if (__data->_M_negative_sign_size && __data->_M_negative_sign != texts<_CharT>::parens &&
+      __data->_M_negative_sign != texts<_CharT>::minus)
     delete[] __data->_M_negative_sign;
   delete __data;
 }

@@ -109,6 +109,7 @@ const InRow in_rows[] = {
     {"invalid byte", "ab\xFF" "c", 8, cb::error, 2, {L'a', L'b'}, 2},
     {"invalid after a NUL", "a|\x80", 8, cb::error, 2, {L'a', 0}, 2},
     {"overlong", "a\xC0\x80", 8, cb::error, 1, {L'a'}, 1},
+    {"encoded surrogate", "a\xED\xA0\x80", 8, cb::error, 1, {L'a'}, 1},
     {"truncated tail", "ab\xE2\x82", 8, cb::partial, 2, {L'a', L'b'}, 2},
     {"truncated tail alone", "\xC3", 8, cb::partial, 0, {}, 0},
     {"truncated before a NUL", "a\xC3|b", 8, cb::error, 1, {L'a'}, 1},

@@ -80,12 +80,20 @@ void errors() {
 
   std::wstring_convert<std::codecvt_utf8<wchar_t> > quiet("?bytes", L"?wide");
   CHECK(quiet.from_bytes("\xC0\x80") == L"?wide");
-  CHECK(quiet.to_bytes(std::wstring(1, wchar_t(0xD800))) == "\xED\xA0\x80");
+  // A surrogate has no UTF-8 form, either way.
+  CHECK(quiet.to_bytes(std::wstring(1, wchar_t(0xD800))) == "?bytes");
+  CHECK(quiet.from_bytes("a\xED\xA0\x80") == L"?wide");
+  std::wstring_convert<std::codecvt_utf8_utf16<char16_t>, char16_t> pairs;
+  CHECK(pairs.from_bytes("\xF0\x9F\x98\x80") == u"\U0001F600" && pairs.to_bytes(u"\U0001F600") == "\xF0\x9F\x98\x80");
+  CHECK_STR(range_error_text([&] { pairs.from_bytes("\xED\xA0\xBD\xED\xB8\x80"); }).c_str(),
+            "wstring_convert::from_bytes");
   CHECK(quiet.to_bytes(std::wstring(1, wchar_t(0x110000))) == "?bytes");
 
   std::wstring_convert<utf8_locale_cvt> loc;
   CHECK_STR(range_error_text([&] { loc.to_bytes(std::wstring(1, wchar_t(0xDC00))); }).c_str(),
             "wstring_convert::to_bytes");
+  CHECK_STR(range_error_text([&] { loc.from_bytes("ab\xED\xB0\x80"); }).c_str(),
+            "wstring_convert::from_bytes");
 }
 
 // Converters that are not Unicode: a stateful one, whose end returns to

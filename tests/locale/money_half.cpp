@@ -258,8 +258,9 @@ void slots() {
   CHECK(p::s1() == 2 && p::s2() == 3);
 }
 
-// The classic locale: no symbol, sign or grouping and no fractional
-// digits; the long double is rounded by the C library.
+// The classic locale: no symbol, positive sign or grouping, no fractional
+// digits and '-' as the negative sign; the long double is rounded by the
+// C library.
 template <class C>
 void classic_put() {
   const std::locale& c = std::locale::classic();
@@ -269,7 +270,7 @@ void classic_put() {
     const char* want;
   } rows[] = {
       {"1234", plain, "1234"},
-      {"-1234", plain, "1234"},  // the negative sign is empty
+      {"-1234", plain, "-1234"},  // the sign is kept
       {"12a34", plain, "12"},
       {"", plain, ""},
       {"-", plain, ""},
@@ -277,6 +278,7 @@ void classic_put() {
       {"1234", {ios_base::fmtflags(), 8, '*'}, "****1234"},
       {"1234", {ios_base::left, 8, '*'}, "1234****"},
       {"1234", {ios_base::internal, 8, '*'}, "****1234"},
+      {"-1234", {ios_base::internal, 8, '*'}, "-***1234"},
       {"1234", {ios_base::fmtflags(), 3, '*'}, "1234"},
       // A width of zero or less pads nothing.
       {"1234", {ios_base::fmtflags(), -1, '*'}, "1234"},
@@ -289,7 +291,7 @@ void classic_put() {
   }
 
   CHECK(narrow(put<C>(c, false, 1234.56L)) == "1235");
-  CHECK(narrow(put<C>(c, false, -2.5L)) == "2");
+  CHECK(narrow(put<C>(c, false, -2.5L)) == "-2");
   CHECK(narrow(put<C>(c, false, __builtin_infl(), {ios_base::fmtflags(), 9, '*'})).empty());
   CHECK(narrow(put<C>(c, false, -__builtin_nanl(""))).empty());
   // Past the first buffer, and the largest value.
@@ -312,7 +314,9 @@ void classic_get() {
   } rows[] = {
       {"1234", eof, "1234", 4},
       {"12.34", good, "12", 2},  // no fractional digits: the point ends it
-      {"-5", fail, "#", 0},      // no negative sign, and '-' is no digit
+      {"-5", eof, "-5", 2},
+      {"-", fail | eof, "#", 1},
+      {"+5", fail, "#", 0},      // no positive sign, and '+' is no digit
       {"", fail | eof, "#", 0},
       {" 7", eof, "7", 2},
       {"007", eof, "7", 3},
@@ -328,7 +332,7 @@ void classic_get() {
   long double v = -1;
   CHECK(get_units<C>(c, "1234", v) == eof && v == 1234.0L);
   v = -1;
-  CHECK(get_units<C>(c, "-5", v) == fail && v == 0);
+  CHECK(get_units<C>(c, "-5", v) == eof && v == -5.0L);
   v = -1;
   CHECK(get_units<C>(c, "", v) == fail && v == 0);  // eofbit dropped with the failure
 }
@@ -350,8 +354,8 @@ void put_with_punct() {
     const char* digits;
     const char* want;
   } rows[] = {
-      {"123456", "1,234.56"}, {"5", ".05"},   {"12", ".12"},         {"100", "1.00"},
-      {"-5", "-.05"},         {"0", ".00"},   {"123456789", "1,234,567.89"},
+      {"123456", "1,234.56"}, {"5", "0.05"},  {"12", "0.12"},        {"100", "1.00"},
+      {"-5", "-0.05"},        {"0", "0.00"},  {"123456789", "1,234,567.89"},
       {"1234", "12.34"},
   };
   for (const auto& r : rows) {
@@ -397,8 +401,8 @@ void put_with_punct() {
   CHECK(wide.size() == 300 && wide.compare(0, 1, "$") == 0 &&
         wide.find_first_not_of('*', 1) == 299 && wide[299] == '7');
   const std::string left = put_digits<C>(d, false, "-5", {ios_base::left, 200, '.'});
-  CHECK(left.size() == 200 && left.compare(0, 4, "-.05") == 0 &&
-        left.find_first_not_of('.', 4) == std::string::npos);
+  CHECK(left.size() == 200 && left.compare(0, 5, "-0.05") == 0 &&
+        left.find_first_not_of('.', 5) == std::string::npos);
 
   // A buffer that refuses output leaves a failed iterator; the width is
   // reset all the same.
@@ -570,7 +574,7 @@ void against_strfmon() {
     const char* digits;
     double value;
   } amounts[] = {{"123456789", 1234567.89}, {"-123456789", -1234567.89}, {"-100", -1.00},
-                 {"100000", 1000.0}};
+                 {"100000", 1000.0}, {"99", 0.99}, {"-7", -0.07}, {"0", 0.0}};
   for (const char* name : names) {
     const locale_t cl = newlocale(LC_ALL_MASK, name, 0);
     CHECK(cl != 0);
@@ -616,7 +620,7 @@ void manipulators() {
   os.imbue(us);
   os << std::showbase << std::put_money(widen<C>("-123456")) << C('|')
      << std::put_money(1234.6L, true) << C('|') << std::setw(10) << std::put_money(widen<C>("5"));
-  CHECK(narrow(os.str()) == "-$1,234.56|USD  12.35|      $.05");
+  CHECK(narrow(os.str()) == "-$1,234.56|USD  12.35|     $0.05");
 
   std::basic_istringstream<C> is(widen<C>("-$1,234.56"));
   is.imbue(us);

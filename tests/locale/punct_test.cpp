@@ -131,7 +131,8 @@ struct MoneyRow {
 
 void moneypunct_from_locales() {
   const MoneyRow rows[] = {
-      {"C", false, '.', ',', "", "", L"", "", "", 0},
+      {"C", false, '.', ',', "", "", L"", "", "-", 0},
+      {"C", true, '.', ',', "", "", L"", "", "-", 0},
       {"de_DE.UTF-8", false, ',', '.', "\3\3", "\xe2\x82\xac", L"\u20ac", "", "-", 2},
       {"de_DE.UTF-8", true, ',', '.', "\3\3", "EUR ", L"EUR ", "", "-", 2},
       {"en_US.UTF-8", false, '.', ',', "\3\3", "$", L"$", "", "-", 2},
@@ -156,6 +157,18 @@ void moneypunct_from_locales() {
         r.intl ? std::use_facet<std::moneypunct<wchar_t, true> >(l).curr_symbol()
                : std::use_facet<std::moneypunct<wchar_t, false> >(l).curr_symbol();
     CHECK_AT(wsymbol == r.wsymbol, label.c_str());
+    const std::wstring wneg = r.intl ? std::use_facet<std::moneypunct<wchar_t, true> >(l).negative_sign()
+                                     : std::use_facet<std::moneypunct<wchar_t, false> >(l).negative_sign();
+    CHECK_AT(wneg == std::wstring(r.neg, r.neg + strlen(r.neg)), label.c_str());
+  }
+  // Facets of their own with the classic data, destroyed with it.
+  {
+    const std::locale own(std::locale(std::locale::classic(), new std::moneypunct<char, false>),
+                          new std::moneypunct<wchar_t, true>);
+    typedef std::moneypunct<char, false> local_punct;
+    typedef std::moneypunct<wchar_t, true> intl_punct;
+    CHECK(std::use_facet<local_punct>(own).negative_sign() == "-" &&
+          std::use_facet<intl_punct>(own).negative_sign() == L"-");
   }
 
   // The formats follow the C library's flags.

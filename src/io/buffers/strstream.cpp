@@ -11,53 +11,91 @@ namespace std {
 static_assert(sizeof(strstreambuf) == 88, "programs embed the buffer");
 static_assert(sizeof(istrstream) == 368 && sizeof(ostrstream) == 360 && sizeof(strstream) == 376, "and the streams");
 
+// A dynamic buffer allocates nothing until the first write: str() of a
+// fresh one is null, and a caller's allocation function runs only then.
 strstreambuf::strstreambuf(streamsize __initial_capacity)
-    : _Base(), _M_alloc_fun(0), _M_free_fun(0), _M_dynamic(true), _M_frozen(false), _M_constant(false) {
-  const streamsize __n = __initial_capacity > 16 ? __initial_capacity : 16;
-  char* __buf = _M_alloc(size_t(__n));
-  if (__buf) {
-    setp(__buf, __buf + __n);
-    setg(__buf, __buf, __buf);
-  }
-}
+    : _Base(),
+      _M_alloc_fun(0),
+      _M_free_fun(0),
+      _M_dynamic(true),
+      _M_frozen(false),
+      _M_constant(false),
+      _M_initial_size(__initial_capacity <= 16 ? 16
+                      : __initial_capacity < streamsize(UINT_MAX) ? unsigned(__initial_capacity)
+                                                                   : UINT_MAX) {}
 
 strstreambuf::strstreambuf(void* (*__alloc)(size_t), void (*__free)(void*))
-    : _Base(), _M_alloc_fun(__alloc), _M_free_fun(__free), _M_dynamic(true), _M_frozen(false), _M_constant(false) {
-  const streamsize __n = 16;
-  char* __buf = _M_alloc(size_t(__n));
-  if (__buf) {
-    setp(__buf, __buf + __n);
-    setg(__buf, __buf, __buf);
-  }
-}
+    : _Base(),
+      _M_alloc_fun(__alloc),
+      _M_free_fun(__free),
+      _M_dynamic(true),
+      _M_frozen(false),
+      _M_constant(false),
+      _M_initial_size(16) {}
 
 strstreambuf::strstreambuf(char* __get, streamsize __n, char* __put) noexcept
-    : _Base(), _M_alloc_fun(0), _M_free_fun(0), _M_dynamic(false), _M_frozen(false), _M_constant(false) {
+    : _Base(),
+      _M_alloc_fun(0),
+      _M_free_fun(0),
+      _M_dynamic(false),
+      _M_frozen(false),
+      _M_constant(false),
+      _M_initial_size(0) {
   _M_setup(__get, __put, __n);
 }
 
 strstreambuf::strstreambuf(signed char* __get, streamsize __n, signed char* __put) noexcept
-    : _Base(), _M_alloc_fun(0), _M_free_fun(0), _M_dynamic(false), _M_frozen(false), _M_constant(false) {
+    : _Base(),
+      _M_alloc_fun(0),
+      _M_free_fun(0),
+      _M_dynamic(false),
+      _M_frozen(false),
+      _M_constant(false),
+      _M_initial_size(0) {
   _M_setup(reinterpret_cast<char*>(__get), reinterpret_cast<char*>(__put), __n);
 }
 
 strstreambuf::strstreambuf(unsigned char* __get, streamsize __n, unsigned char* __put) noexcept
-    : _Base(), _M_alloc_fun(0), _M_free_fun(0), _M_dynamic(false), _M_frozen(false), _M_constant(false) {
+    : _Base(),
+      _M_alloc_fun(0),
+      _M_free_fun(0),
+      _M_dynamic(false),
+      _M_frozen(false),
+      _M_constant(false),
+      _M_initial_size(0) {
   _M_setup(reinterpret_cast<char*>(__get), reinterpret_cast<char*>(__put), __n);
 }
 
 strstreambuf::strstreambuf(const char* __get, streamsize __n) noexcept
-    : _Base(), _M_alloc_fun(0), _M_free_fun(0), _M_dynamic(false), _M_frozen(false), _M_constant(true) {
+    : _Base(),
+      _M_alloc_fun(0),
+      _M_free_fun(0),
+      _M_dynamic(false),
+      _M_frozen(false),
+      _M_constant(true),
+      _M_initial_size(0) {
   _M_setup(const_cast<char*>(__get), 0, __n);
 }
 
 strstreambuf::strstreambuf(const signed char* __get, streamsize __n) noexcept
-    : _Base(), _M_alloc_fun(0), _M_free_fun(0), _M_dynamic(false), _M_frozen(false), _M_constant(true) {
+    : _Base(),
+      _M_alloc_fun(0),
+      _M_free_fun(0),
+      _M_dynamic(false),
+      _M_frozen(false),
+      _M_constant(true),
+      _M_initial_size(0) {
   _M_setup(reinterpret_cast<char*>(const_cast<signed char*>(__get)), 0, __n);
 }
 
 strstreambuf::strstreambuf(const unsigned char* __get, streamsize __n) noexcept
-    : _Base(), _M_alloc_fun(0), _M_free_fun(0), _M_dynamic(false), _M_frozen(false), _M_constant(true) {
+    : _Base(),
+      _M_alloc_fun(0),
+      _M_free_fun(0),
+      _M_dynamic(false),
+      _M_frozen(false),
+      _M_constant(true),
+      _M_initial_size(0) {
   _M_setup(reinterpret_cast<char*>(const_cast<unsigned char*>(__get)), 0, __n);
 }
 
@@ -76,21 +114,20 @@ char* strstreambuf::str() noexcept {
 
 int strstreambuf::pcount() const noexcept { return pptr() ? int(pptr() - pbase()) : 0; }
 
-// A full dynamic array doubles; a frozen or constant one, or a caller's
-// array, never grows.
+// A full dynamic array doubles (the first one has the initial size); a
+// frozen or constant one, or a caller's array, never grows.
 strstreambuf::int_type strstreambuf::overflow(int_type __c) {
   if (__c == _Traits::eof()) return _Traits::not_eof(__c);
 
   if (pptr() == epptr() && _M_dynamic && !_M_frozen && !_M_constant) {
     const ptrdiff_t __old_size = epptr() - pbase();
-    const ptrdiff_t __new_size = __old_size * 2 > 1 ? __old_size * 2 : 1;
+    const ptrdiff_t __new_size = __old_size ? __old_size * 2 : ptrdiff_t(_M_initial_size);
     char* __buf = _M_alloc(size_t(__new_size));
     if (__buf) {
       char* const __old_buffer = pbase();
       if (__old_size) memcpy(__buf, __old_buffer, size_t(__old_size));
-      // An array that the constructor could not allocate gets the empty
-      // get area it would have had, so that str() and the destructor find
-      // the new one.
+      // The first array gets an empty get area, so that str() and the
+      // destructor find it.
       const bool __reposition_get = gptr() != 0 || __old_buffer == 0;
       const ptrdiff_t __old_get_offset = gptr() ? gptr() - eback() : 0;
       setp(__buf, __buf + __new_size);
@@ -139,7 +176,6 @@ strstreambuf::int_type strstreambuf::underflow() {
 
 strstreambuf::_Base* strstreambuf::setbuf(char*, streamsize) { return this; }
 
-// Returns the offset of the direction's origin, not the new position.
 strstreambuf::pos_type strstreambuf::seekoff(off_type __off, ios_base::seekdir __dir, ios_base::openmode __mode) {
   bool __do_get = false;
   bool __do_put = false;
@@ -191,7 +227,7 @@ strstreambuf::pos_type strstreambuf::seekoff(off_type __off, ios_base::seekdir _
     else
       setg(__seeklow, __seeklow + __pos, epptr());
   }
-  return pos_type(__newoff);
+  return pos_type(__pos);
 }
 
 strstreambuf::pos_type strstreambuf::seekpos(pos_type __pos, ios_base::openmode __mode) {

@@ -48,7 +48,7 @@ void counted_free(void* p) {
 
 void dynamic_growth() {
   probe b;
-  CHECK(b.room() == 16 && b.pcount() == 0);
+  CHECK(b.room() == 0 && b.pcount() == 0);  // no array before the first write
   CHECK(put(b, "0123456789abcdefg") == 17);
   CHECK(b.room() == 32 && b.pcount() == 17);
   CHECK(b.sgetc() == '0');  // what was written is readable
@@ -79,14 +79,15 @@ void ownership() {
   CHECK(allocs == 3 && frees == 2 && memcmp(kept, "abc", 3) == 0);  // handed over
   counted_free(kept);
 
-  // The first allocation fails: no areas, and writing still works once an
-  // allocation succeeds; the array is neither lost nor leaked.
+  // The first allocation fails: the write is refused, and writing works
+  // once an allocation succeeds; the array is neither lost nor leaked.
   allocs = frees = 0;
   fail_next = 1;
   {
     probe b(counted_alloc, counted_free);
+    CHECK(T::eq_int_type(b.sputc('x'), T::eof()) && fail_next == 0);
     CHECK(b.pcount() == 0 && b.room() == 0 && T::eq_int_type(b.sgetc(), T::eof()));
-    CHECK(put(b, "xy") == 2 && allocs == 2 && frees == 1);
+    CHECK(put(b, "xy") == 2 && allocs == 1 && frees == 0);
     CHECK(b.str() != nullptr && memcmp(b.str(), "xy", 2) == 0 && b.sgetc() == 'x');
     b.freeze(false);
   }
@@ -102,6 +103,34 @@ void ownership() {
     CHECK(b.sputc('!') == '!' && b.room() == 32);
   }
   CHECK(allocs == frees);
+}
+
+// A dynamic buffer has no array until its first write: str() of a fresh
+// one is null (and freezes it, so that it refuses writing), the caller's
+// allocation function has not run, and the first array has the initial
+// size asked for.
+void fresh_dynamic() {
+  allocs = frees = fail_next = 0;
+  {
+    probe b(counted_alloc, counted_free);
+    CHECK(allocs == 0 && b.str() == nullptr && b.pcount() == 0);
+    CHECK(T::eq_int_type(b.sputc('x'), T::eof()) && allocs == 0);
+    b.freeze(false);
+    CHECK(b.sputc('x') == 'x' && allocs == 1 && b.room() == 16);
+  }
+  CHECK(frees == 1);
+  {
+    probe frozen;
+    frozen.freeze();
+    CHECK(T::eq_int_type(frozen.sputc('x'), T::eof()) && frozen.str() == nullptr);
+  }
+  probe sized(1000);
+  CHECK(sized.room() == 0 && sized.sputc('x') == 'x' && sized.room() == 1000);
+  probe small(3);
+  CHECK(put(small, "0123456789abcdefg") == 17 && small.room() == 32);
+  std::ostrstream os;
+  std::strstream ios;
+  CHECK(os.str() == nullptr && ios.str() == nullptr && os.pcount() == 0);
 }
 
 void caller_arrays() {
@@ -150,15 +179,17 @@ void positions() {
   memcpy(buf, "0123456789", 10);
   probe b(buf, 10, buf);
   put(b, "abcd");
-  // The result is the origin of the direction, not the new position.
-  CHECK(b.pubseekoff(3, std::ios_base::beg, std::ios_base::in) == pos(0) && b.gpos() == 3);
+  // The result is the new position.
+  CHECK(b.pubseekoff(3, std::ios_base::beg, std::ios_base::in) == pos(3) && b.gpos() == 3);
   CHECK(b.sgetc() == 'd');
   CHECK(b.pubseekoff(0, std::ios_base::cur, std::ios_base::out) == pos(4));
-  CHECK(b.pubseekoff(-2, std::ios_base::end, std::ios_base::out) == pos(10) && b.ppos() == 8);
-  CHECK(b.pubseekoff(1, std::ios_base::cur, std::ios_base::in | std::ios_base::out) == pos(3) && b.gpos() == 4);
+  CHECK(b.pubseekoff(-2, std::ios_base::end, std::ios_base::out) == pos(8) && b.ppos() == 8);
+  CHECK(b.pubseekoff(1, std::ios_base::cur, std::ios_base::in | std::ios_base::out) == pos(4) && b.gpos() == 4);
   CHECK(b.pubseekoff(11, std::ios_base::beg, std::ios_base::in) == pos(-1) && b.gpos() == 4);
   CHECK(b.pubseekoff(-1, std::ios_base::beg, std::ios_base::out) == pos(-1) && b.ppos() == 8);
-  CHECK(b.pubseekpos(2, std::ios_base::in | std::ios_base::out) == pos(0) && b.gpos() == 2 && b.ppos() == 2);
+  CHECK(b.pubseekpos(2, std::ios_base::in | std::ios_base::out) == pos(2) && b.gpos() == 2 && b.ppos() == 2);
+  CHECK(b.pubseekpos(10, std::ios_base::out) == pos(10) && b.ppos() == 10);
+  CHECK(b.pubseekoff(-3, std::ios_base::cur, std::ios_base::in) == pos(-1) && b.gpos() == 2);
   CHECK(b.pubseekoff(0, std::ios_base::beg, std::ios_base::openmode(0)) == pos(-1));
   const char text[] = "abc";
   probe r(text, 0);
@@ -237,6 +268,7 @@ void streams() {
 int main() {
   dynamic_growth();
   ownership();
+  fresh_dynamic();
   caller_arrays();
   positions();
   streams();
