@@ -80,18 +80,37 @@ int collate<wchar_t>::_M_compare(const wchar_t*, const wchar_t*) const noexcept;
 template <>
 size_t collate<wchar_t>::_M_transform(wchar_t*, const wchar_t*, size_t) const noexcept;
 
+// [__lo, __hi) followed by a NUL: copied into __buf when it has room, else
+// into __heap.
+template <class _CharT, class _String>
+inline const _CharT* __collate_terminated(const _CharT* __lo, const _CharT* __hi, _CharT* __buf, size_t __room,
+                                          _String& __heap) {
+  const size_t __n = size_t(__hi - __lo);
+  if (__n >= __room) {
+    __heap.assign(__lo, __hi);
+    return __heap.c_str();
+  }
+  char_traits<_CharT>::copy(__buf, __lo, __n);
+  __buf[__n] = _CharT();
+  return __buf;
+}
+
 // Embedded NULs separate segments that are collated one after the other;
 // the sequence that runs out of segments first is the smaller.
 template <class _CharT>
 int collate<_CharT>::do_compare(const _CharT* __lo1, const _CharT* __hi1, const _CharT* __lo2,
                                 const _CharT* __hi2) const {
-  // Copies, so that every segment ends with a NUL.
-  const string_type __one(__lo1, __hi1);
-  const string_type __two(__lo2, __hi2);
-  const _CharT* __p = __one.c_str();
-  const _CharT* __pend = __one.data() + __one.length();
-  const _CharT* __q = __two.c_str();
-  const _CharT* __qend = __two.data() + __two.length();
+  // Copies, so that every segment ends with a NUL: on the stack when they
+  // fit, as most sort keys do, and on the heap otherwise.
+  enum { __room = 128 };
+  _CharT __buf1[__room];
+  _CharT __buf2[__room];
+  string_type __heap1;
+  string_type __heap2;
+  const _CharT* __p = __collate_terminated(__lo1, __hi1, __buf1, __room, __heap1);
+  const _CharT* __pend = __p + (__hi1 - __lo1);
+  const _CharT* __q = __collate_terminated(__lo2, __hi2, __buf2, __room, __heap2);
+  const _CharT* __qend = __q + (__hi2 - __lo2);
   for (;;) {
     const int __res = _M_compare(__p, __q);
     if (__res) return __res;

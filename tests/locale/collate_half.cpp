@@ -67,6 +67,11 @@ void segments() {
       {std::string("a\0b", 3), std::string("a\0b", 3), 0},
       {std::string("b\0a", 3), std::string("a\0z", 3), 1},
       {std::string("\0\0", 2), std::string("\0", 1), 1},
+      // Longer than the stack copies hold, on either side or both.
+      {std::string(200, 'a') + std::string("\0b", 2), std::string(200, 'a') + std::string("\0c", 2), -1},
+      {std::string(127, 'a'), std::string(128, 'a'), -1},
+      {std::string(128, 'a') + std::string("\0", 1), std::string(128, 'a'), 1},
+      {std::string(300, 'q'), std::string(300, 'q'), 0},
   };
   int row = 0;
   for (const auto& r : rows) {
