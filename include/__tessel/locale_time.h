@@ -560,11 +560,16 @@ _InIter time_get<_CharT, _InIter>::_M_extract_wday_or_month(iter_type __beg, ite
   return __beg;
 }
 
-// The body of _M_extract_via_format, at a nesting depth of expanded
-// formats.
+_TESSEL_END_NAMESPACE_CXX11
+}  // namespace std
+
+namespace __zarn_cxx {
+// The body of time_get's _M_extract_via_format, at a nesting depth of
+// expanded formats.
 template <class _Facet, class _InIter, class _CharT>
-_InIter __time_extract_via_format(const _Facet& __facet, _InIter __beg, _InIter __end, ios_base& __io,
-                                  ios_base::iostate& __err, tm* __tm, const _CharT* __format, int __depth) {
+_InIter __time_extract_via_format(const _Facet& __facet, _InIter __beg, _InIter __end, std::ios_base& __io,
+                                  std::ios_base::iostate& __err, tm* __tm, const _CharT* __format, int __depth) {
+  using namespace std;
   if (__depth > __zarn_cxx::__time_max_nesting) {
     __err |= ios_base::failbit;
     return __beg;
@@ -706,13 +711,17 @@ _InIter __time_extract_via_format(const _Facet& __facet, _InIter __beg, _InIter 
   if (__tmperr || __i != __len) __err |= ios_base::failbit;
   return __beg;
 }
+}  // namespace __zarn_cxx
+
+namespace std {
+_TESSEL_BEGIN_NAMESPACE_CXX11
 
 template <class _CharT, class _InIter>
 _InIter time_get<_CharT, _InIter>::_M_extract_via_format(iter_type __beg, iter_type __end,
                                                          ios_base& __io,
                                                          ios_base::iostate& __err, tm* __tm,
                                                          const _CharT* __format) const {
-  return __time_extract_via_format(*this, __beg, __end, __io, __err, __tm, __format, 0);
+  return __zarn_cxx::__time_extract_via_format(*this, __beg, __end, __io, __err, __tm, __format, 0);
 }
 
 template <class _CharT, class _InIter>

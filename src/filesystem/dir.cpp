@@ -15,8 +15,6 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
-#include <utility>
-#include <vector>
 
 #include "filesystem/stat_layer.h"
 
@@ -175,54 +173,39 @@ struct _Dir {
   directory_entry _M_entry;
 };
 
-// The device and inode of an open directory, or false (errno value in
-// *__err) when fstat fails.
-static bool __dir_id(DIR* __h, pair<dev_t, ino_t>* __id, int* __err) noexcept {
-  __L::__stat_rec __st;
-  *__err = __L::__lib_fstat(::dirfd(__h), &__st);
-  if (*__err) return false;
-  *__id = pair<dev_t, ino_t>(__st.st_dev, __st.st_ino);
-  return true;
-}
-
-// The open directories, outermost first. The layout is fixed (104-byte
-// control block), so a walk that follows links asks each open directory's
-// device and inode again when it descends, instead of keeping them: a link
-// back to a directory being walked is not entered again. Only a followed
-// walk pays, one fstat per level.
 struct recursive_directory_iterator::_Dir_stack {
   explicit _Dir_stack(directory_options __o) noexcept : _M_options(__o), _M_pending(true) {}
-
-  bool _M_follows() const noexcept { return __skips(_M_options, directory_options::follow_directory_symlink); }
-
-  // Pushes the open directory __d; false, with the code set or (a loop)
-  // clear, when it is not to be walked, and then __d still owns its handle.
-  bool _M_push(_Dir&& __d, error_code& __ec) {
-    if (_M_follows() && !_M_dirs.empty()) {
-      pair<dev_t, ino_t> __id, __on;
-      int __err;
-      if (!__dir_id(__d._M_handle, &__id, &__err)) {
-        __L::__fail(__ec, __err);
-        return false;
-      }
-      for (const _Dir& __open : _M_dirs) {
-        if (!__dir_id(__open._M_handle, &__on, &__err)) {
-          __L::__fail(__ec, __err);
-          return false;
-        }
-        if (__on == __id) return false;
-      }
-    }
-    _M_dirs.push_back(std::move(__d));
-    return true;
-  }
-
-  void _M_pop() noexcept { _M_dirs.pop_back(); }
-
   deque<_Dir> _M_dirs;
   directory_options _M_options;
   bool _M_pending;
 };
+
+// Pushes the open directory __d on the walk's stack; false, with the code
+// set or (a loop) clear, when it is not to be walked, and then __d still
+// owns its handle. A walk that follows links does not enter a directory
+// already open on the stack: the records' layout is fixed, so each open
+// directory's device and inode are asked again (one fstat per level, and
+// only in such a walk). (A template: the stack's type is private to the
+// iterator.)
+template <class _Stack>
+static bool __push(_Stack& __st, _Dir&& __d, error_code& __ec) {
+  if (__skips(__st._M_options, directory_options::follow_directory_symlink) && !__st._M_dirs.empty()) {
+    __L::__stat_rec __rec, __on;
+    if (const int __err = __L::__lib_fstat(::dirfd(__d._M_handle), &__rec)) {
+      __L::__fail(__ec, __err);
+      return false;
+    }
+    for (const _Dir& __open : __st._M_dirs) {
+      if (const int __err = __L::__lib_fstat(::dirfd(__open._M_handle), &__on)) {
+        __L::__fail(__ec, __err);
+        return false;
+      }
+      if (__on.st_dev == __rec.st_dev && __on.st_ino == __rec.st_ino) return false;
+    }
+  }
+  __st._M_dirs.push_back(std::move(__d));
+  return true;
+}
 
 #if _TESSEL_USE_CXX11_ABI
 static_assert(sizeof(directory_entry) == 48 && sizeof(_Dir) == 96, "entry and open directory");
@@ -273,7 +256,7 @@ recursive_directory_iterator::recursive_directory_iterator(const path& __p, dire
   _Dir __top(__p, __skips(__opts, directory_options::skip_permission_denied), __ec);
   if (__top._M_handle) {
     __shared_ptr<_Dir_stack> __sp = std::__make_shared<_Dir_stack>(__opts);
-    __sp->_M_push(std::move(__top), __ec);
+    __push(*__sp, std::move(__top), __ec);
     if (!__ec && __sp->_M_dirs.back()._M_next(false, __ec)) _M_dirs = std::move(__sp);
   }
   if (__ecptr)
@@ -317,36 +300,27 @@ recursive_directory_iterator& recursive_directory_iterator::increment(error_code
   const bool __descends = __pending && __top._M_descends(__follow, &__link, __ec);
   // A link that resolves to nothing is an entry like any other; one the
   // system cannot resolve (a loop, ELOOP) or may not, is reported.
-  if (__ec && !__L::__not_found(__ec.value()) && !(__ec.value() == EACCES && __skip)) {
-    _M_dirs.reset();
-    return *this;
-  }
+  if (__ec && !__L::__not_found(__ec.value()) && !(__ec.value() == EACCES && __skip)) goto __end;
   if (__descends) {
     // A directory found by the listing opens relative to its parent; a
     // link followed opens by its whole path, so that a loop of links ends
     // in the kernel's limit on links per lookup.
     DIR* __h = __link ? __open_dir(__top._M_entry.path().c_str(), __skip, __ec)
                       : __open_subdir(__top._M_handle, __top._M_entry_name(), !__follow, __skip, __ec);
-    if (__ec) {
-      _M_dirs.reset();
-      return *this;
-    }
+    if (__ec) goto __end;
     if (__h) {
       _Dir __sub(__h, __top._M_entry.path());
-      if (!__st._M_push(std::move(__sub), __ec) && __ec) {
-        _M_dirs.reset();
-        return *this;
-      }
+      if (!__push(__st, std::move(__sub), __ec) && __ec) goto __end;
     }
   }
   for (;;) {
     if (__st._M_dirs.back()._M_next(__skip, __ec) || __ec) return *this;
-    __st._M_pop();
-    if (__st._M_dirs.empty()) {
-      _M_dirs.reset();
-      return *this;
-    }
+    __st._M_dirs.pop_back();
+    if (__st._M_dirs.empty()) break;
   }
+__end:
+  _M_dirs.reset();
+  return *this;
 }
 
 recursive_directory_iterator& recursive_directory_iterator::operator++() {
@@ -364,7 +338,7 @@ void recursive_directory_iterator::pop(error_code& __ec) {
   _Dir_stack& __st = *_M_dirs;
   const bool __skip = __skips(__st._M_options, directory_options::skip_permission_denied);
   for (;;) {
-    __st._M_pop();
+    __st._M_dirs.pop_back();
     if (__st._M_dirs.empty()) {
       _M_dirs.reset();
       __L::__ok(__ec);

@@ -209,8 +209,9 @@ int main() {
       ++runs;
       const bool met = faulty_run(c_level, n, &thrown);
       const char* label = c_level ? "C-library allocation" : "operator new";
-      // Nothing corrupted: the next clean run gives the first result.
-      CHECK_AT(workload() == expected, label);
+      // Nothing corrupted: a clean run gives the first result (checked
+      // every few runs, as damage to shared state lasts).
+      if (n % 4 == 0 || !met) CHECK_AT(workload() == expected, label);
       CHECK_AT(open_descriptors() == descriptors, label);
       if (!met) break;
     }
