@@ -34,68 +34,32 @@ strstreambuf::strstreambuf(void* (*__alloc)(size_t), void (*__free)(void*))
       _M_initial_size(16) {}
 
 strstreambuf::strstreambuf(char* __get, streamsize __n, char* __put) noexcept
-    : _Base(),
-      _M_alloc_fun(0),
-      _M_free_fun(0),
-      _M_dynamic(false),
-      _M_frozen(false),
-      _M_constant(false),
-      _M_initial_size(0) {
+    : _Base(), _M_alloc_fun(0), _M_free_fun(0), _M_dynamic(false), _M_frozen(false), _M_constant(false) {
   _M_setup(__get, __put, __n);
 }
 
 strstreambuf::strstreambuf(signed char* __get, streamsize __n, signed char* __put) noexcept
-    : _Base(),
-      _M_alloc_fun(0),
-      _M_free_fun(0),
-      _M_dynamic(false),
-      _M_frozen(false),
-      _M_constant(false),
-      _M_initial_size(0) {
+    : _Base(), _M_alloc_fun(0), _M_free_fun(0), _M_dynamic(false), _M_frozen(false), _M_constant(false) {
   _M_setup(reinterpret_cast<char*>(__get), reinterpret_cast<char*>(__put), __n);
 }
 
 strstreambuf::strstreambuf(unsigned char* __get, streamsize __n, unsigned char* __put) noexcept
-    : _Base(),
-      _M_alloc_fun(0),
-      _M_free_fun(0),
-      _M_dynamic(false),
-      _M_frozen(false),
-      _M_constant(false),
-      _M_initial_size(0) {
+    : _Base(), _M_alloc_fun(0), _M_free_fun(0), _M_dynamic(false), _M_frozen(false), _M_constant(false) {
   _M_setup(reinterpret_cast<char*>(__get), reinterpret_cast<char*>(__put), __n);
 }
 
 strstreambuf::strstreambuf(const char* __get, streamsize __n) noexcept
-    : _Base(),
-      _M_alloc_fun(0),
-      _M_free_fun(0),
-      _M_dynamic(false),
-      _M_frozen(false),
-      _M_constant(true),
-      _M_initial_size(0) {
+    : _Base(), _M_alloc_fun(0), _M_free_fun(0), _M_dynamic(false), _M_frozen(false), _M_constant(true) {
   _M_setup(const_cast<char*>(__get), 0, __n);
 }
 
 strstreambuf::strstreambuf(const signed char* __get, streamsize __n) noexcept
-    : _Base(),
-      _M_alloc_fun(0),
-      _M_free_fun(0),
-      _M_dynamic(false),
-      _M_frozen(false),
-      _M_constant(true),
-      _M_initial_size(0) {
+    : _Base(), _M_alloc_fun(0), _M_free_fun(0), _M_dynamic(false), _M_frozen(false), _M_constant(true) {
   _M_setup(reinterpret_cast<char*>(const_cast<signed char*>(__get)), 0, __n);
 }
 
 strstreambuf::strstreambuf(const unsigned char* __get, streamsize __n) noexcept
-    : _Base(),
-      _M_alloc_fun(0),
-      _M_free_fun(0),
-      _M_dynamic(false),
-      _M_frozen(false),
-      _M_constant(true),
-      _M_initial_size(0) {
+    : _Base(), _M_alloc_fun(0), _M_free_fun(0), _M_dynamic(false), _M_frozen(false), _M_constant(true) {
   _M_setup(reinterpret_cast<char*>(const_cast<unsigned char*>(__get)), 0, __n);
 }
 
