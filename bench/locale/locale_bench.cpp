@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   const char* combined = argc > 2 ? argv[2] : "C.UTF-8";
   const std::locale::category cats[] = {std::locale::collate, std::locale::numeric,
                                         std::locale::ctype | std::locale::time};
-  const char* cat_names[] = {"collate", "numeric", "ctype|time"};
+  const char* cat_names[] = {"collate", "numeric", "ctype+time"};
   for (int k = 0; k < 3; ++k) {
     char name[64];
     snprintf(name, sizeof name, "locale(classic, named, %s)", cat_names[k]);
