@@ -60,7 +60,13 @@ class directory_entry {
   void refresh() {
     error_code __ec;
     refresh(__ec);
+    // A throw expression where it can be one: the library's copy of this
+    // member then instantiates no helper and no copy of the exception.
+#if __cpp_exceptions
+    if (__ec) throw filesystem_error("directory_entry::refresh", _M_path, __ec);
+#else
     if (__ec) std::__throw_object(filesystem_error("directory_entry::refresh", _M_path, __ec));
+#endif
   }
   void refresh(error_code& __ec) noexcept {
     _M_type = filesystem::symlink_status(_M_path, __ec).type();

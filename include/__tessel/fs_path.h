@@ -740,8 +740,12 @@ class filesystem_error : public system_error {
 };
 
 inline void path::_S_bad_encoding() {
+#if __cpp_exceptions
+  throw filesystem_error("Cannot convert character sequence", std::make_error_code(std::errc::illegal_byte_sequence));
+#else
   std::__throw_object(
       filesystem_error("Cannot convert character sequence", std::make_error_code(std::errc::illegal_byte_sequence)));
+#endif
 }
 
 _TESSEL_END_NAMESPACE_CXX11

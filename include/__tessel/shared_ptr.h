@@ -34,7 +34,13 @@ class bad_weak_ptr : public exception {
 };
 
 // Inline: the library exports no thrower for this class.
-[[noreturn]] inline void __throw_bad_weak_ptr() { __throw_object(bad_weak_ptr()); }
+[[noreturn]] inline void __throw_bad_weak_ptr() {
+#if __cpp_exceptions
+  throw bad_weak_ptr();
+#else
+  __throw_object(bad_weak_ptr());
+#endif
+}
 
 // Marks the control block of make_shared: its get-deleter answers this
 // type with the address of the object it holds.
