@@ -174,7 +174,14 @@ int main(int argc, char** argv) {
          std::string s = std::to_string(x++ * 7919 - 1000000);
          bench::keep(s);
        })},
+      // Up to 13 digits: within every small buffer.
       {"to_string(long long)", measure(iters, [&] {
+         static long long x = 0;
+         std::string s = std::to_string(-(x++ % 1000000) * 1000003LL);
+         bench::keep(s);
+       })},
+      // 19 digits: beyond this library's 15-character small buffer.
+      {"to_string(long long), 19 digits", measure(iters, [&] {
          static long long x = 0;
          std::string s = std::to_string(x++ * 1000000007LL * 1000003LL);
          bench::keep(s);

@@ -200,9 +200,9 @@ class vector<bool, _Alloc> {
   typedef _Alloc allocator_type;
 
  private:
+  // The block as the allocator's pointer, reached through _M_bits().
   struct _Data {
     typename _Traits::pointer _M_block;
-    _Bit_type* _M_words;
     size_type _M_nwords;
     size_type _M_size;
   };
@@ -212,24 +212,29 @@ class vector<bool, _Alloc> {
   _Word_alloc& _M_alloc() noexcept { return _M_impl; }
   const _Word_alloc& _M_alloc() const noexcept { return _M_impl; }
 
+  static _Bit_type* _S_bits(_Bit_type* __p) noexcept { return __p; }
+  template <class _Ptr>
+  static _Bit_type* _S_bits(const _Ptr& __p) noexcept {
+    return __p ? __zarn_cxx::__to_raw(__p) : nullptr;
+  }
+  _Bit_type* _M_bits() const noexcept { return _S_bits(_M_impl._M_block); }
+
   static size_type _S_nwords(size_type __bits) noexcept { return (__bits + _S_word_bit - 1) / _S_word_bit; }
 
   void _M_release() noexcept {
     if (_M_impl._M_block) _Traits::deallocate(_M_impl, _M_impl._M_block, _M_impl._M_nwords);
     _M_impl._M_block = typename _Traits::pointer();
-    _M_impl._M_words = nullptr;
     _M_impl._M_nwords = 0;
   }
   // Moves to a block of __nwords (at least the current size's), keeping
   // the bits.
   void _M_reallocate(size_type __nwords) {
     typename _Traits::pointer __p = __nwords ? _Traits::allocate(_M_alloc(), __nwords) : typename _Traits::pointer();
-    _Bit_type* __w = __p ? std::to_address(__p) : nullptr;
+    _Bit_type* const __w = _S_bits(__p);
     const size_type __used = _S_nwords(_M_impl._M_size);
-    if (__used) std::memcpy(__w, _M_impl._M_words, __used * sizeof(_Bit_type));
+    if (__used) std::memcpy(__w, _M_bits(), __used * sizeof(_Bit_type));
     _M_release();
     _M_impl._M_block = __p;
-    _M_impl._M_words = __w;
     _M_impl._M_nwords = __nwords;
   }
   // Room for __n more bits, growing geometrically.
@@ -247,10 +252,10 @@ class vector<bool, _Alloc> {
     _M_reallocate(_S_nwords(__n));
   }
   void _M_fill_words(bool __x) noexcept {
-    if (_M_impl._M_nwords) std::memset(_M_impl._M_words, __x ? 0xff : 0, _M_impl._M_nwords * sizeof(_Bit_type));
+    if (_M_impl._M_nwords) std::memset(_M_bits(), __x ? 0xff : 0, _M_impl._M_nwords * sizeof(_Bit_type));
   }
   iterator _M_iter(size_type __i) const noexcept {
-    return iterator(_M_impl._M_words + __i / _S_word_bit, static_cast<unsigned int>(__i % _S_word_bit));
+    return iterator(_M_bits() + __i / _S_word_bit, static_cast<unsigned int>(__i % _S_word_bit));
   }
   size_type _M_index(const_iterator __i) const noexcept { return size_type(__i - begin()); }
 
@@ -369,8 +374,8 @@ class vector<bool, _Alloc> {
 
   allocator_type get_allocator() const noexcept { return allocator_type(_M_alloc()); }
 
-  iterator begin() noexcept { return iterator(_M_impl._M_words, 0); }
-  const_iterator begin() const noexcept { return const_iterator(_M_impl._M_words, 0); }
+  iterator begin() noexcept { return iterator(_M_bits(), 0); }
+  const_iterator begin() const noexcept { return const_iterator(_M_bits(), 0); }
   iterator end() noexcept { return _M_iter(_M_impl._M_size); }
   const_iterator end() const noexcept { return _M_iter(_M_impl._M_size); }
   reverse_iterator rbegin() noexcept { return reverse_iterator(end()); }
@@ -483,7 +488,7 @@ class vector<bool, _Alloc> {
   }
   void flip() noexcept {
     for (size_type __i = 0, __n = _S_nwords(_M_impl._M_size); __i < __n; ++__i)
-      _M_impl._M_words[__i] = ~_M_impl._M_words[__i];
+      _M_bits()[__i] = ~_M_bits()[__i];
   }
   void clear() noexcept { _M_impl._M_size = 0; }
   void resize(size_type __n, bool __x = false) {
@@ -495,7 +500,7 @@ class vector<bool, _Alloc> {
 
   // The words holding the bits, the bits above size() in the last one
   // being unspecified: for the hash.
-  const _Bit_type* _M_words() const noexcept { return _M_impl._M_words; }
+  const _Bit_type* _M_words() const noexcept { return _M_bits(); }
 
  private:
   void _M_range_check(size_type __n) const {
@@ -510,7 +515,7 @@ class vector<bool, _Alloc> {
   // Capacity is already enough.
   void _M_copy_bits(const vector& __x) noexcept {
     const size_type __n = _S_nwords(__x.size());
-    if (__n) std::memcpy(_M_impl._M_words, __x._M_impl._M_words, __n * sizeof(_Bit_type));
+    if (__n) std::memcpy(_M_bits(), __x._M_bits(), __n * sizeof(_Bit_type));
     _M_impl._M_size = __x.size();
   }
 };

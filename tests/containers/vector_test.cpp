@@ -2,7 +2,8 @@
 // guarantee under throwing elements and failing allocations, arguments
 // that alias the vector's own elements, allocator propagation, and the
 // errors; the three-pointer layout with plain and class-type allocator
-// pointers, and what each resize needs of the element type.
+// pointers (three words for vector<bool>), and what each resize needs of
+// the element type.
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -76,6 +77,7 @@ void test_random_sequences() {
     random_ops<std::vector<int>>(seed, as_int);
     random_ops<std::vector<bool>>(seed, as_bit);
     random_ops<std::vector<int, fancy::Alloc<int>>>(seed, as_int);
+    random_ops<std::vector<bool, fancy::Alloc<bool>>>(seed, as_bit);
   }
   CHECK(fancy::live() == 0);
 }
@@ -116,6 +118,8 @@ void test_layout_and_relocation() {
   static_assert(sizeof(std::vector<int>) == 3 * sizeof(int*), "three pointers");
   static_assert(sizeof(std::vector<int, fancy::Alloc<int>>) == 3 * sizeof(fancy::Ptr<int>), "three pointers");
 #endif
+  // The block, its word count and the bit count.
+  static_assert(sizeof(std::vector<bool>) == 3 * sizeof(void*), "three words");
   static_assert(std::is_same<std::vector<int, fancy::Alloc<int>>::pointer, fancy::Ptr<int>>::value, "");
 
   // Trivially copyable elements keep their values through every growth.
