@@ -398,7 +398,7 @@ _InIter time_get<_CharT, _InIter>::_M_extract_num(iter_type __beg, iter_type __e
   int __mult = __len == 2 ? 10 : (__len == 4 ? 1000 : 1);
   int __value = 0;
   size_t __i = 0;
-  for (; __beg != __end && __i < __len; ++__beg, ++__i) {
+  for (; __beg != __end && __i < __len; ++__beg, (void)++__i) {
     const char __c = __ctype.narrow(*__beg, '*');
     if (__c < '0' || __c > '9') break;
     const int __next = __value * 10 + (__c - '0');
@@ -507,7 +507,7 @@ _InIter time_get<_CharT, _InIter>::_M_extract_wday_or_month(iter_type __beg, ite
       __lengths[__i] = __traits_type::length(__names[__matches[__i]]);
   }
 
-  for (; __beg != __end; ++__beg, ++__pos) {
+  for (; __beg != __end; ++__beg, (void)++__pos) {
     const _CharT __c = *__beg;
     size_t __complete = 0;
     for (size_t __i = 0; __i < __nmatches;) {

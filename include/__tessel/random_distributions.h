@@ -1043,7 +1043,7 @@ class __piecewise_param {
       _M_default();
       return;
     }
-    for (size_t __i = 0; __i < _S_densities(_M_b.size()); ++__i, ++__firstW) _M_d.push_back(*__firstW);
+    for (size_t __i = 0; __i < _S_densities(_M_b.size()); ++__i, (void)++__firstW) _M_d.push_back(*__firstW);
     _M_init();
   }
   // Constant densities are taken at the intervals' middles.
