@@ -1,13 +1,5 @@
 // <string> alone: the C headers it brings in (docs/header-includes.md).
 #include <string>
 
-bool string_brings() {
-  std::FILE* f = nullptr;
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "%d", 42);
-  std::fprintf(stderr, "%s", "");
-  const bool ok = std::strlen(buffer) == 2 && std::isdigit(static_cast<unsigned char>(buffer[0])) &&
-                  isspace(' ') && std::strtol(buffer, nullptr, 10) == 42 && f == nullptr;
-  if (!ok) std::abort();
-  return ok && std::remove("") != 0 && std::string(buffer) == "42";
-}
+#define INCLUDES_FUNCTION string_brings
+#include "includes_body.h"
