@@ -356,4 +356,9 @@ extern template class allocator<wchar_t>;
 
 }  // namespace std
 
+// Feature-test macros: what this header provides, at C++17's values.
+#if __cplusplus >= 201703L
+#define __cpp_lib_allocator_traits_is_always_equal 201411L
+#endif
+
 #endif

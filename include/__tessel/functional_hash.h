@@ -74,6 +74,23 @@ _TESSEL_HASH_IDENTITY(unsigned long)
 _TESSEL_HASH_IDENTITY(unsigned long long)
 #undef _TESSEL_HASH_IDENTITY
 
+// The 128-bit integers fold their high half in: small values still hash
+// to themselves, and values differing above bit 63 differ.
+template <>
+struct hash<unsigned __int128> {
+  _TESSEL_HASH_TYPES(unsigned __int128)
+  size_t operator()(unsigned __int128 __v) const noexcept {
+    return static_cast<size_t>(__v) ^ static_cast<size_t>(__v >> 64);
+  }
+};
+template <>
+struct hash<__int128> {
+  _TESSEL_HASH_TYPES(__int128)
+  size_t operator()(__int128 __v) const noexcept {
+    return hash<unsigned __int128>()(static_cast<unsigned __int128>(__v));
+  }
+};
+
 template <>
 struct hash<decltype(nullptr)> {
   _TESSEL_HASH_TYPES(decltype(nullptr))

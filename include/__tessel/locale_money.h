@@ -101,7 +101,7 @@ _InIter money_get<_CharT, _InIter>::_M_extract(iter_type __beg, iter_type __end,
         if (__examine) {
           const size_t __len = __lc._M_curr_symbol_size;
           size_t __j = 0;
-          for (; __beg != __end && __j < __len && *__beg == __lc._M_curr_symbol[__j]; ++__beg, ++__j) {
+          for (; __beg != __end && __j < __len && *__beg == __lc._M_curr_symbol[__j]; ++__beg, (void)++__j) {
           }
           if (__j != __len && (__j != 0 || __showbase)) __valid = false;
         }
@@ -168,7 +168,7 @@ _InIter money_get<_CharT, _InIter>::_M_extract(iter_type __beg, iter_type __end,
   if (__sign_size > 1 && __valid) {
     const _CharT* __sign = __negative ? __lc._M_negative_sign : __lc._M_positive_sign;
     size_t __j = 1;
-    for (; __beg != __end && __j < __sign_size && *__beg == __sign[__j]; ++__beg, ++__j) {
+    for (; __beg != __end && __j < __sign_size && *__beg == __sign[__j]; ++__beg, (void)++__j) {
     }
     if (__j != __sign_size) __valid = false;
   }

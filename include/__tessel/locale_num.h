@@ -154,7 +154,7 @@ void __pad_by_adjustfield(ios_base& __io, _CharT __fill, _CharT* __out, const _C
 // Writing n characters: through sputn for a stream buffer, else one by one.
 template <class _CharT, class _OutIter>
 inline _OutIter __ostreambuf_write(_OutIter __s, const _CharT* __p, streamsize __n) {
-  for (streamsize __i = 0; __i < __n; ++__i, ++__s) *__s = __p[__i];
+  for (streamsize __i = 0; __i < __n; ++__i, (void)++__s) *__s = __p[__i];
   return __s;
 }
 template <class _CharT, class _Traits>

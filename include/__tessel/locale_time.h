@@ -59,7 +59,7 @@ _Iter __time_digits(const std::ctype<_CharT>& __ct, _Iter __beg, _Iter __end, in
   int __v = 0;
   size_t __i = 0;
   bool __refused = false;
-  for (; __beg != __end && __i < __len; ++__beg, ++__i) {
+  for (; __beg != __end && __i < __len; ++__beg, (void)++__i) {
     const char __c = __ct.narrow(*__beg, '*');
     if (__c < '0' || __c > '9') break;
     const int __next = __v * 10 + (__c - '0');
@@ -532,7 +532,7 @@ _InIter time_get<_CharT, _InIter>::_M_extract_wday_or_month(iter_type __beg, ite
       __lengths[__i] = __traits_type::length(__names[__matches[__i]]);
   }
 
-  for (; __beg != __end; ++__beg, ++__pos) {
+  for (; __beg != __end; ++__beg, (void)++__pos) {
     const _CharT __c = *__beg;
     size_t __complete = 0;
     for (size_t __i = 0; __i < __nmatches;) {

@@ -815,7 +815,7 @@ class seed_seq {
   size_t size() const noexcept { return _M_n; }
   template <class _OutputIt>
   void param(_OutputIt __dest) const {
-    for (size_t __i = 0; __i < _M_n; ++__i, ++__dest) *__dest = _M_v[__i];
+    for (size_t __i = 0; __i < _M_n; ++__i, (void)++__dest) *__dest = _M_v[__i];
   }
 
  private:

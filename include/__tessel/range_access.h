@@ -139,4 +139,9 @@ constexpr ptrdiff_t ssize(const _Tp (&)[_Nm]) noexcept {
 
 }  // namespace std
 
+// Feature-test macros: what this header provides, at C++17's values.
+#if __cplusplus >= 201703L
+#define __cpp_lib_nonmember_container_access 201411L
+#endif
+
 #endif

@@ -3,7 +3,11 @@
 #ifndef _TESSEL_STD_ABS_H
 #define _TESSEL_STD_ABS_H
 
-#include <stdlib.h>
+// The C library's own header, not the C++ <stdlib.h> that includes this one.
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wgnu-include-next"
+#include_next <stdlib.h>
+#pragma clang diagnostic pop
 
 namespace std {
 using ::abs;

@@ -78,11 +78,13 @@ template <class _Tp, class _Dp = default_delete<_Tp>>
 class unique_ptr {
   __up::__impl<_Tp, _Dp> __m_;
 
-  template <class _Up, class _Ep>
+  // What a converting move requires; assignment (_Assign) asks nothing of
+  // the deleter's type but that it assigns, which it checks itself.
+  template <class _Up, class _Ep, bool _Assign = false>
   using __convertible =
       integral_constant<bool, is_convertible<typename unique_ptr<_Up, _Ep>::pointer, typename __up::__pointer<_Tp, _Dp>::type>::value &&
                                   !is_array<_Up>::value &&
-                                  (is_reference<_Dp>::value ? is_same<_Ep, _Dp>::value : is_convertible<_Ep, _Dp>::value)>;
+                                  (_Assign || (is_reference<_Dp>::value ? is_same<_Ep, _Dp>::value : is_convertible<_Ep, _Dp>::value))>;
 
  public:
   typedef typename __up::__pointer<_Tp, _Dp>::type pointer;
@@ -122,7 +124,7 @@ class unique_ptr {
     return *this;
   }
   template <class _Up, class _Ep>
-  enable_if_t<__convertible<_Up, _Ep>::value && is_assignable<_Dp&, _Ep&&>::value, unique_ptr&> operator=(
+  enable_if_t<__convertible<_Up, _Ep, true>::value && is_assignable<_Dp&, _Ep&&>::value, unique_ptr&> operator=(
       unique_ptr<_Up, _Ep>&& __u) noexcept {
     reset(__u.release());
     get_deleter() = std::forward<_Ep>(__u.get_deleter());
@@ -168,12 +170,12 @@ class unique_ptr<_Tp[], _Dp> {
       bool, is_same<_Up, typename __up::__pointer<_Tp, _Dp>::type>::value || is_same<_Up, nullptr_t>::value ||
                 (is_same<typename __up::__pointer<_Tp, _Dp>::type, _Tp*>::value && is_pointer<_Up>::value &&
                  is_convertible<remove_pointer_t<_Up> (*)[], _Tp (*)[]>::value)>;
-  template <class _Up, class _Ep, class _Up2 = unique_ptr<_Up, _Ep>>
+  template <class _Up, class _Ep, bool _Assign = false, class _Up2 = unique_ptr<_Up, _Ep>>
   using __convertible = integral_constant<
       bool, is_array<_Up>::value && is_same<typename __up::__pointer<_Tp, _Dp>::type, _Tp*>::value &&
                 is_same<typename _Up2::pointer, typename _Up2::element_type*>::value &&
                 is_convertible<typename _Up2::element_type (*)[], _Tp (*)[]>::value &&
-                (is_reference<_Dp>::value ? is_same<_Ep, _Dp>::value : is_convertible<_Ep, _Dp>::value)>;
+                (_Assign || (is_reference<_Dp>::value ? is_same<_Ep, _Dp>::value : is_convertible<_Ep, _Dp>::value))>;
 
  public:
   typedef typename __up::__pointer<_Tp, _Dp>::type pointer;
@@ -215,7 +217,7 @@ class unique_ptr<_Tp[], _Dp> {
     return *this;
   }
   template <class _Up, class _Ep>
-  enable_if_t<__convertible<_Up, _Ep>::value && is_assignable<_Dp&, _Ep&&>::value, unique_ptr&> operator=(
+  enable_if_t<__convertible<_Up, _Ep, true>::value && is_assignable<_Dp&, _Ep&&>::value, unique_ptr&> operator=(
       unique_ptr<_Up, _Ep>&& __u) noexcept {
     reset(__u.release());
     get_deleter() = std::forward<_Ep>(__u.get_deleter());

@@ -1,5 +1,5 @@
 // The numeric algorithms on small tables, the scans written over their own
-// input, and gcd/lcm at the ends of the integer ranges.
+// input, and gcd/lcm at the ends of the integer ranges and with mixed signs.
 #include <climits>
 #include <functional>
 #include <iterator>
@@ -61,6 +61,28 @@ void test_gcd_extremes() {
   CHECK(std::lcm(INT_MAX, 1) == INT_MAX);
   CHECK(std::gcd(4294967295u, 65535u) == 65535u);
 }
+
+// One signed and one unsigned argument: the magnitudes are taken before
+// the conversion to the (unsigned) common type.
+struct mixed_row {
+  const char* what;
+  unsigned long long got, want;
+};
+void test_gcd_mixed_signs() {
+  static_assert(std::gcd(-36, 18u) == 18u && std::lcm(-4, 6u) == 12u, "mixed int, unsigned");
+  const mixed_row rows[] = {
+      {"gcd(-36, 18u)", std::gcd(-36, 18u), 18},
+      {"gcd(18u, -36)", std::gcd(18u, -36), 18},
+      {"lcm(-4, 6u)", std::lcm(-4, 6u), 12},
+      {"lcm(6u, -4)", std::lcm(6u, -4), 12},
+      {"gcd(-12L, 8ul)", std::gcd(-12L, 8ul), 4},
+      {"lcm(-3LL, 4ull)", std::lcm(-3LL, 4ull), 12},
+      {"gcd(short -9, 6u)", std::gcd(static_cast<short>(-9), 6u), 3},
+      {"gcd(INT_MIN, 0u)", std::gcd(INT_MIN, 0u), 2147483648u},
+      {"lcm(-1, 0u)", std::lcm(-1, 0u), 0},
+  };
+  for (const mixed_row& r : rows) CHECK_AT(r.got == r.want, r.what);
+}
 #endif
 
 }  // namespace
@@ -69,6 +91,7 @@ int main() {
   test_folds_and_scans();
 #if __cplusplus >= 201703L
   test_gcd_extremes();
+  test_gcd_mixed_signs();
 #endif
   return check::report();
 }

@@ -1,7 +1,8 @@
 // Known answers for the hashes of strings, error codes and long double,
 // computed by an independent implementation: std::hash of a string is the
 // seeded byte hash of its characters and std::tr1::hash is 64-bit FNV-1a,
-// the same under both string ABIs.
+// the same under both string ABIs. Every integral type has a hash, the
+// 128-bit ones included, and hashing is the value for the ones that fit.
 #define _TESSEL_USE_CXX11_ABI 1
 #include <__tessel/hash_bytes.h>
 #include <float.h>
@@ -11,6 +12,7 @@
 #include <new>
 #include <string>
 #include <system_error>
+#include <type_traits>
 #include <tr1/functional_hash.h>
 
 #include "check.h"
@@ -122,9 +124,46 @@ void long_doubles() {
   for (long double v : odd) CHECK(std::hash<long double>()(v) == std::hash<long double>()(v));
 }
 
+// Each type is_integral accepts: enabled, noexcept, the identity for the
+// types that fit in size_t.
+template <class T>
+void integral_hash(const char* label) {
+  static_assert(std::is_integral<T>::value, "");
+  static_assert(std::is_default_constructible<std::hash<T>>::value, "");
+  static_assert(noexcept(std::hash<T>()(T())), "");
+  static_assert(std::is_same<decltype(std::hash<T>()(T())), size_t>::value, "");
+  CHECK_AT(std::hash<T>()(T(1)) == 1 && std::hash<T>()(T(0)) == 0, label);
+}
+
+void integrals() {
+  integral_hash<bool>("bool");
+  integral_hash<char>("char");
+  integral_hash<signed char>("signed char");
+  integral_hash<unsigned char>("unsigned char");
+  integral_hash<wchar_t>("wchar_t");
+  integral_hash<char16_t>("char16_t");
+  integral_hash<char32_t>("char32_t");
+  integral_hash<short>("short");
+  integral_hash<unsigned short>("unsigned short");
+  integral_hash<int>("int");
+  integral_hash<unsigned>("unsigned");
+  integral_hash<long>("long");
+  integral_hash<unsigned long>("unsigned long");
+  integral_hash<long long>("long long");
+  integral_hash<unsigned long long>("unsigned long long");
+  integral_hash<__int128>("__int128");
+  integral_hash<unsigned __int128>("unsigned __int128");
+  // The high half counts.
+  const unsigned __int128 one = 1;
+  CHECK(std::hash<unsigned __int128>()(one << 64) != std::hash<unsigned __int128>()(0));
+  CHECK(std::hash<unsigned __int128>()(one << 64 | 5) != std::hash<unsigned __int128>()(5));
+  CHECK(std::hash<__int128>()(-1) == std::hash<unsigned __int128>()(~(one - 1)));
+}
+
 }  // namespace
 
 int main() {
+  integrals();
   strings(kNarrow, sizeof kNarrow / sizeof kNarrow[0]);
   strings(kWide, sizeof kWide / sizeof kWide[0]);
   error_codes();
