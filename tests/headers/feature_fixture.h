@@ -18,6 +18,12 @@ struct feature_aggregate {
 };
 struct feature_final final {};
 
+// A node holding a container C of itself, while it is still incomplete.
+template <template <class...> class C>
+struct feature_node {
+  C<feature_node> kids;
+};
+
 // A uniform random bit generator.
 struct feature_urbg {
   typedef unsigned result_type;
