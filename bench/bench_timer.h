@@ -59,9 +59,10 @@ double best_ms(long rounds, Body body) {
 // Nanoseconds per call of op(i), i from 0 to iters - 1, best of `rounds`.
 template <class Op>
 double per_call_ns(long iters, int rounds, Op op) {
-  return best_ns(rounds, [&] {
-           for (long i = 0; i < iters; ++i) op(i);
-         }) /
+  return best_ns(rounds,
+                 [&] {
+                   for (long i = 0; i < iters; ++i) op(i);
+                 }) /
          static_cast<double>(iters);
 }
 

@@ -68,8 +68,8 @@ int main(int argc, char** argv) {
   }
 
   std::vector<item> items = {
-      {"Zitronen", 4200, 135},       {"Äpfel", 12345, 125},       {"Birnen", 980, 149},
-      {"Apfelsaft", 1500, 229},     {"Öl", 310, 1099},           {"Walnüsse", 75, 1250},
+      {"Zitronen", 4200, 135},  {"Äpfel", 12345, 125}, {"Birnen", 980, 149},
+      {"Apfelsaft", 1500, 229}, {"Öl", 310, 1099},     {"Walnüsse", 75, 1250},
   };
   // The locale compares strings by its collation rules.
   std::sort(items.begin(), items.end(),

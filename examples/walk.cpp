@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
   }
   std::cout << dirs << " directories, " << files << " files, " << links << " links, " << bytes
             << " bytes\n";
-  if (largest) std::cout << "largest: " << largest->rel.string() << " (" << largest->size << " bytes)\n";
+  if (largest)
+    std::cout << "largest: " << largest->rel.string() << " (" << largest->size << " bytes)\n";
   return unreadable ? 1 : 0;
 }

@@ -22,8 +22,8 @@ extern "C" {
 // Exception objects.
 void* __cxa_allocate_exception(std::size_t) noexcept;
 void __cxa_free_exception(void*) noexcept;
-__cxa_refcounted_exception* __cxa_init_primary_exception(
-    void* object, std::type_info* type, void (*dtor)(void*)) noexcept;
+__cxa_refcounted_exception* __cxa_init_primary_exception(void* object, std::type_info* type,
+                                                         void (*dtor)(void*)) noexcept;
 void* __cxa_allocate_dependent_exception() noexcept;
 void __cxa_free_dependent_exception(void*) noexcept;
 
@@ -62,29 +62,24 @@ int __cxa_finalize(void*);
 int __cxa_thread_atexit(void (*)(void*), void*, void*) noexcept;
 
 // Array construction helpers.
-void* __cxa_vec_new(std::size_t, std::size_t, std::size_t, __cxa_cdtor_type,
-                    __cxa_cdtor_type);
-void* __cxa_vec_new2(std::size_t, std::size_t, std::size_t, __cxa_cdtor_type,
-                     __cxa_cdtor_type, void* (*)(std::size_t), void (*)(void*));
-void* __cxa_vec_new3(std::size_t, std::size_t, std::size_t, __cxa_cdtor_type,
-                     __cxa_cdtor_type, void* (*)(std::size_t),
-                     void (*)(void*, std::size_t));
-void __cxa_vec_ctor(void*, std::size_t, std::size_t, __cxa_cdtor_type,
-                    __cxa_cdtor_type);
-void __cxa_vec_cctor(void*, void*, std::size_t, std::size_t,
-                     void (*)(void*, void*), __cxa_cdtor_type);
+void* __cxa_vec_new(std::size_t, std::size_t, std::size_t, __cxa_cdtor_type, __cxa_cdtor_type);
+void* __cxa_vec_new2(std::size_t, std::size_t, std::size_t, __cxa_cdtor_type, __cxa_cdtor_type,
+                     void* (*)(std::size_t), void (*)(void*));
+void* __cxa_vec_new3(std::size_t, std::size_t, std::size_t, __cxa_cdtor_type, __cxa_cdtor_type,
+                     void* (*)(std::size_t), void (*)(void*, std::size_t));
+void __cxa_vec_ctor(void*, std::size_t, std::size_t, __cxa_cdtor_type, __cxa_cdtor_type);
+void __cxa_vec_cctor(void*, void*, std::size_t, std::size_t, void (*)(void*, void*),
+                     __cxa_cdtor_type);
 void __cxa_vec_dtor(void*, std::size_t, std::size_t, __cxa_cdtor_type);
 void __cxa_vec_cleanup(void*, std::size_t, std::size_t, __cxa_cdtor_type) noexcept;
 void __cxa_vec_delete(void*, std::size_t, std::size_t, __cxa_cdtor_type);
-void __cxa_vec_delete2(void*, std::size_t, std::size_t, __cxa_cdtor_type,
-                       void (*)(void*));
+void __cxa_vec_delete2(void*, std::size_t, std::size_t, __cxa_cdtor_type, void (*)(void*));
 void __cxa_vec_delete3(void*, std::size_t, std::size_t, __cxa_cdtor_type,
                        void (*)(void*, std::size_t));
 
 // Demangling: status 0 success, -1 out of memory, -2 invalid name,
 // -3 invalid arguments.
-char* __cxa_demangle(const char* mangled, char* buffer, std::size_t* length,
-                     int* status);
+char* __cxa_demangle(const char* mangled, char* buffer, std::size_t* length, int* status);
 
 }  // extern "C"
 
@@ -137,8 +132,7 @@ class __pbase_type_info : public std::type_info {
   };
 
  protected:
-  virtual bool __do_catch(const std::type_info* thrown, void** object,
-                          unsigned outer) const;
+  virtual bool __do_catch(const std::type_info* thrown, void** object, unsigned outer) const;
   virtual bool __pointer_catch(const __pbase_type_info* thrown, void** object,
                                unsigned outer) const;
 };
@@ -162,8 +156,8 @@ class __pointer_to_member_type_info : public __pbase_type_info {
   __class_type_info* __context;
 
   explicit constexpr __pointer_to_member_type_info(const char* n, int quals,
-                                         const std::type_info* type,
-                                         __class_type_info* klass)
+                                                   const std::type_info* type,
+                                                   __class_type_info* klass)
       : __pbase_type_info(n, quals, type), __context(klass) {}
   virtual ~__pointer_to_member_type_info();
 
@@ -213,8 +207,7 @@ class __class_type_info : public std::type_info {
 
  protected:
   virtual bool __do_upcast(const __class_type_info* target, void** object) const;
-  virtual bool __do_catch(const std::type_info* thrown, void** object,
-                          unsigned outer) const;
+  virtual bool __do_catch(const std::type_info* thrown, void** object, unsigned outer) const;
 
  public:
   virtual bool __do_upcast(const __class_type_info* target, const void* object,
@@ -228,8 +221,7 @@ class __class_type_info : public std::type_info {
                                           const void* src_ptr) const;
 
   __sub_kind __find_public_src(std::ptrdiff_t src2dst, const void* obj_ptr,
-                               const __class_type_info* src_type,
-                               const void* src_ptr) const;
+                               const __class_type_info* src_type, const void* src_ptr) const;
 };
 
 class __si_class_type_info : public __class_type_info {

@@ -7,8 +7,8 @@
 #include_next <stddef.h>
 #pragma clang diagnostic pop
 
-#if defined(__cplusplus) && !defined(_TESSEL_STDDEF_H) && !defined(__need_ptrdiff_t) &&      \
-    !defined(__need_size_t) && !defined(__need_wchar_t) && !defined(__need_NULL) &&          \
+#if defined(__cplusplus) && !defined(_TESSEL_STDDEF_H) && !defined(__need_ptrdiff_t) && \
+    !defined(__need_size_t) && !defined(__need_wchar_t) && !defined(__need_NULL) &&     \
     !defined(__need_wint_t) && !defined(__need_STDDEF_H_misc)
 #define _TESSEL_STDDEF_H
 extern "C++" {

@@ -61,18 +61,34 @@ void mixed(long pairs) {
   void* p[kBatch];
   for (long r = 0; r < pairs / kBatch; ++r) {
     for (int i = 0; i < kBatch; ++i) switch (i % 4) {
-        case 0: p[i] = a16.allocate(1); break;
-        case 1: p[i] = a32.allocate(1); break;
-        case 2: p[i] = a64.allocate(1); break;
-        default: p[i] = a128.allocate(1); break;
+        case 0:
+          p[i] = a16.allocate(1);
+          break;
+        case 1:
+          p[i] = a32.allocate(1);
+          break;
+        case 2:
+          p[i] = a64.allocate(1);
+          break;
+        default:
+          p[i] = a128.allocate(1);
+          break;
       }
     for (int k = 0; k < kBatch; ++k) {
       const int i = (k * 37) % kBatch;
       switch (i % 4) {
-        case 0: a16.deallocate(static_cast<Obj<16>*>(p[i]), 1); break;
-        case 1: a32.deallocate(static_cast<Obj<32>*>(p[i]), 1); break;
-        case 2: a64.deallocate(static_cast<Obj<64>*>(p[i]), 1); break;
-        default: a128.deallocate(static_cast<Obj<128>*>(p[i]), 1); break;
+        case 0:
+          a16.deallocate(static_cast<Obj<16>*>(p[i]), 1);
+          break;
+        case 1:
+          a32.deallocate(static_cast<Obj<32>*>(p[i]), 1);
+          break;
+        case 2:
+          a64.deallocate(static_cast<Obj<64>*>(p[i]), 1);
+          break;
+        default:
+          a128.deallocate(static_cast<Obj<128>*>(p[i]), 1);
+          break;
       }
     }
   }
@@ -86,7 +102,8 @@ void on_threads(const char* what, void (*loop)(long), long pairs, int threads) {
   for (int i = 0; i < threads; ++i) ts[i] = std::thread(loop, per);
   for (int i = 0; i < threads; ++i) ts[i].join();
   const double t = bench::now_ns() - t0;
-  printf("%s, %d thread%s %.2f ns\n", what, threads, threads > 1 ? "s" : "", t / (per / kBatch * kBatch * threads));
+  printf("%s, %d thread%s %.2f ns\n", what, threads, threads > 1 ? "s" : "",
+         t / (per / kBatch * kBatch * threads));
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
   long sink = 0;
   for (int i = 0; i < kValues; ++i) {
     lengths[i] = int(std::to_chars(texts[i], texts[i] + 32, values[i]).ptr - texts[i]);
-    short_lengths[i] = int(std::to_chars(short_texts[i], short_texts[i] + 32, short_values[i]).ptr - short_texts[i]);
+    short_lengths[i] = int(std::to_chars(short_texts[i], short_texts[i] + 32, short_values[i]).ptr -
+                           short_texts[i]);
   }
   report("to_chars double shortest, random bits", bench::per_call_ns(iters, 3, [&](long n) {
            sink += std::to_chars(buf, buf + sizeof buf, values[n & (kValues - 1)]).ptr - buf;
@@ -63,7 +64,8 @@ int main(int argc, char** argv) {
            sink += std::to_chars(buf, buf + sizeof buf, short_values[n & (kValues - 1)]).ptr - buf;
          }));
   report("to_chars double scientific 17 digits", bench::per_call_ns(iters, 3, [&](long n) {
-           sink += std::to_chars(buf, buf + sizeof buf, values[n & (kValues - 1)], std::chars_format::scientific, 16)
+           sink += std::to_chars(buf, buf + sizeof buf, values[n & (kValues - 1)],
+                                 std::chars_format::scientific, 16)
                        .ptr -
                    buf;
          }));

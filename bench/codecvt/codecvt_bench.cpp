@@ -23,9 +23,16 @@ const size_t text_size = 16u << 20;
 // Mostly ASCII words, with Latin, Greek, CJK and emoji mixed in, cut at a
 // character boundary.
 std::string make_text() {
-  const char* const pieces[] = {"the ", "quick ", "brown ", "fox ", "caf\xC3\xA9 ",
-                                "\xCE\xB1\xCE\xB2\xCE\xB3 ", "\xE6\x97\xA5\xE6\x9C\xAC ",
-                                "\xF0\x9F\x98\x80 ", "jumps\n", "na\xC3\xAFve "};
+  const char* const pieces[] = {"the ",
+                                "quick ",
+                                "brown ",
+                                "fox ",
+                                "caf\xC3\xA9 ",
+                                "\xCE\xB1\xCE\xB2\xCE\xB3 ",
+                                "\xE6\x97\xA5\xE6\x9C\xAC ",
+                                "\xF0\x9F\x98\x80 ",
+                                "jumps\n",
+                                "na\xC3\xAFve "};
   std::string s;
   s.reserve(text_size + 16);
   unsigned seed = 12345;

@@ -13,7 +13,9 @@
 
 namespace {
 
-void report(const char* name, double total_ns, long ops) { printf("%s %.2f ns\n", name, total_ns / ops); }
+void report(const char* name, double total_ns, long ops) {
+  printf("%s %.2f ns\n", name, total_ns / ops);
+}
 
 void thread_create_join(long iters) {
   long n = iters / 200 + 1;
@@ -91,7 +93,8 @@ void async_outstanding(long iters, int outstanding) {
   long sum = 0;
   double t0 = bench::now_ns();
   for (long r = 0; r < rounds; ++r) {
-    for (int i = 0; i < outstanding; ++i) fs[i] = std::async(std::launch::async, [i] { return long(i); });
+    for (int i = 0; i < outstanding; ++i)
+      fs[i] = std::async(std::launch::async, [i] { return long(i); });
     for (int i = 0; i < outstanding; ++i) sum += fs[i].get();
   }
   char name[64];

@@ -16,7 +16,8 @@ namespace {
 
 // Distinct keys in a scrambled order (a multiplicative permutation).
 void make_keys(long* keys, long n) {
-  for (long i = 0; i < n; ++i) keys[i] = static_cast<long>((static_cast<unsigned long>(i) * 2654435761u) % 4294967291u);
+  for (long i = 0; i < n; ++i)
+    keys[i] = static_cast<long>((static_cast<unsigned long>(i) * 2654435761u) % 4294967291u);
 }
 
 // Runs body(keys, n) enough times to take a while; the best round's time
@@ -41,72 +42,72 @@ void ordered_cases(const char* name, const long* keys, long n, long total) {
   char what[64];
   snprintf(what, sizeof what, "%s insert", name);
   report(what, n, per_element(n, total, [&] {
-    Map m;
-    const double t0 = bench::now_ns();
-    for (long i = 0; i < n; ++i) m.emplace(keys[i], i);
-    const double t = bench::now_ns() - t0;
-    bench::keep(m);
-    return t;
-  }));
+           Map m;
+           const double t0 = bench::now_ns();
+           for (long i = 0; i < n; ++i) m.emplace(keys[i], i);
+           const double t = bench::now_ns() - t0;
+           bench::keep(m);
+           return t;
+         }));
   Map m;
   for (long i = 0; i < n; ++i) m.emplace(keys[i], i);
   snprintf(what, sizeof what, "%s find", name);
   report(what, n, per_element(n, total, [&] {
-    long hits = 0;
-    const double t0 = bench::now_ns();
-    for (long i = 0; i < n; ++i) hits += m.find(keys[n - 1 - i]) != m.end();
-    const double t = bench::now_ns() - t0;
-    bench::keep(hits);
-    return t;
-  }));
+           long hits = 0;
+           const double t0 = bench::now_ns();
+           for (long i = 0; i < n; ++i) hits += m.find(keys[n - 1 - i]) != m.end();
+           const double t = bench::now_ns() - t0;
+           bench::keep(hits);
+           return t;
+         }));
   snprintf(what, sizeof what, "%s iterate", name);
   report(what, n, per_element(n, total, [&] {
-    long sum = 0;
-    const double t0 = bench::now_ns();
-    for (auto& p : m) sum += p.second;
-    const double t = bench::now_ns() - t0;
-    bench::keep(sum);
-    return t;
-  }));
+           long sum = 0;
+           const double t0 = bench::now_ns();
+           for (auto& p : m) sum += p.second;
+           const double t = bench::now_ns() - t0;
+           bench::keep(sum);
+           return t;
+         }));
   snprintf(what, sizeof what, "%s erase", name);
   report(what, n, per_element(n, total, [&] {
-    Map c(m);
-    const double t0 = bench::now_ns();
-    for (long i = 0; i < n; ++i) c.erase(keys[i]);
-    const double t = bench::now_ns() - t0;
-    bench::keep(c);
-    return t;
-  }));
+           Map c(m);
+           const double t0 = bench::now_ns();
+           for (long i = 0; i < n; ++i) c.erase(keys[i]);
+           const double t = bench::now_ns() - t0;
+           bench::keep(c);
+           return t;
+         }));
 }
 
 void set_cases(const long* keys, long n, long total) {
   report("set insert", n, per_element(n, total, [&] {
-    std::set<long> s;
-    const double t0 = bench::now_ns();
-    for (long i = 0; i < n; ++i) s.insert(keys[i]);
-    const double t = bench::now_ns() - t0;
-    bench::keep(s);
-    return t;
-  }));
+           std::set<long> s;
+           const double t0 = bench::now_ns();
+           for (long i = 0; i < n; ++i) s.insert(keys[i]);
+           const double t = bench::now_ns() - t0;
+           bench::keep(s);
+           return t;
+         }));
 }
 
 void list_cases(const long* keys, long n, long total) {
   report("list sort", n, per_element(n, total, [&] {
-    std::list<long> l(keys, keys + n);
-    const double t0 = bench::now_ns();
-    l.sort();
-    const double t = bench::now_ns() - t0;
-    bench::keep(l);
-    return t;
-  }));
+           std::list<long> l(keys, keys + n);
+           const double t0 = bench::now_ns();
+           l.sort();
+           const double t = bench::now_ns() - t0;
+           bench::keep(l);
+           return t;
+         }));
   report("list splice", n, per_element(n, total, [&] {
-    std::list<long> a(keys, keys + n), b;
-    const double t0 = bench::now_ns();
-    while (!a.empty()) b.splice(b.begin(), a, a.begin());
-    const double t = bench::now_ns() - t0;
-    bench::keep(b);
-    return t;
-  }));
+           std::list<long> a(keys, keys + n), b;
+           const double t0 = bench::now_ns();
+           while (!a.empty()) b.splice(b.begin(), a, a.begin());
+           const double t = bench::now_ns() - t0;
+           bench::keep(b);
+           return t;
+         }));
 }
 
 }  // namespace

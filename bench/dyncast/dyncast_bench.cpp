@@ -15,28 +15,72 @@ extern "C" void* __dso_handle;
 namespace {
 
 // Single inheritance, five levels, and a sibling of the leaf.
-struct A { virtual ~A() {} int a = 0; };
-struct B : A { int b = 0; };
-struct C : B { int c = 0; };
-struct D : C { int d = 0; };
-struct E : D { int e = 0; };
-struct F : D { int f = 0; };
+struct A {
+  virtual ~A() {}
+  int a = 0;
+};
+struct B : A {
+  int b = 0;
+};
+struct C : B {
+  int c = 0;
+};
+struct D : C {
+  int d = 0;
+};
+struct E : D {
+  int e = 0;
+};
+struct F : D {
+  int f = 0;
+};
 
 // Multiple inheritance.
-struct L { virtual ~L() {} int l = 0; };
-struct R { virtual ~R() {} int r = 0; };
-struct M : L, R { int m = 0; };
-struct X1 { virtual ~X1() {} int x = 0; };
-struct X2 { virtual ~X2() {} int x = 0; };
-struct X3 { virtual ~X3() {} int x = 0; };
-struct X4 { virtual ~X4() {} int x = 0; };
-struct MM : X1, X2, X3, X4 { int mm = 0; };
+struct L {
+  virtual ~L() {}
+  int l = 0;
+};
+struct R {
+  virtual ~R() {}
+  int r = 0;
+};
+struct M : L, R {
+  int m = 0;
+};
+struct X1 {
+  virtual ~X1() {}
+  int x = 0;
+};
+struct X2 {
+  virtual ~X2() {}
+  int x = 0;
+};
+struct X3 {
+  virtual ~X3() {}
+  int x = 0;
+};
+struct X4 {
+  virtual ~X4() {}
+  int x = 0;
+};
+struct MM : X1, X2, X3, X4 {
+  int mm = 0;
+};
 
 // Virtual diamond.
-struct V { virtual ~V() {} int v = 0; };
-struct D1 : virtual V { int d1 = 0; };
-struct D2 : virtual V { int d2 = 0; };
-struct DD : D1, D2 { int dd = 0; };
+struct V {
+  virtual ~V() {}
+  int v = 0;
+};
+struct D1 : virtual V {
+  int d1 = 0;
+};
+struct D2 : virtual V {
+  int d2 = 0;
+};
+struct DD : D1, D2 {
+  int dd = 0;
+};
 
 long sink;
 
@@ -154,15 +198,24 @@ int main(int argc, char** argv) {
     double ns;
   };
   Row rows[] = {
-      {"single: downcast A->E", measure(iters, [&] { return dynamic_cast<E*>(bench::opaque<A>(&e)); })},
-      {"single: failed A->F", measure(iters, [&] { return dynamic_cast<F*>(bench::opaque<A>(&e)); })},
-      {"single: downcast C->E", measure(iters, [&] { return dynamic_cast<E*>(bench::opaque<C>(&e)); })},
-      {"multiple: downcast R->M", measure(iters, [&] { return dynamic_cast<M*>(bench::opaque<R>(&m)); })},
-      {"multiple: cross L->R", measure(iters, [&] { return dynamic_cast<R*>(bench::opaque<L>(&m)); })},
-      {"multiple: cross X1->X4", measure(iters, [&] { return dynamic_cast<X4*>(bench::opaque<X1>(&mm)); })},
-      {"multiple: cross X4->X1", measure(iters, [&] { return dynamic_cast<X1*>(bench::opaque<X4>(&mm)); })},
-      {"diamond: downcast V->DD", measure(iters, [&] { return dynamic_cast<DD*>(bench::opaque<V>(&dd)); })},
-      {"diamond: cross D1->D2", measure(iters, [&] { return dynamic_cast<D2*>(bench::opaque<D1>(&dd)); })},
+      {"single: downcast A->E",
+       measure(iters, [&] { return dynamic_cast<E*>(bench::opaque<A>(&e)); })},
+      {"single: failed A->F",
+       measure(iters, [&] { return dynamic_cast<F*>(bench::opaque<A>(&e)); })},
+      {"single: downcast C->E",
+       measure(iters, [&] { return dynamic_cast<E*>(bench::opaque<C>(&e)); })},
+      {"multiple: downcast R->M",
+       measure(iters, [&] { return dynamic_cast<M*>(bench::opaque<R>(&m)); })},
+      {"multiple: cross L->R",
+       measure(iters, [&] { return dynamic_cast<R*>(bench::opaque<L>(&m)); })},
+      {"multiple: cross X1->X4",
+       measure(iters, [&] { return dynamic_cast<X4*>(bench::opaque<X1>(&mm)); })},
+      {"multiple: cross X4->X1",
+       measure(iters, [&] { return dynamic_cast<X1*>(bench::opaque<X4>(&mm)); })},
+      {"diamond: downcast V->DD",
+       measure(iters, [&] { return dynamic_cast<DD*>(bench::opaque<V>(&dd)); })},
+      {"diamond: cross D1->D2",
+       measure(iters, [&] { return dynamic_cast<D2*>(bench::opaque<D1>(&dd)); })},
       {"guard: first init, 4 threads contending", guard_contended(4, iters / 100)},
       {"thread_local destructors: register, run", thread_local_dtors(iters / 20)},
   };

@@ -65,7 +65,8 @@ long run(int depth, long iterations) {
 // Nanoseconds per throw, best of three rounds.
 template <bool by_base>
 double measure(int depth, long iterations) {
-  return bench::best_ns(3, [&] { sink = sink + int(run<by_base>(depth, iterations)); }) / iterations;
+  return bench::best_ns(3, [&] { sink = sink + int(run<by_base>(depth, iterations)); }) /
+         iterations;
 }
 
 struct ThreadJob {

@@ -2,9 +2,9 @@
 // each case runs in a child process with its standard input and output on
 // files, as it would from a shell, and is measured from fork to exit (the
 // flush at exit included) as the processor time the child used, user and
-// system: on a shared machine wall time mostly measures the other load. Uses only standard headers, so the same source
-// builds against this library and against a baseline library; each build
-// leaves its outputs in OUTDIR/<program name>/ for a byte comparison.
+// system: on a shared machine wall time mostly measures the other load. Uses only standard headers,
+// so the same source builds against this library and against a baseline library; each build leaves
+// its outputs in OUTDIR/<program name>/ for a byte comparison.
 //   endtoend_bench ITERS INDIR OUTDIR   ->  "<case> <ms> cpu-ms" per case
 #include <fcntl.h>
 #include <stdio.h>
@@ -63,8 +63,8 @@ void csvfmt() {
     ss.ignore(1);
     ss >> ratio;
     out << std::left << std::setw(9) << id << std::setw(12) << name << std::right << std::fixed
-        << std::setprecision(2) << std::setw(10) << price << std::setw(5) << qty << std::setprecision(4)
-        << std::setw(14) << price * qty * ratio << '\n';
+        << std::setprecision(2) << std::setw(10) << price << std::setw(5) << qty
+        << std::setprecision(4) << std::setw(14) << price * qty * ratio << '\n';
   }
 }
 
@@ -139,17 +139,20 @@ void u8count() {
     out << line << L'\n';
   }
   out.close();
-  std::cout << lines_seen << " lines, " << chars << " characters, " << wide << " beyond ASCII" << std::endl;
+  std::cout << lines_seen << " lines, " << chars << " characters, " << wide << " beyond ASCII"
+            << std::endl;
 }
 
 // Log lines built in an ostringstream, taken with str(), written to a file.
 void logfmt() {
-  static const char* const users[] = {"ann", "bob", "carol", "dave", "eve", "frank", "grace", "heidi"};
+  static const char* const users[] = {"ann", "bob",   "carol", "dave",
+                                      "eve", "frank", "grace", "heidi"};
   std::ofstream out(out_path);
   for (long i = 0; i < 2000000; ++i) {
     std::ostringstream os;
-    os << '[' << 1700000000L + i / 3 << "] user=" << users[i & 7] << " latency=" << double(i % 977) / 13.0
-       << "ms status=" << (i % 31 ? 200 : 503) << " bytes=" << i * 7919 % 65536;
+    os << '[' << 1700000000L + i / 3 << "] user=" << users[i & 7]
+       << " latency=" << double(i % 977) / 13.0 << "ms status=" << (i % 31 ? 200 : 503)
+       << " bytes=" << i * 7919 % 65536;
     out << os.str() << '\n';
   }
 }
@@ -195,7 +198,8 @@ double run_case(const bench_case& c, const std::string& out) {
   int st = 0;
   rusage use;
   if (wait4(pid, &st, 0, &use) != pid || !WIFEXITED(st) || WEXITSTATUS(st) != 0) return -1;
-  return (use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1e3 + (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e3;
+  return (use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1e3 +
+         (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e3;
 }
 
 }  // namespace

@@ -62,21 +62,35 @@ static void csv(const char* dir, long bytes) {
   FILE* f = create(dir, "data.csv");
   long n = fprintf(f, "id,name,price,qty,ratio\n");
   for (long id = 1; n < bytes; ++id)
-    n += fprintf(f, "%ld,%s,%u.%02u,%u,%.6f\n", id, word(), next() % 10000, next() % 100, next() % 500,
-                 (next() % 1000000) / 1e6);
+    n += fprintf(f, "%ld,%s,%u.%02u,%u,%.6f\n", id, word(), next() % 10000, next() % 100,
+                 next() % 500, (next() % 1000000) / 1e6);
   fclose(f);
 }
 
 static void numbers(const char* dir) {
   FILE* f = create(dir, "numbers.txt");
-  for (long i = 0; i < 5000000; ++i) fprintf(f, "%d %g\n", (int)(next() - 0x7fff), (next() % 10000000) / 997.0);
+  for (long i = 0; i < 5000000; ++i)
+    fprintf(f, "%d %g\n", (int)(next() - 0x7fff), (next() % 10000000) / 997.0);
   fclose(f);
 }
 
 static void utf8(const char* dir, long bytes) {
-  static const char* const chars[] = {"a", "e", " ", "t", "\xc3\xa9", "\xc3\xbc", "\xce\xbb", "\xd0\x96",
-                                      "\xe2\x82\xac", "\xe4\xb8\xad", "\xe3\x81\x82", "\xf0\x9f\x98\x80",
-                                      "o", "n", "s", " "};
+  static const char* const chars[] = {"a",
+                                      "e",
+                                      " ",
+                                      "t",
+                                      "\xc3\xa9",
+                                      "\xc3\xbc",
+                                      "\xce\xbb",
+                                      "\xd0\x96",
+                                      "\xe2\x82\xac",
+                                      "\xe4\xb8\xad",
+                                      "\xe3\x81\x82",
+                                      "\xf0\x9f\x98\x80",
+                                      "o",
+                                      "n",
+                                      "s",
+                                      " "};
   FILE* f = create(dir, "utf8.txt");
   for (long n = 0; n < bytes;) {
     const int k = 10 + next() % 70;

@@ -45,11 +45,13 @@ int main(int argc, char** argv) {
            bench::keep(d);
          }));
   printf("transform 1M double %.3f ms\n", bench::best_ms(rounds, [&] {
-           std::transform(POL d.begin(), d.end(), out.begin(), [](double e) { return e * e + 0.5; });
+           std::transform(POL d.begin(), d.end(), out.begin(),
+                          [](double e) { return e * e + 0.5; });
            bench::keep(out);
          }));
   printf("transform 1M double, 2 ranges %.3f ms\n", bench::best_ms(rounds, [&] {
-           std::transform(POL d.begin(), d.end(), out.begin(), out.begin(), [](double a, double b) { return a * b; });
+           std::transform(POL d.begin(), d.end(), out.begin(), out.begin(),
+                          [](double a, double b) { return a * b; });
            bench::keep(out);
          }));
   double sum = 0;

@@ -29,7 +29,8 @@ void make_file(const std::string& path, long size, bool utf8) {
   FILE* f = fopen(path.c_str(), "wb");
   if (!f) abort();
   unsigned long x = 12345;
-  const char* const pieces[] = {"a", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", " ", "\n", "z", "q"};
+  const char* const pieces[] = {"a", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", " ", "\n",
+                                "z", "q"};
   long written = 0;
   std::string block;
   while (written < size) {
@@ -53,7 +54,8 @@ void make_file(const std::string& path, long size, bool utf8) {
 int main(int argc, char** argv) {
   const long iters = argc > 1 ? atol(argv[1]) : 1;
   const std::string dir = argc > 2 ? argv[2] : ".";
-  const std::string in_path = dir + "/in.bin", out_path = dir + "/out.bin", u8_path = dir + "/utf8.txt";
+  const std::string in_path = dir + "/in.bin", out_path = dir + "/out.bin",
+                    u8_path = dir + "/utf8.txt";
   const long size = 256L << 20;
   make_file(in_path, size, false);
   make_file(u8_path, 64L << 20, true);

@@ -30,12 +30,13 @@ std::string text_of(unsigned alphabet, size_t n, unsigned seed) {
 
 template <class Searcher>
 double per_search_us(long iters, const std::string& text, const Searcher& s) {
-  return bench::best_ns(5, [&] {
-           for (long i = 0; i < iters; ++i) {
-             const char* t = bench::opaque(text.data());
-             bench::keep_value(std::search(t, t + text.size(), s));
-           }
-         }) /
+  return bench::best_ns(5,
+                        [&] {
+                          for (long i = 0; i < iters; ++i) {
+                            const char* t = bench::opaque(text.data());
+                            bench::keep_value(std::search(t, t + text.size(), s));
+                          }
+                        }) /
          double(iters) / 1e3;
 }
 
@@ -70,9 +71,11 @@ void rows(const char* kind, long iters, unsigned alphabet) {
     snprintf(name, sizeof name, "%s, %s, default", kind, p.what);
     row<Plain>(name, iters, text, *p.pat);
     const std::string_view view(text), pat(*p.pat);
-    const double us = bench::best_ns(5, [&] {
-                        for (long i = 0; i < iters; ++i) bench::keep_value(bench::opaque(&view)->find(pat));
-                      }) /
+    const double us = bench::best_ns(5,
+                                     [&] {
+                                       for (long i = 0; i < iters; ++i)
+                                         bench::keep_value(bench::opaque(&view)->find(pat));
+                                     }) /
                       double(iters) / 1e3;
     printf("%s, %s, string_view::find %.2f us\n", kind, p.what, us);
   }

@@ -48,10 +48,13 @@ int main(int argc, char** argv) {
     const std::ctype<char>* f = &ct;
     snprintf(name, sizeof name, "ctype<char>::is %s", c.label);
     report(name, measure(iters, [&](long i) {
-             bench::keep_value(bench::opaque(f)->is(std::ctype_base::space | std::ctype_base::punct, text[i & 255]));
+             bench::keep_value(bench::opaque(f)->is(std::ctype_base::space | std::ctype_base::punct,
+                                                    text[i & 255]));
            }));
     snprintf(name, sizeof name, "ctype<char>::toupper %s", c.label);
-    report(name, measure(iters, [&](long i) { bench::keep_value(bench::opaque(f)->toupper(text[i & 255])); }));
+    report(name, measure(iters, [&](long i) {
+             bench::keep_value(bench::opaque(f)->toupper(text[i & 255]));
+           }));
     snprintf(name, sizeof name, "ctype<char>::toupper range %s", c.label);
     char buf[256];
     report(name, measure(iters / 64, [&](long) {
@@ -82,7 +85,8 @@ int main(int argc, char** argv) {
   unsigned seed = 12345;
   for (std::string& w : words) {
     const int len = 4 + static_cast<int>((seed = seed * 1103515245u + 12345u) >> 28);
-    for (int i = 0; i < len; ++i) w.push_back(static_cast<char>('a' + ((seed = seed * 1103515245u + 12345u) >> 16) % 26));
+    for (int i = 0; i < len; ++i)
+      w.push_back(static_cast<char>('a' + ((seed = seed * 1103515245u + 12345u) >> 16) % 26));
   }
   const std::locale collating(classic, combined, std::locale::collate);
   std::vector<std::string> work;

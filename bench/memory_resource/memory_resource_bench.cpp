@@ -91,7 +91,8 @@ void on_threads(const char* name, A& a, long ops, int threads) {
   std::thread t[8];
   double ns[8];
   double t0 = bench::now_ns();
-  for (int i = 0; i < threads; ++i) t[i] = std::thread([&, i] { ns[i] = loop(a, ops / threads, 77 + i, 0); });
+  for (int i = 0; i < threads; ++i)
+    t[i] = std::thread([&, i] { ns[i] = loop(a, ops / threads, 77 + i, 0); });
   for (int i = 0; i < threads; ++i) t[i].join();
   printf("%s, %d threads %.2f ns\n", name, threads, (bench::now_ns() - t0) / ops);
 }

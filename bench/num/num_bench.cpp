@@ -86,8 +86,10 @@ int main(int argc, char** argv) {
   const long iters = argc > 1 ? atol(argv[1]) : 10000000;
   const long text_n = 100000;
   size_t ilen, dlen;
-  char* itext = make_text(text_n, &ilen, [](char* p, long i) { return sprintf(p, "%ld ", value(i)); });
-  char* dtext = make_text(text_n, &dlen, [](char* p, long i) { return sprintf(p, "%g ", fvalue(i)); });
+  char* itext =
+      make_text(text_n, &ilen, [](char* p, long i) { return sprintf(p, "%ld ", value(i)); });
+  char* dtext =
+      make_text(text_n, &dlen, [](char* p, long i) { return sprintf(p, "%g ", fvalue(i)); });
 
 #ifdef PLAIN_C
   char buf[64];
@@ -131,7 +133,8 @@ int main(int argc, char** argv) {
   report("format int", measure(iters, [&](long i) {
            o = np.put(o, io, ' ', static_cast<long>(static_cast<int>(value(i))));
          }));
-  report("format long", measure(iters, [&](long i) { o = np.put(o, io, ' ', value(i) * 1000003L); }));
+  report("format long",
+         measure(iters, [&](long i) { o = np.put(o, io, ' ', value(i) * 1000003L); }));
   report("format double", measure(iters, [&](long i) { o = np.put(o, io, ' ', fvalue(i)); }));
 
   text_buf in(itext, ilen);

@@ -17,7 +17,8 @@ namespace {
 
 volatile long sink;
 
-const char* const words[] = {"alpha", "beta", "gamma", "delta", "Error", "zeta", "eta", "theta", "iota"};
+const char* const words[] = {"alpha", "beta", "gamma", "delta", "Error",
+                             "zeta",  "eta",  "theta", "iota"};
 
 std::string text() {
   std::string t;
@@ -26,9 +27,12 @@ std::string text() {
     for (int w = 0; w < 8; ++w) {
       x = x * 1103515245u + 12345u;
       unsigned r = (x >> 16) % 64;
-      if (r < 40) t += words[r % 9];
-      else if (r < 60) t += std::to_string(x % 100000);
-      else t += std::string(words[r % 9]) + "." + words[(r + 3) % 9] + "@example.org";
+      if (r < 40)
+        t += words[r % 9];
+      else if (r < 60)
+        t += std::to_string(x % 100000);
+      else
+        t += std::string(words[r % 9]) + "." + words[(r + 3) % 9] + "@example.org";
       t += w == 7 ? '\n' : ' ';
     }
   }
@@ -59,17 +63,20 @@ int main(int argc, char** argv) {
   search("search icase word", iters, t, std::regex("\\berror\\b", std::regex::icase));
 
   std::vector<std::string> lines;
-  for (size_t p = 0, q; (q = t.find('\n', p)) != std::string::npos; p = q + 1) lines.push_back(t.substr(p, q - p));
+  for (size_t p = 0, q; (q = t.find('\n', p)) != std::string::npos; p = q + 1)
+    lines.push_back(t.substr(p, q - p));
   const std::regex line_shape("(\\w+ )*(\\d+)( .*)?");
   printf("match per line %.3f ms\n", bench::best_ms(iters, [&] {
            long n = 0;
            std::smatch m;
-           for (const std::string& l : lines) n += std::regex_match(l, m, line_shape) ? long(m.length(2)) : 0;
+           for (const std::string& l : lines)
+             n += std::regex_match(l, m, line_shape) ? long(m.length(2)) : 0;
            sink = n;
          }));
 
   const std::regex mail("(\\w+)\\.(\\w+)@example\\.org");
-  printf("replace with captures %.3f ms\n",
-         bench::best_ms(iters, [&] { sink = long(std::regex_replace(t, mail, "<$2 $1>").size()); }));
+  printf("replace with captures %.3f ms\n", bench::best_ms(iters, [&] {
+           sink = long(std::regex_replace(t, mail, "<$2 $1>").size());
+         }));
   return 0;
 }

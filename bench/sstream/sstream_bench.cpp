@@ -21,7 +21,8 @@ const char* const words[] = {"alpha", "beta", "gamma", "delta", "epsilon", "zeta
 
 std::string build() {
   std::ostringstream os;
-  for (long i = 0; i < count; ++i) os << words[i & 7] << ' ' << i * 37 % 100003 << ' ' << (i % 1000) * 0.25 << '\n';
+  for (long i = 0; i < count; ++i)
+    os << words[i & 7] << ' ' << i * 37 % 100003 << ' ' << (i % 1000) * 0.25 << '\n';
   return os.str();
 }
 
@@ -29,7 +30,8 @@ std::string build() {
 
 int main(int argc, char** argv) {
   const long iters = argc > 1 ? atol(argv[1]) : 2;
-  printf("build 10M lines and str() %.3f ms\n", bench::best_ms(iters, [] { sink = long(build().size()); }));
+  printf("build 10M lines and str() %.3f ms\n",
+         bench::best_ms(iters, [] { sink = long(build().size()); }));
 
   const std::string text = build();
   printf("parse 10M lines by word %.3f ms\n", bench::best_ms(iters, [&] {

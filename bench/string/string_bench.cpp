@@ -66,136 +66,168 @@ int main(int argc, char** argv) {
     double ns;
   };
   Row rows[] = {
-      {"default construction", measure(iters, [] {
-         std::string s;
-         bench::keep(s);
-       })},
-      {"from literal, 0 chars", measure(iters, [] {
-         std::string s("");
-         bench::keep(s);
-       })},
-      {"from literal, 15 chars", measure(iters, [] {
-         std::string s("abcdefghijklmno");
-         bench::keep(s);
-       })},
-      {"from literal, 16 chars", measure(iters, [] {
-         std::string s(L16);
-         bench::keep(s);
-       })},
-      {"from literal, 64 chars", measure(iters, [] {
-         std::string s(L64);
-         bench::keep(s);
-       })},
-      {"from literal, 1024 chars", measure(iters / 4, [] {
-         std::string s(L256 L256 L256 L256);
-         bench::keep(s);
-       })},
-      {"from unknown char*, 15 chars", measure(iters, [] {
-         std::string s(bench::opaque(k15));
-         bench::keep(s);
-       })},
-      {"copy, 15 chars", measure(iters, [&] {
-         std::string s(*bench::opaque(&s15));
-         bench::keep(s);
-       })},
-      {"copy, 64 chars", measure(iters, [&] {
-         std::string s(*bench::opaque(&s64));
-         bench::keep(s);
-       })},
-      {"copy assignment, 64 chars", measure(iters, [&] {
-         static std::string s;
-         s = *bench::opaque(&s64);
-         bench::keep(s);
-       })},
-      {"move, 15 chars", measure(iters, [&] {
-         static std::string a(k15);
-         std::string b(std::move(a));
-         bench::keep(b);
-         a = std::move(b);
-         bench::keep(a);
-       })},
-      {"move, 64 chars", measure(iters, [&] {
-         static std::string a(k64);
-         std::string b(std::move(a));
-         bench::keep(b);
-         a = std::move(b);
-         bench::keep(a);
-       })},
-      {"push_back x 100", measure(iters / 20, [] {
-         std::string s;
-         for (int i = 0; i < 100; ++i) s.push_back(char('a' + i % 26));
-         bench::keep(s);
-       })},
-      {"append 16-char literal x 32", measure(iters / 20, [] {
-         std::string s;
-         for (int i = 0; i < 32; ++i) s.append(L16);
-         bench::keep(s);
-       })},
-      {"operator+=(string) x 16", measure(iters / 20, [&] {
-         std::string s;
-         for (int i = 0; i < 16; ++i) s += *bench::opaque(&s64);
-         bench::keep(s);
-       })},
-      {"find(char) in 1024", measure(iters, [&] {
-         size_t r = bench::opaque(&s1024)->find('~');
-         bench::keep(r);
-       })},
-      {"find(string) in 1024", measure(iters / 4, [&] {
-         size_t r = bench::opaque(&hay)->find(xyz);
-         bench::keep(r);
-       })},
-      {"find(string) in 64, early", measure(iters, [&] {
-         size_t r = bench::opaque(&s64)->find(needle);
-         bench::keep(r);
-       })},
-      {"compare 64 vs 64, last differs", measure(iters, [&] {
-         int r = bench::opaque(&s64)->compare(s64b);
-         bench::keep(r);
-       })},
-      {"compare 15 vs 15, equal", measure(iters, [&] {
-         int r = bench::opaque(&s15)->compare(*bench::opaque(&s15));
-         bench::keep(r);
-       })},
-      {"rfind(string) in 1024", measure(iters / 4, [&] {
-         size_t r = bench::opaque(&hay_front)->rfind(xyz);
-         bench::keep(r);
-       })},
-      {"rfind(char) in 64", measure(iters, [&] {
-         size_t r = bench::opaque(&s64)->rfind('~');
-         bench::keep(r);
-       })},
-      {"swap, 15 and 64 chars", measure(iters, [&] {
-         static std::string a(k15), b(k64);
-         bench::opaque(&a)->swap(*bench::opaque(&b));
-         bench::keep(a);
-       })},
-      {"to_string(int)", measure(iters, [&] {
-         static int x = 0;
-         std::string s = std::to_string(x++ * 7919 - 1000000);
-         bench::keep(s);
-       })},
+      {"default construction", measure(iters,
+                                       [] {
+                                         std::string s;
+                                         bench::keep(s);
+                                       })},
+      {"from literal, 0 chars", measure(iters,
+                                        [] {
+                                          std::string s("");
+                                          bench::keep(s);
+                                        })},
+      {"from literal, 15 chars", measure(iters,
+                                         [] {
+                                           std::string s("abcdefghijklmno");
+                                           bench::keep(s);
+                                         })},
+      {"from literal, 16 chars", measure(iters,
+                                         [] {
+                                           std::string s(L16);
+                                           bench::keep(s);
+                                         })},
+      {"from literal, 64 chars", measure(iters,
+                                         [] {
+                                           std::string s(L64);
+                                           bench::keep(s);
+                                         })},
+      {"from literal, 1024 chars", measure(iters / 4,
+                                           [] {
+                                             std::string s(L256 L256 L256 L256);
+                                             bench::keep(s);
+                                           })},
+      {"from unknown char*, 15 chars", measure(iters,
+                                               [] {
+                                                 std::string s(bench::opaque(k15));
+                                                 bench::keep(s);
+                                               })},
+      {"copy, 15 chars", measure(iters,
+                                 [&] {
+                                   std::string s(*bench::opaque(&s15));
+                                   bench::keep(s);
+                                 })},
+      {"copy, 64 chars", measure(iters,
+                                 [&] {
+                                   std::string s(*bench::opaque(&s64));
+                                   bench::keep(s);
+                                 })},
+      {"copy assignment, 64 chars", measure(iters,
+                                            [&] {
+                                              static std::string s;
+                                              s = *bench::opaque(&s64);
+                                              bench::keep(s);
+                                            })},
+      {"move, 15 chars", measure(iters,
+                                 [&] {
+                                   static std::string a(k15);
+                                   std::string b(std::move(a));
+                                   bench::keep(b);
+                                   a = std::move(b);
+                                   bench::keep(a);
+                                 })},
+      {"move, 64 chars", measure(iters,
+                                 [&] {
+                                   static std::string a(k64);
+                                   std::string b(std::move(a));
+                                   bench::keep(b);
+                                   a = std::move(b);
+                                   bench::keep(a);
+                                 })},
+      {"push_back x 100", measure(iters / 20,
+                                  [] {
+                                    std::string s;
+                                    for (int i = 0; i < 100; ++i) s.push_back(char('a' + i % 26));
+                                    bench::keep(s);
+                                  })},
+      {"append 16-char literal x 32", measure(iters / 20,
+                                              [] {
+                                                std::string s;
+                                                for (int i = 0; i < 32; ++i) s.append(L16);
+                                                bench::keep(s);
+                                              })},
+      {"operator+=(string) x 16", measure(iters / 20,
+                                          [&] {
+                                            std::string s;
+                                            for (int i = 0; i < 16; ++i) s += *bench::opaque(&s64);
+                                            bench::keep(s);
+                                          })},
+      {"find(char) in 1024", measure(iters,
+                                     [&] {
+                                       size_t r = bench::opaque(&s1024)->find('~');
+                                       bench::keep(r);
+                                     })},
+      {"find(string) in 1024", measure(iters / 4,
+                                       [&] {
+                                         size_t r = bench::opaque(&hay)->find(xyz);
+                                         bench::keep(r);
+                                       })},
+      {"find(string) in 64, early", measure(iters,
+                                            [&] {
+                                              size_t r = bench::opaque(&s64)->find(needle);
+                                              bench::keep(r);
+                                            })},
+      {"compare 64 vs 64, last differs", measure(iters,
+                                                 [&] {
+                                                   int r = bench::opaque(&s64)->compare(s64b);
+                                                   bench::keep(r);
+                                                 })},
+      {"compare 15 vs 15, equal", measure(iters,
+                                          [&] {
+                                            int r =
+                                                bench::opaque(&s15)->compare(*bench::opaque(&s15));
+                                            bench::keep(r);
+                                          })},
+      {"rfind(string) in 1024", measure(iters / 4,
+                                        [&] {
+                                          size_t r = bench::opaque(&hay_front)->rfind(xyz);
+                                          bench::keep(r);
+                                        })},
+      {"rfind(char) in 64", measure(iters,
+                                    [&] {
+                                      size_t r = bench::opaque(&s64)->rfind('~');
+                                      bench::keep(r);
+                                    })},
+      {"swap, 15 and 64 chars", measure(iters,
+                                        [&] {
+                                          static std::string a(k15), b(k64);
+                                          bench::opaque(&a)->swap(*bench::opaque(&b));
+                                          bench::keep(a);
+                                        })},
+      {"to_string(int)", measure(iters,
+                                 [&] {
+                                   static int x = 0;
+                                   std::string s = std::to_string(x++ * 7919 - 1000000);
+                                   bench::keep(s);
+                                 })},
       // Up to 13 digits: within every small buffer.
-      {"to_string(long long)", measure(iters, [&] {
-         static long long x = 0;
-         std::string s = std::to_string(-(x++ % 1000000) * 1000003LL);
-         bench::keep(s);
-       })},
+      {"to_string(long long)", measure(iters,
+                                       [&] {
+                                         static long long x = 0;
+                                         std::string s =
+                                             std::to_string(-(x++ % 1000000) * 1000003LL);
+                                         bench::keep(s);
+                                       })},
       // 19 digits: beyond this library's 15-character small buffer.
-      {"to_string(long long), 19 digits", measure(iters, [&] {
-         static long long x = 0;
-         std::string s = std::to_string(x++ * 1000000007LL * 1000003LL);
-         bench::keep(s);
-       })},
+      {"to_string(long long), 19 digits", measure(iters,
+                                                  [&] {
+                                                    static long long x = 0;
+                                                    std::string s = std::to_string(
+                                                        x++ * 1000000007LL * 1000003LL);
+                                                    bench::keep(s);
+                                                  })},
       // Per string: copy the 10^6, then sort them.
-      {"sort 10^6 short strings", bench::best_ns(3, [&] {
-                                    sorted = words;
-                                    std::sort(sorted.begin(), sorted.end());
-                                    bench::keep(sorted);
-                                  }) / double(words.size())},
-      {"operator== 64 vs 64", measure(iters, [&] {
-         bool r = *bench::opaque(&s64) == s64b;
-         bench::keep(r);
-       })},
+      {"sort 10^6 short strings", bench::best_ns(3,
+                                                 [&] {
+                                                   sorted = words;
+                                                   std::sort(sorted.begin(), sorted.end());
+                                                   bench::keep(sorted);
+                                                 }) /
+                                      double(words.size())},
+      {"operator== 64 vs 64", measure(iters,
+                                      [&] {
+                                        bool r = *bench::opaque(&s64) == s64b;
+                                        bench::keep(r);
+                                      })},
   };
   for (const Row& r : rows) printf("%-36s %8.2f ns\n", r.name, r.ns);
   return 0;

@@ -21,10 +21,18 @@ std::vector<V4> mixed(int n) {
   for (int i = 0; i < n; ++i) {
     x = x * 1103515245u + 12345u;
     switch ((x >> 16) % 4) {
-      case 0: v.emplace_back(int(i)); break;
-      case 1: v.emplace_back(long(i)); break;
-      case 2: v.emplace_back(double(i)); break;
-      default: v.emplace_back(float(i)); break;
+      case 0:
+        v.emplace_back(int(i));
+        break;
+      case 1:
+        v.emplace_back(long(i));
+        break;
+      case 2:
+        v.emplace_back(double(i));
+        break;
+      default:
+        v.emplace_back(float(i));
+        break;
     }
   }
   return v;
@@ -49,9 +57,10 @@ int main(int argc, char** argv) {
   const int rounds = 5;
   const long passes = iters / n > 0 ? iters / n : 1;
   auto per_element = [&](auto body) {
-    return bench::best_ns(rounds, [&] {
-             for (long p = 0; p < passes; ++p) body();
-           }) /
+    return bench::best_ns(rounds,
+                          [&] {
+                            for (long p = 0; p < passes; ++p) body();
+                          }) /
            static_cast<double>(passes * n);
   };
 
@@ -59,20 +68,23 @@ int main(int argc, char** argv) {
   int k = 0;
   rows[k++] = {"visit 1 variant of 4", per_element([&] {
                  double s = 0;
-                 for (int i = 0; i < n; ++i) s += std::visit([](auto x) { return double(x); }, a[i]);
+                 for (int i = 0; i < n; ++i)
+                   s += std::visit([](auto x) { return double(x); }, a[i]);
                  bench::keep_value(s);
                })};
   rows[k++] = {"visit 2 variants of 4", per_element([&] {
                  double s = 0;
                  for (int i = 0; i < n; ++i)
-                   s += std::visit([](auto x, auto y) { return double(x) * double(y); }, a[i], b[i]);
+                   s +=
+                       std::visit([](auto x, auto y) { return double(x) * double(y); }, a[i], b[i]);
                  bench::keep_value(s);
                })};
   rows[k++] = {"visit 3 variants of 4", per_element([&] {
                  double s = 0;
                  for (int i = 0; i < n; ++i)
-                   s += std::visit([](auto x, auto y, auto z) { return double(x) + double(y) - double(z); }, a[i],
-                                   b[i], c[i]);
+                   s += std::visit(
+                       [](auto x, auto y, auto z) { return double(x) + double(y) - double(z); },
+                       a[i], b[i], c[i]);
                  bench::keep_value(s);
                })};
 

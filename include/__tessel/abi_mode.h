@@ -18,7 +18,8 @@
 #endif
 
 #if _TESSEL_USE_CXX11_ABI
-#define _TESSEL_BEGIN_NAMESPACE_CXX11 inline namespace __cxx11 __attribute__((__abi_tag__("cxx11"))) {
+#define _TESSEL_BEGIN_NAMESPACE_CXX11 \
+  inline namespace __cxx11 __attribute__((__abi_tag__("cxx11"))) {
 #define _TESSEL_END_NAMESPACE_CXX11 }
 #define _TESSEL_ABI_TAG_CXX11 __attribute__((__abi_tag__("cxx11")))
 #else

@@ -52,7 +52,8 @@ _TESSEL_CONSTEXPR20 _BiIter2 copy_backward(_BiIter1 __first, _BiIter1 __last, _B
 }
 template <class _InIter, class _Size, class _OutIter>
 _TESSEL_CONSTEXPR20 _OutIter copy_n(_InIter __first, _Size __count, _OutIter __result) {
-  for (auto __n = std::__to_count(__count); __n > 0; --__n, (void)++__first, (void)++__result) *__result = *__first;
+  for (auto __n = std::__to_count(__count); __n > 0; --__n, (void)++__first, (void)++__result)
+    *__result = *__first;
   return __result;
 }
 template <class _InIter, class _OutIter>
@@ -93,14 +94,15 @@ _TESSEL_CONSTEXPR20 bool equal(_InIter1 __first1, _InIter1 __last1, _InIter2 __f
   return true;
 }
 template <class _InIter1, class _InIter2, class _Pred>
-_TESSEL_CONSTEXPR20 bool equal(_InIter1 __first1, _InIter1 __last1, _InIter2 __first2, _Pred __pred) {
+_TESSEL_CONSTEXPR20 bool equal(_InIter1 __first1, _InIter1 __last1, _InIter2 __first2,
+                               _Pred __pred) {
   for (; __first1 != __last1; ++__first1, (void)++__first2)
     if (!__pred(*__first1, *__first2)) return false;
   return true;
 }
 template <class _InIter1, class _InIter2>
-_TESSEL_CONSTEXPR20 bool lexicographical_compare(_InIter1 __first1, _InIter1 __last1, _InIter2 __first2,
-                                                 _InIter2 __last2) {
+_TESSEL_CONSTEXPR20 bool lexicographical_compare(_InIter1 __first1, _InIter1 __last1,
+                                                 _InIter2 __first2, _InIter2 __last2) {
   for (; __first2 != __last2; ++__first1, (void)++__first2) {
     if (__first1 == __last1 || *__first1 < *__first2) return true;
     if (*__first2 < *__first1) return false;
@@ -108,8 +110,9 @@ _TESSEL_CONSTEXPR20 bool lexicographical_compare(_InIter1 __first1, _InIter1 __l
   return false;
 }
 template <class _InIter1, class _InIter2, class _Compare>
-_TESSEL_CONSTEXPR20 bool lexicographical_compare(_InIter1 __first1, _InIter1 __last1, _InIter2 __first2,
-                                                 _InIter2 __last2, _Compare __comp) {
+_TESSEL_CONSTEXPR20 bool lexicographical_compare(_InIter1 __first1, _InIter1 __last1,
+                                                 _InIter2 __first2, _InIter2 __last2,
+                                                 _Compare __comp) {
   for (; __first2 != __last2; ++__first1, (void)++__first2) {
     if (__first1 == __last1 || __comp(*__first1, *__first2)) return true;
     if (__comp(*__first2, *__first1)) return false;
@@ -122,7 +125,8 @@ _TESSEL_CONSTEXPR20 void iter_swap(_FwdIter1 __a, _FwdIter2 __b) {
   swap(*__a, *__b);
 }
 template <class _FwdIter1, class _FwdIter2>
-_TESSEL_CONSTEXPR20 _FwdIter2 swap_ranges(_FwdIter1 __first1, _FwdIter1 __last1, _FwdIter2 __first2) {
+_TESSEL_CONSTEXPR20 _FwdIter2 swap_ranges(_FwdIter1 __first1, _FwdIter1 __last1,
+                                          _FwdIter2 __first2) {
   for (; __first1 != __last1; ++__first1, (void)++__first2) std::iter_swap(__first1, __first2);
   return __first2;
 }

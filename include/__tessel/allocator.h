@@ -55,7 +55,8 @@ class __new_allocator {
   // the aligned forms, and must be freed by the matching one. Asked only
   // where memory is allocated: the class itself serves an incomplete _Tp.
   template <class _Up>
-  using _Over_aligned = std::integral_constant<bool, (alignof(_Up) > __STDCPP_DEFAULT_NEW_ALIGNMENT__)>;
+  using _Over_aligned =
+      std::integral_constant<bool, (alignof(_Up) > __STDCPP_DEFAULT_NEW_ALIGNMENT__)>;
   static void* _S_allocate(std::size_t __bytes, std::false_type) { return ::operator new(__bytes); }
   static void* _S_allocate(std::size_t __bytes, std::true_type) {
     return ::operator new(__bytes, std::align_val_t(alignof(_Tp)));
@@ -130,79 +131,123 @@ inline bool operator!=(const allocator<_T1>&, const allocator<_T2>&) noexcept {
 // allocator_traits: what an allocator does not say, from its value type
 // and its pointer type.
 namespace __alloc {
-template <class _Tp, class = void> struct __pointer { typedef typename _Tp::value_type* type; };
-template <class _Tp> struct __pointer<_Tp, void_t<typename _Tp::pointer>> { typedef typename _Tp::pointer type; };
+template <class _Tp, class = void>
+struct __pointer {
+  typedef typename _Tp::value_type* type;
+};
+template <class _Tp>
+struct __pointer<_Tp, void_t<typename _Tp::pointer>> {
+  typedef typename _Tp::pointer type;
+};
 
-template <class _Tp, class _Ptr, class = void> struct __const_pointer {
+template <class _Tp, class _Ptr, class = void>
+struct __const_pointer {
   typedef typename pointer_traits<_Ptr>::template rebind<const typename _Tp::value_type> type;
 };
-template <class _Tp, class _Ptr> struct __const_pointer<_Tp, _Ptr, void_t<typename _Tp::const_pointer>> {
+template <class _Tp, class _Ptr>
+struct __const_pointer<_Tp, _Ptr, void_t<typename _Tp::const_pointer>> {
   typedef typename _Tp::const_pointer type;
 };
-template <class _Tp, class _Ptr, class = void> struct __void_pointer {
+template <class _Tp, class _Ptr, class = void>
+struct __void_pointer {
   typedef typename pointer_traits<_Ptr>::template rebind<void> type;
 };
-template <class _Tp, class _Ptr> struct __void_pointer<_Tp, _Ptr, void_t<typename _Tp::void_pointer>> {
+template <class _Tp, class _Ptr>
+struct __void_pointer<_Tp, _Ptr, void_t<typename _Tp::void_pointer>> {
   typedef typename _Tp::void_pointer type;
 };
-template <class _Tp, class _Ptr, class = void> struct __const_void_pointer {
+template <class _Tp, class _Ptr, class = void>
+struct __const_void_pointer {
   typedef typename pointer_traits<_Ptr>::template rebind<const void> type;
 };
-template <class _Tp, class _Ptr> struct __const_void_pointer<_Tp, _Ptr, void_t<typename _Tp::const_void_pointer>> {
+template <class _Tp, class _Ptr>
+struct __const_void_pointer<_Tp, _Ptr, void_t<typename _Tp::const_void_pointer>> {
   typedef typename _Tp::const_void_pointer type;
 };
-template <class _Tp, class _Ptr, class = void> struct __difference {
+template <class _Tp, class _Ptr, class = void>
+struct __difference {
   typedef typename pointer_traits<_Ptr>::difference_type type;
 };
-template <class _Tp, class _Ptr> struct __difference<_Tp, _Ptr, void_t<typename _Tp::difference_type>> {
+template <class _Tp, class _Ptr>
+struct __difference<_Tp, _Ptr, void_t<typename _Tp::difference_type>> {
   typedef typename _Tp::difference_type type;
 };
-template <class _Tp, class _Diff, class = void> struct __size { typedef make_unsigned_t<_Diff> type; };
-template <class _Tp, class _Diff> struct __size<_Tp, _Diff, void_t<typename _Tp::size_type>> {
+template <class _Tp, class _Diff, class = void>
+struct __size {
+  typedef make_unsigned_t<_Diff> type;
+};
+template <class _Tp, class _Diff>
+struct __size<_Tp, _Diff, void_t<typename _Tp::size_type>> {
   typedef typename _Tp::size_type type;
 };
-template <class _Tp, class = void> struct __pocca { typedef false_type type; };
-template <class _Tp> struct __pocca<_Tp, void_t<typename _Tp::propagate_on_container_copy_assignment>> {
+template <class _Tp, class = void>
+struct __pocca {
+  typedef false_type type;
+};
+template <class _Tp>
+struct __pocca<_Tp, void_t<typename _Tp::propagate_on_container_copy_assignment>> {
   typedef typename _Tp::propagate_on_container_copy_assignment type;
 };
-template <class _Tp, class = void> struct __pocma { typedef false_type type; };
-template <class _Tp> struct __pocma<_Tp, void_t<typename _Tp::propagate_on_container_move_assignment>> {
+template <class _Tp, class = void>
+struct __pocma {
+  typedef false_type type;
+};
+template <class _Tp>
+struct __pocma<_Tp, void_t<typename _Tp::propagate_on_container_move_assignment>> {
   typedef typename _Tp::propagate_on_container_move_assignment type;
 };
-template <class _Tp, class = void> struct __pocs { typedef false_type type; };
-template <class _Tp> struct __pocs<_Tp, void_t<typename _Tp::propagate_on_container_swap>> {
+template <class _Tp, class = void>
+struct __pocs {
+  typedef false_type type;
+};
+template <class _Tp>
+struct __pocs<_Tp, void_t<typename _Tp::propagate_on_container_swap>> {
   typedef typename _Tp::propagate_on_container_swap type;
 };
-template <class _Tp, class = void> struct __always_equal { typedef typename is_empty<_Tp>::type type; };
-template <class _Tp> struct __always_equal<_Tp, void_t<typename _Tp::is_always_equal>> {
+template <class _Tp, class = void>
+struct __always_equal {
+  typedef typename is_empty<_Tp>::type type;
+};
+template <class _Tp>
+struct __always_equal<_Tp, void_t<typename _Tp::is_always_equal>> {
   typedef typename _Tp::is_always_equal type;
 };
 
-template <class _Tp, class _Up, class = void> struct __rebind : __ptr::__replace_first<_Tp, _Up> {};
+template <class _Tp, class _Up, class = void>
+struct __rebind : __ptr::__replace_first<_Tp, _Up> {};
 template <class _Tp, class _Up>
 struct __rebind<_Tp, _Up, void_t<typename _Tp::template rebind<_Up>::other>> {
   typedef typename _Tp::template rebind<_Up>::other type;
 };
 
-template <class _Alloc, class _Size, class _Hint, class = void> struct __has_hint_allocate : false_type {};
+template <class _Alloc, class _Size, class _Hint, class = void>
+struct __has_hint_allocate : false_type {};
 template <class _Alloc, class _Size, class _Hint>
-struct __has_hint_allocate<_Alloc, _Size, _Hint,
-                           void_t<decltype(declval<_Alloc&>().allocate(declval<_Size>(), declval<_Hint>()))>>
-    : true_type {};
-template <class _Alloc, class = void> struct __has_max_size : false_type {};
+struct __has_hint_allocate<
+    _Alloc, _Size, _Hint,
+    void_t<decltype(declval<_Alloc&>().allocate(declval<_Size>(), declval<_Hint>()))>> : true_type {
+};
+template <class _Alloc, class = void>
+struct __has_max_size : false_type {};
 template <class _Alloc>
 struct __has_max_size<_Alloc, void_t<decltype(declval<const _Alloc&>().max_size())>> : true_type {};
-template <class _Alloc, class = void> struct __has_soccc : false_type {};
+template <class _Alloc, class = void>
+struct __has_soccc : false_type {};
 template <class _Alloc>
-struct __has_soccc<_Alloc, void_t<decltype(declval<const _Alloc&>().select_on_container_copy_construction())>>
+struct __has_soccc<
+    _Alloc, void_t<decltype(declval<const _Alloc&>().select_on_container_copy_construction())>>
     : true_type {};
-template <class _Void, class _Alloc, class _Tp, class... _Args> struct __has_construct : false_type {};
+template <class _Void, class _Alloc, class _Tp, class... _Args>
+struct __has_construct : false_type {};
 template <class _Alloc, class _Tp, class... _Args>
-struct __has_construct<void_t<decltype(declval<_Alloc&>().construct(declval<_Tp*>(), declval<_Args>()...))>,
-                       _Alloc, _Tp, _Args...> : true_type {};
-template <class _Alloc, class _Tp, class = void> struct __has_destroy : false_type {};
+struct __has_construct<
+    void_t<decltype(declval<_Alloc&>().construct(declval<_Tp*>(), declval<_Args>()...))>, _Alloc,
+    _Tp, _Args...> : true_type {};
+template <class _Alloc, class _Tp, class = void>
+struct __has_destroy : false_type {};
 template <class _Alloc, class _Tp>
-struct __has_destroy<_Alloc, _Tp, void_t<decltype(declval<_Alloc&>().destroy(declval<_Tp*>()))>> : true_type {};
+struct __has_destroy<_Alloc, _Tp, void_t<decltype(declval<_Alloc&>().destroy(declval<_Tp*>()))>>
+    : true_type {};
 
 // What allocator_traits does with or without the allocator's member, chosen
 // by the __has_* trait (a true_type or false_type): no if constexpr, which
@@ -306,10 +351,12 @@ struct allocator_traits {
   template <class _Tp>
   using rebind_traits = allocator_traits<rebind_alloc<_Tp>>;
 
-  _TESSEL_NODISCARD static pointer allocate(_Alloc& __a, size_type __n) { return __a.allocate(__n); }
+  _TESSEL_NODISCARD static pointer allocate(_Alloc& __a, size_type __n) {
+    return __a.allocate(__n);
+  }
   _TESSEL_NODISCARD static pointer allocate(_Alloc& __a, size_type __n, const_void_pointer __hint) {
-    return __alloc::__allocate<pointer>(__alloc::__has_hint_allocate<_Alloc, size_type, const_void_pointer>(), __a,
-                                        __n, __hint);
+    return __alloc::__allocate<pointer>(
+        __alloc::__has_hint_allocate<_Alloc, size_type, const_void_pointer>(), __a, __n, __hint);
   }
   static void deallocate(_Alloc& __a, pointer __p, size_type __n) { __a.deallocate(__p, __n); }
 
@@ -335,7 +382,8 @@ struct allocator_traits {
 template <class _Alloc, class = void>
 struct __is_allocator : false_type {};
 template <class _Alloc>
-struct __is_allocator<_Alloc, void_t<typename _Alloc::value_type, decltype(declval<_Alloc&>().allocate(size_t()))>>
+struct __is_allocator<
+    _Alloc, void_t<typename _Alloc::value_type, decltype(declval<_Alloc&>().allocate(size_t()))>>
     : true_type {};
 
 // The size type of _Alloc rebound to _Tp, and no member at all where _Alloc
@@ -345,7 +393,8 @@ template <class _Tp, class _Alloc, class = void>
 struct __rebound_size {};
 template <class _Tp, class _Alloc>
 struct __rebound_size<_Tp, _Alloc, typename enable_if<__is_allocator<_Alloc>::value>::type> {
-  typedef typename allocator_traits<typename allocator_traits<_Alloc>::template rebind_alloc<_Tp>>::size_type type;
+  typedef typename allocator_traits<
+      typename allocator_traits<_Alloc>::template rebind_alloc<_Tp>>::size_type type;
 };
 template <class _Tp, class _Alloc>
 using __rebound_size_t = typename __rebound_size<_Tp, _Alloc>::type;

@@ -15,7 +15,8 @@ struct allocator_arg_t {
 _TESSEL_INLINE_VAR constexpr allocator_arg_t allocator_arg{};
 
 namespace __ua {
-template <class _Tp, class _Alloc, class = void> struct __uses_alloc : false_type {};
+template <class _Tp, class _Alloc, class = void>
+struct __uses_alloc : false_type {};
 template <class _Tp, class _Alloc>
 struct __uses_alloc<_Tp, _Alloc, void_t<typename _Tp::allocator_type>>
     : is_convertible<_Alloc, typename _Tp::allocator_type> {};

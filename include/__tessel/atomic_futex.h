@@ -13,8 +13,8 @@ namespace std {
 struct __atomic_futex_unsigned_base {
   // Sleeps while *__addr == __val; with a time-out, until the absolute
   // system-clock time (__s, __ns). False only when that time has passed.
-  bool _M_futex_wait_until(unsigned* __addr, unsigned __val, bool __has_timeout, chrono::seconds __s,
-                           chrono::nanoseconds __ns);
+  bool _M_futex_wait_until(unsigned* __addr, unsigned __val, bool __has_timeout,
+                           chrono::seconds __s, chrono::nanoseconds __ns);
   static void _M_futex_notify_all(unsigned* __addr);
 };
 
@@ -43,33 +43,40 @@ class __atomic_futex_unsigned : __atomic_futex_unsigned_base {
 
   template <class _Dur>
   unsigned _M_wait_until_sys(unsigned __val, bool __equal,
-                             const chrono::time_point<chrono::system_clock, _Dur>& __t, memory_order __mo) {
+                             const chrono::time_point<chrono::system_clock, _Dur>& __t,
+                             memory_order __mo) {
     auto __s = chrono::time_point_cast<chrono::seconds>(__t);
     if (__s > __t) __s -= chrono::seconds(1);
     auto __ns = chrono::duration_cast<chrono::nanoseconds>(__t - __s);
-    return _M_wait([=](unsigned __v) { return (__v == __val) == __equal; }, true, __s.time_since_epoch(), __ns, __mo);
+    return _M_wait([=](unsigned __v) { return (__v == __val) == __equal; }, true,
+                   __s.time_since_epoch(), __ns, __mo);
   }
 
  public:
   explicit __atomic_futex_unsigned(unsigned __v) : _M_data(__v) {}
 
-  unsigned _M_load(memory_order __mo) { return __atomic_load_n(&_M_data, static_cast<int>(__mo)) & ~_Waiter_bit; }
+  unsigned _M_load(memory_order __mo) {
+    return __atomic_load_n(&_M_data, static_cast<int>(__mo)) & ~_Waiter_bit;
+  }
 
   unsigned _M_load_when_not_equal(unsigned __val, memory_order __mo) {
-    return _M_wait([=](unsigned __v) { return __v != __val; }, false, chrono::seconds(0), chrono::nanoseconds(0),
-                   __mo);
+    return _M_wait([=](unsigned __v) { return __v != __val; }, false, chrono::seconds(0),
+                   chrono::nanoseconds(0), __mo);
   }
   void _M_load_when_equal(unsigned __val, memory_order __mo) {
-    _M_wait([=](unsigned __v) { return __v == __val; }, false, chrono::seconds(0), chrono::nanoseconds(0), __mo);
+    _M_wait([=](unsigned __v) { return __v == __val; }, false, chrono::seconds(0),
+            chrono::nanoseconds(0), __mo);
   }
 
   template <class _Rep, class _Period>
-  bool _M_load_when_equal_for(unsigned __val, memory_order __mo, const chrono::duration<_Rep, _Period>& __rt) {
+  bool _M_load_when_equal_for(unsigned __val, memory_order __mo,
+                              const chrono::duration<_Rep, _Period>& __rt) {
     return _M_load_when_equal_until(__val, __mo, chrono::steady_clock::now() + __rt);
   }
 
   template <class _Clock, class _Dur>
-  bool _M_load_when_equal_until(unsigned __val, memory_order __mo, const chrono::time_point<_Clock, _Dur>& __t) {
+  bool _M_load_when_equal_until(unsigned __val, memory_order __mo,
+                                const chrono::time_point<_Clock, _Dur>& __t) {
     // Another clock: wait against the system clock in slices, checking the
     // caller's clock after each.
     for (;;) {
@@ -87,7 +94,8 @@ class __atomic_futex_unsigned : __atomic_futex_unsigned_base {
   }
 
   void _M_store_notify_all(unsigned __v, memory_order __mo) {
-    if (__atomic_exchange_n(&_M_data, __v, static_cast<int>(__mo)) & _Waiter_bit) _M_futex_notify_all(&_M_data);
+    if (__atomic_exchange_n(&_M_data, __v, static_cast<int>(__mo)) & _Waiter_bit)
+      _M_futex_notify_all(&_M_data);
   }
 };
 

@@ -82,7 +82,13 @@ class basic_ios : public ios_base {
   }
 
   explicit basic_ios(basic_streambuf<_CharT, _Traits>* __sb)
-      : ios_base(), _M_tie(0), _M_fill(), _M_fill_init(false), _M_streambuf(0), _M_ctype(0), _M_num_put(0),
+      : ios_base(),
+        _M_tie(0),
+        _M_fill(),
+        _M_fill_init(false),
+        _M_streambuf(0),
+        _M_ctype(0),
+        _M_num_put(0),
         _M_num_get(0) {
     this->init(__sb);
   }
@@ -136,7 +142,13 @@ class basic_ios : public ios_base {
 
  protected:
   basic_ios()
-      : ios_base(), _M_tie(0), _M_fill(char_type()), _M_fill_init(false), _M_streambuf(0), _M_ctype(0), _M_num_put(0),
+      : ios_base(),
+        _M_tie(0),
+        _M_fill(char_type()),
+        _M_fill_init(false),
+        _M_streambuf(0),
+        _M_ctype(0),
+        _M_num_put(0),
         _M_num_get(0) {}
 
   void init(basic_streambuf<_CharT, _Traits>* __sb);

@@ -27,9 +27,15 @@ struct __generic_char_traits {
   typedef streamoff off_type;
   typedef mbstate_t state_type;
 
-  static _TESSEL_CONSTEXPR17 void assign(char_type& __c1, const char_type& __c2) noexcept { __c1 = __c2; }
-  static constexpr bool eq(const char_type& __c1, const char_type& __c2) noexcept { return __c1 == __c2; }
-  static constexpr bool lt(const char_type& __c1, const char_type& __c2) noexcept { return __c1 < __c2; }
+  static _TESSEL_CONSTEXPR17 void assign(char_type& __c1, const char_type& __c2) noexcept {
+    __c1 = __c2;
+  }
+  static constexpr bool eq(const char_type& __c1, const char_type& __c2) noexcept {
+    return __c1 == __c2;
+  }
+  static constexpr bool lt(const char_type& __c1, const char_type& __c2) noexcept {
+    return __c1 < __c2;
+  }
 
   static _TESSEL_CONSTEXPR17 int compare(const char_type* __s1, const char_type* __s2, size_t __n) {
     for (size_t __i = 0; __i < __n; ++__i) {
@@ -43,7 +49,8 @@ struct __generic_char_traits {
     while (!eq(__s[__i], char_type())) ++__i;
     return __i;
   }
-  static _TESSEL_CONSTEXPR17 const char_type* find(const char_type* __s, size_t __n, const char_type& __a) {
+  static _TESSEL_CONSTEXPR17 const char_type* find(const char_type* __s, size_t __n,
+                                                   const char_type& __a) {
     for (size_t __i = 0; __i < __n; ++__i)
       if (eq(__s[__i], __a)) return __s + __i;
     return nullptr;
@@ -71,11 +78,19 @@ struct __generic_char_traits {
     for (size_t __i = 0; __i < __n; ++__i) assign(__s[__i], __a);
     return __s;
   }
-  static constexpr char_type to_char_type(const int_type& __c) noexcept { return static_cast<char_type>(__c); }
-  static constexpr int_type to_int_type(const char_type& __c) noexcept { return static_cast<int_type>(__c); }
-  static constexpr bool eq_int_type(const int_type& __c1, const int_type& __c2) noexcept { return __c1 == __c2; }
+  static constexpr char_type to_char_type(const int_type& __c) noexcept {
+    return static_cast<char_type>(__c);
+  }
+  static constexpr int_type to_int_type(const char_type& __c) noexcept {
+    return static_cast<int_type>(__c);
+  }
+  static constexpr bool eq_int_type(const int_type& __c1, const int_type& __c2) noexcept {
+    return __c1 == __c2;
+  }
   static constexpr int_type eof() noexcept { return static_cast<int_type>(-1); }
-  static constexpr int_type not_eof(const int_type& __c) noexcept { return eq_int_type(__c, eof()) ? 0 : __c; }
+  static constexpr int_type not_eof(const int_type& __c) noexcept {
+    return eq_int_type(__c, eof()) ? 0 : __c;
+  }
 };
 
 template <class _CharT>
@@ -89,8 +104,12 @@ struct char_traits<char> {
   typedef streamoff off_type;
   typedef mbstate_t state_type;
 
-  static _TESSEL_CONSTEXPR17 void assign(char_type& __c1, const char_type& __c2) noexcept { __c1 = __c2; }
-  static constexpr bool eq(const char_type& __c1, const char_type& __c2) noexcept { return __c1 == __c2; }
+  static _TESSEL_CONSTEXPR17 void assign(char_type& __c1, const char_type& __c2) noexcept {
+    __c1 = __c2;
+  }
+  static constexpr bool eq(const char_type& __c1, const char_type& __c2) noexcept {
+    return __c1 == __c2;
+  }
   // Ordered as unsigned char whatever the signedness of char, as memcmp does.
   static constexpr bool lt(const char_type& __c1, const char_type& __c2) noexcept {
     return static_cast<unsigned char>(__c1) < static_cast<unsigned char>(__c2);
@@ -100,7 +119,8 @@ struct char_traits<char> {
     return __n == 0 ? 0 : __builtin_memcmp(__s1, __s2, __n);
   }
   static _TESSEL_CONSTEXPR17 size_t length(const char_type* __s) { return __builtin_strlen(__s); }
-  static _TESSEL_CONSTEXPR17 const char_type* find(const char_type* __s, size_t __n, const char_type& __a) {
+  static _TESSEL_CONSTEXPR17 const char_type* find(const char_type* __s, size_t __n,
+                                                   const char_type& __a) {
     return __n == 0 ? nullptr : __builtin_char_memchr(__s, __a, __n);
   }
   static _TESSEL_CONSTEXPR20 char_type* move(char_type* __s1, const char_type* __s2, size_t __n) {
@@ -118,12 +138,16 @@ struct char_traits<char> {
 #endif
     return __n == 0 ? __s : static_cast<char_type*>(__builtin_memset(__s, __a, __n));
   }
-  static constexpr char_type to_char_type(const int_type& __c) noexcept { return static_cast<char_type>(__c); }
+  static constexpr char_type to_char_type(const int_type& __c) noexcept {
+    return static_cast<char_type>(__c);
+  }
   // Through unsigned char, so that no character equals eof().
   static constexpr int_type to_int_type(const char_type& __c) noexcept {
     return static_cast<int_type>(static_cast<unsigned char>(__c));
   }
-  static constexpr bool eq_int_type(const int_type& __c1, const int_type& __c2) noexcept { return __c1 == __c2; }
+  static constexpr bool eq_int_type(const int_type& __c1, const int_type& __c2) noexcept {
+    return __c1 == __c2;
+  }
   static constexpr int_type eof() noexcept { return static_cast<int_type>(EOF); }
   static constexpr int_type not_eof(const int_type& __c) noexcept { return __c == eof() ? 0 : __c; }
 };
@@ -136,15 +160,22 @@ struct char_traits<wchar_t> {
   typedef wstreampos pos_type;
   typedef mbstate_t state_type;
 
-  static _TESSEL_CONSTEXPR17 void assign(char_type& __c1, const char_type& __c2) noexcept { __c1 = __c2; }
-  static constexpr bool eq(const char_type& __c1, const char_type& __c2) noexcept { return __c1 == __c2; }
-  static constexpr bool lt(const char_type& __c1, const char_type& __c2) noexcept { return __c1 < __c2; }
+  static _TESSEL_CONSTEXPR17 void assign(char_type& __c1, const char_type& __c2) noexcept {
+    __c1 = __c2;
+  }
+  static constexpr bool eq(const char_type& __c1, const char_type& __c2) noexcept {
+    return __c1 == __c2;
+  }
+  static constexpr bool lt(const char_type& __c1, const char_type& __c2) noexcept {
+    return __c1 < __c2;
+  }
 
   static _TESSEL_CONSTEXPR17 int compare(const char_type* __s1, const char_type* __s2, size_t __n) {
     return __n == 0 ? 0 : __builtin_wmemcmp(__s1, __s2, __n);
   }
   static _TESSEL_CONSTEXPR17 size_t length(const char_type* __s) { return __builtin_wcslen(__s); }
-  static _TESSEL_CONSTEXPR17 const char_type* find(const char_type* __s, size_t __n, const char_type& __a) {
+  static _TESSEL_CONSTEXPR17 const char_type* find(const char_type* __s, size_t __n,
+                                                   const char_type& __a) {
     return __n == 0 ? nullptr : __builtin_wmemchr(__s, __a, __n);
   }
   static _TESSEL_CONSTEXPR20 char_type* move(char_type* __s1, const char_type* __s2, size_t __n) {
@@ -170,9 +201,13 @@ struct char_traits<wchar_t> {
   }
   static constexpr char_type to_char_type(const int_type& __c) noexcept { return char_type(__c); }
   static constexpr int_type to_int_type(const char_type& __c) noexcept { return int_type(__c); }
-  static constexpr bool eq_int_type(const int_type& __c1, const int_type& __c2) noexcept { return __c1 == __c2; }
+  static constexpr bool eq_int_type(const int_type& __c1, const int_type& __c2) noexcept {
+    return __c1 == __c2;
+  }
   static constexpr int_type eof() noexcept { return static_cast<int_type>(WEOF); }
-  static constexpr int_type not_eof(const int_type& __c) noexcept { return eq_int_type(__c, eof()) ? 0 : __c; }
+  static constexpr int_type not_eof(const int_type& __c) noexcept {
+    return eq_int_type(__c, eof()) ? 0 : __c;
+  }
 };
 
 #if defined(__cpp_char8_t)

@@ -62,12 +62,11 @@ class __codecvt_abstract_base : public locale::facet, public codecvt_base {
                             extern_type*& __to_next) const = 0;
   virtual result do_in(state_type& __state, const extern_type* __from,
                        const extern_type* __from_end, const extern_type*& __from_next,
-                       intern_type* __to, intern_type* __to_end,
-                       intern_type*& __to_next) const = 0;
+                       intern_type* __to, intern_type* __to_end, intern_type*& __to_next) const = 0;
   virtual int do_encoding() const noexcept = 0;
   virtual bool do_always_noconv() const noexcept = 0;
-  virtual int do_length(state_type& __state, const extern_type* __from,
-                        const extern_type* __end, size_t __max) const = 0;
+  virtual int do_length(state_type& __state, const extern_type* __from, const extern_type* __end,
+                        size_t __max) const = 0;
   virtual int do_max_length() const noexcept = 0;
 };
 
@@ -122,21 +121,19 @@ locale::id codecvt<_InternT, _ExternT, _StateT>::id;
 
 // The seven hooks, as each converter of the library declares them; the
 // Unicode converter templates of <codecvt> use them too.
-#define _TESSEL_CODECVT_HOOKS                                                                   \
-  virtual result do_out(state_type& __state, const intern_type* __from,                        \
-                        const intern_type* __from_end, const intern_type*& __from_next,        \
-                        extern_type* __to, extern_type* __to_end,                              \
-                        extern_type*& __to_next) const;                                        \
-  virtual result do_unshift(state_type& __state, extern_type* __to, extern_type* __to_end,     \
-                            extern_type*& __to_next) const;                                    \
-  virtual result do_in(state_type& __state, const extern_type* __from,                         \
-                       const extern_type* __from_end, const extern_type*& __from_next,         \
-                       intern_type* __to, intern_type* __to_end,                               \
-                       intern_type*& __to_next) const;                                         \
-  virtual int do_encoding() const noexcept;                                                    \
-  virtual bool do_always_noconv() const noexcept;                                              \
-  virtual int do_length(state_type& __state, const extern_type* __from,                        \
-                        const extern_type* __end, size_t __max) const;                         \
+#define _TESSEL_CODECVT_HOOKS                                                                     \
+  virtual result do_out(state_type& __state, const intern_type* __from,                           \
+                        const intern_type* __from_end, const intern_type*& __from_next,           \
+                        extern_type* __to, extern_type* __to_end, extern_type*& __to_next) const; \
+  virtual result do_unshift(state_type& __state, extern_type* __to, extern_type* __to_end,        \
+                            extern_type*& __to_next) const;                                       \
+  virtual result do_in(state_type& __state, const extern_type* __from,                            \
+                       const extern_type* __from_end, const extern_type*& __from_next,            \
+                       intern_type* __to, intern_type* __to_end, intern_type*& __to_next) const;  \
+  virtual int do_encoding() const noexcept;                                                       \
+  virtual bool do_always_noconv() const noexcept;                                                 \
+  virtual int do_length(state_type& __state, const extern_type* __from, const extern_type* __end, \
+                        size_t __max) const;                                                      \
   virtual int do_max_length() const noexcept;
 
 // The converter of a named C-library locale; other character types ignore
@@ -157,38 +154,37 @@ class codecvt_byname : public codecvt<_InternT, _ExternT, _StateT> {
 // char the identity (char streams read and write bytes as they are), for
 // wchar_t the multibyte encoding of the facet's locale.
 #define _TESSEL_CODECVT_C_LOCALE(_InternT)                                                      \
-  template <>                                                                                  \
-  class codecvt<_InternT, char, mbstate_t>                                                     \
-      : public __codecvt_abstract_base<_InternT, char, mbstate_t> {                            \
-   public:                                                                                     \
-    typedef _InternT intern_type;                                                              \
-    typedef char extern_type;                                                                  \
-    typedef mbstate_t state_type;                                                              \
-                                                                                               \
-   protected:                                                                                  \
-    __c_locale _M_c_locale_codecvt;                                                            \
-                                                                                               \
-   public:                                                                                     \
-    static locale::id id;                                                                      \
-    typedef codecvt __facet_id_owner;                                                          \
-                                                                                               \
-    explicit codecvt(size_t __refs = 0);                                                       \
-    explicit codecvt(__c_locale __cloc, size_t __refs = 0);                                    \
-                                                                                               \
-   protected:                                                                                  \
-    virtual ~codecvt();                                                                        \
-    _TESSEL_CODECVT_HOOKS                                                                      \
-  };                                                                                           \
-                                                                                               \
-  template <>                                                                                  \
-  class codecvt_byname<_InternT, char, mbstate_t>                                              \
-      : public codecvt<_InternT, char, mbstate_t> {                                            \
-   public:                                                                                     \
-    explicit codecvt_byname(const char* __s, size_t __refs = 0);                               \
-    explicit codecvt_byname(const string& __s, size_t __refs = 0);                             \
-                                                                                               \
-   protected:                                                                                  \
-    virtual ~codecvt_byname();                                                                 \
+  template <>                                                                                   \
+  class codecvt<_InternT, char, mbstate_t>                                                      \
+      : public __codecvt_abstract_base<_InternT, char, mbstate_t> {                             \
+   public:                                                                                      \
+    typedef _InternT intern_type;                                                               \
+    typedef char extern_type;                                                                   \
+    typedef mbstate_t state_type;                                                               \
+                                                                                                \
+   protected:                                                                                   \
+    __c_locale _M_c_locale_codecvt;                                                             \
+                                                                                                \
+   public:                                                                                      \
+    static locale::id id;                                                                       \
+    typedef codecvt __facet_id_owner;                                                           \
+                                                                                                \
+    explicit codecvt(size_t __refs = 0);                                                        \
+    explicit codecvt(__c_locale __cloc, size_t __refs = 0);                                     \
+                                                                                                \
+   protected:                                                                                   \
+    virtual ~codecvt();                                                                         \
+    _TESSEL_CODECVT_HOOKS                                                                       \
+  };                                                                                            \
+                                                                                                \
+  template <>                                                                                   \
+  class codecvt_byname<_InternT, char, mbstate_t> : public codecvt<_InternT, char, mbstate_t> { \
+   public:                                                                                      \
+    explicit codecvt_byname(const char* __s, size_t __refs = 0);                                \
+    explicit codecvt_byname(const string& __s, size_t __refs = 0);                              \
+                                                                                                \
+   protected:                                                                                   \
+    virtual ~codecvt_byname();                                                                  \
   };
 
 _TESSEL_CODECVT_C_LOCALE(char)
@@ -197,24 +193,24 @@ _TESSEL_CODECVT_C_LOCALE(wchar_t)
 
 // The Unicode converters: UTF-16 or UTF-32 in memory, UTF-8 outside. No
 // state is kept between calls.
-#define _TESSEL_UNICODE_CODECVT(_InternT, _ExternT)                                            \
-  template <>                                                                                  \
-  class codecvt<_InternT, _ExternT, mbstate_t>                                                 \
-      : public __codecvt_abstract_base<_InternT, _ExternT, mbstate_t> {                        \
-   public:                                                                                     \
-    typedef _InternT intern_type;                                                              \
-    typedef _ExternT extern_type;                                                              \
-    typedef mbstate_t state_type;                                                              \
-                                                                                               \
-    static locale::id id;                                                                      \
-    typedef codecvt __facet_id_owner;                                                          \
-                                                                                               \
-    explicit codecvt(size_t __refs = 0)                                                        \
-        : __codecvt_abstract_base<_InternT, _ExternT, mbstate_t>(__refs) {}                    \
-                                                                                               \
-   protected:                                                                                  \
-    virtual ~codecvt();                                                                        \
-    _TESSEL_CODECVT_HOOKS                                                                      \
+#define _TESSEL_UNICODE_CODECVT(_InternT, _ExternT)                         \
+  template <>                                                               \
+  class codecvt<_InternT, _ExternT, mbstate_t>                              \
+      : public __codecvt_abstract_base<_InternT, _ExternT, mbstate_t> {     \
+   public:                                                                  \
+    typedef _InternT intern_type;                                           \
+    typedef _ExternT extern_type;                                           \
+    typedef mbstate_t state_type;                                           \
+                                                                            \
+    static locale::id id;                                                   \
+    typedef codecvt __facet_id_owner;                                       \
+                                                                            \
+    explicit codecvt(size_t __refs = 0)                                     \
+        : __codecvt_abstract_base<_InternT, _ExternT, mbstate_t>(__refs) {} \
+                                                                            \
+   protected:                                                               \
+    virtual ~codecvt();                                                     \
+    _TESSEL_CODECVT_HOOKS                                                   \
   };
 
 _TESSEL_UNICODE_CODECVT(char16_t, char)
@@ -225,8 +221,8 @@ _TESSEL_UNICODE_CODECVT(char32_t, char8_t)
 #endif
 #undef _TESSEL_UNICODE_CODECVT
 
-extern template const codecvt<char, char, mbstate_t>&
-use_facet<codecvt<char, char, mbstate_t> >(const locale&);
+extern template const codecvt<char, char, mbstate_t>& use_facet<codecvt<char, char, mbstate_t> >(
+    const locale&);
 extern template bool has_facet<codecvt<char, char, mbstate_t> >(const locale&) noexcept;
 extern template const codecvt<wchar_t, char, mbstate_t>&
 use_facet<codecvt<wchar_t, char, mbstate_t> >(const locale&);

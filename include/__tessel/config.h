@@ -51,7 +51,8 @@
 // An inline member that the library's instances (built as C++17) do not
 // carry, such as one of a later language mode: a program always uses its
 // own copy, never a call to an exported symbol.
-#define _TESSEL_NOT_EXPORTED __attribute__((__exclude_from_explicit_instantiation__, __always_inline__))
+#define _TESSEL_NOT_EXPORTED \
+  __attribute__((__exclude_from_explicit_instantiation__, __always_inline__))
 
 // Debug mode (_TESSEL_DEBUG defined before the first header): the
 // containers' plain forms move to std::__cxx1998, and std::vector,

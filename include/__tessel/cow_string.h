@@ -195,7 +195,8 @@ class basic_string {
   // Builds a representation for the constructors: the returned pointer
   // carries one reference.
   template <class _InIterator>
-  static _CharT* _S_construct_aux(_InIterator __beg, _InIterator __end, const _Alloc& __a, false_type) {
+  static _CharT* _S_construct_aux(_InIterator __beg, _InIterator __end, const _Alloc& __a,
+                                  false_type) {
     typedef typename iterator_traits<_InIterator>::iterator_category _Tag;
     return _S_construct(__beg, __end, __a, _Tag());
   }
@@ -209,23 +210,28 @@ class basic_string {
     return _S_construct_aux(__beg, __end, __a, typename is_integral<_InIterator>::type());
   }
   template <class _InIterator>
-  static _CharT* _S_construct(_InIterator __beg, _InIterator __end, const _Alloc& __a, input_iterator_tag);
+  static _CharT* _S_construct(_InIterator __beg, _InIterator __end, const _Alloc& __a,
+                              input_iterator_tag);
   template <class _FwdIterator>
-  static _CharT* _S_construct(_FwdIterator __beg, _FwdIterator __end, const _Alloc& __a, forward_iterator_tag);
+  static _CharT* _S_construct(_FwdIterator __beg, _FwdIterator __end, const _Alloc& __a,
+                              forward_iterator_tag);
   static _CharT* _S_construct(size_type __req, _CharT __c, const _Alloc& __a);
 
  public:
   // Construction and destruction.
   basic_string() noexcept : _M_dataplus(_S_empty_rep()._M_refdata(), _Alloc()) {}
-  explicit basic_string(const _Alloc& __a) : _M_dataplus(_S_construct(size_type(), _CharT(), __a), __a) {}
+  explicit basic_string(const _Alloc& __a)
+      : _M_dataplus(_S_construct(size_type(), _CharT(), __a), __a) {}
 
   basic_string(const basic_string& __str)
-      : basic_string(__str, allocator_traits<_Alloc>::select_on_container_copy_construction(__str.get_allocator())) {}
+      : basic_string(__str, allocator_traits<_Alloc>::select_on_container_copy_construction(
+                                __str.get_allocator())) {}
 
   basic_string(const basic_string& __str, size_type __pos, const _Alloc& __a = _Alloc());
   basic_string(const basic_string& __str, size_type __pos, size_type __n);
   basic_string(const basic_string& __str, size_type __pos, size_type __n, const _Alloc& __a);
-  basic_string(const _CharT* __s, __rebound_size_t<_CharT, _Alloc> __n, const _Alloc& __a = _Alloc());
+  basic_string(const _CharT* __s, __rebound_size_t<_CharT, _Alloc> __n,
+               const _Alloc& __a = _Alloc());
   basic_string(const _CharT* __s, const _Alloc& __a = _Alloc());
   basic_string(__rebound_size_t<_CharT, _Alloc> __n, _CharT __c, const _Alloc& __a = _Alloc());
 
@@ -239,8 +245,8 @@ class basic_string {
   basic_string(const basic_string& __str, const _Alloc& __a)
       : _M_dataplus(__str._M_rep()->_M_grab(__a, __str.get_allocator()), __a) {}
 
-  basic_string(basic_string&& __str, const _Alloc& __a) noexcept(
-      _CharT_alloc_traits::is_always_equal::value)
+  basic_string(basic_string&& __str,
+               const _Alloc& __a) noexcept(_CharT_alloc_traits::is_always_equal::value)
       : _M_dataplus(__str._M_data(), __a) {
     if (__a == __str.get_allocator())
       __str._M_data(_S_empty_rep()._M_refdata());
@@ -253,7 +259,8 @@ class basic_string {
   // instances keep for programs built before the constraint.
   template <class _InputIterator>
 #else
-  template <class _InputIterator, class = enable_if_t<__has_category<_InputIterator, input_iterator_tag>::value>>
+  template <class _InputIterator,
+            class = enable_if_t<__has_category<_InputIterator, input_iterator_tag>::value>>
 #endif
   basic_string(_InputIterator __beg, _InputIterator __end, const _Alloc& __a = _Alloc())
       : _M_dataplus(_S_construct(__beg, __end, __a), __a) {
@@ -268,15 +275,18 @@ class basic_string {
     basic_string_view<_CharT, _Traits> _M_sv;
   };
   template <class _Tp>
-  using _If_sv = enable_if_t<is_convertible<const _Tp&, basic_string_view<_CharT, _Traits>>::value &&
-                                 !is_convertible<const _Tp*, const basic_string*>::value &&
-                                 !is_convertible<const _Tp&, const _CharT*>::value,
-                             basic_string&>;
+  using _If_sv =
+      enable_if_t<is_convertible<const _Tp&, basic_string_view<_CharT, _Traits>>::value &&
+                      !is_convertible<const _Tp*, const basic_string*>::value &&
+                      !is_convertible<const _Tp&, const _CharT*>::value,
+                  basic_string&>;
   template <class _Tp, class _Res>
-  using _If_sv_res = enable_if_t<is_convertible<const _Tp&, basic_string_view<_CharT, _Traits>>::value &&
-                                     !is_convertible<const _Tp&, const _CharT*>::value,
-                                 _Res>;
-  static basic_string_view<_CharT, _Traits> _S_to_string_view(basic_string_view<_CharT, _Traits> __sv);
+  using _If_sv_res =
+      enable_if_t<is_convertible<const _Tp&, basic_string_view<_CharT, _Traits>>::value &&
+                      !is_convertible<const _Tp&, const _CharT*>::value,
+                  _Res>;
+  static basic_string_view<_CharT, _Traits> _S_to_string_view(
+      basic_string_view<_CharT, _Traits> __sv);
 
  public:
   explicit basic_string(__sv_wrapper __svw, const _Alloc& __a);
@@ -298,8 +308,8 @@ class basic_string {
   // that may differ takes the source's representation after this string's
   // own went back to the allocator that made it; one that does not
   // propagate and differs copies.
-  basic_string& operator=(basic_string&& __str) noexcept(_Pocma::value ||
-                                                         _CharT_alloc_traits::is_always_equal::value) {
+  basic_string& operator=(basic_string&& __str) noexcept(
+      _Pocma::value || _CharT_alloc_traits::is_always_equal::value) {
     if (_CharT_alloc_traits::is_always_equal::value) {
       this->swap(__str);
       __alloc::__on_move_assign(_M_alloc(), __str._M_alloc(), _Pocma());
@@ -357,10 +367,8 @@ class basic_string {
   void resize(size_type __n);
   void shrink_to_fit() noexcept {
     if (capacity() > size()) {
-      _TESSEL_TRY {
-        reserve(0);
-      } _TESSEL_CATCH(...) {
-      }
+      _TESSEL_TRY { reserve(0); }
+      _TESSEL_CATCH(...) {}
     }
   }
   size_type capacity() const noexcept { return _M_rep()->_M_capacity; }
@@ -383,14 +391,14 @@ class basic_string {
   }
   const_reference at(size_type __n) const {
     if (__n >= this->size())
-      __throw_out_of_range_fmt("basic_string::at: __n (which is %zu) >= this->size() (which is %zu)", __n,
-                               this->size());
+      __throw_out_of_range_fmt(
+          "basic_string::at: __n (which is %zu) >= this->size() (which is %zu)", __n, this->size());
     return _M_data()[__n];
   }
   reference at(size_type __n) {
     if (__n >= size())
-      __throw_out_of_range_fmt("basic_string::at: __n (which is %zu) >= this->size() (which is %zu)", __n,
-                               this->size());
+      __throw_out_of_range_fmt(
+          "basic_string::at: __n (which is %zu) >= this->size() (which is %zu)", __n, this->size());
     _M_leak();
     return _M_data()[__n];
   }
@@ -430,13 +438,15 @@ class basic_string {
   template <class _Tp>
   _If_sv<_Tp> append(const _Tp& __svt, size_type __pos, size_type __n = npos) {
     basic_string_view<_CharT, _Traits> __sv = __svt;
-    return append(__sv.data() + __sv._M_check(__pos, "basic_string::append"), __sv._M_limit(__pos, __n));
+    return append(__sv.data() + __sv._M_check(__pos, "basic_string::append"),
+                  __sv._M_limit(__pos, __n));
   }
 #endif
   void push_back(_CharT __c);
 
   basic_string& assign(const basic_string& __str);
-  basic_string& assign(basic_string&& __str) noexcept(_Pocma::value || _CharT_alloc_traits::is_always_equal::value) {
+  basic_string& assign(basic_string&& __str) noexcept(_Pocma::value ||
+                                                      _CharT_alloc_traits::is_always_equal::value) {
     return *this = std::move(__str);
   }
   basic_string& assign(const basic_string& __str, size_type __pos, size_type __n = npos);
@@ -457,7 +467,8 @@ class basic_string {
   template <class _Tp>
   _If_sv<_Tp> assign(const _Tp& __svt, size_type __pos, size_type __n = npos) {
     basic_string_view<_CharT, _Traits> __sv = __svt;
-    return assign(__sv.data() + __sv._M_check(__pos, "basic_string::assign"), __sv._M_limit(__pos, __n));
+    return assign(__sv.data() + __sv._M_check(__pos, "basic_string::assign"),
+                  __sv._M_limit(__pos, __n));
   }
 #endif
 
@@ -468,7 +479,8 @@ class basic_string {
   }
   void insert(iterator __p, initializer_list<_CharT> __l);
   basic_string& insert(size_type __pos1, const basic_string& __str);
-  basic_string& insert(size_type __pos1, const basic_string& __str, size_type __pos2, size_type __n = npos);
+  basic_string& insert(size_type __pos1, const basic_string& __str, size_type __pos2,
+                       size_type __n = npos);
   basic_string& insert(size_type __pos, const _CharT* __s, size_type __n);
   basic_string& insert(size_type __pos, const _CharT* __s);
   basic_string& insert(size_type __pos, size_type __n, _CharT __c);
@@ -482,7 +494,8 @@ class basic_string {
   template <class _Tp>
   _If_sv<_Tp> insert(size_type __pos1, const _Tp& __svt, size_type __pos2, size_type __n = npos) {
     basic_string_view<_CharT, _Traits> __sv = __svt;
-    return this->replace(__pos1, size_type(0), __sv.data() + __sv._M_check(__pos2, "basic_string::insert"),
+    return this->replace(__pos1, size_type(0),
+                         __sv.data() + __sv._M_check(__pos2, "basic_string::insert"),
                          __sv._M_limit(__pos2, __n));
   }
 #endif
@@ -493,8 +506,8 @@ class basic_string {
   void pop_back();
 
   basic_string& replace(size_type __pos, size_type __n, const basic_string& __str);
-  basic_string& replace(size_type __pos1, size_type __n1, const basic_string& __str, size_type __pos2,
-                        size_type __n2 = npos);
+  basic_string& replace(size_type __pos1, size_type __n1, const basic_string& __str,
+                        size_type __pos2, size_type __n2 = npos);
   basic_string& replace(size_type __pos, size_type __n1, const _CharT* __s, size_type __n2);
   basic_string& replace(size_type __pos, size_type __n1, const _CharT* __s);
   basic_string& replace(size_type __pos, size_type __n1, size_type __n2, _CharT __c);
@@ -504,7 +517,8 @@ class basic_string {
   basic_string& replace(iterator __i1, iterator __i2, size_type __n, _CharT __c);
   template <class _InputIterator>
   basic_string& replace(iterator __i1, iterator __i2, _InputIterator __k1, _InputIterator __k2) {
-    return _M_replace_dispatch(__i1, __i2, __k1, __k2, typename is_integral<_InputIterator>::type());
+    return _M_replace_dispatch(__i1, __i2, __k1, __k2,
+                               typename is_integral<_InputIterator>::type());
   }
   basic_string& replace(iterator __i1, iterator __i2, _CharT* __k1, _CharT* __k2);
   basic_string& replace(iterator __i1, iterator __i2, const _CharT* __k1, const _CharT* __k2);
@@ -516,14 +530,17 @@ class basic_string {
   // members that take mutable ones at the same offsets. Those unshare, so
   // an iterator into a block shared with another string stays valid as an
   // offset; an iterator they return is mutable and leaks like begin().
-  _TESSEL_NOT_EXPORTED iterator insert(const_iterator __p, _CharT __c) { return this->insert(_M_unconst(__p), __c); }
+  _TESSEL_NOT_EXPORTED iterator insert(const_iterator __p, _CharT __c) {
+    return this->insert(_M_unconst(__p), __c);
+  }
   _TESSEL_NOT_EXPORTED iterator insert(const_iterator __p, size_type __n, _CharT __c) {
     const size_type __pos = __p - _M_ibegin();
     this->insert(_M_unconst(__p), __n, __c);
     return begin() + __pos;
   }
   template <class _InputIterator>
-  _TESSEL_NOT_EXPORTED iterator insert(const_iterator __p, _InputIterator __beg, _InputIterator __end) {
+  _TESSEL_NOT_EXPORTED iterator insert(const_iterator __p, _InputIterator __beg,
+                                       _InputIterator __end) {
     const size_type __pos = __p - _M_ibegin();
     this->replace(_M_unconst(__p), _M_unconst(__p), __beg, __end);
     return begin() + __pos;
@@ -533,29 +550,35 @@ class basic_string {
     this->insert(_M_unconst(__p), __l);
     return begin() + __pos;
   }
-  _TESSEL_NOT_EXPORTED iterator erase(const_iterator __position) { return this->erase(_M_unconst(__position)); }
+  _TESSEL_NOT_EXPORTED iterator erase(const_iterator __position) {
+    return this->erase(_M_unconst(__position));
+  }
   _TESSEL_NOT_EXPORTED iterator erase(const_iterator __first, const_iterator __last) {
     return this->erase(_M_unconst(__first), _M_unconst(__last));
   }
-  _TESSEL_NOT_EXPORTED basic_string& replace(const_iterator __i1, const_iterator __i2, const basic_string& __str) {
+  _TESSEL_NOT_EXPORTED basic_string& replace(const_iterator __i1, const_iterator __i2,
+                                             const basic_string& __str) {
     return this->replace(_M_unconst(__i1), _M_unconst(__i2), __str);
   }
-  _TESSEL_NOT_EXPORTED basic_string& replace(const_iterator __i1, const_iterator __i2, const _CharT* __s,
-                                             size_type __n) {
+  _TESSEL_NOT_EXPORTED basic_string& replace(const_iterator __i1, const_iterator __i2,
+                                             const _CharT* __s, size_type __n) {
     return this->replace(_M_unconst(__i1), _M_unconst(__i2), __s, __n);
   }
-  _TESSEL_NOT_EXPORTED basic_string& replace(const_iterator __i1, const_iterator __i2, const _CharT* __s) {
+  _TESSEL_NOT_EXPORTED basic_string& replace(const_iterator __i1, const_iterator __i2,
+                                             const _CharT* __s) {
     return this->replace(_M_unconst(__i1), _M_unconst(__i2), __s);
   }
-  _TESSEL_NOT_EXPORTED basic_string& replace(const_iterator __i1, const_iterator __i2, size_type __n, _CharT __c) {
+  _TESSEL_NOT_EXPORTED basic_string& replace(const_iterator __i1, const_iterator __i2,
+                                             size_type __n, _CharT __c) {
     return this->replace(_M_unconst(__i1), _M_unconst(__i2), __n, __c);
   }
   template <class _InputIterator>
-  _TESSEL_NOT_EXPORTED basic_string& replace(const_iterator __i1, const_iterator __i2, _InputIterator __k1,
-                                             _InputIterator __k2) {
+  _TESSEL_NOT_EXPORTED basic_string& replace(const_iterator __i1, const_iterator __i2,
+                                             _InputIterator __k1, _InputIterator __k2) {
     return this->replace(_M_unconst(__i1), _M_unconst(__i2), __k1, __k2);
   }
-  _TESSEL_NOT_EXPORTED basic_string& replace(const_iterator __i1, const_iterator __i2, initializer_list<_CharT> __l) {
+  _TESSEL_NOT_EXPORTED basic_string& replace(const_iterator __i1, const_iterator __i2,
+                                             initializer_list<_CharT> __l) {
     return this->replace(_M_unconst(__i1), _M_unconst(__i2), __l);
   }
 
@@ -581,18 +604,21 @@ class basic_string {
 
  private:
   template <class _Integer>
-  basic_string& _M_replace_dispatch(iterator __i1, iterator __i2, _Integer __n, _Integer __val, true_type) {
+  basic_string& _M_replace_dispatch(iterator __i1, iterator __i2, _Integer __n, _Integer __val,
+                                    true_type) {
     return _M_replace_aux(__i1 - _M_ibegin(), __i2 - __i1, __n, __val);
   }
   template <class _InputIterator>
-  basic_string& _M_replace_dispatch(iterator __i1, iterator __i2, _InputIterator __k1, _InputIterator __k2,
-                                    false_type);
+  basic_string& _M_replace_dispatch(iterator __i1, iterator __i2, _InputIterator __k1,
+                                    _InputIterator __k2, false_type);
   basic_string& _M_replace_aux(size_type __pos1, size_type __n1, size_type __n2, _CharT __c);
-  basic_string& _M_replace_safe(size_type __pos1, size_type __n1, const _CharT* __s, size_type __n2);
+  basic_string& _M_replace_safe(size_type __pos1, size_type __n1, const _CharT* __s,
+                                size_type __n2);
 
  public:
   size_type copy(_CharT* __s, size_type __n, size_type __pos = 0) const;
-  void swap(basic_string& __s) noexcept(_Pocs::value || _CharT_alloc_traits::is_always_equal::value);
+  void swap(basic_string& __s) noexcept(_Pocs::value ||
+                                        _CharT_alloc_traits::is_always_equal::value);
 
   // String operations.
   const _CharT* c_str() const noexcept { return _M_data(); }
@@ -633,38 +659,38 @@ class basic_string {
   size_type find_last_not_of(_CharT __c, size_type __pos = npos) const noexcept;
 #if __cplusplus >= 201703L
   template <class _Tp>
-  _If_sv_res<_Tp, size_type> find(const _Tp& __svt, size_type __pos = 0) const noexcept(
-      is_same<_Tp, basic_string_view<_CharT, _Traits>>::value) {
+  _If_sv_res<_Tp, size_type> find(const _Tp& __svt, size_type __pos = 0) const
+      noexcept(is_same<_Tp, basic_string_view<_CharT, _Traits>>::value) {
     basic_string_view<_CharT, _Traits> __sv = __svt;
     return this->find(__sv.data(), __pos, __sv.size());
   }
   template <class _Tp>
-  _If_sv_res<_Tp, size_type> rfind(const _Tp& __svt, size_type __pos = npos) const noexcept(
-      is_same<_Tp, basic_string_view<_CharT, _Traits>>::value) {
+  _If_sv_res<_Tp, size_type> rfind(const _Tp& __svt, size_type __pos = npos) const
+      noexcept(is_same<_Tp, basic_string_view<_CharT, _Traits>>::value) {
     basic_string_view<_CharT, _Traits> __sv = __svt;
     return this->rfind(__sv.data(), __pos, __sv.size());
   }
   template <class _Tp>
-  _If_sv_res<_Tp, size_type> find_first_of(const _Tp& __svt, size_type __pos = 0) const noexcept(
-      is_same<_Tp, basic_string_view<_CharT, _Traits>>::value) {
+  _If_sv_res<_Tp, size_type> find_first_of(const _Tp& __svt, size_type __pos = 0) const
+      noexcept(is_same<_Tp, basic_string_view<_CharT, _Traits>>::value) {
     basic_string_view<_CharT, _Traits> __sv = __svt;
     return this->find_first_of(__sv.data(), __pos, __sv.size());
   }
   template <class _Tp>
-  _If_sv_res<_Tp, size_type> find_last_of(const _Tp& __svt, size_type __pos = npos) const noexcept(
-      is_same<_Tp, basic_string_view<_CharT, _Traits>>::value) {
+  _If_sv_res<_Tp, size_type> find_last_of(const _Tp& __svt, size_type __pos = npos) const
+      noexcept(is_same<_Tp, basic_string_view<_CharT, _Traits>>::value) {
     basic_string_view<_CharT, _Traits> __sv = __svt;
     return this->find_last_of(__sv.data(), __pos, __sv.size());
   }
   template <class _Tp>
-  _If_sv_res<_Tp, size_type> find_first_not_of(const _Tp& __svt, size_type __pos = 0) const noexcept(
-      is_same<_Tp, basic_string_view<_CharT, _Traits>>::value) {
+  _If_sv_res<_Tp, size_type> find_first_not_of(const _Tp& __svt, size_type __pos = 0) const
+      noexcept(is_same<_Tp, basic_string_view<_CharT, _Traits>>::value) {
     basic_string_view<_CharT, _Traits> __sv = __svt;
     return this->find_first_not_of(__sv.data(), __pos, __sv.size());
   }
   template <class _Tp>
-  _If_sv_res<_Tp, size_type> find_last_not_of(const _Tp& __svt, size_type __pos = npos) const noexcept(
-      is_same<_Tp, basic_string_view<_CharT, _Traits>>::value) {
+  _If_sv_res<_Tp, size_type> find_last_not_of(const _Tp& __svt, size_type __pos = npos) const
+      noexcept(is_same<_Tp, basic_string_view<_CharT, _Traits>>::value) {
     basic_string_view<_CharT, _Traits> __sv = __svt;
     return this->find_last_not_of(__sv.data(), __pos, __sv.size());
   }
@@ -689,7 +715,9 @@ class basic_string {
   template <class _Tp>
   _If_sv_res<_Tp, int> compare(size_type __pos, size_type __n, const _Tp& __svt) const {
     basic_string_view<_CharT, _Traits> __sv = __svt;
-    return basic_string_view<_CharT, _Traits>(this->data(), this->size()).substr(__pos, __n).compare(__sv);
+    return basic_string_view<_CharT, _Traits>(this->data(), this->size())
+        .substr(__pos, __n)
+        .compare(__sv);
   }
   template <class _Tp>
   _If_sv_res<_Tp, int> compare(size_type __pos1, size_type __n1, const _Tp& __svt, size_type __pos2,
@@ -731,25 +759,27 @@ template <class _CharT, class _Traits, class _Alloc>
 basic_string<_CharT, _Traits, _Alloc> operator+(const _CharT* __lhs,
                                                 const basic_string<_CharT, _Traits, _Alloc>& __rhs);
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc> operator+(_CharT __lhs, const basic_string<_CharT, _Traits, _Alloc>& __rhs);
+basic_string<_CharT, _Traits, _Alloc> operator+(_CharT __lhs,
+                                                const basic_string<_CharT, _Traits, _Alloc>& __rhs);
 template <class _CharT, class _Traits, class _Alloc>
-inline basic_string<_CharT, _Traits, _Alloc> operator+(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
-                                                       const _CharT* __rhs) {
+inline basic_string<_CharT, _Traits, _Alloc> operator+(
+    const basic_string<_CharT, _Traits, _Alloc>& __lhs, const _CharT* __rhs) {
   basic_string<_CharT, _Traits, _Alloc> __str(__lhs);
   __str.append(__rhs);
   return __str;
 }
 template <class _CharT, class _Traits, class _Alloc>
-inline basic_string<_CharT, _Traits, _Alloc> operator+(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
-                                                       _CharT __rhs) {
+inline basic_string<_CharT, _Traits, _Alloc> operator+(
+    const basic_string<_CharT, _Traits, _Alloc>& __lhs, _CharT __rhs) {
   basic_string<_CharT, _Traits, _Alloc> __str(__lhs);
   __str.append(size_t(1), __rhs);
   return __str;
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-inline void swap(basic_string<_CharT, _Traits, _Alloc>& __lhs,
-                 basic_string<_CharT, _Traits, _Alloc>& __rhs) noexcept(noexcept(__lhs.swap(__rhs))) {
+inline void swap(
+    basic_string<_CharT, _Traits, _Alloc>& __lhs,
+    basic_string<_CharT, _Traits, _Alloc>& __rhs) noexcept(noexcept(__lhs.swap(__rhs))) {
   __lhs.swap(__rhs);
 }
 
@@ -768,7 +798,8 @@ extern template basic_string<char> operator+(char, const basic_string<char>&);
 extern template basic_string<char> operator+(const basic_string<char>&, const basic_string<char>&);
 extern template basic_string<wchar_t> operator+(const wchar_t*, const basic_string<wchar_t>&);
 extern template basic_string<wchar_t> operator+(wchar_t, const basic_string<wchar_t>&);
-extern template basic_string<wchar_t> operator+(const basic_string<wchar_t>&, const basic_string<wchar_t>&);
+extern template basic_string<wchar_t> operator+(const basic_string<wchar_t>&,
+                                                const basic_string<wchar_t>&);
 }  // namespace std
 
 #endif

@@ -20,7 +20,8 @@ template <class _CharT, class _Traits, class _Alloc>
 const _CharT basic_string<_CharT, _Traits, _Alloc>::_Rep::_S_terminal = _CharT();
 
 template <class _CharT, class _Traits, class _Alloc>
-const typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::npos;
+const typename basic_string<_CharT, _Traits, _Alloc>::size_type
+    basic_string<_CharT, _Traits, _Alloc>::npos;
 
 template <class _CharT, class _Traits, class _Alloc>
 typename basic_string<_CharT, _Traits, _Alloc>::size_type
@@ -29,8 +30,10 @@ typename basic_string<_CharT, _Traits, _Alloc>::size_type
 #endif
 
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_string<_CharT, _Traits, _Alloc>::_Rep* basic_string<_CharT, _Traits, _Alloc>::_Rep::_S_create(
-    size_type __capacity, size_type __old_capacity, const _Alloc& __alloc) {
+typename basic_string<_CharT, _Traits, _Alloc>::_Rep*
+basic_string<_CharT, _Traits, _Alloc>::_Rep::_S_create(size_type __capacity,
+                                                       size_type __old_capacity,
+                                                       const _Alloc& __alloc) {
   if (__capacity > _S_max_size) __throw_length_error("basic_string::_S_create");
 
   // Page rounding: blocks beyond a page are rounded up to fill it, with
@@ -39,7 +42,8 @@ typename basic_string<_CharT, _Traits, _Alloc>::_Rep* basic_string<_CharT, _Trai
   const size_type __malloc_header_size = 32;
 
   // Growth doubles, so that appending is amortised.
-  if (__capacity > __old_capacity && __capacity < 2 * __old_capacity) __capacity = 2 * __old_capacity;
+  if (__capacity > __old_capacity && __capacity < 2 * __old_capacity)
+    __capacity = 2 * __old_capacity;
 
   size_type __size = (__capacity + 1) * sizeof(_CharT) + sizeof(_Rep);
   const size_type __adj_size = __size + __malloc_header_size;
@@ -71,7 +75,8 @@ void basic_string<_CharT, _Traits, _Alloc>::_Rep::_M_destroy(const _Alloc& __a) 
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-_CharT* basic_string<_CharT, _Traits, _Alloc>::_Rep::_M_clone(const _Alloc& __alloc, size_type __res) {
+_CharT* basic_string<_CharT, _Traits, _Alloc>::_Rep::_M_clone(const _Alloc& __alloc,
+                                                              size_type __res) {
   const size_type __requested_cap = this->_M_length + __res;
   _Rep* __r = _Rep::_S_create(__requested_cap, this->_M_capacity, __alloc);
   if (this->_M_length) _M_copy(__r->_M_refdata(), _M_refdata(), this->_M_length);
@@ -82,7 +87,8 @@ _CharT* basic_string<_CharT, _Traits, _Alloc>::_Rep::_M_clone(const _Alloc& __al
 // The character primitives: one character by a direct store, more through
 // the traits (the C library's block functions).
 template <class _CharT, class _Traits, class _Alloc>
-inline void basic_string<_CharT, _Traits, _Alloc>::_M_copy(_CharT* __d, const _CharT* __s, size_type __n) noexcept {
+inline void basic_string<_CharT, _Traits, _Alloc>::_M_copy(_CharT* __d, const _CharT* __s,
+                                                           size_type __n) noexcept {
   if (__n == 1)
     traits_type::assign(*__d, *__s);
   else
@@ -90,7 +96,8 @@ inline void basic_string<_CharT, _Traits, _Alloc>::_M_copy(_CharT* __d, const _C
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-inline void basic_string<_CharT, _Traits, _Alloc>::_M_move(_CharT* __d, const _CharT* __s, size_type __n) noexcept {
+inline void basic_string<_CharT, _Traits, _Alloc>::_M_move(_CharT* __d, const _CharT* __s,
+                                                           size_type __n) noexcept {
   if (__n == 1)
     traits_type::assign(*__d, *__s);
   else
@@ -98,7 +105,8 @@ inline void basic_string<_CharT, _Traits, _Alloc>::_M_move(_CharT* __d, const _C
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-inline void basic_string<_CharT, _Traits, _Alloc>::_M_assign(_CharT* __d, size_type __n, _CharT __c) noexcept {
+inline void basic_string<_CharT, _Traits, _Alloc>::_M_assign(_CharT* __d, size_type __n,
+                                                             _CharT __c) noexcept {
   if (__n == 1)
     traits_type::assign(*__d, __c);
   else
@@ -127,7 +135,8 @@ void basic_string<_CharT, _Traits, _Alloc>::_M_leak_hard() {
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-void basic_string<_CharT, _Traits, _Alloc>::_M_mutate(size_type __pos, size_type __len1, size_type __len2) {
+void basic_string<_CharT, _Traits, _Alloc>::_M_mutate(size_type __pos, size_type __len1,
+                                                      size_type __len2) {
   const size_type __old_size = this->size();
   const size_type __new_size = __old_size + __len2 - __len1;
   const size_type __how_much = __old_size - __pos - __len1;
@@ -138,7 +147,8 @@ void basic_string<_CharT, _Traits, _Alloc>::_M_mutate(size_type __pos, size_type
     const allocator_type __a = get_allocator();
     _Rep* __r = _Rep::_S_create(__new_size, this->capacity(), __a);
     if (__pos) _M_copy(__r->_M_refdata(), _M_data(), __pos);
-    if (__how_much) _M_copy(__r->_M_refdata() + __pos + __len2, _M_data() + __pos + __len1, __how_much);
+    if (__how_much)
+      _M_copy(__r->_M_refdata() + __pos + __len2, _M_data() + __pos + __len1, __how_much);
     _M_rep()->_M_dispose(__a);
     _M_data(__r->_M_refdata());
   } else if (__how_much && __len1 != __len2) {
@@ -181,7 +191,8 @@ inline void basic_string<_CharT, _Traits, _Alloc>::swap(basic_string& __s) noexc
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::assign(const basic_string& __str) {
+basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::assign(
+    const basic_string& __str) {
   // Under a propagating allocator that differs, the old representation
   // goes back to the old allocator and the new one is shared under the
   // allocator taken from the source.
@@ -189,7 +200,8 @@ basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::as
   if (_M_rep() != __str._M_rep() || __propagate) {
     // Take the new representation before letting go of the old one.
     const allocator_type __a = this->get_allocator();
-    _CharT* __tmp = __str._M_rep()->_M_grab(__propagate ? __str._M_alloc() : __a, __str.get_allocator());
+    _CharT* __tmp =
+        __str._M_rep()->_M_grab(__propagate ? __str._M_alloc() : __a, __str.get_allocator());
     _M_rep()->_M_dispose(__a);
     _M_data(__tmp);
   }
@@ -223,7 +235,8 @@ _CharT* basic_string<_CharT, _Traits, _Alloc>::_S_construct(_InIterator __beg, _
       __r->_M_refdata()[__len++] = *__beg;
       ++__beg;
     }
-  } _TESSEL_CATCH(...) {
+  }
+  _TESSEL_CATCH(...) {
     __r->_M_destroy(__a);
     _TESSEL_RETHROW;
   }
@@ -234,7 +247,8 @@ _CharT* basic_string<_CharT, _Traits, _Alloc>::_S_construct(_InIterator __beg, _
 template <class _CharT, class _Traits, class _Alloc>
 template <class _FwdIterator>
 _CharT* basic_string<_CharT, _Traits, _Alloc>::_S_construct(_FwdIterator __beg, _FwdIterator __end,
-                                                            const _Alloc& __a, forward_iterator_tag) {
+                                                            const _Alloc& __a,
+                                                            forward_iterator_tag) {
   if (__beg == __end) return _S_empty_rep()._M_refdata();
   // Only a pointer range can start at null.
   if (__zarn_cxx::__is_null_pointer(__beg))
@@ -242,9 +256,8 @@ _CharT* basic_string<_CharT, _Traits, _Alloc>::_S_construct(_FwdIterator __beg, 
 
   const size_type __dnew = static_cast<size_type>(std::distance(__beg, __end));
   _Rep* __r = _Rep::_S_create(__dnew, size_type(0), __a);
-  _TESSEL_TRY {
-    _S_copy_chars(__r->_M_refdata(), __beg, __end);
-  } _TESSEL_CATCH(...) {
+  _TESSEL_TRY { _S_copy_chars(__r->_M_refdata(), __beg, __end); }
+  _TESSEL_CATCH(...) {
     __r->_M_destroy(__a);
     _TESSEL_RETHROW;
   }
@@ -253,7 +266,8 @@ _CharT* basic_string<_CharT, _Traits, _Alloc>::_S_construct(_FwdIterator __beg, 
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-_CharT* basic_string<_CharT, _Traits, _Alloc>::_S_construct(size_type __n, _CharT __c, const _Alloc& __a) {
+_CharT* basic_string<_CharT, _Traits, _Alloc>::_S_construct(size_type __n, _CharT __c,
+                                                            const _Alloc& __a) {
   if (__n == 0) return _S_empty_rep()._M_refdata();
   _Rep* __r = _Rep::_S_create(__n, size_type(0), __a);
   _M_assign(__r->_M_refdata(), __n, __c);
@@ -270,7 +284,9 @@ _CharT* basic_string<_CharT, _Traits, _Alloc>::_S_construct_aux_2(size_type __re
 // A null pointer is refused by an explicit test: the end of a range is
 // never formed from it.
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>::basic_string(const _CharT* __s, __rebound_size_t<_CharT, _Alloc> __n, const _Alloc& __a)
+basic_string<_CharT, _Traits, _Alloc>::basic_string(const _CharT* __s,
+                                                    __rebound_size_t<_CharT, _Alloc> __n,
+                                                    const _Alloc& __a)
     : _M_dataplus(__s || !__n ? _S_construct(__s, __s + __n, __a)
                               : (__throw_logic_error("basic_string::_S_construct null not valid"),
                                  static_cast<_CharT*>(nullptr)),
@@ -280,11 +296,12 @@ template <class _CharT, class _Traits, class _Alloc>
 basic_string<_CharT, _Traits, _Alloc>::basic_string(const _CharT* __s, const _Alloc& __a)
     : _M_dataplus(__s ? _S_construct(__s, __s + traits_type::length(__s), __a)
                       : (__throw_logic_error("basic_string::_S_construct null not valid"),
-                                 static_cast<_CharT*>(nullptr)),
+                         static_cast<_CharT*>(nullptr)),
                   __a) {}
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>::basic_string(__rebound_size_t<_CharT, _Alloc> __n, _CharT __c, const _Alloc& __a)
+basic_string<_CharT, _Traits, _Alloc>::basic_string(__rebound_size_t<_CharT, _Alloc> __n,
+                                                    _CharT __c, const _Alloc& __a)
     : _M_dataplus(_S_construct(__n, __c, __a), __a) {}
 
 template <class _CharT, class _Traits, class _Alloc>
@@ -293,53 +310,55 @@ basic_string<_CharT, _Traits, _Alloc>::basic_string(initializer_list<_CharT> __l
 
 // Substrings: the position is checked before the range is formed.
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>::basic_string(const basic_string& __str, size_type __pos, const _Alloc& __a)
+basic_string<_CharT, _Traits, _Alloc>::basic_string(const basic_string& __str, size_type __pos,
+                                                    const _Alloc& __a)
     : _M_dataplus((__str._M_check(__pos, "basic_string::basic_string"),
                    _S_construct(__str._M_data() + __pos, __str._M_data() + __str.size(), __a)),
                   __a) {}
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>::basic_string(const basic_string& __str, size_type __pos, size_type __n)
+basic_string<_CharT, _Traits, _Alloc>::basic_string(const basic_string& __str, size_type __pos,
+                                                    size_type __n)
     : _M_dataplus((__str._M_check(__pos, "basic_string::basic_string"),
-                   _S_construct(__str._M_data() + __pos, __str._M_data() + __pos + __str._M_limit(__pos, __n),
-                                _Alloc())),
+                   _S_construct(__str._M_data() + __pos,
+                                __str._M_data() + __pos + __str._M_limit(__pos, __n), _Alloc())),
                   _Alloc()) {}
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>::basic_string(const basic_string& __str, size_type __pos, size_type __n,
-                                                    const _Alloc& __a)
+basic_string<_CharT, _Traits, _Alloc>::basic_string(const basic_string& __str, size_type __pos,
+                                                    size_type __n, const _Alloc& __a)
     : _M_dataplus((__str._M_check(__pos, "basic_string::basic_string"),
-                   _S_construct(__str._M_data() + __pos, __str._M_data() + __pos + __str._M_limit(__pos, __n),
-                                __a)),
+                   _S_construct(__str._M_data() + __pos,
+                                __str._M_data() + __pos + __str._M_limit(__pos, __n), __a)),
                   __a) {}
 
 // Checks.
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::_M_check(
-    size_type __pos, const char* __s) const {
+typename basic_string<_CharT, _Traits, _Alloc>::size_type
+basic_string<_CharT, _Traits, _Alloc>::_M_check(size_type __pos, const char* __s) const {
   if (__pos > this->size())
-    __throw_out_of_range_fmt("%s: __pos (which is %zu) > this->size() (which is %zu)", __s, __pos, this->size());
+    __throw_out_of_range_fmt("%s: __pos (which is %zu) > this->size() (which is %zu)", __s, __pos,
+                             this->size());
   return __pos;
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::_M_limit(
-    size_type __pos, size_type __off) const noexcept {
+typename basic_string<_CharT, _Traits, _Alloc>::size_type
+basic_string<_CharT, _Traits, _Alloc>::_M_limit(size_type __pos, size_type __off) const noexcept {
   const size_type __rest = this->size() - __pos;
   return __off < __rest ? __off : __rest;
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-inline int basic_string<_CharT, _Traits, _Alloc>::_S_compare(size_type __n1, size_type __n2) noexcept {
+inline int basic_string<_CharT, _Traits, _Alloc>::_S_compare(size_type __n1,
+                                                             size_type __n2) noexcept {
   return __zarn_cxx::__str_compare_lengths(__n1, __n2);
 }
 
 // Workers. Callers have checked positions and lengths.
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::_M_replace_aux(size_type __pos1,
-                                                                                             size_type __n1,
-                                                                                             size_type __n2,
-                                                                                             _CharT __c) {
+basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::_M_replace_aux(
+    size_type __pos1, size_type __n1, size_type __n2, _CharT __c) {
   _M_check_length(__n1, __n2, "basic_string::_M_replace_aux");
   _M_mutate(__pos1, __n1, __n2);
   if (__n2) _M_assign(_M_data() + __pos1, __n2, __c);
@@ -352,17 +371,14 @@ basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::_M
 // another thread may drop the last one meanwhile; an extra reference held
 // across the mutation keeps the source alive.
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::_M_replace_safe(size_type __pos1,
-                                                                                              size_type __n1,
-                                                                                              const _CharT* __s,
-                                                                                              size_type __n2) {
+basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::_M_replace_safe(
+    size_type __pos1, size_type __n1, const _CharT* __s, size_type __n2) {
   if (__n2 && !_M_disjunct(__s)) {
     const allocator_type __a = get_allocator();
     _Rep* const __old = _M_rep();
     __old->_M_refcopy();
-    _TESSEL_TRY {
-      _M_mutate(__pos1, __n1, __n2);
-    } _TESSEL_CATCH(...) {
+    _TESSEL_TRY { _M_mutate(__pos1, __n1, __n2); }
+    _TESSEL_CATCH(...) {
       __old->_M_dispose(__a);
       _TESSEL_RETHROW;
     }
@@ -388,10 +404,11 @@ basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::_M
 
 // Assignment.
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::assign(const _CharT* __s,
-                                                                                     size_type __n) {
+basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::assign(
+    const _CharT* __s, size_type __n) {
   _M_check_length(this->size(), __n, "basic_string::assign");
-  if (_M_disjunct(__s) || _M_rep()->_M_is_shared()) return _M_replace_safe(size_type(0), this->size(), __s, __n);
+  if (_M_disjunct(__s) || _M_rep()->_M_is_shared())
+    return _M_replace_safe(size_type(0), this->size(), __s, __n);
   // The source lies in this block, at or after its start: the front of
   // the block takes it in place.
   const size_type __off = __s - _M_data();
@@ -404,35 +421,39 @@ basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::as
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::assign(const basic_string& __str,
-                                                                                     size_type __pos,
-                                                                                     size_type __n) {
+basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::assign(
+    const basic_string& __str, size_type __pos, size_type __n) {
   __str._M_check(__pos, "basic_string::assign");
   return this->assign(__str._M_data() + __pos, __str._M_limit(__pos, __n));
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::assign(const _CharT* __s) {
+basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::assign(
+    const _CharT* __s) {
   return this->assign(__s, traits_type::length(__s));
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::assign(size_type __n, _CharT __c) {
+basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::assign(size_type __n,
+                                                                                     _CharT __c) {
   return _M_replace_aux(size_type(0), this->size(), __n, __c);
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::assign(initializer_list<_CharT> __l) {
+basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::assign(
+    initializer_list<_CharT> __l) {
   return this->assign(__l.begin(), __l.size());
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::operator=(const _CharT* __s) {
+basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::operator=(
+    const _CharT* __s) {
   return this->assign(__s);
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::operator=(_CharT __c) {
+basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::operator=(
+    _CharT __c) {
   return this->assign(size_type(1), __c);
 }
 
@@ -446,7 +467,8 @@ basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::op
 // doubling; the new length is set last, which also makes the string
 // shareable again.
 template <class _CharT, class _Traits, class _Alloc>
-inline basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::append(const basic_string& __str) {
+inline basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::append(
+    const basic_string& __str) {
   const size_type __size = __str.size();
   if (__size) {
     const size_type __len = __size + this->size();
@@ -459,9 +481,8 @@ inline basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _All
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::append(const basic_string& __str,
-                                                                                     size_type __pos,
-                                                                                     size_type __n) {
+basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::append(
+    const basic_string& __str, size_type __pos, size_type __n) {
   __str._M_check(__pos, "basic_string::append");
   __n = __str._M_limit(__pos, __n);
   if (__n) {
@@ -474,8 +495,8 @@ basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::ap
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-inline basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::append(const _CharT* __s,
-                                                                                     size_type __n) {
+inline basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::append(
+    const _CharT* __s, size_type __n) {
   if (__n) {
     _M_check_length(size_type(0), __n, "basic_string::append");
     const size_type __len = __n + this->size();
@@ -496,12 +517,14 @@ inline basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _All
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-inline basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::append(const _CharT* __s) {
+inline basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::append(
+    const _CharT* __s) {
   return this->append(__s, traits_type::length(__s));
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::append(size_type __n, _CharT __c) {
+basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::append(size_type __n,
+                                                                                     _CharT __c) {
   if (__n) {
     _M_check_length(size_type(0), __n, "basic_string::append");
     const size_type __len = __n + this->size();
@@ -513,7 +536,8 @@ basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::ap
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::append(initializer_list<_CharT> __l) {
+basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::append(
+    initializer_list<_CharT> __l) {
   return this->append(__l.begin(), __l.size());
 }
 
@@ -526,17 +550,20 @@ inline void basic_string<_CharT, _Traits, _Alloc>::push_back(_CharT __c) {
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-inline basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::operator+=(const basic_string& __str) {
+inline basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::operator+=(
+    const basic_string& __str) {
   return this->append(__str);
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-inline basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::operator+=(const _CharT* __s) {
+inline basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::operator+=(
+    const _CharT* __s) {
   return this->append(__s);
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-inline basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::operator+=(_CharT __c) {
+inline basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::operator+=(
+    _CharT __c) {
   this->push_back(__c);
   return *this;
 }
@@ -549,12 +576,12 @@ inline basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _All
 
 // Insertion.
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::insert(size_type __pos,
-                                                                                     const _CharT* __s,
-                                                                                     size_type __n) {
+basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::insert(
+    size_type __pos, const _CharT* __s, size_type __n) {
   _M_check(__pos, "basic_string::insert");
   _M_check_length(size_type(0), __n, "basic_string::insert");
-  if (_M_disjunct(__s) || _M_rep()->_M_is_shared()) return _M_replace_safe(__pos, size_type(0), __s, __n);
+  if (_M_disjunct(__s) || _M_rep()->_M_is_shared())
+    return _M_replace_safe(__pos, size_type(0), __s, __n);
 
   // The source is in this block. After the gap opens, the characters
   // before __pos are where they were and the rest moved up by __n, in
@@ -577,29 +604,27 @@ basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::in
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::insert(size_type __pos1,
-                                                                                     const basic_string& __str) {
+basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::insert(
+    size_type __pos1, const basic_string& __str) {
   return this->insert(__pos1, __str, size_type(0), __str.size());
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::insert(size_type __pos1,
-                                                                                     const basic_string& __str,
-                                                                                     size_type __pos2,
-                                                                                     size_type __n) {
+basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::insert(
+    size_type __pos1, const basic_string& __str, size_type __pos2, size_type __n) {
   __str._M_check(__pos2, "basic_string::insert");
   return this->insert(__pos1, __str._M_data() + __pos2, __str._M_limit(__pos2, __n));
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::insert(size_type __pos,
-                                                                                     const _CharT* __s) {
+basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::insert(
+    size_type __pos, const _CharT* __s) {
   return this->insert(__pos, __s, traits_type::length(__s));
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::insert(size_type __pos,
-                                                                                     size_type __n, _CharT __c) {
+basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::insert(
+    size_type __pos, size_type __n, _CharT __c) {
   return _M_replace_aux(_M_check(__pos, "basic_string::insert"), size_type(0), __n, __c);
 }
 
@@ -616,8 +641,8 @@ void basic_string<_CharT, _Traits, _Alloc>::insert(iterator __p, initializer_lis
 // The iterator forms that return an iterator leave the string leaked: the
 // caller holds a mutable iterator into it.
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_string<_CharT, _Traits, _Alloc>::iterator basic_string<_CharT, _Traits, _Alloc>::insert(
-    iterator __p, _CharT __c) {
+typename basic_string<_CharT, _Traits, _Alloc>::iterator
+basic_string<_CharT, _Traits, _Alloc>::insert(iterator __p, _CharT __c) {
   const size_type __pos = __p - _M_ibegin();
   _M_replace_aux(__pos, size_type(0), size_type(1), __c);
   _M_rep()->_M_set_leaked();
@@ -634,8 +659,8 @@ basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::er
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_string<_CharT, _Traits, _Alloc>::iterator basic_string<_CharT, _Traits, _Alloc>::erase(
-    iterator __position) {
+typename basic_string<_CharT, _Traits, _Alloc>::iterator
+basic_string<_CharT, _Traits, _Alloc>::erase(iterator __position) {
   const size_type __pos = __position - _M_ibegin();
   _M_mutate(__pos, size_type(1), size_type(0));
   _M_rep()->_M_set_leaked();
@@ -643,8 +668,8 @@ typename basic_string<_CharT, _Traits, _Alloc>::iterator basic_string<_CharT, _T
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_string<_CharT, _Traits, _Alloc>::iterator basic_string<_CharT, _Traits, _Alloc>::erase(
-    iterator __first, iterator __last) {
+typename basic_string<_CharT, _Traits, _Alloc>::iterator
+basic_string<_CharT, _Traits, _Alloc>::erase(iterator __first, iterator __last) {
   if (__first == __last) return __first;
   const size_type __pos = __first - _M_ibegin();
   _M_mutate(__pos, __last - __first, size_type(0));
@@ -659,10 +684,8 @@ void basic_string<_CharT, _Traits, _Alloc>::pop_back() {
 
 // Replacement.
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::replace(size_type __pos,
-                                                                                      size_type __n1,
-                                                                                      const _CharT* __s,
-                                                                                      size_type __n2) {
+basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::replace(
+    size_type __pos, size_type __n1, const _CharT* __s, size_type __n2) {
   _M_check(__pos, "basic_string::replace");
   __n1 = _M_limit(__pos, __n1);
   _M_check_length(__n1, __n2, "basic_string::replace");
@@ -684,9 +707,8 @@ basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::re
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::replace(size_type __pos,
-                                                                                      size_type __n,
-                                                                                      const basic_string& __str) {
+basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::replace(
+    size_type __pos, size_type __n, const basic_string& __str) {
   return this->replace(__pos, __n, __str._M_data(), __str.size());
 }
 
@@ -698,74 +720,71 @@ basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::re
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::replace(size_type __pos,
-                                                                                      size_type __n1,
-                                                                                      const _CharT* __s) {
+basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::replace(
+    size_type __pos, size_type __n1, const _CharT* __s) {
   return this->replace(__pos, __n1, __s, traits_type::length(__s));
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::replace(size_type __pos,
-                                                                                      size_type __n1,
-                                                                                      size_type __n2, _CharT __c) {
+basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::replace(
+    size_type __pos, size_type __n1, size_type __n2, _CharT __c) {
   _M_check(__pos, "basic_string::replace");
   return _M_replace_aux(__pos, _M_limit(__pos, __n1), __n2, __c);
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::replace(iterator __i1, iterator __i2,
-                                                                                      const basic_string& __str) {
+basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::replace(
+    iterator __i1, iterator __i2, const basic_string& __str) {
   return this->replace(__i1, __i2, __str._M_data(), __str.size());
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::replace(iterator __i1, iterator __i2,
-                                                                                      const _CharT* __s,
-                                                                                      size_type __n) {
+basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::replace(
+    iterator __i1, iterator __i2, const _CharT* __s, size_type __n) {
   return this->replace(__i1 - _M_ibegin(), __i2 - __i1, __s, __n);
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::replace(iterator __i1, iterator __i2,
-                                                                                      const _CharT* __s) {
+basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::replace(
+    iterator __i1, iterator __i2, const _CharT* __s) {
   return this->replace(__i1, __i2, __s, traits_type::length(__s));
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::replace(iterator __i1, iterator __i2,
-                                                                                      size_type __n, _CharT __c) {
+basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::replace(iterator __i1,
+                                                                                      iterator __i2,
+                                                                                      size_type __n,
+                                                                                      _CharT __c) {
   return _M_replace_aux(__i1 - _M_ibegin(), __i2 - __i1, __n, __c);
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::replace(iterator __i1, iterator __i2,
-                                                                                      _CharT* __k1, _CharT* __k2) {
+basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::replace(
+    iterator __i1, iterator __i2, _CharT* __k1, _CharT* __k2) {
   return this->replace(__i1 - _M_ibegin(), __i2 - __i1, __k1, __k2 - __k1);
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::replace(iterator __i1, iterator __i2,
-                                                                                      const _CharT* __k1,
-                                                                                      const _CharT* __k2) {
+basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::replace(
+    iterator __i1, iterator __i2, const _CharT* __k1, const _CharT* __k2) {
   return this->replace(__i1 - _M_ibegin(), __i2 - __i1, __k1, __k2 - __k1);
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::replace(iterator __i1, iterator __i2,
-                                                                                      iterator __k1, iterator __k2) {
+basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::replace(
+    iterator __i1, iterator __i2, iterator __k1, iterator __k2) {
   return this->replace(__i1 - _M_ibegin(), __i2 - __i1, __k1.base(), __k2 - __k1);
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::replace(iterator __i1, iterator __i2,
-                                                                                      const_iterator __k1,
-                                                                                      const_iterator __k2) {
+basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::replace(
+    iterator __i1, iterator __i2, const_iterator __k1, const_iterator __k2) {
   return this->replace(__i1 - _M_ibegin(), __i2 - __i1, __k1.base(), __k2 - __k1);
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::replace(iterator __i1, iterator __i2,
-                                                                                      initializer_list<_CharT> __l) {
+basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::replace(
+    iterator __i1, iterator __i2, initializer_list<_CharT> __l) {
   return this->replace(__i1, __i2, __l.begin(), __l.size());
 }
 
@@ -787,8 +806,8 @@ void basic_string<_CharT, _Traits, _Alloc>::resize(size_type __n) {
 
 // Extraction.
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::copy(
-    _CharT* __s, size_type __n, size_type __pos) const {
+typename basic_string<_CharT, _Traits, _Alloc>::size_type
+basic_string<_CharT, _Traits, _Alloc>::copy(_CharT* __s, size_type __n, size_type __pos) const {
   _M_check(__pos, "basic_string::copy");
   __n = _M_limit(__pos, __n);
   if (__n) _M_copy(__s, _M_data() + __pos, __n);
@@ -796,135 +815,153 @@ typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc> basic_string<_CharT, _Traits, _Alloc>::substr(size_type __pos,
-                                                                                    size_type __n) const {
+basic_string<_CharT, _Traits, _Alloc> basic_string<_CharT, _Traits, _Alloc>::substr(
+    size_type __pos, size_type __n) const {
   return basic_string(*this, _M_check(__pos, "basic_string::substr"), __n);
 }
 
 // Searching: the shared algorithms over (characters, length).
 template <class _CharT, class _Traits, class _Alloc>
-inline typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::find(
-    const _CharT* __s, size_type __pos, size_type __n) const noexcept {
+inline typename basic_string<_CharT, _Traits, _Alloc>::size_type
+basic_string<_CharT, _Traits, _Alloc>::find(const _CharT* __s, size_type __pos,
+                                            size_type __n) const noexcept {
   return __zarn_cxx::__str_find<_Traits>(_M_data(), this->size(), __s, __pos, __n);
 }
 template <class _CharT, class _Traits, class _Alloc>
-inline typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::find(
-    const basic_string& __str, size_type __pos) const noexcept {
+inline typename basic_string<_CharT, _Traits, _Alloc>::size_type
+basic_string<_CharT, _Traits, _Alloc>::find(const basic_string& __str,
+                                            size_type __pos) const noexcept {
   return this->find(__str._M_data(), __pos, __str.size());
 }
 template <class _CharT, class _Traits, class _Alloc>
-inline typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::find(
-    const _CharT* __s, size_type __pos) const noexcept {
+inline typename basic_string<_CharT, _Traits, _Alloc>::size_type
+basic_string<_CharT, _Traits, _Alloc>::find(const _CharT* __s, size_type __pos) const noexcept {
   return this->find(__s, __pos, traits_type::length(__s));
 }
 template <class _CharT, class _Traits, class _Alloc>
-inline typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::find(
-    _CharT __c, size_type __pos) const noexcept {
+inline typename basic_string<_CharT, _Traits, _Alloc>::size_type
+basic_string<_CharT, _Traits, _Alloc>::find(_CharT __c, size_type __pos) const noexcept {
   return __zarn_cxx::__str_find_char<_Traits>(_M_data(), this->size(), __c, __pos);
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-inline typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::rfind(
-    const basic_string& __str, size_type __pos) const noexcept {
+inline typename basic_string<_CharT, _Traits, _Alloc>::size_type
+basic_string<_CharT, _Traits, _Alloc>::rfind(const basic_string& __str,
+                                             size_type __pos) const noexcept {
   return this->rfind(__str._M_data(), __pos, __str.size());
 }
 template <class _CharT, class _Traits, class _Alloc>
-inline typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::rfind(
-    const _CharT* __s, size_type __pos, size_type __n) const noexcept {
+inline typename basic_string<_CharT, _Traits, _Alloc>::size_type
+basic_string<_CharT, _Traits, _Alloc>::rfind(const _CharT* __s, size_type __pos,
+                                             size_type __n) const noexcept {
   return __zarn_cxx::__str_rfind<_Traits>(_M_data(), this->size(), __s, __pos, __n);
 }
 template <class _CharT, class _Traits, class _Alloc>
-inline typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::rfind(
-    const _CharT* __s, size_type __pos) const noexcept {
+inline typename basic_string<_CharT, _Traits, _Alloc>::size_type
+basic_string<_CharT, _Traits, _Alloc>::rfind(const _CharT* __s, size_type __pos) const noexcept {
   return this->rfind(__s, __pos, traits_type::length(__s));
 }
 template <class _CharT, class _Traits, class _Alloc>
-inline typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::rfind(
-    _CharT __c, size_type __pos) const noexcept {
+inline typename basic_string<_CharT, _Traits, _Alloc>::size_type
+basic_string<_CharT, _Traits, _Alloc>::rfind(_CharT __c, size_type __pos) const noexcept {
   return __zarn_cxx::__str_rfind_char<_Traits>(_M_data(), this->size(), __c, __pos);
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::find_first_of(
-    const basic_string& __str, size_type __pos) const noexcept {
+typename basic_string<_CharT, _Traits, _Alloc>::size_type
+basic_string<_CharT, _Traits, _Alloc>::find_first_of(const basic_string& __str,
+                                                     size_type __pos) const noexcept {
   return this->find_first_of(__str._M_data(), __pos, __str.size());
 }
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::find_first_of(
-    const _CharT* __s, size_type __pos, size_type __n) const noexcept {
+typename basic_string<_CharT, _Traits, _Alloc>::size_type
+basic_string<_CharT, _Traits, _Alloc>::find_first_of(const _CharT* __s, size_type __pos,
+                                                     size_type __n) const noexcept {
   return __zarn_cxx::__str_find_first_of<_Traits>(_M_data(), this->size(), __s, __pos, __n);
 }
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::find_first_of(
-    const _CharT* __s, size_type __pos) const noexcept {
+typename basic_string<_CharT, _Traits, _Alloc>::size_type
+basic_string<_CharT, _Traits, _Alloc>::find_first_of(const _CharT* __s,
+                                                     size_type __pos) const noexcept {
   return this->find_first_of(__s, __pos, traits_type::length(__s));
 }
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::find_first_of(
-    _CharT __c, size_type __pos) const noexcept {
+typename basic_string<_CharT, _Traits, _Alloc>::size_type
+basic_string<_CharT, _Traits, _Alloc>::find_first_of(_CharT __c, size_type __pos) const noexcept {
   return this->find(__c, __pos);
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::find_last_of(
-    const basic_string& __str, size_type __pos) const noexcept {
+typename basic_string<_CharT, _Traits, _Alloc>::size_type
+basic_string<_CharT, _Traits, _Alloc>::find_last_of(const basic_string& __str,
+                                                    size_type __pos) const noexcept {
   return this->find_last_of(__str._M_data(), __pos, __str.size());
 }
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::find_last_of(
-    const _CharT* __s, size_type __pos, size_type __n) const noexcept {
+typename basic_string<_CharT, _Traits, _Alloc>::size_type
+basic_string<_CharT, _Traits, _Alloc>::find_last_of(const _CharT* __s, size_type __pos,
+                                                    size_type __n) const noexcept {
   return __zarn_cxx::__str_find_last_of<_Traits>(_M_data(), this->size(), __s, __pos, __n);
 }
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::find_last_of(
-    const _CharT* __s, size_type __pos) const noexcept {
+typename basic_string<_CharT, _Traits, _Alloc>::size_type
+basic_string<_CharT, _Traits, _Alloc>::find_last_of(const _CharT* __s,
+                                                    size_type __pos) const noexcept {
   return this->find_last_of(__s, __pos, traits_type::length(__s));
 }
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::find_last_of(
-    _CharT __c, size_type __pos) const noexcept {
+typename basic_string<_CharT, _Traits, _Alloc>::size_type
+basic_string<_CharT, _Traits, _Alloc>::find_last_of(_CharT __c, size_type __pos) const noexcept {
   return this->rfind(__c, __pos);
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::find_first_not_of(
-    const basic_string& __str, size_type __pos) const noexcept {
+typename basic_string<_CharT, _Traits, _Alloc>::size_type
+basic_string<_CharT, _Traits, _Alloc>::find_first_not_of(const basic_string& __str,
+                                                         size_type __pos) const noexcept {
   return this->find_first_not_of(__str._M_data(), __pos, __str.size());
 }
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::find_first_not_of(
-    const _CharT* __s, size_type __pos, size_type __n) const noexcept {
+typename basic_string<_CharT, _Traits, _Alloc>::size_type
+basic_string<_CharT, _Traits, _Alloc>::find_first_not_of(const _CharT* __s, size_type __pos,
+                                                         size_type __n) const noexcept {
   return __zarn_cxx::__str_find_first_not_of<_Traits>(_M_data(), this->size(), __s, __pos, __n);
 }
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::find_first_not_of(
-    const _CharT* __s, size_type __pos) const noexcept {
+typename basic_string<_CharT, _Traits, _Alloc>::size_type
+basic_string<_CharT, _Traits, _Alloc>::find_first_not_of(const _CharT* __s,
+                                                         size_type __pos) const noexcept {
   return this->find_first_not_of(__s, __pos, traits_type::length(__s));
 }
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::find_first_not_of(
-    _CharT __c, size_type __pos) const noexcept {
+typename basic_string<_CharT, _Traits, _Alloc>::size_type
+basic_string<_CharT, _Traits, _Alloc>::find_first_not_of(_CharT __c,
+                                                         size_type __pos) const noexcept {
   return __zarn_cxx::__str_find_first_not_of_char<_Traits>(_M_data(), this->size(), __c, __pos);
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::find_last_not_of(
-    const basic_string& __str, size_type __pos) const noexcept {
+typename basic_string<_CharT, _Traits, _Alloc>::size_type
+basic_string<_CharT, _Traits, _Alloc>::find_last_not_of(const basic_string& __str,
+                                                        size_type __pos) const noexcept {
   return this->find_last_not_of(__str._M_data(), __pos, __str.size());
 }
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::find_last_not_of(
-    const _CharT* __s, size_type __pos, size_type __n) const noexcept {
+typename basic_string<_CharT, _Traits, _Alloc>::size_type
+basic_string<_CharT, _Traits, _Alloc>::find_last_not_of(const _CharT* __s, size_type __pos,
+                                                        size_type __n) const noexcept {
   return __zarn_cxx::__str_find_last_not_of<_Traits>(_M_data(), this->size(), __s, __pos, __n);
 }
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::find_last_not_of(
-    const _CharT* __s, size_type __pos) const noexcept {
+typename basic_string<_CharT, _Traits, _Alloc>::size_type
+basic_string<_CharT, _Traits, _Alloc>::find_last_not_of(const _CharT* __s,
+                                                        size_type __pos) const noexcept {
   return this->find_last_not_of(__s, __pos, traits_type::length(__s));
 }
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::find_last_not_of(
-    _CharT __c, size_type __pos) const noexcept {
+typename basic_string<_CharT, _Traits, _Alloc>::size_type
+basic_string<_CharT, _Traits, _Alloc>::find_last_not_of(_CharT __c,
+                                                        size_type __pos) const noexcept {
   return __zarn_cxx::__str_find_last_not_of_char<_Traits>(_M_data(), this->size(), __c, __pos);
 }
 
@@ -935,18 +972,21 @@ inline int basic_string<_CharT, _Traits, _Alloc>::compare(const basic_string& __
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-int basic_string<_CharT, _Traits, _Alloc>::compare(size_type __pos, size_type __n, const basic_string& __str) const {
+int basic_string<_CharT, _Traits, _Alloc>::compare(size_type __pos, size_type __n,
+                                                   const basic_string& __str) const {
   _M_check(__pos, "basic_string::compare");
-  return __zarn_cxx::__str_compare<_Traits>(_M_data() + __pos, _M_limit(__pos, __n), __str._M_data(), __str.size());
+  return __zarn_cxx::__str_compare<_Traits>(_M_data() + __pos, _M_limit(__pos, __n),
+                                            __str._M_data(), __str.size());
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-int basic_string<_CharT, _Traits, _Alloc>::compare(size_type __pos1, size_type __n1, const basic_string& __str,
-                                                   size_type __pos2, size_type __n2) const {
+int basic_string<_CharT, _Traits, _Alloc>::compare(size_type __pos1, size_type __n1,
+                                                   const basic_string& __str, size_type __pos2,
+                                                   size_type __n2) const {
   _M_check(__pos1, "basic_string::compare");
   __str._M_check(__pos2, "basic_string::compare");
-  return __zarn_cxx::__str_compare<_Traits>(_M_data() + __pos1, _M_limit(__pos1, __n1), __str._M_data() + __pos2,
-                                            __str._M_limit(__pos2, __n2));
+  return __zarn_cxx::__str_compare<_Traits>(_M_data() + __pos1, _M_limit(__pos1, __n1),
+                                            __str._M_data() + __pos2, __str._M_limit(__pos2, __n2));
 }
 
 template <class _CharT, class _Traits, class _Alloc>
@@ -955,14 +995,16 @@ inline int basic_string<_CharT, _Traits, _Alloc>::compare(const _CharT* __s) con
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-int basic_string<_CharT, _Traits, _Alloc>::compare(size_type __pos, size_type __n1, const _CharT* __s) const {
+int basic_string<_CharT, _Traits, _Alloc>::compare(size_type __pos, size_type __n1,
+                                                   const _CharT* __s) const {
   _M_check(__pos, "basic_string::compare");
-  return __zarn_cxx::__str_compare<_Traits>(_M_data() + __pos, _M_limit(__pos, __n1), __s, traits_type::length(__s));
+  return __zarn_cxx::__str_compare<_Traits>(_M_data() + __pos, _M_limit(__pos, __n1), __s,
+                                            traits_type::length(__s));
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-int basic_string<_CharT, _Traits, _Alloc>::compare(size_type __pos, size_type __n1, const _CharT* __s,
-                                                   size_type __n2) const {
+int basic_string<_CharT, _Traits, _Alloc>::compare(size_type __pos, size_type __n1,
+                                                   const _CharT* __s, size_type __n2) const {
   _M_check(__pos, "basic_string::compare");
   return __zarn_cxx::__str_compare<_Traits>(_M_data() + __pos, _M_limit(__pos, __n1), __s, __n2);
 }
@@ -970,7 +1012,8 @@ int basic_string<_CharT, _Traits, _Alloc>::compare(size_type __pos, size_type __
 #if __cplusplus >= 201703L
 // The view glue: a view is passed as its length and then its pointer.
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>::__sv_wrapper::__sv_wrapper(basic_string_view<_CharT, _Traits> __sv) noexcept
+basic_string<_CharT, _Traits, _Alloc>::__sv_wrapper::__sv_wrapper(
+    basic_string_view<_CharT, _Traits> __sv) noexcept
     : _M_sv(__sv) {}
 
 template <class _CharT, class _Traits, class _Alloc>
@@ -984,15 +1027,16 @@ basic_string<_CharT, _Traits, _Alloc>::basic_string(__sv_wrapper __svw, const _A
     : basic_string(__svw._M_sv.data(), __svw._M_sv.size(), __a) {}
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>::operator basic_string_view<_CharT, _Traits>() const noexcept {
+basic_string<_CharT, _Traits, _Alloc>::operator basic_string_view<_CharT, _Traits>()
+    const noexcept {
   return basic_string_view<_CharT, _Traits>(_M_data(), this->size());
 }
 #endif
 
 // Concatenation.
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc> operator+(const _CharT* __lhs,
-                                                const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
+basic_string<_CharT, _Traits, _Alloc> operator+(
+    const _CharT* __lhs, const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
   typedef basic_string<_CharT, _Traits, _Alloc> __string_type;
   typedef typename __string_type::size_type __size_type;
   const __size_type __len = _Traits::length(__lhs);
@@ -1004,7 +1048,8 @@ basic_string<_CharT, _Traits, _Alloc> operator+(const _CharT* __lhs,
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc> operator+(_CharT __lhs, const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
+basic_string<_CharT, _Traits, _Alloc> operator+(
+    _CharT __lhs, const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
   typedef basic_string<_CharT, _Traits, _Alloc> __string_type;
   typedef typename __string_type::size_type __size_type;
   __string_type __str;
@@ -1015,8 +1060,9 @@ basic_string<_CharT, _Traits, _Alloc> operator+(_CharT __lhs, const basic_string
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc> operator+(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
-                                                const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
+basic_string<_CharT, _Traits, _Alloc> operator+(
+    const basic_string<_CharT, _Traits, _Alloc>& __lhs,
+    const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
   basic_string<_CharT, _Traits, _Alloc> __str(__lhs);
   __str.append(__rhs);
   return __str;

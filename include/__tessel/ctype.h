@@ -85,8 +85,8 @@ class __ctype_abstract_base : public locale::facet, public ctype_base {
   virtual char_type do_widen(char __c) const = 0;
   virtual const char* do_widen(const char* __lo, const char* __hi, char_type* __to) const = 0;
   virtual char do_narrow(char_type __c, char __dfault) const = 0;
-  virtual const char_type* do_narrow(const char_type* __lo, const char_type* __hi,
-                                     char __dfault, char* __to) const = 0;
+  virtual const char_type* do_narrow(const char_type* __lo, const char_type* __hi, char __dfault,
+                                     char* __to) const = 0;
 };
 
 // Character types without a facet of their own: the ASCII range is
@@ -107,7 +107,8 @@ class ctype : public __ctype_abstract_base<_CharT> {
   virtual ~ctype() {}
 
   static bool _S_ascii(char_type __c) {
-    return static_cast<unsigned long>(__c) < 128 && __c == char_type(static_cast<unsigned long>(__c));
+    return static_cast<unsigned long>(__c) < 128 &&
+           __c == char_type(static_cast<unsigned long>(__c));
   }
   static mask _S_class(char_type __c);
 
@@ -143,9 +144,7 @@ class ctype : public __ctype_abstract_base<_CharT> {
     for (; __lo < __hi; ++__lo) *__lo = this->do_tolower(*__lo);
     return __hi;
   }
-  virtual char_type do_widen(char __c) const {
-    return char_type(static_cast<unsigned char>(__c));
-  }
+  virtual char_type do_widen(char __c) const { return char_type(static_cast<unsigned char>(__c)); }
   virtual const char* do_widen(const char* __lo, const char* __hi, char_type* __to) const {
     for (; __lo < __hi; ++__lo, ++__to) *__to = this->do_widen(*__lo);
     return __hi;
@@ -180,7 +179,7 @@ class ctype<char> : public locale::facet, public ctype_base {
   mutable char _M_widen_ok;  // 0 not built, 1 identity, 2 differs
   mutable char _M_widen[1 + static_cast<unsigned char>(-1)];
   mutable char _M_narrow[1 + static_cast<unsigned char>(-1)];  // 0: not known yet
-  mutable char _M_narrow_ok;  // 0 not built, 1 identity, 2 differs
+  mutable char _M_narrow_ok;                                   // 0 not built, 1 identity, 2 differs
 
  public:
   static locale::id id;
@@ -188,8 +187,7 @@ class ctype<char> : public locale::facet, public ctype_base {
   static const size_t table_size = 1 + static_cast<unsigned char>(-1);
 
   explicit ctype(const mask* __table = 0, bool __del = false, size_t __refs = 0);
-  explicit ctype(__c_locale __cloc, const mask* __table = 0, bool __del = false,
-                 size_t __refs = 0);
+  explicit ctype(__c_locale __cloc, const mask* __table = 0, bool __del = false, size_t __refs = 0);
 
   bool is(mask __m, char __c) const { return _M_table[static_cast<unsigned char>(__c)] & __m; }
   const char* is(const char* __lo, const char* __hi, mask* __vec) const {
@@ -232,7 +230,8 @@ class ctype<char> : public locale::facet, public ctype_base {
   }
 
   char narrow(char_type __c, char __dfault) const {
-    if (_M_narrow[static_cast<unsigned char>(__c)]) return _M_narrow[static_cast<unsigned char>(__c)];
+    if (_M_narrow[static_cast<unsigned char>(__c)])
+      return _M_narrow[static_cast<unsigned char>(__c)];
     const char __t = do_narrow(__c, __dfault);
     if (__t != __dfault) _M_narrow[static_cast<unsigned char>(__c)] = __t;
     return __t;
@@ -323,8 +322,7 @@ class ctype_byname : public ctype<_CharT> {
   typedef typename ctype<_CharT>::mask mask;
 
   explicit ctype_byname(const char*, size_t __refs = 0) : ctype<_CharT>(__refs) {}
-  explicit ctype_byname(const string& __s, size_t __refs = 0)
-      : ctype_byname(__s.c_str(), __refs) {}
+  explicit ctype_byname(const string& __s, size_t __refs = 0) : ctype_byname(__s.c_str(), __refs) {}
 
  protected:
   virtual ~ctype_byname() {}
@@ -352,9 +350,9 @@ class ctype_byname<wchar_t> : public ctype<wchar_t> {
 
 template <class _CharT>
 typename ctype<_CharT>::mask ctype<_CharT>::_S_class(char_type __c) {
-  return _S_ascii(__c)
-             ? ctype<char>::classic_table()[static_cast<unsigned char>(static_cast<unsigned long>(__c))]
-             : mask(0);
+  return _S_ascii(__c) ? ctype<char>::classic_table()[static_cast<unsigned char>(
+                             static_cast<unsigned long>(__c))]
+                       : mask(0);
 }
 
 extern template const ctype<char>& use_facet<ctype<char> >(const locale&);

@@ -16,8 +16,8 @@ struct __cxa_refcounted_exception;
 extern "C" {
 void* __cxa_allocate_exception(__SIZE_TYPE__) noexcept;
 void __cxa_free_exception(void*) noexcept;
-__cxa_refcounted_exception* __cxa_init_primary_exception(
-    void* object, std::type_info* type, void (*dtor)(void*)) noexcept;
+__cxa_refcounted_exception* __cxa_init_primary_exception(void* object, std::type_info* type,
+                                                         void (*dtor)(void*)) noexcept;
 [[noreturn]] void __cxa_throw(void*, std::type_info*, void (*)(void*));
 }
 }  // namespace __cxxabiv1
@@ -142,7 +142,8 @@ template <class _Ex>
 #elif __cpp_rtti
   void* __p = __cxxabiv1::__cxa_allocate_exception(sizeof(_Ex));
   ::new (__p) _Ex(static_cast<_Ex&&>(__e));
-  __cxxabiv1::__cxa_throw(__p, const_cast<type_info*>(&typeid(_Ex)), &__exception_ptr::__destroy_thrown<_Ex>);
+  __cxxabiv1::__cxa_throw(__p, const_cast<type_info*>(&typeid(_Ex)),
+                          &__exception_ptr::__destroy_thrown<_Ex>);
 #else
   __throw_runtime_error(__e.what());
 #endif

@@ -32,7 +32,8 @@ inline const _Codecvt& __filebuf_converter(const _Codecvt* __cvt) {
 // Bytes that a converter passed through unchanged, as characters.
 template <class _CharT>
 inline void __filebuf_widen_bytes(_CharT* __to, const char* __from, std::size_t __n) {
-  for (std::size_t __i = 0; __i < __n; ++__i) __to[__i] = _CharT(static_cast<unsigned char>(__from[__i]));
+  for (std::size_t __i = 0; __i < __n; ++__i)
+    __to[__i] = _CharT(static_cast<unsigned char>(__from[__i]));
 }
 inline void __filebuf_widen_bytes(char* __to, const char* __from, std::size_t __n) {
   if (__n) __builtin_memcpy(__to, __from, __n);
@@ -123,8 +124,8 @@ class basic_filebuf : public basic_streambuf<_CharT, _Traits> {
   }
 #if __cplusplus >= 201703L
   template <class _Path>
-  typename enable_if<is_same<_Path, filesystem::path>::value, __filebuf_type*>::type open(const _Path& __s,
-                                                                                          ios_base::openmode __mode) {
+  typename enable_if<is_same<_Path, filesystem::path>::value, __filebuf_type*>::type open(
+      const _Path& __s, ios_base::openmode __mode) {
     return open(__s.native(), __mode);
   }
 #endif
@@ -148,7 +149,8 @@ class basic_filebuf : public basic_streambuf<_CharT, _Traits> {
   virtual __streambuf_type* setbuf(char_type* __s, streamsize __n);
   virtual pos_type seekoff(off_type __off, ios_base::seekdir __way,
                            ios_base::openmode __mode = ios_base::in | ios_base::out);
-  virtual pos_type seekpos(pos_type __pos, ios_base::openmode __mode = ios_base::in | ios_base::out);
+  virtual pos_type seekpos(pos_type __pos,
+                           ios_base::openmode __mode = ios_base::in | ios_base::out);
   virtual int sync();
   virtual void imbue(const locale& __loc);
   virtual streamsize xsgetn(char_type* __s, streamsize __n);
@@ -241,8 +243,8 @@ struct __filebuf_ops {
   // give, as a copy through its get area would. A read error throws as
   // underflow's does.
   template <class _Fb>
-  static int __copy_from_file(_Fb& __in, std::basic_streambuf<char>& __out, char* __buf, std::streamsize __size,
-                              std::streamsize& __ret) {
+  static int __copy_from_file(_Fb& __in, std::basic_streambuf<char>& __out, char* __buf,
+                              std::streamsize __size, std::streamsize& __ret) {
     for (;;) {
       const std::streamsize __got = __in._M_os_file.xsgetn(__buf, __size);
       if (__got == 0) {
@@ -250,12 +252,12 @@ struct __filebuf_ops {
         __in._M_in_read_mode = false;
         return 1;
       }
-      if (__got < 0) std::__throw_ios_failure("basic_filebuf::underflow error reading the file", errno);
+      if (__got < 0)
+        std::__throw_ios_failure("basic_filebuf::underflow error reading the file", errno);
       __in._M_in_read_mode = true;
       std::streamsize __took;
-      _TESSEL_TRY {
-        __took = __out.sputn(__buf, __got);
-      } _TESSEL_CATCH(...) {
+      _TESSEL_TRY { __took = __out.sputn(__buf, __got); }
+      _TESSEL_CATCH(...) {
         __in._M_os_file.seekoff(-__got, std::ios_base::cur);
         _TESSEL_RETHROW;
       }
@@ -314,14 +316,15 @@ struct __filebuf_ops {
   // of taken characters that did not go out are pending, and the
   // characters not taken are the caller's to keep.
   template <class _Fb>
-  static std::streamsize __write_chars(_Fb& __fb, const typename _Fb::char_type* __ibuf, std::streamsize __ilen,
-                                       bool& __all_out) {
+  static std::streamsize __write_chars(_Fb& __fb, const typename _Fb::char_type* __ibuf,
+                                       std::streamsize __ilen, bool& __all_out) {
     typedef typename _Fb::char_type _CharT;
     __all_out = false;
     if (!__write_pending(__fb)) return 0;
     const typename _Fb::__codecvt_type& __cvt = __filebuf_converter(__fb._M_converter);
     if (__cvt.always_noconv()) {
-      std::streamsize __done = __fb._M_os_file.xsputn(reinterpret_cast<const char*>(__ibuf), __ilen);
+      std::streamsize __done =
+          __fb._M_os_file.xsputn(reinterpret_cast<const char*>(__ibuf), __ilen);
       if (__done < 0) __done = 0;
       __all_out = __done == __ilen;
       return __done;
@@ -330,8 +333,9 @@ struct __filebuf_ops {
     enum { __stack_room = 1024, __heap_room = 64 * 1024 };
     char __stack_buf[__stack_room];
     const std::streamsize __max = __cvt.max_length() > 0 ? __cvt.max_length() : 1;
-    const std::streamsize __need =
-        __ilen <= std::streamsize(__heap_room) / __max ? __ilen * __max : std::streamsize(__heap_room);
+    const std::streamsize __need = __ilen <= std::streamsize(__heap_room) / __max
+                                       ? __ilen * __max
+                                       : std::streamsize(__heap_room);
     char* __heap = 0;
     char* __buf = __stack_buf;
     std::streamsize __room = __stack_room;
@@ -356,7 +360,8 @@ struct __filebuf_ops {
           std::__throw_ios_failure("basic_filebuf::_M_convert_to_external conversion error");
         if (__r == std::codecvt_base::noconv) {
           const std::streamsize __len = __end - __from;
-          std::streamsize __done = __fb._M_os_file.xsputn(reinterpret_cast<const char*>(__from), __len);
+          std::streamsize __done =
+              __fb._M_os_file.xsputn(reinterpret_cast<const char*>(__from), __len);
           if (__done < 0) __done = 0;
           __from += __done;
           __all_out = __done == __len;
@@ -378,7 +383,8 @@ struct __filebuf_ops {
         }
         __from = __next;
       }
-    } _TESSEL_CATCH(...) {
+    }
+    _TESSEL_CATCH(...) {
       delete[] __heap;
       _TESSEL_RETHROW;
     }
@@ -391,7 +397,8 @@ struct __filebuf_ops {
   static void __drop_written(_Fb& __fb, std::streamsize __taken) {
     typedef typename _Fb::traits_type _Traits;
     const std::streamsize __rest = (__fb.pptr() - __fb.pbase()) - __taken;
-    if (__rest > 0 && __taken > 0) _Traits::move(__fb.pbase(), __fb.pbase() + __taken, std::size_t(__rest));
+    if (__rest > 0 && __taken > 0)
+      _Traits::move(__fb.pbase(), __fb.pbase() + __taken, std::size_t(__rest));
     __fb.setp(__fb.pbase(), __fb.epptr());
     if (__rest > 0) __fb.__safe_pbump(__rest);
   }
@@ -437,7 +444,8 @@ basic_filebuf<_CharT, _Traits>::basic_filebuf()
       _M_ext_buffer_size(0),
       _M_ext_unread(0),
       _M_ext_filled_end(0) {
-  if (has_facet<__codecvt_type>(this->_M_buf_locale)) _M_converter = &use_facet<__codecvt_type>(this->_M_buf_locale);
+  if (has_facet<__codecvt_type>(this->_M_buf_locale))
+    _M_converter = &use_facet<__codecvt_type>(this->_M_buf_locale);
 }
 
 // The source is left closed, unbuffered and without areas. A pending
@@ -507,7 +515,8 @@ void basic_filebuf<_CharT, _Traits>::swap(basic_filebuf& __rhs) {
   if (_M_in_pback_mode || __rhs._M_in_pback_mode) {
     std::swap(_M_pback_slot, __rhs._M_pback_slot);
     if (_M_in_pback_mode)
-      this->setg(&_M_pback_slot, &_M_pback_slot + (this->gptr() - this->eback()), &_M_pback_slot + 1);
+      this->setg(&_M_pback_slot, &_M_pback_slot + (this->gptr() - this->eback()),
+                 &_M_pback_slot + 1);
     if (__rhs._M_in_pback_mode)
       __rhs.setg(&__rhs._M_pback_slot, &__rhs._M_pback_slot + (__rhs.gptr() - __rhs.eback()),
                  &__rhs._M_pback_slot + 1);
@@ -516,14 +525,13 @@ void basic_filebuf<_CharT, _Traits>::swap(basic_filebuf& __rhs) {
 
 template <class _CharT, class _Traits>
 basic_filebuf<_CharT, _Traits>::~basic_filebuf() {
-  _TESSEL_TRY {
-    this->close();
-  } _TESSEL_CATCH(...) {
-  }
+  _TESSEL_TRY { this->close(); }
+  _TESSEL_CATCH(...) {}
 }
 
 template <class _CharT, class _Traits>
-basic_filebuf<_CharT, _Traits>* basic_filebuf<_CharT, _Traits>::open(const char* __s, ios_base::openmode __mode) {
+basic_filebuf<_CharT, _Traits>* basic_filebuf<_CharT, _Traits>::open(const char* __s,
+                                                                     ios_base::openmode __mode) {
   if (this->is_open()) return 0;
   _M_os_file.open(__s, __mode, 0664);
   if (!this->is_open()) return 0;
@@ -534,7 +542,8 @@ basic_filebuf<_CharT, _Traits>* basic_filebuf<_CharT, _Traits>::open(const char*
   _M_set_buffer(-1);
   _M_state_now = _M_state_start;
   _M_state_before = _M_state_start;
-  if ((__mode & ios_base::ate) && this->seekoff(0, ios_base::end, __mode) == pos_type(off_type(-1))) {
+  if ((__mode & ios_base::ate) &&
+      this->seekoff(0, ios_base::end, __mode) == pos_type(off_type(-1))) {
     this->close();
     return 0;
   }
@@ -547,9 +556,8 @@ template <class _CharT, class _Traits>
 basic_filebuf<_CharT, _Traits>* basic_filebuf<_CharT, _Traits>::close() {
   if (!this->is_open()) return 0;
   bool __ok;
-  _TESSEL_TRY {
-    __ok = _M_terminate_output();
-  } _TESSEL_CATCH(...) {
+  _TESSEL_TRY { __ok = _M_terminate_output(); }
+  _TESSEL_CATCH(...) {
     __zarn_cxx::__filebuf_ops::__close_cleanup(*this);
     _M_os_file.close();
     _TESSEL_RETHROW;
@@ -619,8 +627,8 @@ void basic_filebuf<_CharT, _Traits>::_M_destroy_pback() {
 }
 
 template <class _CharT, class _Traits>
-typename basic_filebuf<_CharT, _Traits>::__streambuf_type* basic_filebuf<_CharT, _Traits>::setbuf(char_type* __s,
-                                                                                                  streamsize __n) {
+typename basic_filebuf<_CharT, _Traits>::__streambuf_type* basic_filebuf<_CharT, _Traits>::setbuf(
+    char_type* __s, streamsize __n) {
   if (!this->is_open()) {
     if (__s == 0 && __n == 0)
       _M_buffer_size = 1;
@@ -641,9 +649,8 @@ int basic_filebuf<_CharT, _Traits>::sync() {
 }
 
 template <class _CharT, class _Traits>
-typename basic_filebuf<_CharT, _Traits>::pos_type basic_filebuf<_CharT, _Traits>::seekoff(off_type __off,
-                                                                                          ios_base::seekdir __way,
-                                                                                          ios_base::openmode) {
+typename basic_filebuf<_CharT, _Traits>::pos_type basic_filebuf<_CharT, _Traits>::seekoff(
+    off_type __off, ios_base::seekdir __way, ios_base::openmode) {
   int __width = 0;
   if (_M_converter) __width = _M_converter->encoding();
   if (__width < 0) __width = 0;
@@ -651,8 +658,9 @@ typename basic_filebuf<_CharT, _Traits>::pos_type basic_filebuf<_CharT, _Traits>
   // Variable-width and stateful encodings can only be asked for positions
   // and sought by 0.
   if (!this->is_open() || (__off != 0 && __width == 0)) return __ret;
-  const bool __query = __way == ios_base::cur && __off == 0 &&
-                       (!_M_in_write_mode || __zarn_cxx::__filebuf_converter(_M_converter).always_noconv());
+  const bool __query =
+      __way == ios_base::cur && __off == 0 &&
+      (!_M_in_write_mode || __zarn_cxx::__filebuf_converter(_M_converter).always_noconv());
   if (!__query) _M_destroy_pback();
   __state_type __state = _M_state_start;
   off_type __computed_off = __off * __width;
@@ -681,17 +689,16 @@ typename basic_filebuf<_CharT, _Traits>::pos_type basic_filebuf<_CharT, _Traits>
 }
 
 template <class _CharT, class _Traits>
-typename basic_filebuf<_CharT, _Traits>::pos_type basic_filebuf<_CharT, _Traits>::seekpos(pos_type __pos,
-                                                                                          ios_base::openmode) {
+typename basic_filebuf<_CharT, _Traits>::pos_type basic_filebuf<_CharT, _Traits>::seekpos(
+    pos_type __pos, ios_base::openmode) {
   if (!this->is_open()) return pos_type(off_type(-1));
   _M_destroy_pback();
   return _M_seek(off_type(__pos), ios_base::beg, __pos.state());
 }
 
 template <class _CharT, class _Traits>
-typename basic_filebuf<_CharT, _Traits>::pos_type basic_filebuf<_CharT, _Traits>::_M_seek(off_type __off,
-                                                                                          ios_base::seekdir __way,
-                                                                                          __state_type __state) {
+typename basic_filebuf<_CharT, _Traits>::pos_type basic_filebuf<_CharT, _Traits>::_M_seek(
+    off_type __off, ios_base::seekdir __way, __state_type __state) {
   pos_type __ret = pos_type(off_type(-1));
   if (_M_terminate_output()) {
     const off_type __file_off = _M_os_file.seekoff(__off, __way);
@@ -712,9 +719,10 @@ typename basic_filebuf<_CharT, _Traits>::pos_type basic_filebuf<_CharT, _Traits>
 // The offset of gptr() from the file position, never positive.
 template <class _CharT, class _Traits>
 int basic_filebuf<_CharT, _Traits>::_M_get_ext_pos(__state_type& __state) {
-  if (__zarn_cxx::__filebuf_converter(_M_converter).always_noconv()) return int(this->gptr() - this->egptr());
-  const int __gptr_off =
-      _M_converter->length(__state, _M_ext_buffer, _M_ext_unread, size_t(this->gptr() - this->eback()));
+  if (__zarn_cxx::__filebuf_converter(_M_converter).always_noconv())
+    return int(this->gptr() - this->egptr());
+  const int __gptr_off = _M_converter->length(__state, _M_ext_buffer, _M_ext_unread,
+                                              size_t(this->gptr() - this->eback()));
   return int(_M_ext_buffer + __gptr_off - _M_ext_filled_end);
 }
 
@@ -724,7 +732,8 @@ void basic_filebuf<_CharT, _Traits>::imbue(const locale& __loc) {
   if (has_facet<__codecvt_type>(__loc)) __cvt = &use_facet<__codecvt_type>(__loc);
   bool __valid = true;
   if (this->is_open()) {
-    if ((_M_in_read_mode || _M_in_write_mode) && __zarn_cxx::__filebuf_converter(_M_converter).encoding() == -1)
+    if ((_M_in_read_mode || _M_in_write_mode) &&
+        __zarn_cxx::__filebuf_converter(_M_converter).encoding() == -1)
       __valid = false;
     else if (_M_in_read_mode) {
       if (__zarn_cxx::__filebuf_converter(_M_converter).always_noconv()) {
@@ -733,8 +742,9 @@ void basic_filebuf<_CharT, _Traits>::imbue(const locale& __loc) {
       } else {
         // Keep the bytes from gptr() on, for the new converter to convert
         // before anything more is read.
-        _M_ext_unread = _M_ext_buffer + _M_converter->length(_M_state_before, _M_ext_buffer, _M_ext_unread,
-                                                             size_t(this->gptr() - this->eback()));
+        _M_ext_unread =
+            _M_ext_buffer + _M_converter->length(_M_state_before, _M_ext_buffer, _M_ext_unread,
+                                                 size_t(this->gptr() - this->eback()));
         const streamsize __remainder = _M_ext_filled_end - _M_ext_unread;
         if (__remainder) __builtin_memmove(_M_ext_buffer, _M_ext_unread, size_t(__remainder));
         _M_ext_unread = _M_ext_buffer;
@@ -911,7 +921,8 @@ streamsize basic_filebuf<_CharT, _Traits>::xsgetn(char_type* __s, streamsize __n
 }
 
 template <class _CharT, class _Traits>
-typename basic_filebuf<_CharT, _Traits>::int_type basic_filebuf<_CharT, _Traits>::pbackfail(int_type __c) {
+typename basic_filebuf<_CharT, _Traits>::int_type basic_filebuf<_CharT, _Traits>::pbackfail(
+    int_type __c) {
   int_type __ret = traits_type::eof();
   if (!(_M_open_mode & ios_base::in)) return __ret;
   if (_M_in_write_mode) {
@@ -924,7 +935,8 @@ typename basic_filebuf<_CharT, _Traits>::int_type basic_filebuf<_CharT, _Traits>
   if (this->eback() < this->gptr()) {
     this->gbump(-1);
     __prev = traits_type::to_int_type(*this->gptr());
-  } else if (this->seekoff(-1, ios_base::cur, ios_base::in | ios_base::out) != pos_type(off_type(-1))) {
+  } else if (this->seekoff(-1, ios_base::cur, ios_base::in | ios_base::out) !=
+             pos_type(off_type(-1))) {
     __prev = this->underflow();
     if (traits_type::eq_int_type(__prev, __ret)) return __ret;
   } else
@@ -941,7 +953,8 @@ typename basic_filebuf<_CharT, _Traits>::int_type basic_filebuf<_CharT, _Traits>
 }
 
 template <class _CharT, class _Traits>
-typename basic_filebuf<_CharT, _Traits>::int_type basic_filebuf<_CharT, _Traits>::overflow(int_type __c) {
+typename basic_filebuf<_CharT, _Traits>::int_type basic_filebuf<_CharT, _Traits>::overflow(
+    int_type __c) {
   int_type __ret = traits_type::eof();
   const bool __testeof = traits_type::eq_int_type(__c, __ret);
   if (!((_M_open_mode & ios_base::out) || (_M_open_mode & ios_base::app))) return __ret;
@@ -956,14 +969,15 @@ typename basic_filebuf<_CharT, _Traits>::int_type basic_filebuf<_CharT, _Traits>
     // Without conversion the character goes out with the area: the put
     // area is one short of the buffer, so it fits. Converted, it waits
     // until the area is out, so that a short write never takes it.
-    const bool __along = !__testeof && __zarn_cxx::__filebuf_converter(_M_converter).always_noconv();
+    const bool __along =
+        !__testeof && __zarn_cxx::__filebuf_converter(_M_converter).always_noconv();
     if (__along) {
       *this->pptr() = traits_type::to_char_type(__c);
       this->pbump(1);
     }
     bool __all_out;
-    const streamsize __taken =
-        __zarn_cxx::__filebuf_ops::__write_chars(*this, this->pbase(), this->pptr() - this->pbase(), __all_out);
+    const streamsize __taken = __zarn_cxx::__filebuf_ops::__write_chars(
+        *this, this->pbase(), this->pptr() - this->pbase(), __all_out);
     if (__all_out) {
       _M_set_buffer(0);
       if (!__testeof && !__along) {
@@ -1003,15 +1017,17 @@ typename basic_filebuf<_CharT, _Traits>::int_type basic_filebuf<_CharT, _Traits>
 template <class _CharT, class _Traits>
 streamsize basic_filebuf<_CharT, _Traits>::xsputn(const char_type* __s, streamsize __n) {
   const bool __testout = (_M_open_mode & ios_base::out) || (_M_open_mode & ios_base::app);
-  if (__zarn_cxx::__filebuf_converter(_M_converter).always_noconv() && __testout && !_M_in_read_mode) {
+  if (__zarn_cxx::__filebuf_converter(_M_converter).always_noconv() && __testout &&
+      !_M_in_read_mode) {
     streamsize __room = this->epptr() - this->pptr();
     if (!_M_in_write_mode && _M_buffer_size > 1) __room = streamsize(_M_buffer_size) - 1;
     const streamsize __limit = __room < 1024 ? __room : 1024;
     if (__n >= __limit) {
       // The pending output and the new block in one gathered write.
       const streamsize __pending = this->pptr() - this->pbase();
-      const streamsize __done = _M_os_file.xsputn_2(reinterpret_cast<const char*>(this->pbase()), __pending,
-                                                    reinterpret_cast<const char*>(__s), __n);
+      const streamsize __done =
+          _M_os_file.xsputn_2(reinterpret_cast<const char*>(this->pbase()), __pending,
+                              reinterpret_cast<const char*>(__s), __n);
       if (__done == __pending + __n) {
         _M_set_buffer(0);
         _M_in_write_mode = true;
@@ -1048,7 +1064,8 @@ bool basic_filebuf<_CharT, _Traits>::_M_terminate_output() {
   if ((this->pbase() < this->pptr() || __zarn_cxx::__filebuf_ops::__has_pending(*this)) &&
       traits_type::eq_int_type(this->overflow(), traits_type::eof()))
     __valid = false;
-  if (_M_in_write_mode && !__zarn_cxx::__filebuf_converter(_M_converter).always_noconv() && __valid) {
+  if (_M_in_write_mode && !__zarn_cxx::__filebuf_converter(_M_converter).always_noconv() &&
+      __valid) {
     char __buf[128];
     codecvt_base::result __r;
     streamsize __ilen = 0;

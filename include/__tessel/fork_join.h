@@ -19,7 +19,8 @@ _TESSEL_VISIBLE unsigned __parallelism() noexcept;
 // thread and on up to __parallelism() - 1 workers started for the call,
 // which take pieces in order as they come free; returns when every piece
 // has run. A worker that cannot be started leaves its share to the others.
-_TESSEL_VISIBLE void __fork_join(size_t __pieces, void (*__fn)(void*, size_t), void* __ctx) noexcept;
+_TESSEL_VISIBLE void __fork_join(size_t __pieces, void (*__fn)(void*, size_t),
+                                 void* __ctx) noexcept;
 
 // Below this many elements a parallel form runs on the calling thread:
 // starting a worker costs tens of microseconds, which a pass over tens of
@@ -48,7 +49,8 @@ void __for_pieces(size_t __pieces, _Fn& __fn) {
     return;
   }
   __fork_join(
-      __pieces, [](void* __c, size_t __i) { __run([&] { (*static_cast<_Fn*>(__c))(__i); }); }, &__fn);
+      __pieces, [](void* __c, size_t __i) { __run([&] { (*static_cast<_Fn*>(__c))(__i); }); },
+      &__fn);
 }
 
 // The start of piece __i of __pieces over __n elements.
@@ -62,7 +64,9 @@ inline ptrdiff_t __piece_start(ptrdiff_t __n, size_t __i, size_t __pieces) noexc
 template <class _Ep, class... _Iters>
 inline constexpr bool __splittable =
     !is_same_v<decay_t<_Ep>, execution::sequenced_policy> &&
-    (is_base_of_v<random_access_iterator_tag, typename iterator_traits<_Iters>::iterator_category> && ...);
+    (is_base_of_v<random_access_iterator_tag,
+                  typename iterator_traits<_Iters>::iterator_category> &&
+     ...);
 
 // Cuts [0, __n) into pieces and calls __fn(__begin, __end) on each, in
 // parallel; false, having done nothing, when __n is not worth splitting.
@@ -70,7 +74,9 @@ template <class _Fn>
 bool __split(ptrdiff_t __n, _Fn __fn) {
   const size_t __k = __pieces(__n);
   if (__k < 2) return false;
-  auto __piece = [&](size_t __i) { __fn(__piece_start(__n, __i, __k), __piece_start(__n, __i + 1, __k)); };
+  auto __piece = [&](size_t __i) {
+    __fn(__piece_start(__n, __i, __k), __piece_start(__n, __i + 1, __k));
+  };
   __for_pieces(__k, __piece);
   return true;
 }

@@ -79,26 +79,42 @@ class directory_entry {
   bool exists() const { return filesystem::exists(status()); }
   bool exists(error_code& __ec) const noexcept { return filesystem::exists(status(__ec)); }
   bool is_block_file() const { return _M_followed() == file_type::block; }
-  bool is_block_file(error_code& __ec) const noexcept { return _M_followed(__ec) == file_type::block; }
+  bool is_block_file(error_code& __ec) const noexcept {
+    return _M_followed(__ec) == file_type::block;
+  }
   bool is_character_file() const { return _M_followed() == file_type::character; }
-  bool is_character_file(error_code& __ec) const noexcept { return _M_followed(__ec) == file_type::character; }
+  bool is_character_file(error_code& __ec) const noexcept {
+    return _M_followed(__ec) == file_type::character;
+  }
   bool is_directory() const { return _M_followed() == file_type::directory; }
-  bool is_directory(error_code& __ec) const noexcept { return _M_followed(__ec) == file_type::directory; }
+  bool is_directory(error_code& __ec) const noexcept {
+    return _M_followed(__ec) == file_type::directory;
+  }
   bool is_fifo() const { return _M_followed() == file_type::fifo; }
   bool is_fifo(error_code& __ec) const noexcept { return _M_followed(__ec) == file_type::fifo; }
   bool is_other() const { return filesystem::is_other(file_status(_M_followed())); }
-  bool is_other(error_code& __ec) const noexcept { return filesystem::is_other(file_status(_M_followed(__ec))); }
+  bool is_other(error_code& __ec) const noexcept {
+    return filesystem::is_other(file_status(_M_followed(__ec)));
+  }
   bool is_regular_file() const { return _M_followed() == file_type::regular; }
-  bool is_regular_file(error_code& __ec) const noexcept { return _M_followed(__ec) == file_type::regular; }
+  bool is_regular_file(error_code& __ec) const noexcept {
+    return _M_followed(__ec) == file_type::regular;
+  }
   bool is_socket() const { return _M_followed() == file_type::socket; }
   bool is_socket(error_code& __ec) const noexcept { return _M_followed(__ec) == file_type::socket; }
   bool is_symlink() const { return _M_link_type() == file_type::symlink; }
-  bool is_symlink(error_code& __ec) const noexcept { return _M_link_type(__ec) == file_type::symlink; }
+  bool is_symlink(error_code& __ec) const noexcept {
+    return _M_link_type(__ec) == file_type::symlink;
+  }
 
   uintmax_t file_size() const { return filesystem::file_size(_M_path); }
-  uintmax_t file_size(error_code& __ec) const noexcept { return filesystem::file_size(_M_path, __ec); }
+  uintmax_t file_size(error_code& __ec) const noexcept {
+    return filesystem::file_size(_M_path, __ec);
+  }
   uintmax_t hard_link_count() const { return filesystem::hard_link_count(_M_path); }
-  uintmax_t hard_link_count(error_code& __ec) const noexcept { return filesystem::hard_link_count(_M_path, __ec); }
+  uintmax_t hard_link_count(error_code& __ec) const noexcept {
+    return filesystem::hard_link_count(_M_path, __ec);
+  }
   file_time_type last_write_time() const { return filesystem::last_write_time(_M_path); }
   file_time_type last_write_time(error_code& __ec) const noexcept {
     return filesystem::last_write_time(_M_path, __ec);
@@ -137,7 +153,9 @@ class directory_entry {
     return filesystem::symlink_status(_M_path, __ec).type();
   }
   file_type _M_followed() const {
-    return _M_type != file_type::none && _M_type != file_type::symlink ? _M_type : filesystem::status(_M_path).type();
+    return _M_type != file_type::none && _M_type != file_type::symlink
+               ? _M_type
+               : filesystem::status(_M_path).type();
   }
   file_type _M_followed(error_code& __ec) const noexcept {
     if (_M_type != file_type::none && _M_type != file_type::symlink) {
@@ -160,9 +178,12 @@ class directory_iterator {
   typedef input_iterator_tag iterator_category;
 
   directory_iterator() = default;
-  explicit directory_iterator(const path& __p) : directory_iterator(__p, directory_options::none, nullptr) {}
-  directory_iterator(const path& __p, directory_options __opts) : directory_iterator(__p, __opts, nullptr) {}
-  directory_iterator(const path& __p, error_code& __ec) : directory_iterator(__p, directory_options::none, &__ec) {}
+  explicit directory_iterator(const path& __p)
+      : directory_iterator(__p, directory_options::none, nullptr) {}
+  directory_iterator(const path& __p, directory_options __opts)
+      : directory_iterator(__p, __opts, nullptr) {}
+  directory_iterator(const path& __p, error_code& __ec)
+      : directory_iterator(__p, directory_options::none, &__ec) {}
   directory_iterator(const path& __p, directory_options __opts, error_code& __ec)
       : directory_iterator(__p, __opts, &__ec) {}
   directory_iterator(const directory_iterator&) = default;
@@ -231,10 +252,12 @@ class recursive_directory_iterator {
   void pop(error_code& __ec);
   void disable_recursion_pending();
 
-  friend bool operator==(const recursive_directory_iterator& __a, const recursive_directory_iterator& __b) noexcept {
+  friend bool operator==(const recursive_directory_iterator& __a,
+                         const recursive_directory_iterator& __b) noexcept {
     return __a._M_dirs.get() == __b._M_dirs.get();
   }
-  friend bool operator!=(const recursive_directory_iterator& __a, const recursive_directory_iterator& __b) noexcept {
+  friend bool operator!=(const recursive_directory_iterator& __a,
+                         const recursive_directory_iterator& __b) noexcept {
     return !(__a == __b);
   }
 
@@ -245,7 +268,9 @@ class recursive_directory_iterator {
   std::__shared_ptr<_Dir_stack> _M_dirs;
 };
 
-inline recursive_directory_iterator begin(recursive_directory_iterator __it) noexcept { return __it; }
+inline recursive_directory_iterator begin(recursive_directory_iterator __it) noexcept {
+  return __it;
+}
 inline recursive_directory_iterator end(recursive_directory_iterator) noexcept {
   return recursive_directory_iterator();
 }

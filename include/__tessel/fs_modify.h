@@ -67,7 +67,9 @@ inline void copy(const path& __from, const path& __to, error_code& __ec) {
 
 bool copy_file(const path& __from, const path& __to, copy_options __opts);
 bool copy_file(const path& __from, const path& __to, copy_options __opts, error_code& __ec);
-inline bool copy_file(const path& __from, const path& __to) { return copy_file(__from, __to, copy_options::none); }
+inline bool copy_file(const path& __from, const path& __to) {
+  return copy_file(__from, __to, copy_options::none);
+}
 inline bool copy_file(const path& __from, const path& __to, error_code& __ec) {
   return copy_file(__from, __to, copy_options::none, __ec);
 }

@@ -78,10 +78,10 @@ struct __source : __source_iter<_Tp> {};
 template <class _Tp>
 using __source_t = __source<std::decay_t<_Tp>>;
 template <class _Tp, class _Res = std::filesystem::path>
-using __if_source =
-    std::enable_if_t<!std::is_same<std::remove_cv_t<std::remove_reference_t<_Tp>>, std::filesystem::path>::value &&
-                         __source_t<_Tp>::value,
-                     _Res>;
+using __if_source = std::enable_if_t<
+    !std::is_same<std::remove_cv_t<std::remove_reference_t<_Tp>>, std::filesystem::path>::value &&
+        __source_t<_Tp>::value,
+    _Res>;
 template <class _It, class _Res = std::filesystem::path>
 using __if_iter = std::enable_if_t<__source_iter<_It>::value, _Res>;
 
@@ -106,7 +106,8 @@ inline bool __put_utf8(std::basic_string<char>& __out, char32_t __c) {
     __b[0] = char(0xF0 | (__c >> 18));
     __n = 4;
   }
-  for (int __i = 1; __i < __n; ++__i) __b[__i] = char(0x80 | ((__c >> (6 * (__n - 1 - __i))) & 0x3F));
+  for (int __i = 1; __i < __n; ++__i)
+    __b[__i] = char(0x80 | ((__c >> (6 * (__n - 1 - __i))) & 0x3F));
   __out.append(__b, __n);
   return true;
 }
@@ -265,11 +266,13 @@ class path {
   static string_type _S_convert_loc_any(const _Ch* __f, const _Ch* __l, const std::locale& __loc) {
     return _S_convert_loc_tag(__f, __l, __loc, is_same<_Ch, char>());
   }
-  static string_type _S_convert_loc_tag(const char* __f, const char* __l, const std::locale& __loc, true_type) {
+  static string_type _S_convert_loc_tag(const char* __f, const char* __l, const std::locale& __loc,
+                                        true_type) {
     return _S_convert_loc(__f, __l, __loc);
   }
   template <class _Ch>
-  static string_type _S_convert_loc_tag(const _Ch* __f, const _Ch* __l, const std::locale&, false_type) {
+  static string_type _S_convert_loc_tag(const _Ch* __f, const _Ch* __l, const std::locale&,
+                                        false_type) {
     // Wide sources carry no narrow encoding for the locale to decide.
     return _S_convert(__f, __l);
   }
@@ -300,7 +303,8 @@ class path {
   // Constructors and assignment.
   path() noexcept {}
   path(const path& __p) = default;
-  path(path&& __p) noexcept : _M_pathname(std::move(__p._M_pathname)), _M_cmpts(std::move(__p._M_cmpts)) {
+  path(path&& __p) noexcept
+      : _M_pathname(std::move(__p._M_pathname)), _M_cmpts(std::move(__p._M_cmpts)) {
     __p._M_moved_from();
   }
   path(string_type&& __s, format = auto_format) : _M_pathname(std::move(__s)) { _M_split_cmpts(); }
@@ -319,8 +323,9 @@ class path {
   }
   template <class _It, class = __zarn_cxx::__fs::__if_iter<_It>>
   path(_It __f, _It __l, const std::locale& __loc, format = auto_format)
-      : _M_pathname(_S_convert_loc_src(basic_string<typename __zarn_cxx::__fs::__source_iter<_It>::char_type>(__f, __l),
-                                       __loc)) {
+      : _M_pathname(_S_convert_loc_src(
+            basic_string<typename __zarn_cxx::__fs::__source_iter<_It>::char_type>(__f, __l),
+            __loc)) {
     _M_split_cmpts();
   }
   ~path() = default;
@@ -389,8 +394,9 @@ class path {
     return concat(__s);
   }
   template <class _Ch>
-  enable_if_t<__zarn_cxx::__fs::__is_encoded_char<_Ch>::value && !is_same<_Ch, value_type>::value, path&> operator+=(
-      _Ch __c) {
+  enable_if_t<__zarn_cxx::__fs::__is_encoded_char<_Ch>::value && !is_same<_Ch, value_type>::value,
+              path&>
+  operator+=(_Ch __c) {
     _M_concat(_S_convert(&__c, &__c + 1));
     return *this;
   }
@@ -454,9 +460,13 @@ class path {
 
   // Comparison.
   int compare(const path& __p) const noexcept;
-  int compare(const string_type& __s) const noexcept { return compare(basic_string_view<value_type>(__s)); }
+  int compare(const string_type& __s) const noexcept {
+    return compare(basic_string_view<value_type>(__s));
+  }
   int compare(basic_string_view<value_type> __s) const noexcept;
-  int compare(const value_type* __s) const noexcept { return compare(basic_string_view<value_type>(__s)); }
+  int compare(const value_type* __s) const noexcept {
+    return compare(basic_string_view<value_type>(__s));
+  }
 
   // Decomposition.
   path root_name() const;
@@ -472,7 +482,8 @@ class path {
   }
   path extension() const {
     auto __ext = _M_find_extension();
-    if (__ext.first && __ext.second != string_type::npos) return path(__ext.first->substr(__ext.second));
+    if (__ext.first && __ext.second != string_type::npos)
+      return path(__ext.first->substr(__ext.second));
     return path();
   }
 
@@ -538,7 +549,9 @@ class path {
     void reserve(int __n, bool __exact);
     const_iterator begin() const noexcept;
     const_iterator end() const noexcept;
-    iterator begin() noexcept { return const_cast<iterator>(static_cast<const _List*>(this)->begin()); }
+    iterator begin() noexcept {
+      return const_cast<iterator>(static_cast<const _List*>(this)->begin());
+    }
     iterator end() noexcept { return const_cast<iterator>(static_cast<const _List*>(this)->end()); }
     value_type& front() noexcept;
     value_type& back() noexcept;
@@ -574,23 +587,30 @@ class path {
 
   template <class _Ch, class _Tr, class _Al>
   static basic_string<_Ch, _Tr, _Al> _S_str(const string_type& __s, const _Al& __a) {
-    return _S_str_tag<_Ch, _Tr, _Al>(__s, __a, integral_constant<int, is_same<_Ch, char>::value ? 0 : sizeof(_Ch) == 1 ? 1 : 2>());
+    return _S_str_tag<_Ch, _Tr, _Al>(__s, __a, integral_constant < int,
+                                     is_same<_Ch, char>::value ? 0
+                                     : sizeof(_Ch) == 1        ? 1
+                                                               : 2 > ());
   }
   template <class _Ch, class _Tr, class _Al>
-  static basic_string<_Ch, _Tr, _Al> _S_str_tag(const string_type& __s, const _Al& __a, integral_constant<int, 0>) {
+  static basic_string<_Ch, _Tr, _Al> _S_str_tag(const string_type& __s, const _Al& __a,
+                                                integral_constant<int, 0>) {
     return basic_string<_Ch, _Tr, _Al>(__s.data(), __s.size(), __a);
   }
   template <class _Ch, class _Tr, class _Al>
-  static basic_string<_Ch, _Tr, _Al> _S_str_tag(const string_type& __s, const _Al& __a, integral_constant<int, 1>) {
+  static basic_string<_Ch, _Tr, _Al> _S_str_tag(const string_type& __s, const _Al& __a,
+                                                integral_constant<int, 1>) {
     basic_string<_Ch, _Tr, _Al> __r(__a);
     __r.reserve(__s.size());
     for (char __c : __s) __r.push_back(_Ch(__c));
     return __r;
   }
   template <class _Ch, class _Tr, class _Al>
-  static basic_string<_Ch, _Tr, _Al> _S_str_tag(const string_type& __s, const _Al& __a, integral_constant<int, 2>) {
+  static basic_string<_Ch, _Tr, _Al> _S_str_tag(const string_type& __s, const _Al& __a,
+                                                integral_constant<int, 2>) {
     basic_string<_Ch, _Tr, _Al> __r(__a);
-    if (!__zarn_cxx::__fs::__decode_utf8(__r, __s.data(), __s.data() + __s.size())) _S_bad_encoding();
+    if (!__zarn_cxx::__fs::__decode_utf8(__r, __s.data(), __s.data() + __s.size()))
+      _S_bad_encoding();
     return __r;
   }
 
@@ -620,7 +640,8 @@ class path {
 };
 
 struct path::_Cmpt : path {
-  _Cmpt(basic_string_view<value_type> __s, _Type __t, size_t __pos) : path(__s, __t), _M_pos(__pos) {}
+  _Cmpt(basic_string_view<value_type> __s, _Type __t, size_t __pos)
+      : path(__s, __t), _M_pos(__pos) {}
   _Cmpt() : _M_pos(size_t(-1)) {}
   size_t _M_pos;
 };
@@ -652,7 +673,9 @@ class path::iterator {
   iterator(const iterator&) = default;
   iterator& operator=(const iterator&) = default;
 
-  reference operator*() const noexcept { return _M_cur ? static_cast<const path&>(*_M_cur) : *_M_path; }
+  reference operator*() const noexcept {
+    return _M_cur ? static_cast<const path&>(*_M_cur) : *_M_path;
+  }
   pointer operator->() const noexcept { return &**this; }
   iterator& operator++() noexcept {
     if (_M_cur)
@@ -679,13 +702,17 @@ class path::iterator {
     return __t;
   }
   friend bool operator==(const iterator& __a, const iterator& __b) noexcept {
-    return __a._M_path == __b._M_path && __a._M_cur == __b._M_cur && (__a._M_cur || __a._M_at_end == __b._M_at_end);
+    return __a._M_path == __b._M_path && __a._M_cur == __b._M_cur &&
+           (__a._M_cur || __a._M_at_end == __b._M_at_end);
   }
-  friend bool operator!=(const iterator& __a, const iterator& __b) noexcept { return !(__a == __b); }
+  friend bool operator!=(const iterator& __a, const iterator& __b) noexcept {
+    return !(__a == __b);
+  }
 
  private:
   friend class path;
-  iterator(const path* __p, const _Cmpt* __c, bool __e) noexcept : _M_path(__p), _M_cur(__c), _M_at_end(__e) {}
+  iterator(const path* __p, const _Cmpt* __c, bool __e) noexcept
+      : _M_path(__p), _M_cur(__c), _M_at_end(__e) {}
   const path* _M_path;
   const _Cmpt* _M_cur;
   bool _M_at_end;
@@ -741,10 +768,11 @@ class filesystem_error : public system_error {
 
 inline void path::_S_bad_encoding() {
 #if __cpp_exceptions
-  throw filesystem_error("Cannot convert character sequence", std::make_error_code(std::errc::illegal_byte_sequence));
+  throw filesystem_error("Cannot convert character sequence",
+                         std::make_error_code(std::errc::illegal_byte_sequence));
 #else
-  std::__throw_object(
-      filesystem_error("Cannot convert character sequence", std::make_error_code(std::errc::illegal_byte_sequence)));
+  std::__throw_object(filesystem_error("Cannot convert character sequence",
+                                       std::make_error_code(std::errc::illegal_byte_sequence)));
 #endif
 }
 
@@ -753,7 +781,9 @@ _TESSEL_END_NAMESPACE_CXX11
 
 template <>
 struct hash<filesystem::path> {
-  size_t operator()(const filesystem::path& __p) const noexcept { return filesystem::hash_value(__p); }
+  size_t operator()(const filesystem::path& __p) const noexcept {
+    return filesystem::hash_value(__p);
+  }
 };
 
 }  // namespace std

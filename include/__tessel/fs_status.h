@@ -15,9 +15,13 @@ namespace std {
 namespace filesystem {
 
 inline bool status_known(file_status __s) noexcept { return __s.type() != file_type::none; }
-inline bool exists(file_status __s) noexcept { return status_known(__s) && __s.type() != file_type::not_found; }
+inline bool exists(file_status __s) noexcept {
+  return status_known(__s) && __s.type() != file_type::not_found;
+}
 inline bool is_block_file(file_status __s) noexcept { return __s.type() == file_type::block; }
-inline bool is_character_file(file_status __s) noexcept { return __s.type() == file_type::character; }
+inline bool is_character_file(file_status __s) noexcept {
+  return __s.type() == file_type::character;
+}
 inline bool is_directory(file_status __s) noexcept { return __s.type() == file_type::directory; }
 inline bool is_fifo(file_status __s) noexcept { return __s.type() == file_type::fifo; }
 inline bool is_regular_file(file_status __s) noexcept { return __s.type() == file_type::regular; }
@@ -59,9 +63,11 @@ inline bool exists(const path& __p, error_code& __ec) noexcept {
   return __s.type() != file_type::not_found;
 }
 
-#define _TESSEL_FS_TYPE_TEST(_Name, _Status)                                           \
-  inline bool _Name(const path& __p) { return _Name(_Status(__p)); }                  \
-  inline bool _Name(const path& __p, error_code& __ec) noexcept { return _Name(_Status(__p, __ec)); }
+#define _TESSEL_FS_TYPE_TEST(_Name, _Status)                         \
+  inline bool _Name(const path& __p) { return _Name(_Status(__p)); } \
+  inline bool _Name(const path& __p, error_code& __ec) noexcept {    \
+    return _Name(_Status(__p, __ec));                                \
+  }
 _TESSEL_FS_TYPE_TEST(is_block_file, status)
 _TESSEL_FS_TYPE_TEST(is_character_file, status)
 _TESSEL_FS_TYPE_TEST(is_directory, status)

@@ -62,23 +62,31 @@ enum class perms : unsigned {
 
 enum class perm_options : unsigned char { replace = 1, add = 2, remove = 4, nofollow = 8 };
 
-enum class directory_options : unsigned char { none = 0, follow_directory_symlink = 1, skip_permission_denied = 2 };
+enum class directory_options : unsigned char {
+  none = 0,
+  follow_directory_symlink = 1,
+  skip_permission_denied = 2
+};
 
 // The bitmask operators, on the underlying type so that no value outside
 // the enumerators is ever formed by an arithmetic promotion left unmasked.
-#define _TESSEL_FS_BITMASK(_Tp, _Ut)                                                          \
-  constexpr _Tp operator&(_Tp __a, _Tp __b) noexcept {                                     \
-    return static_cast<_Tp>(static_cast<_Ut>(__a) & static_cast<_Ut>(__b));               \
-  }                                                                                         \
-  constexpr _Tp operator|(_Tp __a, _Tp __b) noexcept {                                     \
-    return static_cast<_Tp>(static_cast<_Ut>(__a) | static_cast<_Ut>(__b));               \
-  }                                                                                         \
-  constexpr _Tp operator^(_Tp __a, _Tp __b) noexcept {                                     \
-    return static_cast<_Tp>(static_cast<_Ut>(__a) ^ static_cast<_Ut>(__b));               \
-  }                                                                                         \
+#define _TESSEL_FS_BITMASK(_Tp, _Ut)                                                             \
+  constexpr _Tp operator&(_Tp __a, _Tp __b) noexcept {                                           \
+    return static_cast<_Tp>(static_cast<_Ut>(__a) & static_cast<_Ut>(__b));                      \
+  }                                                                                              \
+  constexpr _Tp operator|(_Tp __a, _Tp __b) noexcept {                                           \
+    return static_cast<_Tp>(static_cast<_Ut>(__a) | static_cast<_Ut>(__b));                      \
+  }                                                                                              \
+  constexpr _Tp operator^(_Tp __a, _Tp __b) noexcept {                                           \
+    return static_cast<_Tp>(static_cast<_Ut>(__a) ^ static_cast<_Ut>(__b));                      \
+  }                                                                                              \
   constexpr _Tp operator~(_Tp __a) noexcept { return static_cast<_Tp>(~static_cast<_Ut>(__a)); } \
-  inline _TESSEL_CONSTEXPR14 _Tp& operator&=(_Tp& __a, _Tp __b) noexcept { return __a = __a & __b; } \
-  inline _TESSEL_CONSTEXPR14 _Tp& operator|=(_Tp& __a, _Tp __b) noexcept { return __a = __a | __b; } \
+  inline _TESSEL_CONSTEXPR14 _Tp& operator&=(_Tp& __a, _Tp __b) noexcept {                       \
+    return __a = __a & __b;                                                                      \
+  }                                                                                              \
+  inline _TESSEL_CONSTEXPR14 _Tp& operator|=(_Tp& __a, _Tp __b) noexcept {                       \
+    return __a = __a | __b;                                                                      \
+  }                                                                                              \
   inline _TESSEL_CONSTEXPR14 _Tp& operator^=(_Tp& __a, _Tp __b) noexcept { return __a = __a ^ __b; }
 
 _TESSEL_FS_BITMASK(copy_options, unsigned short)
@@ -144,7 +152,8 @@ struct __file_clock {
   static chrono::time_point<chrono::system_clock, common_type_t<_Dur, chrono::seconds>> to_sys(
       const chrono::time_point<__file_clock, _Dur>& __t) noexcept {
     typedef common_type_t<_Dur, chrono::seconds> _Res;
-    return chrono::time_point<chrono::system_clock, _Res>(_Res(__t.time_since_epoch()) + _S_epoch_offset());
+    return chrono::time_point<chrono::system_clock, _Res>(_Res(__t.time_since_epoch()) +
+                                                          _S_epoch_offset());
   }
   template <class _Dur>
   static chrono::time_point<__file_clock, common_type_t<_Dur, chrono::seconds>> from_sys(
@@ -155,11 +164,14 @@ struct __file_clock {
 #endif
 
   // Seconds from the Unix epoch to the file clock's.
-  static constexpr chrono::seconds _S_epoch_offset() noexcept { return chrono::seconds(6437664000L); }
+  static constexpr chrono::seconds _S_epoch_offset() noexcept {
+    return chrono::seconds(6437664000L);
+  }
 
  private:
   template <class _Dur>
-  static time_point _S_from_sys(const chrono::time_point<chrono::system_clock, _Dur>& __t) noexcept {
+  static time_point _S_from_sys(
+      const chrono::time_point<chrono::system_clock, _Dur>& __t) noexcept {
     return time_point(chrono::duration_cast<duration>(__t.time_since_epoch()) - _S_epoch_offset());
   }
 };

@@ -41,22 +41,22 @@ class __not_fn_t {
   constexpr __not_fn_t(__make, _Fp&& __f) : _M_f(static_cast<_Fp&&>(__f)) {}
 
   template <class... _Args>
-  _TESSEL_CONSTEXPR20 auto operator()(_Args&&... __args) & _TESSEL_RETURNS(
-      !std::__invoke(_M_f, static_cast<_Args&&>(__args)...))
-  template <class... _Args>
-  _TESSEL_CONSTEXPR20 auto operator()(_Args&&... __args) const& _TESSEL_RETURNS(
-      !std::__invoke(_M_f, static_cast<_Args&&>(__args)...))
-  template <class... _Args>
-  _TESSEL_CONSTEXPR20 auto operator()(_Args&&... __args) && _TESSEL_RETURNS(
-      !std::__invoke(static_cast<_Fd&&>(_M_f), static_cast<_Args&&>(__args)...))
-  template <class... _Args>
-  _TESSEL_CONSTEXPR20 auto operator()(_Args&&... __args) const&& _TESSEL_RETURNS(
-      !std::__invoke(static_cast<const _Fd&&>(_M_f), static_cast<_Args&&>(__args)...))
+          _TESSEL_CONSTEXPR20 auto operator()(_Args&&... __args) &
+          _TESSEL_RETURNS(!std::__invoke(_M_f,
+                                         static_cast<_Args&&>(__args)...)) template <class... _Args>
+          _TESSEL_CONSTEXPR20 auto operator()(_Args&&... __args) const& _TESSEL_RETURNS(
+              !std::__invoke(_M_f, static_cast<_Args&&>(__args)...)) template <class... _Args>
+          _TESSEL_CONSTEXPR20 auto operator()(_Args&&... __args) &&
+      _TESSEL_RETURNS(!std::__invoke(static_cast<_Fd&&>(_M_f),
+                                     static_cast<_Args&&>(__args)...)) template <class... _Args>
+      _TESSEL_CONSTEXPR20 auto operator()(_Args&&... __args) const&& _TESSEL_RETURNS(
+          !std::__invoke(static_cast<const _Fd&&>(_M_f), static_cast<_Args&&>(__args)...))
 };
 
 template <class _Fp>
 _TESSEL_CONSTEXPR20 __not_fn_t<decay_t<_Fp>> not_fn(_Fp&& __f) {
-  return __not_fn_t<decay_t<_Fp>>(typename __not_fn_t<decay_t<_Fp>>::__make(), static_cast<_Fp&&>(__f));
+  return __not_fn_t<decay_t<_Fp>>(typename __not_fn_t<decay_t<_Fp>>::__make(),
+                                  static_cast<_Fp&&>(__f));
 }
 #endif
 
@@ -83,7 +83,8 @@ class binary_negate {
   typedef typename _Pred::second_argument_type second_argument_type;
   typedef bool result_type;
   _TESSEL_CONSTEXPR14 explicit binary_negate(const _Pred& __x) : _M_pred(__x) {}
-  _TESSEL_CONSTEXPR14 bool operator()(const first_argument_type& __x, const second_argument_type& __y) const {
+  _TESSEL_CONSTEXPR14 bool operator()(const first_argument_type& __x,
+                                      const second_argument_type& __y) const {
     return !_M_pred(__x, __y);
   }
 };
@@ -100,15 +101,20 @@ _TESSEL_CONSTEXPR14 binary_negate<_Pred> not2(const _Pred& __pred) {
 
 #if __cplusplus < 201703L
 template <class _Fn>
-class binder1st : public unary_function<typename _Fn::second_argument_type, typename _Fn::result_type> {
+class binder1st
+    : public unary_function<typename _Fn::second_argument_type, typename _Fn::result_type> {
  protected:
   _Fn op;
   typename _Fn::first_argument_type value;
 
  public:
   binder1st(const _Fn& __x, const typename _Fn::first_argument_type& __y) : op(__x), value(__y) {}
-  typename _Fn::result_type operator()(const typename _Fn::second_argument_type& __x) const { return op(value, __x); }
-  typename _Fn::result_type operator()(typename _Fn::second_argument_type& __x) const { return op(value, __x); }
+  typename _Fn::result_type operator()(const typename _Fn::second_argument_type& __x) const {
+    return op(value, __x);
+  }
+  typename _Fn::result_type operator()(typename _Fn::second_argument_type& __x) const {
+    return op(value, __x);
+  }
 };
 template <class _Fn, class _Tp>
 binder1st<_Fn> bind1st(const _Fn& __op, const _Tp& __x) {
@@ -116,15 +122,20 @@ binder1st<_Fn> bind1st(const _Fn& __op, const _Tp& __x) {
 }
 
 template <class _Fn>
-class binder2nd : public unary_function<typename _Fn::first_argument_type, typename _Fn::result_type> {
+class binder2nd
+    : public unary_function<typename _Fn::first_argument_type, typename _Fn::result_type> {
  protected:
   _Fn op;
   typename _Fn::second_argument_type value;
 
  public:
   binder2nd(const _Fn& __x, const typename _Fn::second_argument_type& __y) : op(__x), value(__y) {}
-  typename _Fn::result_type operator()(const typename _Fn::first_argument_type& __x) const { return op(__x, value); }
-  typename _Fn::result_type operator()(typename _Fn::first_argument_type& __x) const { return op(__x, value); }
+  typename _Fn::result_type operator()(const typename _Fn::first_argument_type& __x) const {
+    return op(__x, value);
+  }
+  typename _Fn::result_type operator()(typename _Fn::first_argument_type& __x) const {
+    return op(__x, value);
+  }
 };
 template <class _Fn, class _Tp>
 binder2nd<_Fn> bind2nd(const _Fn& __op, const _Tp& __x) {

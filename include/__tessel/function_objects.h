@@ -28,20 +28,20 @@ struct binary_function {
 #define _TESSEL_UNARY_BASE(_A, _R)
 #endif
 
-#define _TESSEL_BINARY_FUNCTOR(_Name, _Op, _Res)                                                  \
-  template <class _Tp = void>                                                                     \
-  struct _Name _TESSEL_BINARY_BASE(_Tp, _Res) {                                                   \
-    constexpr _Res operator()(const _Tp& __x, const _Tp& __y) const { return __x _Op __y; }       \
-  };                                                                                              \
-  template <>                                                                                     \
-  struct _Name<void> {                                                                            \
-    typedef void is_transparent;                                                                  \
-    template <class _T1, class _T2>                                                               \
-    constexpr auto operator()(_T1&& __x, _T2&& __y) const                                         \
-        noexcept(noexcept(std::forward<_T1>(__x) _Op std::forward<_T2>(__y)))                     \
-            -> decltype(std::forward<_T1>(__x) _Op std::forward<_T2>(__y)) {                      \
-      return std::forward<_T1>(__x) _Op std::forward<_T2>(__y);                                   \
-    }                                                                                             \
+#define _TESSEL_BINARY_FUNCTOR(_Name, _Op, _Res)                                            \
+  template <class _Tp = void>                                                               \
+  struct _Name _TESSEL_BINARY_BASE(_Tp, _Res) {                                             \
+    constexpr _Res operator()(const _Tp& __x, const _Tp& __y) const { return __x _Op __y; } \
+  };                                                                                        \
+  template <>                                                                               \
+  struct _Name<void> {                                                                      \
+    typedef void is_transparent;                                                            \
+    template <class _T1, class _T2>                                                         \
+    constexpr auto operator()(_T1&& __x, _T2&& __y) const                                   \
+        noexcept(noexcept(std::forward<_T1>(__x) _Op std::forward<_T2>(__y)))               \
+            -> decltype(std::forward<_T1>(__x) _Op std::forward<_T2>(__y)) {                \
+      return std::forward<_T1>(__x) _Op std::forward<_T2>(__y);                             \
+    }                                                                                       \
   };
 
 _TESSEL_BINARY_FUNCTOR(plus, +, _Tp)
@@ -62,19 +62,19 @@ _TESSEL_BINARY_FUNCTOR(bit_or, |, _Tp)
 _TESSEL_BINARY_FUNCTOR(bit_xor, ^, _Tp)
 #undef _TESSEL_BINARY_FUNCTOR
 
-#define _TESSEL_UNARY_FUNCTOR(_Name, _Op, _Res)                                                  \
-  template <class _Tp = void>                                                                    \
-  struct _Name _TESSEL_UNARY_BASE(_Tp, _Res) {                                                   \
-    constexpr _Res operator()(const _Tp& __x) const { return _Op __x; }                          \
-  };                                                                                             \
-  template <>                                                                                    \
-  struct _Name<void> {                                                                           \
-    typedef void is_transparent;                                                                 \
-    template <class _T1>                                                                         \
-    constexpr auto operator()(_T1&& __x) const noexcept(noexcept(_Op std::forward<_T1>(__x)))    \
-        -> decltype(_Op std::forward<_T1>(__x)) {                                                \
-      return _Op std::forward<_T1>(__x);                                                         \
-    }                                                                                            \
+#define _TESSEL_UNARY_FUNCTOR(_Name, _Op, _Res)                                               \
+  template <class _Tp = void>                                                                 \
+  struct _Name _TESSEL_UNARY_BASE(_Tp, _Res) {                                                \
+    constexpr _Res operator()(const _Tp& __x) const { return _Op __x; }                       \
+  };                                                                                          \
+  template <>                                                                                 \
+  struct _Name<void> {                                                                        \
+    typedef void is_transparent;                                                              \
+    template <class _T1>                                                                      \
+    constexpr auto operator()(_T1&& __x) const noexcept(noexcept(_Op std::forward<_T1>(__x))) \
+        -> decltype(_Op std::forward<_T1>(__x)) {                                             \
+      return _Op std::forward<_T1>(__x);                                                      \
+    }                                                                                         \
   };
 
 _TESSEL_UNARY_FUNCTOR(negate, -, _Tp)

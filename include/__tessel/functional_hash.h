@@ -48,10 +48,10 @@ struct hash<_Tp*> {
 };
 
 // Integers hash to their own value.
-#define _TESSEL_HASH_IDENTITY(_Tp) \
-  template <>                      \
-  struct hash<_Tp> {               \
-    _TESSEL_HASH_TYPES(_Tp)        \
+#define _TESSEL_HASH_IDENTITY(_Tp)                                                 \
+  template <>                                                                      \
+  struct hash<_Tp> {                                                               \
+    _TESSEL_HASH_TYPES(_Tp)                                                        \
     size_t operator()(_Tp __v) const noexcept { return static_cast<size_t>(__v); } \
   };
 _TESSEL_HASH_IDENTITY(bool)

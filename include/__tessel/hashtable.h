@@ -115,7 +115,8 @@ struct _Local_iterator {
 
 }  // namespace __detail
 
-template <class _Key, class _Val, class _KeyOfValue, class _Hash, class _Equal, class _Alloc, bool _Unique>
+template <class _Key, class _Val, class _KeyOfValue, class _Hash, class _Equal, class _Alloc,
+          bool _Unique>
 class _Hashtable {
   typedef allocator_traits<_Alloc> _Val_traits;
   typedef __detail::_Hash_node_base _Node_base;
@@ -157,17 +158,23 @@ class _Hashtable {
  public:
   _Node_alloc& _M_node_alloc() noexcept { return _M_impl; }
   const _Node_alloc& _M_node_alloc() const noexcept { return _M_impl; }
-  const _Hash& _M_hash() const noexcept { return static_cast<const __tree::_Holder<_Hash>&>(_M_impl)._M_get(); }
+  const _Hash& _M_hash() const noexcept {
+    return static_cast<const __tree::_Holder<_Hash>&>(_M_impl)._M_get();
+  }
   _Hash& _M_hash() noexcept { return static_cast<__tree::_Holder<_Hash>&>(_M_impl)._M_get(); }
   const _Equal& _M_eq() const noexcept {
     return static_cast<const __tree::_Holder<_Equal, false>&>(_M_impl)._M_get();
   }
-  _Equal& _M_eq() noexcept { return static_cast<__tree::_Holder<_Equal, false>&>(_M_impl)._M_get(); }
+  _Equal& _M_eq() noexcept {
+    return static_cast<__tree::_Holder<_Equal, false>&>(_M_impl)._M_get();
+  }
 
   static const _Key& _S_key(const _Node* __n) noexcept { return _KeyOfValue()(*__n->_M_valptr()); }
   _Node* _M_begin() const noexcept { return static_cast<_Node*>(_M_before_begin._M_nxt); }
   size_type _M_bucket_index(size_t __code) const noexcept { return __code % _M_bucket_count; }
-  size_type _M_bucket_index(const _Node* __n) const noexcept { return __n->_M_hash_code % _M_bucket_count; }
+  size_type _M_bucket_index(const _Node* __n) const noexcept {
+    return __n->_M_hash_code % _M_bucket_count;
+  }
   template <class _Kt>
   size_t _M_hash_code(const _Kt& __k) const {
     return _M_hash()(__k);
@@ -191,7 +198,8 @@ class _Hashtable {
   void _M_deallocate_buckets(_Node_base** __p, size_type __n) noexcept {
     if (__p == &_M_single_bucket) return;
     _Bucket_alloc __a(_M_node_alloc());
-    _Bucket_traits::deallocate(__a, pointer_traits<typename _Bucket_traits::pointer>::pointer_to(*__p), __n);
+    _Bucket_traits::deallocate(
+        __a, pointer_traits<typename _Bucket_traits::pointer>::pointer_to(*__p), __n);
   }
 
   // Nodes.
@@ -258,7 +266,8 @@ class _Hashtable {
         __prev = __n;
         ++_M_element_count;
       }
-    } _TESSEL_CATCH(...) {
+    }
+    _TESSEL_CATCH(...) {
       clear();
       _M_deallocate_buckets(_M_buckets, _M_bucket_count);
       _M_init_empty();
@@ -287,17 +296,19 @@ class _Hashtable {
     _M_assign_nodes<false>(__t);
   }
   _Hashtable(const _Hashtable& __t, const allocator_type& __a)
-      : _M_impl(__t._M_hash(), __t._M_eq(), _Node_alloc(__a)), _M_rehash_policy(__t._M_rehash_policy) {
+      : _M_impl(__t._M_hash(), __t._M_eq(), _Node_alloc(__a)),
+        _M_rehash_policy(__t._M_rehash_policy) {
     _M_init_empty();
     _M_assign_nodes<false>(__t);
   }
-  _Hashtable(_Hashtable&& __t) noexcept(is_nothrow_copy_constructible<_Hash>::value &&
-                                        is_nothrow_copy_constructible<_Equal>::value)
+  _Hashtable(_Hashtable&& __t) noexcept(
+      is_nothrow_copy_constructible<_Hash>::value&& is_nothrow_copy_constructible<_Equal>::value)
       : _M_impl(__t._M_hash(), __t._M_eq(), _Node_alloc(std::move(__t._M_node_alloc()))) {
     _M_steal(__t);
   }
   _Hashtable(_Hashtable&& __t, const allocator_type& __a)
-      : _M_impl(__t._M_hash(), __t._M_eq(), _Node_alloc(__a)), _M_rehash_policy(__t._M_rehash_policy) {
+      : _M_impl(__t._M_hash(), __t._M_eq(), _Node_alloc(__a)),
+        _M_rehash_policy(__t._M_rehash_policy) {
     _M_init_empty();
     if (_Node_traits::is_always_equal::value || _M_node_alloc() == __t._M_node_alloc()) {
       _M_steal(__t);
@@ -326,7 +337,8 @@ class _Hashtable {
     return *this;
   }
   _Hashtable& operator=(_Hashtable&& __t) noexcept(
-      (_Node_traits::propagate_on_container_move_assignment::value || _Node_traits::is_always_equal::value) &&
+      (_Node_traits::propagate_on_container_move_assignment::value ||
+       _Node_traits::is_always_equal::value) &&
       is_nothrow_move_assignable<_Hash>::value && is_nothrow_move_assignable<_Equal>::value) {
     if (this == std::addressof(__t)) return *this;
     clear();
@@ -334,8 +346,8 @@ class _Hashtable {
     _M_init_empty();
     _M_hash() = std::move(__t._M_hash());
     _M_eq() = std::move(__t._M_eq());
-    if (_Node_traits::propagate_on_container_move_assignment::value || _Node_traits::is_always_equal::value ||
-        _M_node_alloc() == __t._M_node_alloc()) {
+    if (_Node_traits::propagate_on_container_move_assignment::value ||
+        _Node_traits::is_always_equal::value || _M_node_alloc() == __t._M_node_alloc()) {
       __alloc::__on_move_assign(_M_node_alloc(), __t._M_node_alloc(),
                                 typename _Node_traits::propagate_on_container_move_assignment());
       _M_steal(__t);
@@ -347,13 +359,15 @@ class _Hashtable {
     return *this;
   }
 
-  void swap(_Hashtable& __t) noexcept(_Node_traits::is_always_equal::value&& is_nothrow_swappable<_Hash>::value&&
-                                          is_nothrow_swappable<_Equal>::value) {
+  void swap(_Hashtable& __t) noexcept(
+      _Node_traits::is_always_equal::value&& is_nothrow_swappable<_Hash>::value&&
+          is_nothrow_swappable<_Equal>::value) {
     if (this == std::addressof(__t)) return;
     using std::swap;
     swap(_M_hash(), __t._M_hash());
     swap(_M_eq(), __t._M_eq());
-    __alloc::__on_swap(_M_node_alloc(), __t._M_node_alloc(), typename _Node_traits::propagate_on_container_swap());
+    __alloc::__on_swap(_M_node_alloc(), __t._M_node_alloc(),
+                       typename _Node_traits::propagate_on_container_swap());
     // Three steals through a temporary table state, none of which allocates.
     _Node_base** __b = _M_buckets == &_M_single_bucket ? nullptr : _M_buckets;
     _Node_base* __single = _M_single_bucket;
@@ -404,18 +418,23 @@ class _Hashtable {
     return _M_bucket_index(_M_hash_code(__k));
   }
   local_iterator begin(size_type __b) noexcept {
-    return local_iterator(_M_buckets[__b] ? static_cast<_Node*>(_M_buckets[__b]->_M_nxt) : nullptr, __b,
-                          _M_bucket_count);
+    return local_iterator(_M_buckets[__b] ? static_cast<_Node*>(_M_buckets[__b]->_M_nxt) : nullptr,
+                          __b, _M_bucket_count);
   }
   const_local_iterator begin(size_type __b) const noexcept {
-    return const_local_iterator(_M_buckets[__b] ? static_cast<_Node*>(_M_buckets[__b]->_M_nxt) : nullptr, __b,
-                                _M_bucket_count);
+    return const_local_iterator(
+        _M_buckets[__b] ? static_cast<_Node*>(_M_buckets[__b]->_M_nxt) : nullptr, __b,
+        _M_bucket_count);
   }
-  local_iterator end(size_type __b) noexcept { return local_iterator(nullptr, __b, _M_bucket_count); }
+  local_iterator end(size_type __b) noexcept {
+    return local_iterator(nullptr, __b, _M_bucket_count);
+  }
   const_local_iterator end(size_type __b) const noexcept {
     return const_local_iterator(nullptr, __b, _M_bucket_count);
   }
-  float load_factor() const noexcept { return static_cast<float>(size()) / static_cast<float>(bucket_count()); }
+  float load_factor() const noexcept {
+    return static_cast<float>(size()) / static_cast<float>(bucket_count());
+  }
   float max_load_factor() const noexcept { return _M_rehash_policy.max_load_factor(); }
   // A new factor takes effect from the next insertion.
   void max_load_factor(float __z) { _M_rehash_policy = __detail::_Prime_rehash_policy(__z); }
@@ -424,8 +443,10 @@ class _Hashtable {
   // factor.
   void rehash(size_type __n) {
     const __detail::_Prime_rehash_policy::_State __saved = _M_rehash_policy._M_state();
-    const double __need = static_cast<double>(_M_element_count) / static_cast<double>(max_load_factor());
-    size_type __min = __need >= 18446744073709551615.0 ? size_type(-1) : static_cast<size_type>(__need) + 1;
+    const double __need =
+        static_cast<double>(_M_element_count) / static_cast<double>(max_load_factor());
+    size_type __min =
+        __need >= 18446744073709551615.0 ? size_type(-1) : static_cast<size_type>(__need) + 1;
     if (__n < __min) __n = __min;
     const size_type __b = _M_rehash_policy._M_next_bkt(__n);
     if (__b != _M_bucket_count) {
@@ -436,16 +457,16 @@ class _Hashtable {
   }
   void reserve(size_type __n) {
     const double __b = static_cast<double>(__n) / static_cast<double>(max_load_factor());
-    rehash(__b >= 18446744073709551615.0 ? size_type(-1) : static_cast<size_type>(__b + 0.999999999));
+    rehash(__b >= 18446744073709551615.0 ? size_type(-1)
+                                         : static_cast<size_type>(__b + 0.999999999));
   }
 
   // Relinks every node into __n new buckets. Only the bucket allocation can
   // throw, and then the table and its policy are as they were.
   void _M_rehash(size_type __n, __detail::_Prime_rehash_policy::_State __saved) {
     _Node_base** __new;
-    _TESSEL_TRY {
-      __new = _M_allocate_buckets(__n);
-    } _TESSEL_CATCH(...) {
+    _TESSEL_TRY { __new = _M_allocate_buckets(__n); }
+    _TESSEL_CATCH(...) {
       _M_rehash_policy._M_reset(__saved);
       _TESSEL_RETHROW;
     }
@@ -519,7 +540,9 @@ class _Hashtable {
     if (!__n) return 0;
     if (_Unique) return 1;
     size_type __c = 1;
-    for (_Node* __p = __n->_M_next(); __p && _M_equals(__k, __n->_M_hash_code, __p); __p = __p->_M_next()) ++__c;
+    for (_Node* __p = __n->_M_next(); __p && _M_equals(__k, __n->_M_hash_code, __p);
+         __p = __p->_M_next())
+      ++__c;
     return __c;
   }
   template <class _Kt>
@@ -552,7 +575,8 @@ class _Hashtable {
   // Grows the table for one more element if the policy says so.
   void _M_grow_for(size_type __n_ins) {
     const __detail::_Prime_rehash_policy::_State __saved = _M_rehash_policy._M_state();
-    pair<bool, size_t> __r = _M_rehash_policy._M_need_rehash(_M_bucket_count, _M_element_count, __n_ins);
+    pair<bool, size_t> __r =
+        _M_rehash_policy._M_need_rehash(_M_bucket_count, _M_element_count, __n_ins);
     if (__r.first) _M_rehash(__r.second, __saved);
   }
   // Links __n after __prev (an equal node's predecessor) or at the start
@@ -580,9 +604,8 @@ class _Hashtable {
   // the table is as it was.
   iterator _M_link(_Node* __n, size_t __code) {
     _Node_base* __prev;
-    _TESSEL_TRY {
-      __prev = _M_prepare(_S_key(__n), __code);
-    } _TESSEL_CATCH(...) {
+    _TESSEL_TRY { __prev = _M_prepare(_S_key(__n), __code); }
+    _TESSEL_CATCH(...) {
       _M_drop_node(__n);
       _TESSEL_RETHROW;
     }
@@ -595,7 +618,8 @@ class _Hashtable {
     const size_t __code = _M_hash_code(__k);
     _Node_base* __prev = _M_find_before(_M_bucket_index(__code), __k, __code);
     if (__prev) return pair<iterator, bool>(iterator(static_cast<_Node*>(__prev->_M_nxt)), false);
-    return pair<iterator, bool>(_M_link(_M_create_node(std::forward<_Args>(__args)...), __code), true);
+    return pair<iterator, bool>(_M_link(_M_create_node(std::forward<_Args>(__args)...), __code),
+                                true);
   }
   template <class _Arg>
   pair<iterator, bool> _M_insert_unique(_Arg&& __v) {
@@ -609,7 +633,8 @@ class _Hashtable {
     _TESSEL_TRY {
       __code = _M_hash_code(_S_key(__n));
       __prev = _M_find_before(_M_bucket_index(__code), _S_key(__n), __code);
-    } _TESSEL_CATCH(...) {
+    }
+    _TESSEL_CATCH(...) {
       _M_drop_node(__n);
       _TESSEL_RETHROW;
     }
@@ -623,9 +648,8 @@ class _Hashtable {
   iterator _M_emplace_equal(_Args&&... __args) {
     _Node* __n = _M_create_node(std::forward<_Args>(__args)...);
     size_t __code;
-    _TESSEL_TRY {
-      __code = _M_hash_code(_S_key(__n));
-    } _TESSEL_CATCH(...) {
+    _TESSEL_TRY { __code = _M_hash_code(_S_key(__n)); }
+    _TESSEL_CATCH(...) {
       _M_drop_node(__n);
       _TESSEL_RETHROW;
     }
@@ -638,7 +662,8 @@ class _Hashtable {
   template <class _Iter>
   void _M_insert_range(_Iter __first, _Iter __last) {
     _M_reserve_for(__first, __last, typename iterator_traits<_Iter>::iterator_category());
-    for (; __first != __last; ++__first) _M_insert_one(*__first, integral_constant<bool, _Unique>());
+    for (; __first != __last; ++__first)
+      _M_insert_one(*__first, integral_constant<bool, _Unique>());
   }
   template <class _Arg>
   void _M_insert_one(_Arg&& __v, true_type) {
@@ -798,7 +823,8 @@ class _Hashtable {
       if (*__first->_M_valptr() == __v) ++__c;
     return __c;
   }
-  static bool _S_same_values(const _Node* __a, const _Node* __alast, const _Node* __b, const _Node* __blast) {
+  static bool _S_same_values(const _Node* __a, const _Node* __alast, const _Node* __b,
+                             const _Node* __blast) {
     size_type __na = 0, __nb = 0;
     for (const _Node* __p = __a; __p != __alast; __p = __p->_M_next()) ++__na;
     for (const _Node* __p = __b; __p != __blast; __p = __p->_M_next()) ++__nb;
@@ -815,125 +841,133 @@ class _Hashtable {
 // The members every unordered container has, written once for the four
 // class templates (each defines _Table, key_type, value_type and the
 // iterator types first).
-#define _TESSEL_UNORDERED_COMMON(_Self)                                                                      \
- public:                                                                                                     \
-  typedef typename _Table::hasher hasher;                                                                    \
-  typedef typename _Table::key_equal key_equal;                                                              \
-  typedef typename _Table::allocator_type allocator_type;                                                    \
-  typedef value_type& reference;                                                                             \
-  typedef const value_type& const_reference;                                                                 \
-  typedef typename allocator_traits<allocator_type>::pointer pointer;                                        \
-  typedef typename allocator_traits<allocator_type>::const_pointer const_pointer;                            \
-  typedef size_t size_type;                                                                                  \
-  typedef ptrdiff_t difference_type;                                                                         \
-                                                                                                             \
-  _Self() : _Self(size_type(0)) {}                                                                           \
-  explicit _Self(size_type __n, const hasher& __h = hasher(), const key_equal& __eq = key_equal(),           \
-                 const allocator_type& __a = allocator_type())                                               \
-      : _M_h(__n, __h, __eq, __a) {}                                                                         \
-  _Self(size_type __n, const allocator_type& __a) : _Self(__n, hasher(), key_equal(), __a) {}                \
-  _Self(size_type __n, const hasher& __h, const allocator_type& __a) : _Self(__n, __h, key_equal(), __a) {} \
-  explicit _Self(const allocator_type& __a) : _Self(0, hasher(), key_equal(), __a) {}                        \
-  template <class _Iter>                                                                                     \
-  _Self(_Iter __first, _Iter __last, size_type __n = 0, const hasher& __h = hasher(),                        \
-        const key_equal& __eq = key_equal(), const allocator_type& __a = allocator_type())                   \
-      : _M_h(__n, __h, __eq, __a) {                                                                          \
-    _M_h._M_insert_range(__first, __last);                                                                   \
-  }                                                                                                          \
-  template <class _Iter>                                                                                     \
-  _Self(_Iter __first, _Iter __last, size_type __n, const allocator_type& __a)                               \
-      : _Self(__first, __last, __n, hasher(), key_equal(), __a) {}                                           \
-  template <class _Iter>                                                                                     \
-  _Self(_Iter __first, _Iter __last, size_type __n, const hasher& __h, const allocator_type& __a)            \
-      : _Self(__first, __last, __n, __h, key_equal(), __a) {}                                                \
-  _Self(initializer_list<value_type> __l, size_type __n = 0, const hasher& __h = hasher(),                   \
-        const key_equal& __eq = key_equal(), const allocator_type& __a = allocator_type())                   \
-      : _Self(__l.begin(), __l.end(), __n, __h, __eq, __a) {}                                                \
-  template <class _Iter>                                                                                     \
-  _Self(_Iter __first, _Iter __last, const allocator_type& __a)                                              \
-      : _Self(__first, __last, 0, hasher(), key_equal(), __a) {}                                             \
-  _Self(initializer_list<value_type> __l, const allocator_type& __a)                                         \
-      : _Self(__l.begin(), __l.end(), 0, hasher(), key_equal(), __a) {}                                      \
-  _Self(initializer_list<value_type> __l, size_type __n, const allocator_type& __a)                          \
-      : _Self(__l.begin(), __l.end(), __n, hasher(), key_equal(), __a) {}                                    \
-  _Self(initializer_list<value_type> __l, size_type __n, const hasher& __h, const allocator_type& __a)       \
-      : _Self(__l.begin(), __l.end(), __n, __h, key_equal(), __a) {}                                         \
-  _Self(const _Self&) = default;                                                                             \
-  _Self(_Self&&) = default;                                                                                  \
-  _Self(const _Self& __u, const allocator_type& __a) : _M_h(__u._M_h, __a) {}                                \
-  _Self(_Self&& __u, const allocator_type& __a) : _M_h(std::move(__u._M_h), __a) {}                          \
-  ~_Self() = default;                                                                                        \
-  _Self& operator=(const _Self&) = default;                                                                  \
-  _Self& operator=(_Self&&) = default;                                                                       \
-  _Self& operator=(initializer_list<value_type> __l) {                                                       \
-    _M_h.clear();                                                                                            \
-    _M_h._M_insert_range(__l.begin(), __l.end());                                                            \
-    return *this;                                                                                            \
-  }                                                                                                          \
-  allocator_type get_allocator() const noexcept { return _M_h.get_allocator(); }                            \
-                                                                                                             \
-  const_iterator begin() const noexcept { return _M_h.begin(); }                                             \
-  const_iterator end() const noexcept { return _M_h.end(); }                                                 \
-  const_iterator cbegin() const noexcept { return _M_h.begin(); }                                            \
-  const_iterator cend() const noexcept { return _M_h.end(); }                                                \
-  _TESSEL_NODISCARD bool empty() const noexcept { return _M_h.empty(); }                                     \
-  size_type size() const noexcept { return _M_h.size(); }                                                    \
-  size_type max_size() const noexcept { return _M_h.max_size(); }                                            \
-                                                                                                             \
-  template <class _Iter>                                                                                     \
-  void insert(_Iter __first, _Iter __last) {                                                                 \
-    _M_h._M_insert_range(__first, __last);                                                                   \
-  }                                                                                                          \
-  void insert(initializer_list<value_type> __l) { _M_h._M_insert_range(__l.begin(), __l.end()); }            \
-  iterator erase(const_iterator __pos) { return _M_h.erase(__pos); }                                         \
-  iterator erase(const_iterator __first, const_iterator __last) { return _M_h.erase(__first, __last); }      \
-  size_type erase(const key_type& __k) { return _M_h._M_erase_key(__k); }                                    \
-  void clear() noexcept { _M_h.clear(); }                                                                    \
-  void swap(_Self& __u) noexcept(noexcept(declval<_Table&>().swap(declval<_Table&>()))) { _M_h.swap(__u._M_h); } \
-  friend void swap(_Self& __x, _Self& __y) noexcept(noexcept(__x.swap(__y))) { __x.swap(__y); }              \
-                                                                                                             \
-  hasher hash_function() const { return _M_h._M_hash(); }                                                    \
-  key_equal key_eq() const { return _M_h._M_eq(); }                                                          \
-                                                                                                             \
-  const_iterator find(const key_type& __k) const { return _M_h._M_find(__k); }                               \
-  size_type count(const key_type& __k) const { return _M_h._M_count(__k); }                                  \
-  pair<const_iterator, const_iterator> equal_range(const key_type& __k) const {                              \
-    return _M_h._M_equal_range(__k);                                                                         \
-  }                                                                                                          \
-  _TESSEL_UNORDERED_CONTAINS                                                                                 \
-                                                                                                             \
-  size_type bucket_count() const noexcept { return _M_h.bucket_count(); }                                    \
-  size_type max_bucket_count() const noexcept { return _M_h.max_bucket_count(); }                            \
-  size_type bucket_size(size_type __b) const { return _M_h.bucket_size(__b); }                               \
-  size_type bucket(const key_type& __k) const { return _M_h._M_bucket(__k); }                                \
-  const_local_iterator begin(size_type __b) const { return _M_h.begin(__b); }                                \
-  const_local_iterator end(size_type __b) const { return _M_h.end(__b); }                                    \
-  const_local_iterator cbegin(size_type __b) const { return _M_h.begin(__b); }                               \
-  const_local_iterator cend(size_type __b) const { return _M_h.end(__b); }                                   \
-  float load_factor() const noexcept { return _M_h.load_factor(); }                                          \
-  float max_load_factor() const noexcept { return _M_h.max_load_factor(); }                                  \
-  void max_load_factor(float __z) { _M_h.max_load_factor(__z); }                                             \
-  void rehash(size_type __n) { _M_h.rehash(__n); }                                                           \
-  void reserve(size_type __n) { _M_h.reserve(__n); }                                                         \
-                                                                                                             \
-  friend bool operator==(const _Self& __x, const _Self& __y) { return __x._M_h._M_equal(__y._M_h); }         \
-  friend bool operator!=(const _Self& __x, const _Self& __y) { return !(__x == __y); }                       \
-                                                                                                             \
- private:                                                                                                    \
-  friend struct ::std::__hash_access;                                                                        \
-  _Table _M_h;                                                                                               \
-                                                                                                             \
+#define _TESSEL_UNORDERED_COMMON(_Self)                                                            \
+ public:                                                                                           \
+  typedef typename _Table::hasher hasher;                                                          \
+  typedef typename _Table::key_equal key_equal;                                                    \
+  typedef typename _Table::allocator_type allocator_type;                                          \
+  typedef value_type& reference;                                                                   \
+  typedef const value_type& const_reference;                                                       \
+  typedef typename allocator_traits<allocator_type>::pointer pointer;                              \
+  typedef typename allocator_traits<allocator_type>::const_pointer const_pointer;                  \
+  typedef size_t size_type;                                                                        \
+  typedef ptrdiff_t difference_type;                                                               \
+                                                                                                   \
+  _Self() : _Self(size_type(0)) {}                                                                 \
+  explicit _Self(size_type __n, const hasher& __h = hasher(), const key_equal& __eq = key_equal(), \
+                 const allocator_type& __a = allocator_type())                                     \
+      : _M_h(__n, __h, __eq, __a) {}                                                               \
+  _Self(size_type __n, const allocator_type& __a) : _Self(__n, hasher(), key_equal(), __a) {}      \
+  _Self(size_type __n, const hasher& __h, const allocator_type& __a)                               \
+      : _Self(__n, __h, key_equal(), __a) {}                                                       \
+  explicit _Self(const allocator_type& __a) : _Self(0, hasher(), key_equal(), __a) {}              \
+  template <class _Iter>                                                                           \
+  _Self(_Iter __first, _Iter __last, size_type __n = 0, const hasher& __h = hasher(),              \
+        const key_equal& __eq = key_equal(), const allocator_type& __a = allocator_type())         \
+      : _M_h(__n, __h, __eq, __a) {                                                                \
+    _M_h._M_insert_range(__first, __last);                                                         \
+  }                                                                                                \
+  template <class _Iter>                                                                           \
+  _Self(_Iter __first, _Iter __last, size_type __n, const allocator_type& __a)                     \
+      : _Self(__first, __last, __n, hasher(), key_equal(), __a) {}                                 \
+  template <class _Iter>                                                                           \
+  _Self(_Iter __first, _Iter __last, size_type __n, const hasher& __h, const allocator_type& __a)  \
+      : _Self(__first, __last, __n, __h, key_equal(), __a) {}                                      \
+  _Self(initializer_list<value_type> __l, size_type __n = 0, const hasher& __h = hasher(),         \
+        const key_equal& __eq = key_equal(), const allocator_type& __a = allocator_type())         \
+      : _Self(__l.begin(), __l.end(), __n, __h, __eq, __a) {}                                      \
+  template <class _Iter>                                                                           \
+  _Self(_Iter __first, _Iter __last, const allocator_type& __a)                                    \
+      : _Self(__first, __last, 0, hasher(), key_equal(), __a) {}                                   \
+  _Self(initializer_list<value_type> __l, const allocator_type& __a)                               \
+      : _Self(__l.begin(), __l.end(), 0, hasher(), key_equal(), __a) {}                            \
+  _Self(initializer_list<value_type> __l, size_type __n, const allocator_type& __a)                \
+      : _Self(__l.begin(), __l.end(), __n, hasher(), key_equal(), __a) {}                          \
+  _Self(initializer_list<value_type> __l, size_type __n, const hasher& __h,                        \
+        const allocator_type& __a)                                                                 \
+      : _Self(__l.begin(), __l.end(), __n, __h, key_equal(), __a) {}                               \
+  _Self(const _Self&) = default;                                                                   \
+  _Self(_Self&&) = default;                                                                        \
+  _Self(const _Self& __u, const allocator_type& __a) : _M_h(__u._M_h, __a) {}                      \
+  _Self(_Self&& __u, const allocator_type& __a) : _M_h(std::move(__u._M_h), __a) {}                \
+  ~_Self() = default;                                                                              \
+  _Self& operator=(const _Self&) = default;                                                        \
+  _Self& operator=(_Self&&) = default;                                                             \
+  _Self& operator=(initializer_list<value_type> __l) {                                             \
+    _M_h.clear();                                                                                  \
+    _M_h._M_insert_range(__l.begin(), __l.end());                                                  \
+    return *this;                                                                                  \
+  }                                                                                                \
+  allocator_type get_allocator() const noexcept { return _M_h.get_allocator(); }                   \
+                                                                                                   \
+  const_iterator begin() const noexcept { return _M_h.begin(); }                                   \
+  const_iterator end() const noexcept { return _M_h.end(); }                                       \
+  const_iterator cbegin() const noexcept { return _M_h.begin(); }                                  \
+  const_iterator cend() const noexcept { return _M_h.end(); }                                      \
+  _TESSEL_NODISCARD bool empty() const noexcept { return _M_h.empty(); }                           \
+  size_type size() const noexcept { return _M_h.size(); }                                          \
+  size_type max_size() const noexcept { return _M_h.max_size(); }                                  \
+                                                                                                   \
+  template <class _Iter>                                                                           \
+  void insert(_Iter __first, _Iter __last) {                                                       \
+    _M_h._M_insert_range(__first, __last);                                                         \
+  }                                                                                                \
+  void insert(initializer_list<value_type> __l) { _M_h._M_insert_range(__l.begin(), __l.end()); }  \
+  iterator erase(const_iterator __pos) { return _M_h.erase(__pos); }                               \
+  iterator erase(const_iterator __first, const_iterator __last) {                                  \
+    return _M_h.erase(__first, __last);                                                            \
+  }                                                                                                \
+  size_type erase(const key_type& __k) { return _M_h._M_erase_key(__k); }                          \
+  void clear() noexcept { _M_h.clear(); }                                                          \
+  void swap(_Self& __u) noexcept(noexcept(declval<_Table&>().swap(declval<_Table&>()))) {          \
+    _M_h.swap(__u._M_h);                                                                           \
+  }                                                                                                \
+  friend void swap(_Self& __x, _Self& __y) noexcept(noexcept(__x.swap(__y))) { __x.swap(__y); }    \
+                                                                                                   \
+  hasher hash_function() const { return _M_h._M_hash(); }                                          \
+  key_equal key_eq() const { return _M_h._M_eq(); }                                                \
+                                                                                                   \
+  const_iterator find(const key_type& __k) const { return _M_h._M_find(__k); }                     \
+  size_type count(const key_type& __k) const { return _M_h._M_count(__k); }                        \
+  pair<const_iterator, const_iterator> equal_range(const key_type& __k) const {                    \
+    return _M_h._M_equal_range(__k);                                                               \
+  }                                                                                                \
+  _TESSEL_UNORDERED_CONTAINS                                                                       \
+                                                                                                   \
+  size_type bucket_count() const noexcept { return _M_h.bucket_count(); }                          \
+  size_type max_bucket_count() const noexcept { return _M_h.max_bucket_count(); }                  \
+  size_type bucket_size(size_type __b) const { return _M_h.bucket_size(__b); }                     \
+  size_type bucket(const key_type& __k) const { return _M_h._M_bucket(__k); }                      \
+  const_local_iterator begin(size_type __b) const { return _M_h.begin(__b); }                      \
+  const_local_iterator end(size_type __b) const { return _M_h.end(__b); }                          \
+  const_local_iterator cbegin(size_type __b) const { return _M_h.begin(__b); }                     \
+  const_local_iterator cend(size_type __b) const { return _M_h.end(__b); }                         \
+  float load_factor() const noexcept { return _M_h.load_factor(); }                                \
+  float max_load_factor() const noexcept { return _M_h.max_load_factor(); }                        \
+  void max_load_factor(float __z) { _M_h.max_load_factor(__z); }                                   \
+  void rehash(size_type __n) { _M_h.rehash(__n); }                                                 \
+  void reserve(size_type __n) { _M_h.reserve(__n); }                                               \
+                                                                                                   \
+  friend bool operator==(const _Self& __x, const _Self& __y) {                                     \
+    return __x._M_h._M_equal(__y._M_h);                                                            \
+  }                                                                                                \
+  friend bool operator!=(const _Self& __x, const _Self& __y) { return !(__x == __y); }             \
+                                                                                                   \
+ private:                                                                                          \
+  friend struct ::std::__hash_access;                                                              \
+  _Table _M_h;                                                                                     \
+                                                                                                   \
  public:
 
 // The maps' members that give mutable access; a set has only the const
 // ones, its iterators being constant.
-#define _TESSEL_UNORDERED_MUTABLE                                                                           \
-  iterator begin() noexcept { return _M_h.begin(); }                                                        \
-  iterator end() noexcept { return _M_h.end(); }                                                            \
-  iterator erase(iterator __pos) { return _M_h.erase(__pos); }                                              \
-  iterator find(const key_type& __k) { return _M_h._M_find(__k); }                                          \
-  pair<iterator, iterator> equal_range(const key_type& __k) { return _M_h._M_equal_range(__k); }            \
-  local_iterator begin(size_type __b) { return _M_h.begin(__b); }                                           \
+#define _TESSEL_UNORDERED_MUTABLE                                                                \
+  iterator begin() noexcept { return _M_h.begin(); }                                             \
+  iterator end() noexcept { return _M_h.end(); }                                                 \
+  iterator erase(iterator __pos) { return _M_h.erase(__pos); }                                   \
+  iterator find(const key_type& __k) { return _M_h._M_find(__k); }                               \
+  pair<iterator, iterator> equal_range(const key_type& __k) { return _M_h._M_equal_range(__k); } \
+  local_iterator begin(size_type __b) { return _M_h.begin(__b); }                                \
   local_iterator end(size_type __b) { return _M_h.end(__b); }
 
 #if __cplusplus > 201703L

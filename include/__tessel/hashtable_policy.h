@@ -19,8 +19,7 @@ struct _Prime_rehash_policy {
 
   static const size_t _S_growth_factor = 2;
 
-  _Prime_rehash_policy(float __z = 1.0f) noexcept
-      : _M_max_load_factor(__z), _M_next_resize(0) {}
+  _Prime_rehash_policy(float __z = 1.0f) noexcept : _M_max_load_factor(__z), _M_next_resize(0) {}
 
   float max_load_factor() const noexcept { return _M_max_load_factor; }
 
@@ -30,8 +29,7 @@ struct _Prime_rehash_policy {
 
   // Whether inserting __n_ins elements into __n_elt elements spread over
   // __n_bkt buckets needs a rehash, and to how many buckets.
-  pair<bool, size_t> _M_need_rehash(size_t __n_bkt, size_t __n_elt,
-                                    size_t __n_ins) const;
+  pair<bool, size_t> _M_need_rehash(size_t __n_bkt, size_t __n_elt, size_t __n_ins) const;
 
   _State _M_state() const { return _M_next_resize; }
   void _M_reset() noexcept { _M_next_resize = 0; }

@@ -20,7 +20,8 @@ struct __hole {
   _Value _M_value;
   _RaIter _M_pos;
   bool _M_armed;
-  _TESSEL_CONSTEXPR20 __hole(_Value&& __v, _RaIter __pos) : _M_value(std::move(__v)), _M_pos(__pos), _M_armed(true) {}
+  _TESSEL_CONSTEXPR20 __hole(_Value&& __v, _RaIter __pos)
+      : _M_value(std::move(__v)), _M_pos(__pos), _M_armed(true) {}
   _TESSEL_CONSTEXPR20 ~__hole() {
     if (_M_armed) *_M_pos = std::move(_M_value);
   }
@@ -37,7 +38,8 @@ namespace __heap {
 // Moves the hole at __h up towards __top while the parent is less than the
 // value, then fills it.
 template <class _RaIter, class _Dist, class _Compare>
-_TESSEL_CONSTEXPR20 void __sift_up(_RaIter __first, __hole<_RaIter>& __h, _Dist __index, _Dist __top, _Compare& __comp) {
+_TESSEL_CONSTEXPR20 void __sift_up(_RaIter __first, __hole<_RaIter>& __h, _Dist __index,
+                                   _Dist __top, _Compare& __comp) {
   _Dist __parent = (__index - 1) / 2;
   while (__index > __top && __comp(*(__first + __parent), __h._M_value)) {
     *(__first + __index) = std::move(*(__first + __parent));
@@ -50,7 +52,8 @@ _TESSEL_CONSTEXPR20 void __sift_up(_RaIter __first, __hole<_RaIter>& __h, _Dist 
 // With a hole at __index, moves the larger child up until the bottom, then
 // sifts the value up from there (fewer comparisons than stopping early).
 template <class _RaIter, class _Dist, class _Compare>
-_TESSEL_CONSTEXPR20 void __adjust(_RaIter __first, __hole<_RaIter>& __h, _Dist __index, _Dist __len, _Compare& __comp) {
+_TESSEL_CONSTEXPR20 void __adjust(_RaIter __first, __hole<_RaIter>& __h, _Dist __index, _Dist __len,
+                                  _Compare& __comp) {
   const _Dist __top = __index;
   _Dist __child = __index;
   while (__child < (__len - 1) / 2) {
@@ -69,7 +72,8 @@ _TESSEL_CONSTEXPR20 void __adjust(_RaIter __first, __hole<_RaIter>& __h, _Dist _
   __sift_up(__first, __h, __index, __top, __comp);
 }
 template <class _RaIter, class _Compare>
-_TESSEL_CONSTEXPR20 void __pop(_RaIter __first, _RaIter __last, _RaIter __result, _Compare& __comp) {
+_TESSEL_CONSTEXPR20 void __pop(_RaIter __first, _RaIter __last, _RaIter __result,
+                               _Compare& __comp) {
   typedef typename iterator_traits<_RaIter>::difference_type _Dist;
   __hole<_RaIter> __h(std::move(*__result), __result);
   *__result = std::move(*__first);

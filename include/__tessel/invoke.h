@@ -20,7 +20,8 @@ _TESSEL_CONSTEXPR20 enable_if_t<is_void<_Rp>::value> __invoke_r(_Fp&& __f, _Args
   std::__invoke(static_cast<_Fp&&>(__f), static_cast<_Args&&>(__args)...);
 }
 template <class _Rp, class _Fp, class... _Args>
-_TESSEL_CONSTEXPR20 enable_if_t<!is_void<_Rp>::value, _Rp> __invoke_r(_Fp&& __f, _Args&&... __args) {
+_TESSEL_CONSTEXPR20 enable_if_t<!is_void<_Rp>::value, _Rp> __invoke_r(_Fp&& __f,
+                                                                      _Args&&... __args) {
   return std::__invoke(static_cast<_Fp&&>(__f), static_cast<_Args&&>(__args)...);
 }
 
@@ -39,24 +40,35 @@ _TESSEL_CONSTEXPR20 invoke_result_t<_Fp, _Args...> invoke(_Fp&& __f, _Args&&... 
 // second_argument_type from the parameters (a member function's object
 // counts as a pointer to it) or from the class.
 namespace __wr {
-template <class... _Args> struct __params {};
-template <class _A1> struct __params<_A1> { typedef _A1 argument_type; };
-template <class _A1, class _A2> struct __params<_A1, _A2> {
+template <class... _Args>
+struct __params {};
+template <class _A1>
+struct __params<_A1> {
+  typedef _A1 argument_type;
+};
+template <class _A1, class _A2>
+struct __params<_A1, _A2> {
   typedef _A1 first_argument_type;
   typedef _A2 second_argument_type;
 };
 
-template <class _Tp, class = void> struct __class_result {};
-template <class _Tp> struct __class_result<_Tp, void_t<typename _Tp::result_type>> {
+template <class _Tp, class = void>
+struct __class_result {};
+template <class _Tp>
+struct __class_result<_Tp, void_t<typename _Tp::result_type>> {
   typedef typename _Tp::result_type result_type;
 };
-template <class _Tp, class = void> struct __class_arg {};
-template <class _Tp> struct __class_arg<_Tp, void_t<typename _Tp::argument_type>> {
+template <class _Tp, class = void>
+struct __class_arg {};
+template <class _Tp>
+struct __class_arg<_Tp, void_t<typename _Tp::argument_type>> {
   typedef typename _Tp::argument_type argument_type;
 };
-template <class _Tp, class = void> struct __class_args {};
+template <class _Tp, class = void>
+struct __class_args {};
 template <class _Tp>
-struct __class_args<_Tp, void_t<typename _Tp::first_argument_type, typename _Tp::second_argument_type>> {
+struct __class_args<_Tp,
+                    void_t<typename _Tp::first_argument_type, typename _Tp::second_argument_type>> {
   typedef typename _Tp::first_argument_type first_argument_type;
   typedef typename _Tp::second_argument_type second_argument_type;
 };
@@ -83,37 +95,38 @@ struct __fn_result {
 #else
 #define _TESSEL_WR_NOEXCEPT(_M) _M(, )
 #endif
-#define _TESSEL_WR_FUNCTION(_NX, _U)                                                              \
-  template <class _Rp, class... _Args>                                                            \
-  struct __types<_Rp(_Args...) _NX, false> {                                                      \
-    typedef __fn_result<_Rp> __result;                                                            \
-    typedef __params<_Args...> __args;                                                            \
-  };                                                                                              \
-  template <class _Rp, class... _Args>                                                            \
-  struct __types<_Rp (*)(_Args...) _NX, false> : __types<_Rp(_Args...), false> {};                \
-  template <class _Rp, class... _Args>                                                            \
-  struct __types<_Rp(_Args..., ...) _NX, false> {                                                 \
-    typedef __fn_result<_Rp> __result;                                                            \
-    struct __args {};                                                                             \
-  };                                                                                              \
-  template <class _Rp, class... _Args>                                                            \
+#define _TESSEL_WR_FUNCTION(_NX, _U)                                               \
+  template <class _Rp, class... _Args>                                             \
+  struct __types<_Rp(_Args...) _NX, false> {                                       \
+    typedef __fn_result<_Rp> __result;                                             \
+    typedef __params<_Args...> __args;                                             \
+  };                                                                               \
+  template <class _Rp, class... _Args>                                             \
+  struct __types<_Rp (*)(_Args...) _NX, false> : __types<_Rp(_Args...), false> {}; \
+  template <class _Rp, class... _Args>                                             \
+  struct __types<_Rp(_Args..., ...) _NX, false> {                                  \
+    typedef __fn_result<_Rp> __result;                                             \
+    struct __args {};                                                              \
+  };                                                                               \
+  template <class _Rp, class... _Args>                                             \
   struct __types<_Rp (*)(_Args..., ...) _NX, false> : __types<_Rp(_Args..., ...), false> {};
 _TESSEL_WR_NOEXCEPT(_TESSEL_WR_FUNCTION)
 #undef _TESSEL_WR_FUNCTION
 
-#define _TESSEL_WR_MEMBER(_CV, _REF, _NX)                                                        \
-  template <class _Rp, class _Cp, class... _Args>                                                \
-  struct __types<_Rp (_Cp::*)(_Args...) _CV _REF _NX, false> {                                   \
-    typedef __fn_result<_Rp> __result;                                                           \
-    typedef __params<_CV _Cp*, _Args...> __args;                                                 \
+#define _TESSEL_WR_MEMBER(_CV, _REF, _NX)                      \
+  template <class _Rp, class _Cp, class... _Args>              \
+  struct __types<_Rp (_Cp::*)(_Args...) _CV _REF _NX, false> { \
+    typedef __fn_result<_Rp> __result;                         \
+    typedef __params<_CV _Cp*, _Args...> __args;               \
   };
-#define _TESSEL_WR_MEMBER_REF(_NX, _U)                                                           \
-  _TESSEL_WR_MEMBER(, , _NX) _TESSEL_WR_MEMBER(const, , _NX)                                     \
-  _TESSEL_WR_MEMBER(volatile, , _NX) _TESSEL_WR_MEMBER(const volatile, , _NX)                    \
-  _TESSEL_WR_MEMBER(, &, _NX) _TESSEL_WR_MEMBER(const, &, _NX)                                   \
-  _TESSEL_WR_MEMBER(volatile, &, _NX) _TESSEL_WR_MEMBER(const volatile, &, _NX)                  \
-  _TESSEL_WR_MEMBER(, &&, _NX) _TESSEL_WR_MEMBER(const, &&, _NX)                                 \
-  _TESSEL_WR_MEMBER(volatile, &&, _NX) _TESSEL_WR_MEMBER(const volatile, &&, _NX)
+#define _TESSEL_WR_MEMBER_REF(_NX, _U)                                                   \
+  _TESSEL_WR_MEMBER(, , _NX)                                                             \
+  _TESSEL_WR_MEMBER(const, , _NX) _TESSEL_WR_MEMBER(volatile, , _NX)                     \
+      _TESSEL_WR_MEMBER(const volatile, , _NX) _TESSEL_WR_MEMBER(, &, _NX)               \
+          _TESSEL_WR_MEMBER(const, &, _NX) _TESSEL_WR_MEMBER(volatile, &, _NX)           \
+              _TESSEL_WR_MEMBER(const volatile, &, _NX) _TESSEL_WR_MEMBER(, &&, _NX)     \
+                  _TESSEL_WR_MEMBER(const, &&, _NX) _TESSEL_WR_MEMBER(volatile, &&, _NX) \
+                      _TESSEL_WR_MEMBER(const volatile, &&, _NX)
 _TESSEL_WR_NOEXCEPT(_TESSEL_WR_MEMBER_REF)
 #undef _TESSEL_WR_MEMBER_REF
 #undef _TESSEL_WR_MEMBER
@@ -143,7 +156,8 @@ class reference_wrapper _TESSEL_WEAK_TYPES(_Tp) {
 
   template <class _Up, class = enable_if_t<!is_same<remove_cvref_t<_Up>, reference_wrapper>::value>,
             class = decltype(reference_wrapper::__addr(declval<_Up>()))>
-  _TESSEL_CONSTEXPR20 reference_wrapper(_Up&& __u) noexcept(noexcept(reference_wrapper::__addr(declval<_Up>())))
+  _TESSEL_CONSTEXPR20 reference_wrapper(_Up&& __u) noexcept(
+      noexcept(reference_wrapper::__addr(declval<_Up>())))
       : _M_p(reference_wrapper::__addr(static_cast<_Up&&>(__u))) {}
   reference_wrapper(const reference_wrapper&) noexcept = default;
   reference_wrapper& operator=(const reference_wrapper&) noexcept = default;
@@ -185,9 +199,16 @@ inline _TESSEL_CONSTEXPR20 reference_wrapper<const _Tp> cref(reference_wrapper<_
 }
 
 // Decay, with reference_wrapper<T> becoming T& (make_tuple, make_pair).
-template <class _Tp> struct __unwrap_ref { typedef _Tp type; };
-template <class _Tp> struct __unwrap_ref<reference_wrapper<_Tp>> { typedef _Tp& type; };
-template <class _Tp> using __decay_unwrap_t = typename __unwrap_ref<decay_t<_Tp>>::type;
+template <class _Tp>
+struct __unwrap_ref {
+  typedef _Tp type;
+};
+template <class _Tp>
+struct __unwrap_ref<reference_wrapper<_Tp>> {
+  typedef _Tp& type;
+};
+template <class _Tp>
+using __decay_unwrap_t = typename __unwrap_ref<decay_t<_Tp>>::type;
 
 }  // namespace std
 

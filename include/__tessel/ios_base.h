@@ -161,13 +161,15 @@ class ios_base {
   // An index the array does not hold yet (a negative one included, as it
   // compares above every count unsigned) goes to _M_grow_words.
   long& iword(int __ix) {
-    _Words& __word =
-        static_cast<unsigned>(__ix) < static_cast<unsigned>(_M_word_size) ? _M_word[__ix] : _M_grow_words(__ix, true);
+    _Words& __word = static_cast<unsigned>(__ix) < static_cast<unsigned>(_M_word_size)
+                         ? _M_word[__ix]
+                         : _M_grow_words(__ix, true);
     return __word._M_iword;
   }
   void*& pword(int __ix) {
-    _Words& __word =
-        static_cast<unsigned>(__ix) < static_cast<unsigned>(_M_word_size) ? _M_word[__ix] : _M_grow_words(__ix, false);
+    _Words& __word = static_cast<unsigned>(__ix) < static_cast<unsigned>(_M_word_size)
+                         ? _M_word[__ix]
+                         : _M_grow_words(__ix, false);
     return __word._M_pword;
   }
 
@@ -224,33 +226,102 @@ class ios_base {
 [[noreturn]] void __throw_ios_failure(const char* __msg, int __err);
 
 // The standard manipulators.
-inline ios_base& boolalpha(ios_base& __b) { __b.setf(ios_base::boolalpha); return __b; }
-inline ios_base& noboolalpha(ios_base& __b) { __b.unsetf(ios_base::boolalpha); return __b; }
-inline ios_base& showbase(ios_base& __b) { __b.setf(ios_base::showbase); return __b; }
-inline ios_base& noshowbase(ios_base& __b) { __b.unsetf(ios_base::showbase); return __b; }
-inline ios_base& showpoint(ios_base& __b) { __b.setf(ios_base::showpoint); return __b; }
-inline ios_base& noshowpoint(ios_base& __b) { __b.unsetf(ios_base::showpoint); return __b; }
-inline ios_base& showpos(ios_base& __b) { __b.setf(ios_base::showpos); return __b; }
-inline ios_base& noshowpos(ios_base& __b) { __b.unsetf(ios_base::showpos); return __b; }
-inline ios_base& skipws(ios_base& __b) { __b.setf(ios_base::skipws); return __b; }
-inline ios_base& noskipws(ios_base& __b) { __b.unsetf(ios_base::skipws); return __b; }
-inline ios_base& uppercase(ios_base& __b) { __b.setf(ios_base::uppercase); return __b; }
-inline ios_base& nouppercase(ios_base& __b) { __b.unsetf(ios_base::uppercase); return __b; }
-inline ios_base& unitbuf(ios_base& __b) { __b.setf(ios_base::unitbuf); return __b; }
-inline ios_base& nounitbuf(ios_base& __b) { __b.unsetf(ios_base::unitbuf); return __b; }
-inline ios_base& internal(ios_base& __b) { __b.setf(ios_base::internal, ios_base::adjustfield); return __b; }
-inline ios_base& left(ios_base& __b) { __b.setf(ios_base::left, ios_base::adjustfield); return __b; }
-inline ios_base& right(ios_base& __b) { __b.setf(ios_base::right, ios_base::adjustfield); return __b; }
-inline ios_base& dec(ios_base& __b) { __b.setf(ios_base::dec, ios_base::basefield); return __b; }
-inline ios_base& hex(ios_base& __b) { __b.setf(ios_base::hex, ios_base::basefield); return __b; }
-inline ios_base& oct(ios_base& __b) { __b.setf(ios_base::oct, ios_base::basefield); return __b; }
-inline ios_base& fixed(ios_base& __b) { __b.setf(ios_base::fixed, ios_base::floatfield); return __b; }
-inline ios_base& scientific(ios_base& __b) { __b.setf(ios_base::scientific, ios_base::floatfield); return __b; }
+inline ios_base& boolalpha(ios_base& __b) {
+  __b.setf(ios_base::boolalpha);
+  return __b;
+}
+inline ios_base& noboolalpha(ios_base& __b) {
+  __b.unsetf(ios_base::boolalpha);
+  return __b;
+}
+inline ios_base& showbase(ios_base& __b) {
+  __b.setf(ios_base::showbase);
+  return __b;
+}
+inline ios_base& noshowbase(ios_base& __b) {
+  __b.unsetf(ios_base::showbase);
+  return __b;
+}
+inline ios_base& showpoint(ios_base& __b) {
+  __b.setf(ios_base::showpoint);
+  return __b;
+}
+inline ios_base& noshowpoint(ios_base& __b) {
+  __b.unsetf(ios_base::showpoint);
+  return __b;
+}
+inline ios_base& showpos(ios_base& __b) {
+  __b.setf(ios_base::showpos);
+  return __b;
+}
+inline ios_base& noshowpos(ios_base& __b) {
+  __b.unsetf(ios_base::showpos);
+  return __b;
+}
+inline ios_base& skipws(ios_base& __b) {
+  __b.setf(ios_base::skipws);
+  return __b;
+}
+inline ios_base& noskipws(ios_base& __b) {
+  __b.unsetf(ios_base::skipws);
+  return __b;
+}
+inline ios_base& uppercase(ios_base& __b) {
+  __b.setf(ios_base::uppercase);
+  return __b;
+}
+inline ios_base& nouppercase(ios_base& __b) {
+  __b.unsetf(ios_base::uppercase);
+  return __b;
+}
+inline ios_base& unitbuf(ios_base& __b) {
+  __b.setf(ios_base::unitbuf);
+  return __b;
+}
+inline ios_base& nounitbuf(ios_base& __b) {
+  __b.unsetf(ios_base::unitbuf);
+  return __b;
+}
+inline ios_base& internal(ios_base& __b) {
+  __b.setf(ios_base::internal, ios_base::adjustfield);
+  return __b;
+}
+inline ios_base& left(ios_base& __b) {
+  __b.setf(ios_base::left, ios_base::adjustfield);
+  return __b;
+}
+inline ios_base& right(ios_base& __b) {
+  __b.setf(ios_base::right, ios_base::adjustfield);
+  return __b;
+}
+inline ios_base& dec(ios_base& __b) {
+  __b.setf(ios_base::dec, ios_base::basefield);
+  return __b;
+}
+inline ios_base& hex(ios_base& __b) {
+  __b.setf(ios_base::hex, ios_base::basefield);
+  return __b;
+}
+inline ios_base& oct(ios_base& __b) {
+  __b.setf(ios_base::oct, ios_base::basefield);
+  return __b;
+}
+inline ios_base& fixed(ios_base& __b) {
+  __b.setf(ios_base::fixed, ios_base::floatfield);
+  return __b;
+}
+inline ios_base& scientific(ios_base& __b) {
+  __b.setf(ios_base::scientific, ios_base::floatfield);
+  return __b;
+}
 inline ios_base& hexfloat(ios_base& __b) {
   __b.setf(ios_base::fixed | ios_base::scientific, ios_base::floatfield);
   return __b;
 }
-inline ios_base& defaultfloat(ios_base& __b) { __b.unsetf(ios_base::floatfield); return __b; }
+inline ios_base& defaultfloat(ios_base& __b) {
+  __b.unsetf(ios_base::floatfield);
+  return __b;
+}
 
 }  // namespace std
 

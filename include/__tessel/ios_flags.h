@@ -56,19 +56,19 @@ enum _Ios_Iostate {
 // Passed to the C library as SEEK_SET, SEEK_CUR and SEEK_END unchanged.
 enum _Ios_Seekdir { _S_beg = 0, _S_cur = 1, _S_end = 2, _S_ios_seekdir_end = 1L << 16 };
 
-#define _TESSEL_IOS_BITMASK(_Tp)                                                               \
-  inline constexpr _Tp operator&(_Tp __a, _Tp __b) {                                          \
-    return _Tp(static_cast<int>(__a) & static_cast<int>(__b));                                \
-  }                                                                                           \
-  inline constexpr _Tp operator|(_Tp __a, _Tp __b) {                                          \
-    return _Tp(static_cast<int>(__a) | static_cast<int>(__b));                                \
-  }                                                                                           \
-  inline constexpr _Tp operator^(_Tp __a, _Tp __b) {                                          \
-    return _Tp(static_cast<int>(__a) ^ static_cast<int>(__b));                                \
-  }                                                                                           \
-  inline constexpr _Tp operator~(_Tp __a) { return _Tp(~static_cast<int>(__a)); }             \
-  inline const _Tp& operator|=(_Tp& __a, _Tp __b) { return __a = __a | __b; }                 \
-  inline const _Tp& operator&=(_Tp& __a, _Tp __b) { return __a = __a & __b; }                 \
+#define _TESSEL_IOS_BITMASK(_Tp)                                                  \
+  inline constexpr _Tp operator&(_Tp __a, _Tp __b) {                              \
+    return _Tp(static_cast<int>(__a) & static_cast<int>(__b));                    \
+  }                                                                               \
+  inline constexpr _Tp operator|(_Tp __a, _Tp __b) {                              \
+    return _Tp(static_cast<int>(__a) | static_cast<int>(__b));                    \
+  }                                                                               \
+  inline constexpr _Tp operator^(_Tp __a, _Tp __b) {                              \
+    return _Tp(static_cast<int>(__a) ^ static_cast<int>(__b));                    \
+  }                                                                               \
+  inline constexpr _Tp operator~(_Tp __a) { return _Tp(~static_cast<int>(__a)); } \
+  inline const _Tp& operator|=(_Tp& __a, _Tp __b) { return __a = __a | __b; }     \
+  inline const _Tp& operator&=(_Tp& __a, _Tp __b) { return __a = __a & __b; }     \
   inline const _Tp& operator^=(_Tp& __a, _Tp __b) { return __a = __a ^ __b; }
 
 _TESSEL_IOS_BITMASK(_Ios_Fmtflags)

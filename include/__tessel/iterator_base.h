@@ -75,7 +75,8 @@ struct iterator_traits<_Tp*> {
 // truncated): the algorithm counts with that integer, never with the
 // caller's object.
 template <class _Size, class _Promoted = decltype(+declval<_Size&>())>
-using __count_t = typename conditional<is_floating_point<_Promoted>::value, long long, _Promoted>::type;
+using __count_t =
+    typename conditional<is_floating_point<_Promoted>::value, long long, _Promoted>::type;
 template <class _Size>
 constexpr __count_t<_Size> __to_count(_Size& __n) {
   return static_cast<__count_t<_Size>>(+__n);
@@ -91,7 +92,8 @@ constexpr typename iterator_traits<_Iter>::iterator_category __iterator_category
 template <class _Iter, class = void>
 struct __is_iterator : false_type {};
 template <class _Iter>
-struct __is_iterator<_Iter, void_t<typename iterator_traits<_Iter>::iterator_category>> : true_type {};
+struct __is_iterator<_Iter, void_t<typename iterator_traits<_Iter>::iterator_category>>
+    : true_type {};
 
 template <class _Iter, class _Tag, class = void>
 struct __has_category : false_type {};
@@ -140,23 +142,24 @@ _TESSEL_CONSTEXPR17_ITER void advance(_Iter& __i, _Dist __n) {
                     std::__iterator_category(__i));
 }
 template <class _Iter>
-_TESSEL_CONSTEXPR17_ITER _Iter next(_Iter __i, typename iterator_traits<_Iter>::difference_type __n = 1) {
+_TESSEL_CONSTEXPR17_ITER _Iter next(_Iter __i,
+                                    typename iterator_traits<_Iter>::difference_type __n = 1) {
   std::advance(__i, __n);
   return __i;
 }
 template <class _Iter>
-_TESSEL_CONSTEXPR17_ITER _Iter prev(_Iter __i, typename iterator_traits<_Iter>::difference_type __n = 1) {
+_TESSEL_CONSTEXPR17_ITER _Iter prev(_Iter __i,
+                                    typename iterator_traits<_Iter>::difference_type __n = 1) {
   std::advance(__i, -__n);
   return __i;
 }
 
 template <class _Iter>
-class reverse_iterator
-    : public iterator<typename iterator_traits<_Iter>::iterator_category,
-                      typename iterator_traits<_Iter>::value_type,
-                      typename iterator_traits<_Iter>::difference_type,
-                      typename iterator_traits<_Iter>::pointer,
-                      typename iterator_traits<_Iter>::reference> {
+class reverse_iterator : public iterator<typename iterator_traits<_Iter>::iterator_category,
+                                         typename iterator_traits<_Iter>::value_type,
+                                         typename iterator_traits<_Iter>::difference_type,
+                                         typename iterator_traits<_Iter>::pointer,
+                                         typename iterator_traits<_Iter>::reference> {
  protected:
   _Iter current;
 
@@ -171,7 +174,8 @@ class reverse_iterator
   _TESSEL_CONSTEXPR17_ITER reverse_iterator(const reverse_iterator& __x) : current(__x.current) {}
   reverse_iterator& operator=(const reverse_iterator&) = default;
   template <class _Up>
-  _TESSEL_CONSTEXPR17_ITER reverse_iterator(const reverse_iterator<_Up>& __x) : current(__x.base()) {}
+  _TESSEL_CONSTEXPR17_ITER reverse_iterator(const reverse_iterator<_Up>& __x)
+      : current(__x.base()) {}
 
   _TESSEL_CONSTEXPR17_ITER iterator_type base() const { return current; }
   _TESSEL_CONSTEXPR17_ITER reference operator*() const {
@@ -211,41 +215,50 @@ class reverse_iterator
     current += __n;
     return *this;
   }
-  _TESSEL_CONSTEXPR17_ITER reference operator[](difference_type __n) const { return *(*this + __n); }
+  _TESSEL_CONSTEXPR17_ITER reference operator[](difference_type __n) const {
+    return *(*this + __n);
+  }
 };
 
 template <class _I1, class _I2>
-_TESSEL_CONSTEXPR17_ITER bool operator==(const reverse_iterator<_I1>& __x, const reverse_iterator<_I2>& __y) {
+_TESSEL_CONSTEXPR17_ITER bool operator==(const reverse_iterator<_I1>& __x,
+                                         const reverse_iterator<_I2>& __y) {
   return __x.base() == __y.base();
 }
 template <class _I1, class _I2>
-_TESSEL_CONSTEXPR17_ITER bool operator!=(const reverse_iterator<_I1>& __x, const reverse_iterator<_I2>& __y) {
+_TESSEL_CONSTEXPR17_ITER bool operator!=(const reverse_iterator<_I1>& __x,
+                                         const reverse_iterator<_I2>& __y) {
   return __x.base() != __y.base();
 }
 template <class _I1, class _I2>
-_TESSEL_CONSTEXPR17_ITER bool operator<(const reverse_iterator<_I1>& __x, const reverse_iterator<_I2>& __y) {
+_TESSEL_CONSTEXPR17_ITER bool operator<(const reverse_iterator<_I1>& __x,
+                                        const reverse_iterator<_I2>& __y) {
   return __y.base() < __x.base();
 }
 template <class _I1, class _I2>
-_TESSEL_CONSTEXPR17_ITER bool operator>(const reverse_iterator<_I1>& __x, const reverse_iterator<_I2>& __y) {
+_TESSEL_CONSTEXPR17_ITER bool operator>(const reverse_iterator<_I1>& __x,
+                                        const reverse_iterator<_I2>& __y) {
   return __y.base() > __x.base();
 }
 template <class _I1, class _I2>
-_TESSEL_CONSTEXPR17_ITER bool operator<=(const reverse_iterator<_I1>& __x, const reverse_iterator<_I2>& __y) {
+_TESSEL_CONSTEXPR17_ITER bool operator<=(const reverse_iterator<_I1>& __x,
+                                         const reverse_iterator<_I2>& __y) {
   return __y.base() <= __x.base();
 }
 template <class _I1, class _I2>
-_TESSEL_CONSTEXPR17_ITER bool operator>=(const reverse_iterator<_I1>& __x, const reverse_iterator<_I2>& __y) {
+_TESSEL_CONSTEXPR17_ITER bool operator>=(const reverse_iterator<_I1>& __x,
+                                         const reverse_iterator<_I2>& __y) {
   return __y.base() >= __x.base();
 }
 template <class _I1, class _I2>
-_TESSEL_CONSTEXPR17_ITER auto operator-(const reverse_iterator<_I1>& __x, const reverse_iterator<_I2>& __y)
+_TESSEL_CONSTEXPR17_ITER auto operator-(const reverse_iterator<_I1>& __x,
+                                        const reverse_iterator<_I2>& __y)
     -> decltype(__y.base() - __x.base()) {
   return __y.base() - __x.base();
 }
 template <class _Iter>
-_TESSEL_CONSTEXPR17_ITER reverse_iterator<_Iter> operator+(typename reverse_iterator<_Iter>::difference_type __n,
-                                                           const reverse_iterator<_Iter>& __x) {
+_TESSEL_CONSTEXPR17_ITER reverse_iterator<_Iter> operator+(
+    typename reverse_iterator<_Iter>::difference_type __n, const reverse_iterator<_Iter>& __x) {
   return reverse_iterator<_Iter>(__x.base() - __n);
 }
 template <class _Iter>
@@ -288,13 +301,19 @@ class __normal_iterator {
     ++_M_current;
     return *this;
   }
-  _TESSEL_CONSTEXPR20 __normal_iterator operator++(int) noexcept { return __normal_iterator(_M_current++); }
+  _TESSEL_CONSTEXPR20 __normal_iterator operator++(int) noexcept {
+    return __normal_iterator(_M_current++);
+  }
   _TESSEL_CONSTEXPR20 __normal_iterator& operator--() noexcept {
     --_M_current;
     return *this;
   }
-  _TESSEL_CONSTEXPR20 __normal_iterator operator--(int) noexcept { return __normal_iterator(_M_current--); }
-  _TESSEL_CONSTEXPR20 reference operator[](difference_type __n) const noexcept { return _M_current[__n]; }
+  _TESSEL_CONSTEXPR20 __normal_iterator operator--(int) noexcept {
+    return __normal_iterator(_M_current--);
+  }
+  _TESSEL_CONSTEXPR20 reference operator[](difference_type __n) const noexcept {
+    return _M_current[__n];
+  }
   _TESSEL_CONSTEXPR20 __normal_iterator& operator+=(difference_type __n) noexcept {
     _M_current += __n;
     return *this;
@@ -312,16 +331,17 @@ class __normal_iterator {
   _TESSEL_CONSTEXPR20 const _Iterator& base() const noexcept { return _M_current; }
 };
 
-#define _TESSEL_NORMAL_ITER_CMP(_Op)                                                        \
-  template <class _IL, class _IR, class _Container>                                         \
-  _TESSEL_CONSTEXPR20 bool operator _Op(const __normal_iterator<_IL, _Container>& __l,      \
+#define _TESSEL_NORMAL_ITER_CMP(_Op)                                                              \
+  template <class _IL, class _IR, class _Container>                                               \
+  _TESSEL_CONSTEXPR20 bool operator _Op(const __normal_iterator<_IL, _Container>& __l,            \
                                         const __normal_iterator<_IR, _Container>& __r) noexcept { \
-    return __l.base() _Op __r.base();                                                       \
-  }                                                                                         \
-  template <class _Iter, class _Container>                                                  \
-  _TESSEL_CONSTEXPR20 bool operator _Op(const __normal_iterator<_Iter, _Container>& __l,    \
-                                        const __normal_iterator<_Iter, _Container>& __r) noexcept { \
-    return __l.base() _Op __r.base();                                                       \
+    return __l.base() _Op __r.base();                                                             \
+  }                                                                                               \
+  template <class _Iter, class _Container>                                                        \
+  _TESSEL_CONSTEXPR20 bool operator _Op(                                                          \
+      const __normal_iterator<_Iter, _Container>& __l,                                            \
+      const __normal_iterator<_Iter, _Container>& __r) noexcept {                                 \
+    return __l.base() _Op __r.base();                                                             \
   }
 _TESSEL_NORMAL_ITER_CMP(==)
 _TESSEL_NORMAL_ITER_CMP(!=)
@@ -339,7 +359,8 @@ _TESSEL_CONSTEXPR20 auto operator-(const __normal_iterator<_IL, _Container>& __l
 }
 template <class _Iter, class _Container>
 _TESSEL_CONSTEXPR20 typename __normal_iterator<_Iter, _Container>::difference_type operator-(
-    const __normal_iterator<_Iter, _Container>& __l, const __normal_iterator<_Iter, _Container>& __r) noexcept {
+    const __normal_iterator<_Iter, _Container>& __l,
+    const __normal_iterator<_Iter, _Container>& __r) noexcept {
   return __l.base() - __r.base();
 }
 template <class _Iter, class _Container>

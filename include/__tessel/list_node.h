@@ -17,8 +17,7 @@ struct _List_node_base {
 
   // Moves [__first, __last) before this node; the range may come from
   // this node's own list.
-  void _M_transfer(_List_node_base* const __first,
-                   _List_node_base* const __last) noexcept;
+  void _M_transfer(_List_node_base* const __first, _List_node_base* const __last) noexcept;
 
   // Reverses the list whose header this node is.
   void _M_reverse() noexcept;
@@ -33,24 +32,22 @@ struct _List_node_base {
 }  // namespace __detail
 
 // Older families, same layout and behaviour, kept for old programs.
-#define _TESSEL_OLD_LIST_NODE_BASE(_WITH_M_NAMES)                        \
-  struct _List_node_base {                                               \
-    _List_node_base* _M_next;                                            \
-    _List_node_base* _M_prev;                                            \
-    static void swap(_List_node_base& __x, _List_node_base& __y) noexcept; \
-    _WITH_M_NAMES                                                        \
-    void transfer(_List_node_base* const __first,                        \
-                  _List_node_base* const __last) noexcept;                \
-    void reverse() noexcept;                                              \
-    void hook(_List_node_base* const __position) noexcept;                \
-    void unhook() noexcept;                                               \
+#define _TESSEL_OLD_LIST_NODE_BASE(_WITH_M_NAMES)                                          \
+  struct _List_node_base {                                                                 \
+    _List_node_base* _M_next;                                                              \
+    _List_node_base* _M_prev;                                                              \
+    static void swap(_List_node_base& __x, _List_node_base& __y) noexcept;                 \
+    _WITH_M_NAMES                                                                          \
+    void transfer(_List_node_base* const __first, _List_node_base* const __last) noexcept; \
+    void reverse() noexcept;                                                               \
+    void hook(_List_node_base* const __position) noexcept;                                 \
+    void unhook() noexcept;                                                                \
   };
 
-#define _TESSEL_OLD_LIST_NODE_M_NAMES                                    \
-  void _M_transfer(_List_node_base* const __first,                       \
-                   _List_node_base* const __last) noexcept;               \
-  void _M_reverse() noexcept;                                             \
-  void _M_hook(_List_node_base* const __position) noexcept;               \
+#define _TESSEL_OLD_LIST_NODE_M_NAMES                                                       \
+  void _M_transfer(_List_node_base* const __first, _List_node_base* const __last) noexcept; \
+  void _M_reverse() noexcept;                                                               \
+  void _M_hook(_List_node_base* const __position) noexcept;                                 \
   void _M_unhook() noexcept;
 
 _TESSEL_OLD_LIST_NODE_BASE(_TESSEL_OLD_LIST_NODE_M_NAMES)

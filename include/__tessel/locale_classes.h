@@ -126,15 +126,11 @@ class locale::facet {
   __attribute__((__const__)) static const char* _S_get_c_name() noexcept;
 
  private:
-  void _M_add_reference() const noexcept {
-    __zarn_cxx::__atomic_add_dispatch(&_M_refcount, 1);
-  }
+  void _M_add_reference() const noexcept { __zarn_cxx::__atomic_add_dispatch(&_M_refcount, 1); }
   void _M_remove_reference() const noexcept {
     if (__zarn_cxx::__exchange_and_add_dispatch(&_M_refcount, -1) == 1) {
-      _TESSEL_TRY {
-        delete this;
-      } _TESSEL_CATCH(...) {
-      }
+      _TESSEL_TRY { delete this; }
+      _TESSEL_CATCH(...) {}
     }
   }
 
@@ -205,10 +201,8 @@ class locale::_Impl {
   void _M_add_reference() noexcept { __zarn_cxx::__atomic_add_dispatch(&_M_refcount, 1); }
   void _M_remove_reference() noexcept {
     if (__zarn_cxx::__exchange_and_add_dispatch(&_M_refcount, -1) == 1) {
-      _TESSEL_TRY {
-        delete this;
-      } _TESSEL_CATCH(...) {
-      }
+      _TESSEL_TRY { delete this; }
+      _TESSEL_CATCH(...) {}
     }
   }
   // A locale built from a facet is unnamed; the other names stay until
@@ -229,9 +223,8 @@ template <class _Facet>
 locale::locale(const locale& __other, _Facet* __f) {
   _M_impl = new _Impl(*__other._M_impl, 1);
   if (!__f) return;  // a copy, name and all
-  _TESSEL_TRY {
-    _M_impl->_M_install_facet(&_Facet::id, __f);
-  } _TESSEL_CATCH(...) {
+  _TESSEL_TRY { _M_impl->_M_install_facet(&_Facet::id, __f); }
+  _TESSEL_CATCH(...) {
     _M_impl->_M_remove_reference();
     _TESSEL_RETHROW;
   }
@@ -241,9 +234,8 @@ locale::locale(const locale& __other, _Facet* __f) {
 template <class _Facet>
 locale locale::combine(const locale& __other) const {
   _Impl* __tmp = new _Impl(*_M_impl, 1);
-  _TESSEL_TRY {
-    __tmp->_M_replace_facet(__other._M_impl, &_Facet::id);
-  } _TESSEL_CATCH(...) {
+  _TESSEL_TRY { __tmp->_M_replace_facet(__other._M_impl, &_Facet::id); }
+  _TESSEL_CATCH(...) {
     __tmp->_M_remove_reference();
     _TESSEL_RETHROW;
   }
@@ -297,7 +289,9 @@ struct __exact_facet<_Facet, decltype(static_cast<void>(static_cast<const _Facet
   static const _Facet* __get(const locale::facet* __f) noexcept {
     if (__facet_owns_id<_Facet>::value) return static_cast<const _Facet*>(__f);
 #if __cpp_rtti
-    return __untyped_facet(__f) || &typeid(*__f) == &typeid(_Facet) ? static_cast<const _Facet*>(__f) : 0;
+    return __untyped_facet(__f) || &typeid(*__f) == &typeid(_Facet)
+               ? static_cast<const _Facet*>(__f)
+               : 0;
 #else
     return static_cast<const _Facet*>(__f);
 #endif
@@ -335,8 +329,8 @@ bool locale::operator()(const basic_string<_CharT, _Traits, _Alloc>& __a,
                         const basic_string<_CharT, _Traits, _Alloc>& __b) const {
   typedef std::collate<_CharT> __collate_type;
   const __collate_type& __c = use_facet<__collate_type>(*this);
-  return __c.compare(__a.data(), __a.data() + __a.length(), __b.data(),
-                     __b.data() + __b.length()) < 0;
+  return __c.compare(__a.data(), __a.data() + __a.length(), __b.data(), __b.data() + __b.length()) <
+         0;
 }
 
 }  // namespace std

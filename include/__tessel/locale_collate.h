@@ -83,8 +83,8 @@ size_t collate<wchar_t>::_M_transform(wchar_t*, const wchar_t*, size_t) const no
 // [__lo, __hi) followed by a NUL: copied into __buf when it has room, else
 // into __heap.
 template <class _CharT, class _String>
-inline const _CharT* __collate_terminated(const _CharT* __lo, const _CharT* __hi, _CharT* __buf, size_t __room,
-                                          _String& __heap) {
+inline const _CharT* __collate_terminated(const _CharT* __lo, const _CharT* __hi, _CharT* __buf,
+                                          size_t __room, _String& __heap) {
   const size_t __n = size_t(__hi - __lo);
   if (__n >= __room) {
     __heap.assign(__lo, __hi);
@@ -127,7 +127,7 @@ int collate<_CharT>::do_compare(const _CharT* __lo1, const _CharT* __hi1, const 
 // The segments' transformations joined by one NUL each.
 template <class _CharT>
 typename collate<_CharT>::string_type collate<_CharT>::do_transform(const _CharT* __lo,
-                                                                   const _CharT* __hi) const {
+                                                                    const _CharT* __hi) const {
   string_type __ret;
   const string_type __str(__lo, __hi);
   const _CharT* __p = __str.c_str();
@@ -153,7 +153,8 @@ typename collate<_CharT>::string_type collate<_CharT>::do_transform(const _CharT
       ++__p;
       __ret.push_back(_CharT());
     }
-  } _TESSEL_CATCH(...) {
+  }
+  _TESSEL_CATCH(...) {
     delete[] __buf;
     _TESSEL_RETHROW;
   }
@@ -273,8 +274,7 @@ basic_string<char> messages<char>::do_get(catalog, int, int, const basic_string<
 template <>
 void messages<char>::do_close(catalog) const;
 template <>
-messages_base::catalog messages<wchar_t>::do_open(const basic_string<char>&,
-                                                  const locale&) const;
+messages_base::catalog messages<wchar_t>::do_open(const basic_string<char>&, const locale&) const;
 template <>
 basic_string<wchar_t> messages<wchar_t>::do_get(catalog, int, int,
                                                 const basic_string<wchar_t>&) const;

@@ -64,8 +64,7 @@ locale::id money_get<_CharT, _InIter>::id;
 template <class _CharT, class _InIter>
 template <bool _Intl>
 _InIter money_get<_CharT, _InIter>::_M_extract(iter_type __beg, iter_type __end, ios_base& __io,
-                                               ios_base::iostate& __err,
-                                               string& __units) const {
+                                               ios_base::iostate& __err, string& __units) const {
   typedef money_base __mb;
   const locale& __loc = __io._M_getloc();
   const ctype<_CharT>& __ctype = use_facet<ctype<_CharT> >(__loc);
@@ -101,7 +100,8 @@ _InIter money_get<_CharT, _InIter>::_M_extract(iter_type __beg, iter_type __end,
         if (__examine) {
           const size_t __len = __lc._M_curr_symbol_size;
           size_t __j = 0;
-          for (; __beg != __end && __j < __len && *__beg == __lc._M_curr_symbol[__j]; ++__beg, (void)++__j) {
+          for (; __beg != __end && __j < __len && *__beg == __lc._M_curr_symbol[__j];
+               ++__beg, (void)++__j) {
           }
           if (__j != __len && (__j != 0 || __showbase)) __valid = false;
         }

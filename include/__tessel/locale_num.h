@@ -28,7 +28,8 @@ namespace std {
 template <class _CharT>
 inline int __digit_value_for_base(int __n, _CharT __c) {
   const unsigned long __u = static_cast<unsigned long>(__c);
-  if (__n <= 10) return __u - '0' < static_cast<unsigned long>(__n) ? static_cast<int>(__u - '0') : -1;
+  if (__n <= 10)
+    return __u - '0' < static_cast<unsigned long>(__n) ? static_cast<int>(__u - '0') : -1;
   if (__u - '0' < 10) return static_cast<int>(__u - '0');
   if (__u - 'a' < 6) return static_cast<int>(__u - 'a' + 10);
   if (__u - 'A' < 6) return static_cast<int>(__u - 'A' + 10);
@@ -85,8 +86,8 @@ inline int __unsigned_to_digits(_CharT* __end, _ValueT __v, const _CharT* __lit,
       __v >>= 3;
     } while (__v != 0);
   } else {
-    const int __off = (__flags & ios_base::uppercase) ? __num_base::_S_oudigits
-                                                       : __num_base::_S_odigits;
+    const int __off =
+        (__flags & ios_base::uppercase) ? __num_base::_S_oudigits : __num_base::_S_odigits;
     do {
       *--__p = __lit[(__v & 0xf) + __off];
       __v >>= 4;
@@ -99,9 +100,8 @@ inline int __unsigned_to_digits(_CharT* __end, _ValueT __v, const _CharT* __lit,
 // the right under the grouping (the last size repeating; a size of 0 or
 // of 128 and above ends grouping); returns the end of the output.
 template <class _CharT>
-_CharT* __insert_group_separators(_CharT* __out, _CharT __sep, const char* __gbeg,
-                                  size_t __gsize, const _CharT* __first,
-                                  const _CharT* __last) {
+_CharT* __insert_group_separators(_CharT* __out, _CharT __sep, const char* __gbeg, size_t __gsize,
+                                  const _CharT* __first, const _CharT* __last) {
   size_t __idx = 0;
   size_t __ctr = 0;
   while (__last - __first > static_cast<unsigned char>(__gbeg[__idx]) &&
@@ -253,22 +253,21 @@ class num_get : public locale::facet {
  protected:
   virtual ~num_get() {}
 
-  iter_type _M_extract_float(iter_type, iter_type, ios_base&, ios_base::iostate&,
-                             string&) const;
+  iter_type _M_extract_float(iter_type, iter_type, ios_base&, ios_base::iostate&, string&) const;
 
   template <class _ValueT>
-  iter_type _M_extract_int(iter_type, iter_type, ios_base&, ios_base::iostate&,
-                           _ValueT&) const;
+  iter_type _M_extract_int(iter_type, iter_type, ios_base&, ios_base::iostate&, _ValueT&) const;
   // _M_extract_int in the base given, not the stream's: a pointer is read
   // without changing the stream.
   template <class _ValueT>
-  _TESSEL_NOT_EXPORTED iter_type _M_extract_int_in(iter_type, iter_type, ios_base&, ios_base::iostate&, _ValueT&,
+  _TESSEL_NOT_EXPORTED iter_type _M_extract_int_in(iter_type, iter_type, ios_base&,
+                                                   ios_base::iostate&, _ValueT&,
                                                    ios_base::fmtflags __basefield) const;
 
   // The three floating do_get overloads: extract, convert, note the end.
   template <class _ValueT>
-  iter_type _M_get_float(iter_type __beg, iter_type __end, ios_base& __io,
-                         ios_base::iostate& __err, _ValueT& __v) const {
+  iter_type _M_get_float(iter_type __beg, iter_type __end, ios_base& __io, ios_base::iostate& __err,
+                         _ValueT& __v) const {
     string __xtrc;
     __xtrc.reserve(32);
     __beg = _M_extract_float(__beg, __end, __io, __err, __xtrc);
@@ -303,12 +302,9 @@ class num_get : public locale::facet {
     return _M_extract_int(__beg, __end, __io, __err, __v);
   }
   virtual iter_type do_get(iter_type, iter_type, ios_base&, ios_base::iostate&, float&) const;
-  virtual iter_type do_get(iter_type, iter_type, ios_base&, ios_base::iostate&,
-                           double&) const;
-  virtual iter_type do_get(iter_type, iter_type, ios_base&, ios_base::iostate&,
-                           long double&) const;
-  virtual iter_type do_get(iter_type, iter_type, ios_base&, ios_base::iostate&,
-                           void*&) const;
+  virtual iter_type do_get(iter_type, iter_type, ios_base&, ios_base::iostate&, double&) const;
+  virtual iter_type do_get(iter_type, iter_type, ios_base&, ios_base::iostate&, long double&) const;
+  virtual iter_type do_get(iter_type, iter_type, ios_base&, ios_base::iostate&, void*&) const;
 };
 
 template <class _CharT, class _InIter>
@@ -382,8 +378,9 @@ _InIter num_get<_CharT, _InIter>::_M_extract_int_in(_InIter __beg, _InIter __end
   bool __testfail = false;
   bool __testoverflow = false;
   const _UnsignedT __max =
-      (__negative && __signed_type) ? static_cast<_UnsignedT>(-static_cast<_UnsignedT>(numeric_limits<_ValueT>::min()))
-                               : static_cast<_UnsignedT>(numeric_limits<_ValueT>::max());
+      (__negative && __signed_type)
+          ? static_cast<_UnsignedT>(-static_cast<_UnsignedT>(numeric_limits<_ValueT>::min()))
+          : static_cast<_UnsignedT>(numeric_limits<_ValueT>::max());
   const _UnsignedT __smax = static_cast<_UnsignedT>(__max / __base);
   _UnsignedT __result = 0;
   int __digit = 0;
@@ -437,7 +434,7 @@ _InIter num_get<_CharT, _InIter>::_M_extract_int_in(_InIter __beg, _InIter __end
     __err = ios_base::failbit;
   } else if (__testoverflow) {
     __v = (__negative && __signed_type) ? numeric_limits<_ValueT>::min()
-                                   : numeric_limits<_ValueT>::max();
+                                        : numeric_limits<_ValueT>::max();
     __err = ios_base::failbit;
   } else {
     __v = static_cast<_ValueT>(__negative ? static_cast<_UnsignedT>(-__result) : __result);
@@ -447,9 +444,8 @@ _InIter num_get<_CharT, _InIter>::_M_extract_int_in(_InIter __beg, _InIter __end
 }
 
 template <class _CharT, class _InIter>
-_InIter num_get<_CharT, _InIter>::_M_extract_float(_InIter __beg, _InIter __end,
-                                                   ios_base& __io, ios_base::iostate& __err,
-                                                   string& __xtrc) const {
+_InIter num_get<_CharT, _InIter>::_M_extract_float(_InIter __beg, _InIter __end, ios_base& __io,
+                                                   ios_base::iostate& __err, string& __xtrc) const {
   typedef __numpunct_cache<_CharT> __cache_type;
   const __cache_type& __lc = __use_numpunct_cache<_CharT>(__io._M_getloc());
   const _CharT* __lit = __lc._M_atoms_in;
@@ -494,9 +490,8 @@ _InIter num_get<_CharT, _InIter>::_M_extract_float(_InIter __beg, _InIter __end,
   const _CharT __minus = __lit[__num_base::_S_iminus];
 
   while (!__testeof) {
-    const int __digit = !__lc._M_allocated
-                            ? __digit_value_for_base(10, __c)
-                            : __find_atom(__lit + __num_base::_S_izero, 10, __c);
+    const int __digit = !__lc._M_allocated ? __digit_value_for_base(10, __c)
+                                           : __find_atom(__lit + __num_base::_S_izero, 10, __c);
     if (__lc._M_allocated && __grouped && __c == __sep) {
       if (__found_dec || __found_sci) break;
       if (__sep_pos == 0) {
@@ -671,14 +666,13 @@ class num_put : public locale::facet {
                             _ValueT __v) const;
 
   void _M_group_float(const char* __grouping, size_t __grouping_size, char_type __sep,
-                      const char_type* __p, char_type* __new, char_type* __cs,
-                      int& __len) const;
+                      const char_type* __p, char_type* __new, char_type* __cs, int& __len) const;
 
   template <class _ValueT>
   iter_type _M_insert_int(iter_type, ios_base& __io, char_type __fill, _ValueT __v) const;
 
-  void _M_group_int(const char* __grouping, size_t __grouping_size, char_type __sep,
-                    ios_base& __io, char_type* __new, char_type* __cs, int& __len) const;
+  void _M_group_int(const char* __grouping, size_t __grouping_size, char_type __sep, ios_base& __io,
+                    char_type* __new, char_type* __cs, int& __len) const;
 
   void _M_pad(char_type __fill, streamsize __w, ios_base& __io, char_type* __new,
               const char_type* __cs, int& __len) const;
@@ -693,8 +687,7 @@ class num_put : public locale::facet {
                            unsigned long __v) const {
     return _M_insert_int(__s, __io, __fill, __v);
   }
-  virtual iter_type do_put(iter_type __s, ios_base& __io, char_type __fill,
-                           long long __v) const {
+  virtual iter_type do_put(iter_type __s, ios_base& __io, char_type __fill, long long __v) const {
     return _M_insert_int(__s, __io, __fill, __v);
   }
   virtual iter_type do_put(iter_type __s, ios_base& __io, char_type __fill,
@@ -704,44 +697,41 @@ class num_put : public locale::facet {
   virtual iter_type do_put(iter_type __s, ios_base& __io, char_type __fill, double __v) const {
     return _M_insert_float(__s, __io, __fill, char(), __v);
   }
-  virtual iter_type do_put(iter_type __s, ios_base& __io, char_type __fill,
-                           long double __v) const {
+  virtual iter_type do_put(iter_type __s, ios_base& __io, char_type __fill, long double __v) const {
     return _M_insert_float(__s, __io, __fill, 'L', __v);
   }
-  virtual iter_type do_put(iter_type __s, ios_base& __io, char_type __fill,
-                           const void* __v) const;
+  virtual iter_type do_put(iter_type __s, ios_base& __io, char_type __fill, const void* __v) const;
 
  private:
   // Writes text padded to the stream's width and resets the width. Up to
   // a small width the padded text is built on the stack and written once;
   // beyond it the fill goes out in blocks.
-  _TESSEL_NOT_EXPORTED iter_type _M_write_padded(iter_type __s, ios_base& __io,
-                                                 char_type __fill, const char_type* __text,
-                                                 int __len) const;
+  _TESSEL_NOT_EXPORTED iter_type _M_write_padded(iter_type __s, ios_base& __io, char_type __fill,
+                                                 const char_type* __text, int __len) const;
   // _M_insert_int with the base and prefix flags given, not the stream's:
   // a pointer is written in its own form without changing the stream,
   // which other threads may be writing to.
   template <class _ValueT>
-  _TESSEL_NOT_EXPORTED iter_type _M_insert_int_as(iter_type __s, ios_base& __io, char_type __fill, _ValueT __v,
-                                                  ios_base::fmtflags __flags) const;
+  _TESSEL_NOT_EXPORTED iter_type _M_insert_int_as(iter_type __s, ios_base& __io, char_type __fill,
+                                                  _ValueT __v, ios_base::fmtflags __flags) const;
 };
 
 template <class _CharT, class _OutIter>
 locale::id num_put<_CharT, _OutIter>::id;
 
 template <class _CharT, class _OutIter>
-void num_put<_CharT, _OutIter>::_M_pad(_CharT __fill, streamsize __w, ios_base& __io,
-                                       _CharT* __new, const _CharT* __cs, int& __len) const {
+void num_put<_CharT, _OutIter>::_M_pad(_CharT __fill, streamsize __w, ios_base& __io, _CharT* __new,
+                                       const _CharT* __cs, int& __len) const {
   __pad_by_adjustfield(__io, __fill, __new, __cs, __w, __len);
   __len = static_cast<int>(__w);
 }
 
 template <class _CharT, class _OutIter>
 void num_put<_CharT, _OutIter>::_M_group_int(const char* __grouping, size_t __grouping_size,
-                                             _CharT __sep, ios_base&, _CharT* __new,
-                                             _CharT* __cs, int& __len) const {
-  _CharT* __p = __insert_group_separators(__new, __sep, __grouping, __grouping_size, __cs,
-                                          __cs + __len);
+                                             _CharT __sep, ios_base&, _CharT* __new, _CharT* __cs,
+                                             int& __len) const {
+  _CharT* __p =
+      __insert_group_separators(__new, __sep, __grouping, __grouping_size, __cs, __cs + __len);
   __len = static_cast<int>(__p - __new);
 }
 
@@ -750,8 +740,8 @@ void num_put<_CharT, _OutIter>::_M_group_float(const char* __grouping, size_t __
                                                _CharT __sep, const _CharT* __p, _CharT* __new,
                                                _CharT* __cs, int& __len) const {
   const int __declen = __p ? static_cast<int>(__p - __cs) : __len;
-  _CharT* __p2 = __insert_group_separators(__new, __sep, __grouping, __grouping_size, __cs,
-                                           __cs + __declen);
+  _CharT* __p2 =
+      __insert_group_separators(__new, __sep, __grouping, __grouping_size, __cs, __cs + __declen);
   int __newlen = static_cast<int>(__p2 - __new);
   if (__p) {
     char_traits<_CharT>::copy(__p2, __p, static_cast<size_t>(__len - __declen));
@@ -761,9 +751,8 @@ void num_put<_CharT, _OutIter>::_M_group_float(const char* __grouping, size_t __
 }
 
 template <class _CharT, class _OutIter>
-_OutIter num_put<_CharT, _OutIter>::_M_write_padded(_OutIter __s, ios_base& __io,
-                                                    _CharT __fill, const _CharT* __text,
-                                                    int __len) const {
+_OutIter num_put<_CharT, _OutIter>::_M_write_padded(_OutIter __s, ios_base& __io, _CharT __fill,
+                                                    const _CharT* __text, int __len) const {
   enum { __stack_width = 128 };
   const streamsize __w = __io.width();
   if (__w > __len && __w <= __stack_width) {
@@ -792,7 +781,8 @@ _OutIter num_put<_CharT, _OutIter>::_M_insert_int(_OutIter __s, ios_base& __io, 
 
 template <class _CharT, class _OutIter>
 template <class _ValueT>
-_OutIter num_put<_CharT, _OutIter>::_M_insert_int_as(_OutIter __s, ios_base& __io, _CharT __fill, _ValueT __v,
+_OutIter num_put<_CharT, _OutIter>::_M_insert_int_as(_OutIter __s, ios_base& __io, _CharT __fill,
+                                                     _ValueT __v,
                                                      ios_base::fmtflags __flags) const {
   typedef typename make_unsigned<_ValueT>::type _UnsignedT;
   const __numpunct_cache<_CharT>& __lc = __use_numpunct_cache<_CharT>(__io._M_getloc());
@@ -812,8 +802,8 @@ _OutIter num_put<_CharT, _OutIter>::_M_insert_int_as(_OutIter __s, ios_base& __i
   _CharT __grouped[2 * (__ilen + 1)];
   if (__lc._M_use_grouping) {
     _CharT* __out = __grouped + 2;
-    _M_group_int(__lc._M_grouping, __lc._M_grouping_size, __lc._M_thousands_sep, __io, __out,
-                 __cs, __len);
+    _M_group_int(__lc._M_grouping, __lc._M_grouping_size, __lc._M_thousands_sep, __io, __out, __cs,
+                 __len);
     __cs = __out;
   }
 
@@ -840,14 +830,13 @@ _OutIter num_put<_CharT, _OutIter>::_M_insert_int_as(_OutIter __s, ios_base& __i
 
 template <class _CharT, class _OutIter>
 template <class _ValueT>
-_OutIter num_put<_CharT, _OutIter>::_M_insert_float(_OutIter __s, ios_base& __io,
-                                                    _CharT __fill, char __mod,
-                                                    _ValueT __v) const {
+_OutIter num_put<_CharT, _OutIter>::_M_insert_float(_OutIter __s, ios_base& __io, _CharT __fill,
+                                                    char __mod, _ValueT __v) const {
   const __numpunct_cache<_CharT>& __lc = __use_numpunct_cache<_CharT>(__io._M_getloc());
   const streamsize __p0 = __io.precision() < 0 ? 6 : __io.precision();
   const int __prec = __p0 > __INT_MAX__ ? __INT_MAX__ : static_cast<int>(__p0);
-  const bool __hexfloat = (__io.flags() & ios_base::floatfield) ==
-                          (ios_base::fixed | ios_base::scientific);
+  const bool __hexfloat =
+      (__io.flags() & ios_base::floatfield) == (ios_base::fixed | ios_base::scientific);
 
   char __fbuf[16];
   __num_base::_S_format_float(__io, __fbuf, __mod);
@@ -883,11 +872,10 @@ _OutIter num_put<_CharT, _OutIter>::_M_insert_float(_OutIter __s, ios_base& __io
 
   // Infinities, NaNs, an exponent right after the first digit and
   // hexadecimal floating point are not grouped.
-  const bool __digits12 = __len >= 3 && __cs[1] >= '0' && __cs[1] <= '9' && __cs[2] >= '0' &&
-                          __cs[2] <= '9';
-  __num_scratch<_CharT, 256> __grouped(__lc._M_use_grouping && !__hexfloat
-                                           ? 2 * static_cast<size_t>(__len)
-                                           : 0);
+  const bool __digits12 =
+      __len >= 3 && __cs[1] >= '0' && __cs[1] <= '9' && __cs[2] >= '0' && __cs[2] <= '9';
+  __num_scratch<_CharT, 256> __grouped(
+      __lc._M_use_grouping && !__hexfloat ? 2 * static_cast<size_t>(__len) : 0);
   if (__lc._M_use_grouping && !__hexfloat && (__wp || __len < 3 || __digits12)) {
     _CharT* __ws2 = __grouped.get();
     int __off = 0;

@@ -70,7 +70,7 @@ class money_base {
 
   // The pattern of the C library's cs_precedes, sep_by_space and sign_posn.
   __attribute__((__const__)) static pattern _S_construct_pattern(char __precedes, char __space,
-                                                                char __posn) throw();
+                                                                 char __posn) throw();
 };
 
 // The numeric punctuation as plain data. A facet's own cache holds
@@ -246,9 +246,8 @@ class numpunct_byname : public numpunct<_CharT> {
     if (__builtin_strcmp(__s, "C") != 0 && __builtin_strcmp(__s, "POSIX") != 0) {
       __c_locale __tmp;
       this->_S_create_c_locale(__tmp, __s);
-      _TESSEL_TRY {
-        this->_M_initialize_numpunct(__tmp);
-      } _TESSEL_CATCH(...) {
+      _TESSEL_TRY { this->_M_initialize_numpunct(__tmp); }
+      _TESSEL_CATCH(...) {
         this->_S_destroy_c_locale(__tmp);
         _TESSEL_RETHROW;
       }
@@ -277,11 +276,8 @@ class moneypunct : public locale::facet, public money_base {
   static locale::id id;
   typedef moneypunct __facet_id_owner;
 
-  explicit moneypunct(size_t __refs = 0) : facet(__refs), _M_data(0) {
-    _M_initialize_moneypunct();
-  }
-  explicit moneypunct(__cache_type* __cache, size_t __refs = 0)
-      : facet(__refs), _M_data(__cache) {
+  explicit moneypunct(size_t __refs = 0) : facet(__refs), _M_data(0) { _M_initialize_moneypunct(); }
+  explicit moneypunct(__cache_type* __cache, size_t __refs = 0) : facet(__refs), _M_data(__cache) {
     _M_initialize_moneypunct();
   }
   // The name is not used.
@@ -351,9 +347,8 @@ class moneypunct_byname : public moneypunct<_CharT, _Intl> {
     if (__builtin_strcmp(__s, "C") != 0 && __builtin_strcmp(__s, "POSIX") != 0) {
       __c_locale __tmp;
       this->_S_create_c_locale(__tmp, __s);
-      _TESSEL_TRY {
-        this->_M_initialize_moneypunct(__tmp);
-      } _TESSEL_CATCH(...) {
+      _TESSEL_TRY { this->_M_initialize_moneypunct(__tmp); }
+      _TESSEL_CATCH(...) {
         this->_S_destroy_c_locale(__tmp);
         _TESSEL_RETHROW;
       }
@@ -388,9 +383,8 @@ struct __use_cache {
     const locale::facet* __c = __atomic_load_n(&__impl->_M_caches[__i], __ATOMIC_ACQUIRE);
     if (__builtin_expect(__c == 0, 0)) {
       _Cache* __tmp = new _Cache;
-      _TESSEL_TRY {
-        __tmp->_M_cache(__loc);
-      } _TESSEL_CATCH(...) {
+      _TESSEL_TRY { __tmp->_M_cache(__loc); }
+      _TESSEL_CATCH(...) {
         delete __tmp;
         _TESSEL_RETHROW;
       }
@@ -409,8 +403,7 @@ inline const __numpunct_cache<_CharT>& __use_numpunct_cache(const locale& __loc)
 
 template <class _CharT, bool _Intl>
 inline const __moneypunct_cache<_CharT, _Intl>& __use_moneypunct_cache(const locale& __loc) {
-  return __use_cache<__moneypunct_cache<_CharT, _Intl>, moneypunct<_CharT, _Intl> >::__get(
-      __loc);
+  return __use_cache<__moneypunct_cache<_CharT, _Intl>, moneypunct<_CharT, _Intl> >::__get(__loc);
 }
 
 extern template struct __numpunct_cache<char>;

@@ -20,7 +20,8 @@ namespace __zarn_cxx {
 // "%", the modifier when there is one, and the directive: the one-directive
 // format both time facets hand on.
 template <class _CharT>
-void __time_directive(const std::ctype<_CharT>& __ct, char __format, char __mod, _CharT (&__fmt)[4]) {
+void __time_directive(const std::ctype<_CharT>& __ct, char __format, char __mod,
+                      _CharT (&__fmt)[4]) {
   __fmt[0] = __ct.widen('%');
   if (!__mod) {
     __fmt[1] = __format;
@@ -35,8 +36,9 @@ void __time_directive(const std::ctype<_CharT>& __ct, char __format, char __mod,
 // get_weekday and get_monthname: one of the n abbreviated names or the n
 // full ones (names holds both), its index stored in field on success.
 template <class _Facet, class _Iter, class _CharT>
-_Iter __time_get_name(const _Facet& __f, _Iter __beg, _Iter __end, std::ios_base& __io, std::ios_base::iostate& __err,
-                      const _CharT** __names, size_t __n, int& __field) {
+_Iter __time_get_name(const _Facet& __f, _Iter __beg, _Iter __end, std::ios_base& __io,
+                      std::ios_base::iostate& __err, const _CharT** __names, size_t __n,
+                      int& __field) {
   int __tmp = 0;
   std::ios_base::iostate __tmperr = std::ios_base::goodbit;
   __beg = __f._M_extract_wday_or_month(__beg, __end, __tmp, __names, __n, __io, __tmperr);
@@ -54,8 +56,8 @@ _Iter __time_get_name(const _Facet& __f, _Iter __beg, _Iter __end, std::ios_base
 // come, and then fails; it fails too when no digit is there. On success
 // __count is the number of digits read, else 0.
 template <class _CharT, class _Iter>
-_Iter __time_digits(const std::ctype<_CharT>& __ct, _Iter __beg, _Iter __end, int __min, int __max, size_t __len,
-                    int& __value, size_t& __count) {
+_Iter __time_digits(const std::ctype<_CharT>& __ct, _Iter __beg, _Iter __end, int __min, int __max,
+                    size_t __len, int& __value, size_t& __count) {
   int __v = 0;
   size_t __i = 0;
   bool __refused = false;
@@ -182,9 +184,8 @@ class __timepunct : public locale::facet {
     } else {
       _M_name_timepunct = _S_get_c_name();
     }
-    _TESSEL_TRY {
-      _M_initialize_timepunct(__cloc);
-    } _TESSEL_CATCH(...) {
+    _TESSEL_TRY { _M_initialize_timepunct(__cloc); }
+    _TESSEL_CATCH(...) {
       if (_M_name_timepunct != _S_get_c_name()) delete[] _M_name_timepunct;
       _TESSEL_RETHROW;
     }
@@ -365,8 +366,8 @@ class time_get : public locale::facet, public time_base {
                      tm* __tm) const {
     return this->do_get_date(__beg, __end, __io, __err, __tm);
   }
-  iter_type get_weekday(iter_type __beg, iter_type __end, ios_base& __io,
-                        ios_base::iostate& __err, tm* __tm) const {
+  iter_type get_weekday(iter_type __beg, iter_type __end, ios_base& __io, ios_base::iostate& __err,
+                        tm* __tm) const {
     return this->do_get_weekday(__beg, __end, __io, __err, __tm);
   }
   iter_type get_monthname(iter_type __beg, iter_type __end, ios_base& __io,
@@ -404,21 +405,19 @@ class time_get : public locale::facet, public time_base {
   virtual
 #endif
       iter_type
-      do_get(iter_type __beg, iter_type __end, ios_base& __io, ios_base::iostate& __err,
-             tm* __tm, char __format, char __mod) const;
+      do_get(iter_type __beg, iter_type __end, ios_base& __io, ios_base::iostate& __err, tm* __tm,
+             char __format, char __mod) const;
 
  public:
   iter_type _M_extract_num(iter_type __beg, iter_type __end, int& __member, int __min, int __max,
                            size_t __len, ios_base& __io, ios_base::iostate& __err) const;
-  iter_type _M_extract_name(iter_type __beg, iter_type __end, int& __member,
-                            const _CharT** __names, size_t __indexlen, ios_base& __io,
-                            ios_base::iostate& __err) const;
+  iter_type _M_extract_name(iter_type __beg, iter_type __end, int& __member, const _CharT** __names,
+                            size_t __indexlen, ios_base& __io, ios_base::iostate& __err) const;
   iter_type _M_extract_wday_or_month(iter_type __beg, iter_type __end, int& __member,
                                      const _CharT** __names, size_t __indexlen, ios_base& __io,
                                      ios_base::iostate& __err) const;
   iter_type _M_extract_via_format(iter_type __beg, iter_type __end, ios_base& __io,
-                                  ios_base::iostate& __err, tm* __tm,
-                                  const _CharT* __format) const;
+                                  ios_base::iostate& __err, tm* __tm, const _CharT* __format) const;
 };
 
 template <class _CharT, class _InIter>
@@ -427,12 +426,11 @@ locale::id time_get<_CharT, _InIter>::id;
 template <class _CharT, class _InIter>
 _InIter time_get<_CharT, _InIter>::_M_extract_num(iter_type __beg, iter_type __end, int& __member,
                                                   int __min, int __max, size_t __len,
-                                                  ios_base& __io,
-                                                  ios_base::iostate& __err) const {
+                                                  ios_base& __io, ios_base::iostate& __err) const {
   int __value = 0;
   size_t __count = 0;
-  __beg = __zarn_cxx::__time_digits(use_facet<ctype<_CharT> >(__io._M_getloc()), __beg, __end, __min, __max, __len,
-                                    __value, __count);
+  __beg = __zarn_cxx::__time_digits(use_facet<ctype<_CharT> >(__io._M_getloc()), __beg, __end,
+                                    __min, __max, __len, __value, __count);
   if (__count)
     __member = __value;
   else
@@ -441,10 +439,9 @@ _InIter time_get<_CharT, _InIter>::_M_extract_num(iter_type __beg, iter_type __e
 }
 
 template <class _CharT, class _InIter>
-_InIter time_get<_CharT, _InIter>::_M_extract_name(iter_type __beg, iter_type __end,
-                                                   int& __member, const _CharT** __names,
-                                                   size_t __indexlen, ios_base& __io,
-                                                   ios_base::iostate& __err) const {
+_InIter time_get<_CharT, _InIter>::_M_extract_name(iter_type __beg, iter_type __end, int& __member,
+                                                   const _CharT** __names, size_t __indexlen,
+                                                   ios_base& __io, ios_base::iostate& __err) const {
   typedef char_traits<_CharT> __traits_type;
   const ctype<_CharT>& __ctype = use_facet<ctype<_CharT> >(__io._M_getloc());
   __num_scratch<int, 32> __scratch(__indexlen);
@@ -504,8 +501,7 @@ _InIter time_get<_CharT, _InIter>::_M_extract_name(iter_type __beg, iter_type __
 
 template <class _CharT, class _InIter>
 _InIter time_get<_CharT, _InIter>::_M_extract_wday_or_month(iter_type __beg, iter_type __end,
-                                                            int& __member,
-                                                            const _CharT** __names,
+                                                            int& __member, const _CharT** __names,
                                                             size_t __indexlen, ios_base& __io,
                                                             ios_base::iostate& __err) const {
   typedef char_traits<_CharT> __traits_type;
@@ -567,8 +563,9 @@ namespace __zarn_cxx {
 // The body of time_get's _M_extract_via_format, at a nesting depth of
 // expanded formats.
 template <class _Facet, class _InIter, class _CharT>
-_InIter __time_extract_via_format(const _Facet& __facet, _InIter __beg, _InIter __end, std::ios_base& __io,
-                                  std::ios_base::iostate& __err, tm* __tm, const _CharT* __format, int __depth) {
+_InIter __time_extract_via_format(const _Facet& __facet, _InIter __beg, _InIter __end,
+                                  std::ios_base& __io, std::ios_base::iostate& __err, tm* __tm,
+                                  const _CharT* __format, int __depth) {
   using namespace std;
   if (__depth > __zarn_cxx::__time_max_nesting) {
     __err |= ios_base::failbit;
@@ -628,7 +625,8 @@ _InIter __time_extract_via_format(const _Facet& __facet, _InIter __beg, _InIter 
           __tp._M_date_formats(__formats);
         else
           __tp._M_time_formats(__formats);
-        __beg = __time_extract_via_format(__facet, __beg, __end, __io, __tmperr, __tm, __formats[0], __depth + 1);
+        __beg = __time_extract_via_format(__facet, __beg, __end, __io, __tmperr, __tm, __formats[0],
+                                          __depth + 1);
         break;
       case 'C':
         // A century alone.
@@ -660,13 +658,14 @@ _InIter __time_extract_via_format(const _Facet& __facet, _InIter __beg, _InIter 
         // Fixed combinations of other directives.
         const char* const __f = __c == 'D' ? "%m/%d/%y" : __c == 'R' ? "%H:%M" : "%H:%M:%S";
         __ctype.widen(__f, __f + strlen(__f) + 1, __wfmt);
-        __beg = __time_extract_via_format(__facet, __beg, __end, __io, __tmperr, __tm, __wfmt, __depth + 1);
+        __beg = __time_extract_via_format(__facet, __beg, __end, __io, __tmperr, __tm, __wfmt,
+                                          __depth + 1);
         break;
       }
       case 'H':
       case 'I':
-        __beg = __facet._M_extract_num(__beg, __end, __mem, __c == 'H' ? 0 : 1, __c == 'H' ? 23 : 12, 2,
-                               __io, __tmperr);
+        __beg = __facet._M_extract_num(__beg, __end, __mem, __c == 'H' ? 0 : 1,
+                                       __c == 'H' ? 23 : 12, 2, __io, __tmperr);
         if (!__tmperr) __tm->tm_hour = __mem;
         break;
       case 'm':
@@ -692,8 +691,8 @@ _InIter __time_extract_via_format(const _Facet& __facet, _InIter __beg, _InIter 
         // The zone and a GMT offset are read and dropped.
         if (__ctype.is(ctype_base::upper, *__beg)) {
           int __tmp = 0;
-          __beg = __facet._M_extract_name(__beg, __end, __tmp, __timepunct_cache<_CharT>::_S_timezones,
-                                  14, __io, __tmperr);
+          __beg = __facet._M_extract_name(
+              __beg, __end, __tmp, __timepunct_cache<_CharT>::_S_timezones, 14, __io, __tmperr);
           if (__beg != __end && !__tmperr && __tmp == 0 &&
               (*__beg == __ctype.widen('-') || *__beg == __ctype.widen('+'))) {
             ++__beg;
@@ -718,9 +717,8 @@ _TESSEL_BEGIN_NAMESPACE_CXX11
 
 template <class _CharT, class _InIter>
 _InIter time_get<_CharT, _InIter>::_M_extract_via_format(iter_type __beg, iter_type __end,
-                                                         ios_base& __io,
-                                                         ios_base::iostate& __err, tm* __tm,
-                                                         const _CharT* __format) const {
+                                                         ios_base& __io, ios_base::iostate& __err,
+                                                         tm* __tm, const _CharT* __format) const {
   return __zarn_cxx::__time_extract_via_format(*this, __beg, __end, __io, __err, __tm, __format, 0);
 }
 
@@ -747,9 +745,8 @@ _InIter time_get<_CharT, _InIter>::do_get_date(iter_type __beg, iter_type __end,
 }
 
 template <class _CharT, class _InIter>
-_InIter time_get<_CharT, _InIter>::do_get_weekday(iter_type __beg, iter_type __end,
-                                                  ios_base& __io, ios_base::iostate& __err,
-                                                  tm* __tm) const {
+_InIter time_get<_CharT, _InIter>::do_get_weekday(iter_type __beg, iter_type __end, ios_base& __io,
+                                                  ios_base::iostate& __err, tm* __tm) const {
   const __timepunct<_CharT>& __tp = use_facet<__timepunct<_CharT> >(__io._M_getloc());
   const _CharT* __days[14];
   __tp._M_days_abbreviated(__days);
@@ -774,8 +771,8 @@ _InIter time_get<_CharT, _InIter>::do_get_year(iter_type __beg, iter_type __end,
   // Four digits, or two read as %y reads them.
   int __year = 0;
   size_t __count = 0;
-  __beg = __zarn_cxx::__time_digits(use_facet<ctype<_CharT> >(__io._M_getloc()), __beg, __end, 0, 9999, 4, __year,
-                                    __count);
+  __beg = __zarn_cxx::__time_digits(use_facet<ctype<_CharT> >(__io._M_getloc()), __beg, __end, 0,
+                                    9999, 4, __year, __count);
   if (__count == 4)
     __tm->tm_year = __year - 1900;
   else if (__count == 2)
@@ -801,8 +798,7 @@ _InIter time_get<_CharT, _InIter>::do_get(iter_type __beg, iter_type __end, ios_
 
 template <class _CharT, class _InIter>
 _InIter time_get<_CharT, _InIter>::get(iter_type __s, iter_type __end, ios_base& __io,
-                                       ios_base::iostate& __err, tm* __tm,
-                                       const char_type* __fmt,
+                                       ios_base::iostate& __err, tm* __tm, const char_type* __fmt,
                                        const char_type* __fmtend) const {
   const ctype<_CharT>& __ctype = use_facet<ctype<_CharT> >(__io._M_getloc());
   __err = ios_base::goodbit;

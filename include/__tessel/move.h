@@ -23,8 +23,9 @@ _TESSEL_NODISCARD constexpr remove_reference_t<_Tp>&& move(_Tp&& __t) noexcept {
 }
 
 template <class _Tp>
-_TESSEL_NODISCARD constexpr conditional_t<
-    !is_nothrow_move_constructible<_Tp>::value && is_copy_constructible<_Tp>::value, const _Tp&, _Tp&&>
+_TESSEL_NODISCARD constexpr conditional_t<!is_nothrow_move_constructible<_Tp>::value &&
+                                              is_copy_constructible<_Tp>::value,
+                                          const _Tp&, _Tp&&>
 move_if_noexcept(_Tp& __x) noexcept {
   return std::move(__x);
 }
@@ -38,16 +39,16 @@ const _Tp* addressof(const _Tp&&) = delete;
 
 template <class _Tp>
 _TESSEL_CONSTEXPR20 enable_if_t<is_move_constructible<_Tp>::value && is_move_assignable<_Tp>::value>
-swap(_Tp& __a, _Tp& __b) noexcept(is_nothrow_move_constructible<_Tp>::value &&
-                                  is_nothrow_move_assignable<_Tp>::value) {
+swap(_Tp& __a, _Tp& __b) noexcept(
+    is_nothrow_move_constructible<_Tp>::value&& is_nothrow_move_assignable<_Tp>::value) {
   _Tp __tmp = std::move(__a);
   __a = std::move(__b);
   __b = std::move(__tmp);
 }
 
 template <class _Tp, size_t _Nm>
-_TESSEL_CONSTEXPR20 enable_if_t<__is_swappable_array<_Tp>::value>
-swap(_Tp (&__a)[_Nm], _Tp (&__b)[_Nm]) noexcept(__is_nothrow_swappable_array<_Tp>::value) {
+_TESSEL_CONSTEXPR20 enable_if_t<__is_swappable_array<_Tp>::value> swap(
+    _Tp (&__a)[_Nm], _Tp (&__b)[_Nm]) noexcept(__is_nothrow_swappable_array<_Tp>::value) {
   for (size_t __i = 0; __i < _Nm; ++__i) swap(__a[__i], __b[__i]);
 }
 

@@ -24,7 +24,8 @@ class move_iterator {
   typedef typename iterator_traits<_Iter>::value_type value_type;
   typedef typename iterator_traits<_Iter>::difference_type difference_type;
   typedef _Iter pointer;
-  typedef conditional_t<is_reference<__base_ref>::value, remove_reference_t<__base_ref>&&, __base_ref>
+  typedef conditional_t<is_reference<__base_ref>::value, remove_reference_t<__base_ref>&&,
+                        __base_ref>
       reference;
 
   _TESSEL_CONSTEXPR17_ITER move_iterator() : _M_current() {}
@@ -38,7 +39,9 @@ class move_iterator {
   }
 
   _TESSEL_CONSTEXPR17_ITER iterator_type base() const { return _M_current; }
-  _TESSEL_CONSTEXPR17_ITER reference operator*() const { return static_cast<reference>(*_M_current); }
+  _TESSEL_CONSTEXPR17_ITER reference operator*() const {
+    return static_cast<reference>(*_M_current);
+  }
   _TESSEL_CONSTEXPR17_ITER pointer operator->() const { return _M_current; }
   _TESSEL_CONSTEXPR17_ITER move_iterator& operator++() {
     ++_M_current;
@@ -72,41 +75,50 @@ class move_iterator {
     _M_current -= __n;
     return *this;
   }
-  _TESSEL_CONSTEXPR17_ITER reference operator[](difference_type __n) const { return std::move(_M_current[__n]); }
+  _TESSEL_CONSTEXPR17_ITER reference operator[](difference_type __n) const {
+    return std::move(_M_current[__n]);
+  }
 };
 
 template <class _I1, class _I2>
-_TESSEL_CONSTEXPR17_ITER bool operator==(const move_iterator<_I1>& __x, const move_iterator<_I2>& __y) {
+_TESSEL_CONSTEXPR17_ITER bool operator==(const move_iterator<_I1>& __x,
+                                         const move_iterator<_I2>& __y) {
   return __x.base() == __y.base();
 }
 template <class _I1, class _I2>
-_TESSEL_CONSTEXPR17_ITER bool operator!=(const move_iterator<_I1>& __x, const move_iterator<_I2>& __y) {
+_TESSEL_CONSTEXPR17_ITER bool operator!=(const move_iterator<_I1>& __x,
+                                         const move_iterator<_I2>& __y) {
   return !(__x == __y);
 }
 template <class _I1, class _I2>
-_TESSEL_CONSTEXPR17_ITER bool operator<(const move_iterator<_I1>& __x, const move_iterator<_I2>& __y) {
+_TESSEL_CONSTEXPR17_ITER bool operator<(const move_iterator<_I1>& __x,
+                                        const move_iterator<_I2>& __y) {
   return __x.base() < __y.base();
 }
 template <class _I1, class _I2>
-_TESSEL_CONSTEXPR17_ITER bool operator<=(const move_iterator<_I1>& __x, const move_iterator<_I2>& __y) {
+_TESSEL_CONSTEXPR17_ITER bool operator<=(const move_iterator<_I1>& __x,
+                                         const move_iterator<_I2>& __y) {
   return !(__y < __x);
 }
 template <class _I1, class _I2>
-_TESSEL_CONSTEXPR17_ITER bool operator>(const move_iterator<_I1>& __x, const move_iterator<_I2>& __y) {
+_TESSEL_CONSTEXPR17_ITER bool operator>(const move_iterator<_I1>& __x,
+                                        const move_iterator<_I2>& __y) {
   return __y < __x;
 }
 template <class _I1, class _I2>
-_TESSEL_CONSTEXPR17_ITER bool operator>=(const move_iterator<_I1>& __x, const move_iterator<_I2>& __y) {
+_TESSEL_CONSTEXPR17_ITER bool operator>=(const move_iterator<_I1>& __x,
+                                         const move_iterator<_I2>& __y) {
   return !(__x < __y);
 }
 template <class _I1, class _I2>
-_TESSEL_CONSTEXPR17_ITER auto operator-(const move_iterator<_I1>& __x, const move_iterator<_I2>& __y)
+_TESSEL_CONSTEXPR17_ITER auto operator-(const move_iterator<_I1>& __x,
+                                        const move_iterator<_I2>& __y)
     -> decltype(__x.base() - __y.base()) {
   return __x.base() - __y.base();
 }
 template <class _Iter>
-_TESSEL_CONSTEXPR17_ITER move_iterator<_Iter> operator+(typename move_iterator<_Iter>::difference_type __n,
-                                                        const move_iterator<_Iter>& __x) {
+_TESSEL_CONSTEXPR17_ITER move_iterator<_Iter> operator+(
+    typename move_iterator<_Iter>::difference_type __n, const move_iterator<_Iter>& __x) {
   return __x + __n;
 }
 template <class _Iter>

@@ -28,14 +28,23 @@ class nested_exception {
 
 namespace __nested_detail {
 
-template <class _Tp> struct __strip { typedef _Tp type; };
-template <class _Tp> struct __strip<_Tp&> : __strip<_Tp> {};
-template <class _Tp> struct __strip<_Tp&&> : __strip<_Tp> {};
-template <class _Tp> struct __strip<const _Tp> : __strip<_Tp> {};
-template <class _Tp> struct __strip<volatile _Tp> : __strip<_Tp> {};
-template <class _Tp> struct __strip<const volatile _Tp> : __strip<_Tp> {};
+template <class _Tp>
+struct __strip {
+  typedef _Tp type;
+};
+template <class _Tp>
+struct __strip<_Tp&> : __strip<_Tp> {};
+template <class _Tp>
+struct __strip<_Tp&&> : __strip<_Tp> {};
+template <class _Tp>
+struct __strip<const _Tp> : __strip<_Tp> {};
+template <class _Tp>
+struct __strip<volatile _Tp> : __strip<_Tp> {};
+template <class _Tp>
+struct __strip<const volatile _Tp> : __strip<_Tp> {};
 
-template <bool> struct __tag {};
+template <bool>
+struct __tag {};
 
 // Whether a const _Ex* converts to a const nested_exception*: false when
 // the base is inaccessible or ambiguous.
@@ -112,21 +121,19 @@ inline void __rethrow_nested(const _Ex* __e, __tag<true>) {
 template <class _Tp>
 [[noreturn]] inline void throw_with_nested(_Tp&& __t) {
   typedef typename __nested_detail::__strip<_Tp>::type _Up;
-  __nested_detail::__throw_nested(
-      static_cast<_Tp&&>(__t),
-      __nested_detail::__tag<__is_class(_Up) && !__is_final(_Up) &&
-                             !__is_base_of(nested_exception, _Up)>());
+  __nested_detail::__throw_nested(static_cast<_Tp&&>(__t),
+                                  __nested_detail::__tag < __is_class(_Up) && !__is_final(_Up) &&
+                                      !__is_base_of(nested_exception, _Up) > ());
 }
 
 // Rethrows the nested exception when e is polymorphic and nested_exception
 // is an accessible, unambiguous base of its dynamic type.
 template <class _Ex>
 inline void rethrow_if_nested(const _Ex& __e) {
-  __nested_detail::__rethrow_nested(
-      __builtin_addressof(__e),
-      __nested_detail::__tag<__is_polymorphic(_Ex) &&
-                             (!__is_base_of(nested_exception, _Ex) ||
-                              __nested_detail::__reaches_nested<_Ex>::value)>());
+  __nested_detail::__rethrow_nested(__builtin_addressof(__e),
+                                    __nested_detail::__tag < __is_polymorphic(_Ex) &&
+                                        (!__is_base_of(nested_exception, _Ex) ||
+                                         __nested_detail::__reaches_nested<_Ex>::value) > ());
 }
 
 }  // namespace std

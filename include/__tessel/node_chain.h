@@ -70,7 +70,8 @@ void __merge(_Base*& __out, _Base* __a, _Base* __b, _NodeLess& __less) {
         if (__a) __builtin_prefetch(__a->_M_next);
       }
     } while (__a && __b);
-  } _TESSEL_CATCH(...) {
+  }
+  _TESSEL_CATCH(...) {
     __append(__tail, __a);
     *__tail = __b;
     _TESSEL_RETHROW;
@@ -111,7 +112,8 @@ void __sort(_Base*& __c, _NodeLess& __less) {
       __bins[__k] = nullptr;
       __merge(__carry, __older, __carry, __less);
     }
-  } _TESSEL_CATCH(...) {
+  }
+  _TESSEL_CATCH(...) {
     _Base** __tail = &__c;
     __append(__tail, __carry);
     for (size_t __k = 0; __k < __fill; ++__k) __append(__tail, __bins[__k]);

@@ -21,9 +21,8 @@ _Node* __create(_Node_alloc& __na, _Args&&... __args) {
   typedef allocator_traits<_Node_alloc> _Traits;
   _Node* __n = std::to_address(_Traits::allocate(__na, 1));
   ::new (static_cast<void*>(__n)) _Node;
-  _TESSEL_TRY {
-    _Traits::construct(__na, __n->_M_valptr(), std::forward<_Args>(__args)...);
-  } _TESSEL_CATCH(...) {
+  _TESSEL_TRY { _Traits::construct(__na, __n->_M_valptr(), std::forward<_Args>(__args)...); }
+  _TESSEL_CATCH(...) {
     __n->~_Node();
     _Traits::deallocate(__na, pointer_traits<typename _Traits::pointer>::pointer_to(*__n), 1);
     _TESSEL_RETHROW;
@@ -173,9 +172,14 @@ class _Map_handle : public _Handle_base<_Node, _Alloc> {
   key_type& key() const noexcept { return const_cast<key_type&>(this->_M_ptr->_M_valptr()->first); }
   mapped_type& mapped() const noexcept { return this->_M_ptr->_M_valptr()->second; }
 
-  void swap(_Map_handle& __nh) noexcept(allocator_traits<_Alloc>::propagate_on_container_swap::value ||
-                                     allocator_traits<_Alloc>::is_always_equal::value) { this->_M_swap(__nh); }
-  friend void swap(_Map_handle& __x, _Map_handle& __y) noexcept(noexcept(__x.swap(__y))) { __x.swap(__y); }
+  void swap(_Map_handle& __nh) noexcept(
+      allocator_traits<_Alloc>::propagate_on_container_swap::value ||
+      allocator_traits<_Alloc>::is_always_equal::value) {
+    this->_M_swap(__nh);
+  }
+  friend void swap(_Map_handle& __x, _Map_handle& __y) noexcept(noexcept(__x.swap(__y))) {
+    __x.swap(__y);
+  }
 };
 
 // The handle of a set: the value itself.
@@ -193,9 +197,14 @@ class _Set_handle : public _Handle_base<_Node, _Alloc> {
 
   value_type& value() const noexcept { return *this->_M_ptr->_M_valptr(); }
 
-  void swap(_Set_handle& __nh) noexcept(allocator_traits<_Alloc>::propagate_on_container_swap::value ||
-                                     allocator_traits<_Alloc>::is_always_equal::value) { this->_M_swap(__nh); }
-  friend void swap(_Set_handle& __x, _Set_handle& __y) noexcept(noexcept(__x.swap(__y))) { __x.swap(__y); }
+  void swap(_Set_handle& __nh) noexcept(
+      allocator_traits<_Alloc>::propagate_on_container_swap::value ||
+      allocator_traits<_Alloc>::is_always_equal::value) {
+    this->_M_swap(__nh);
+  }
+  friend void swap(_Set_handle& __x, _Set_handle& __y) noexcept(noexcept(__x.swap(__y))) {
+    __x.swap(__y);
+  }
 };
 
 // What insert(node_type&&) of a unique-key container returns.

@@ -19,31 +19,72 @@ struct piecewise_construct_t;
 
 namespace __pair_impl {
 
-template <class _Tp> struct __remove_ref { typedef _Tp type; };
-template <class _Tp> struct __remove_ref<_Tp&> { typedef _Tp type; };
-template <class _Tp> struct __remove_ref<_Tp&&> { typedef _Tp type; };
-
-template <class _Tp> struct __remove_cv { typedef _Tp type; };
-template <class _Tp> struct __remove_cv<const _Tp> { typedef _Tp type; };
-template <class _Tp> struct __remove_cv<volatile _Tp> { typedef _Tp type; };
-template <class _Tp> struct __remove_cv<const volatile _Tp> { typedef _Tp type; };
-
-// Decay as by-value passing does: arrays and functions become pointers.
-template <class _Tp> struct __is_fn { static const bool value = __is_function(_Tp); };
-
-template <class _Tp, bool = __is_fn<_Tp>::value>
-struct __decay_1 { typedef typename __remove_cv<_Tp>::type type; };
-template <class _Tp> struct __decay_1<_Tp, true> { typedef _Tp* type; };
-template <class _Tp> struct __decay_1<_Tp[], false> { typedef _Tp* type; };
-template <class _Tp, decltype(sizeof 0) _Nm> struct __decay_1<_Tp[_Nm], false> { typedef _Tp* type; };
-
-// make_pair's element type: decayed, with reference_wrapper<T> unwrapped to T&.
-template <class _Tp> struct __unwrap { typedef _Tp type; };
-template <class _Tp> struct __unwrap<reference_wrapper<_Tp>> { typedef _Tp& type; };
+template <class _Tp>
+struct __remove_ref {
+  typedef _Tp type;
+};
+template <class _Tp>
+struct __remove_ref<_Tp&> {
+  typedef _Tp type;
+};
+template <class _Tp>
+struct __remove_ref<_Tp&&> {
+  typedef _Tp type;
+};
 
 template <class _Tp>
-using __make_pair_t = typename __unwrap<
-    typename __decay_1<typename __remove_ref<_Tp>::type>::type>::type;
+struct __remove_cv {
+  typedef _Tp type;
+};
+template <class _Tp>
+struct __remove_cv<const _Tp> {
+  typedef _Tp type;
+};
+template <class _Tp>
+struct __remove_cv<volatile _Tp> {
+  typedef _Tp type;
+};
+template <class _Tp>
+struct __remove_cv<const volatile _Tp> {
+  typedef _Tp type;
+};
+
+// Decay as by-value passing does: arrays and functions become pointers.
+template <class _Tp>
+struct __is_fn {
+  static const bool value = __is_function(_Tp);
+};
+
+template <class _Tp, bool = __is_fn<_Tp>::value>
+struct __decay_1 {
+  typedef typename __remove_cv<_Tp>::type type;
+};
+template <class _Tp>
+struct __decay_1<_Tp, true> {
+  typedef _Tp* type;
+};
+template <class _Tp>
+struct __decay_1<_Tp[], false> {
+  typedef _Tp* type;
+};
+template <class _Tp, decltype(sizeof 0) _Nm>
+struct __decay_1<_Tp[_Nm], false> {
+  typedef _Tp* type;
+};
+
+// make_pair's element type: decayed, with reference_wrapper<T> unwrapped to T&.
+template <class _Tp>
+struct __unwrap {
+  typedef _Tp type;
+};
+template <class _Tp>
+struct __unwrap<reference_wrapper<_Tp>> {
+  typedef _Tp& type;
+};
+
+template <class _Tp>
+using __make_pair_t =
+    typename __unwrap<typename __decay_1<typename __remove_ref<_Tp>::type>::type>::type;
 
 }  // namespace __pair_impl
 
@@ -74,7 +115,8 @@ struct pair {
 
   // Each member from its own argument tuple (defined in <tuple>).
   template <class... _Args1, class... _Args2>
-  _TESSEL_CONSTEXPR20 pair(piecewise_construct_t, tuple<_Args1...> __first, tuple<_Args2...> __second);
+  _TESSEL_CONSTEXPR20 pair(piecewise_construct_t, tuple<_Args1...> __first,
+                           tuple<_Args2...> __second);
 
   // Assignment goes through reference members, as for any pair.
   pair& operator=(const pair& __p) {
@@ -101,7 +143,8 @@ struct pair {
   }
 
  private:
-  template <class... _Args1, decltype(sizeof 0)... _Idx1, class... _Args2, decltype(sizeof 0)... _Idx2>
+  template <class... _Args1, decltype(sizeof 0)... _Idx1, class... _Args2,
+            decltype(sizeof 0)... _Idx2>
   _TESSEL_CONSTEXPR20 pair(tuple<_Args1...>& __first, tuple<_Args2...>& __second,
                            integer_sequence<decltype(sizeof 0), _Idx1...>,
                            integer_sequence<decltype(sizeof 0), _Idx2...>);
@@ -133,8 +176,8 @@ constexpr bool operator>=(const pair<_T1, _T2>& __x, const pair<_T1, _T2>& __y) 
 }
 
 template <class _T1, class _T2>
-constexpr pair<__pair_impl::__make_pair_t<_T1>, __pair_impl::__make_pair_t<_T2>>
-make_pair(_T1&& __x, _T2&& __y) {
+constexpr pair<__pair_impl::__make_pair_t<_T1>, __pair_impl::__make_pair_t<_T2>> make_pair(
+    _T1&& __x, _T2&& __y) {
   return pair<__pair_impl::__make_pair_t<_T1>, __pair_impl::__make_pair_t<_T2>>(
       static_cast<_T1&&>(__x), static_cast<_T2&&>(__y));
 }

@@ -11,26 +11,43 @@
 namespace std {
 
 namespace __ptr {
-template <class _Ptr> struct __first_arg {};
+template <class _Ptr>
+struct __first_arg {};
 template <template <class, class...> class _Tmpl, class _Tp, class... _Rest>
-struct __first_arg<_Tmpl<_Tp, _Rest...>> { typedef _Tp type; };
-template <class _Ptr, class = void> struct __element : __first_arg<_Ptr> {};
-template <class _Ptr> struct __element<_Ptr, void_t<typename _Ptr::element_type>> { typedef typename _Ptr::element_type type; };
-template <class _Ptr, class = void> struct __difference { typedef ptrdiff_t type; };
-template <class _Ptr> struct __difference<_Ptr, void_t<typename _Ptr::difference_type>> {
+struct __first_arg<_Tmpl<_Tp, _Rest...>> {
+  typedef _Tp type;
+};
+template <class _Ptr, class = void>
+struct __element : __first_arg<_Ptr> {};
+template <class _Ptr>
+struct __element<_Ptr, void_t<typename _Ptr::element_type>> {
+  typedef typename _Ptr::element_type type;
+};
+template <class _Ptr, class = void>
+struct __difference {
+  typedef ptrdiff_t type;
+};
+template <class _Ptr>
+struct __difference<_Ptr, void_t<typename _Ptr::difference_type>> {
   typedef typename _Ptr::difference_type type;
 };
-template <class _Tp, class _Up> struct __replace_first {};
+template <class _Tp, class _Up>
+struct __replace_first {};
 template <template <class, class...> class _Tmpl, class _Up, class _Tp, class... _Rest>
-struct __replace_first<_Tmpl<_Tp, _Rest...>, _Up> { typedef _Tmpl<_Up, _Rest...> type; };
-template <class _Ptr, class _Up, class = void> struct __rebind : __replace_first<_Ptr, _Up> {};
-template <class _Ptr, class _Up> struct __rebind<_Ptr, _Up, void_t<typename _Ptr::template rebind<_Up>>> {
+struct __replace_first<_Tmpl<_Tp, _Rest...>, _Up> {
+  typedef _Tmpl<_Up, _Rest...> type;
+};
+template <class _Ptr, class _Up, class = void>
+struct __rebind : __replace_first<_Ptr, _Up> {};
+template <class _Ptr, class _Up>
+struct __rebind<_Ptr, _Up, void_t<typename _Ptr::template rebind<_Up>>> {
   typedef typename _Ptr::template rebind<_Up> type;
 };
 // What pointer_to takes for a pointer to void: nothing anyone can name, so
 // the member exists but cannot be called.
 struct __no_referent {};
-template <class _Tp> using __referent = conditional_t<is_void<_Tp>::value, __no_referent, _Tp>;
+template <class _Tp>
+using __referent = conditional_t<is_void<_Tp>::value, __no_referent, _Tp>;
 }  // namespace __ptr
 
 template <class _Ptr>
@@ -40,7 +57,9 @@ struct pointer_traits {
   typedef typename __ptr::__difference<_Ptr>::type difference_type;
   template <class _Up>
   using rebind = typename __ptr::__rebind<_Ptr, _Up>::type;
-  static pointer pointer_to(__ptr::__referent<element_type>& __r) { return pointer::pointer_to(__r); }
+  static pointer pointer_to(__ptr::__referent<element_type>& __r) {
+    return pointer::pointer_to(__r);
+  }
 };
 
 template <class _Tp>
@@ -88,13 +107,13 @@ __attribute__((__always_inline__)) constexpr auto __to_raw(const _Ptr& __p) noex
   return std::to_address(__p);
 }
 template <class _Ptr, class _Tp>
-__attribute__((__always_inline__)) inline std::enable_if_t<!std::is_pointer<_Ptr>::value, _Ptr> __from_raw(
-    _Tp* __p) noexcept {
+__attribute__((__always_inline__)) inline std::enable_if_t<!std::is_pointer<_Ptr>::value, _Ptr>
+__from_raw(_Tp* __p) noexcept {
   return std::pointer_traits<_Ptr>::pointer_to(*__p);
 }
 template <class _Ptr, class _Tp>
-__attribute__((__always_inline__)) constexpr std::enable_if_t<std::is_pointer<_Ptr>::value, _Ptr> __from_raw(
-    _Tp* __p) noexcept {
+__attribute__((__always_inline__)) constexpr std::enable_if_t<std::is_pointer<_Ptr>::value, _Ptr>
+__from_raw(_Tp* __p) noexcept {
   return __p;
 }
 }  // namespace __zarn_cxx

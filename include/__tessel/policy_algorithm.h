@@ -30,8 +30,9 @@ __exec::__enable<_Ep, bool> none_of(_Ep&&, _F __first, _F __last, _Pred __pred) 
 template <class _Ep, class _F, class _Fn>
 __exec::__enable<_Ep> for_each(_Ep&&, _F __first, _F __last, _Fn __f) {
   if constexpr (__exec::__splittable<_Ep, _F>)
-    if (__exec::__split(__last - __first,
-                        [&](ptrdiff_t __b, ptrdiff_t __e) { std::for_each(__first + __b, __first + __e, __f); }))
+    if (__exec::__split(__last - __first, [&](ptrdiff_t __b, ptrdiff_t __e) {
+          std::for_each(__first + __b, __first + __e, __f);
+        }))
       return;
   __exec::__run([&] { std::for_each(__first, __last, __f); });
 }
@@ -64,17 +65,20 @@ __exec::__enable<_Ep, _F1> find_end(_Ep&&, _F1 __first1, _F1 __last1, _F2 __firs
   return __exec::__run([&] { return std::find_end(__first1, __last1, __first2, __last2); });
 }
 template <class _Ep, class _F1, class _F2, class _Pred>
-__exec::__enable<_Ep, _F1> find_end(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2, _F2 __last2, _Pred __pred) {
+__exec::__enable<_Ep, _F1> find_end(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2, _F2 __last2,
+                                    _Pred __pred) {
   return __exec::__run([&] { return std::find_end(__first1, __last1, __first2, __last2, __pred); });
 }
 template <class _Ep, class _F1, class _F2>
-__exec::__enable<_Ep, _F1> find_first_of(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2, _F2 __last2) {
+__exec::__enable<_Ep, _F1> find_first_of(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2,
+                                         _F2 __last2) {
   return __exec::__run([&] { return std::find_first_of(__first1, __last1, __first2, __last2); });
 }
 template <class _Ep, class _F1, class _F2, class _Pred>
-__exec::__enable<_Ep, _F1> find_first_of(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2, _F2 __last2,
-                                         _Pred __pred) {
-  return __exec::__run([&] { return std::find_first_of(__first1, __last1, __first2, __last2, __pred); });
+__exec::__enable<_Ep, _F1> find_first_of(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2,
+                                         _F2 __last2, _Pred __pred) {
+  return __exec::__run(
+      [&] { return std::find_first_of(__first1, __last1, __first2, __last2, __pred); });
 }
 template <class _Ep, class _F>
 __exec::__enable<_Ep, _F> adjacent_find(_Ep&&, _F __first, _F __last) {
@@ -85,12 +89,14 @@ __exec::__enable<_Ep, _F> adjacent_find(_Ep&&, _F __first, _F __last, _Pred __pr
   return __exec::__run([&] { return std::adjacent_find(__first, __last, __pred); });
 }
 template <class _Ep, class _F, class _Tp>
-__exec::__enable<_Ep, typename iterator_traits<_F>::difference_type> count(_Ep&&, _F __first, _F __last,
+__exec::__enable<_Ep, typename iterator_traits<_F>::difference_type> count(_Ep&&, _F __first,
+                                                                           _F __last,
                                                                            const _Tp& __value) {
   return __exec::__run([&] { return std::count(__first, __last, __value); });
 }
 template <class _Ep, class _F, class _Pred>
-__exec::__enable<_Ep, typename iterator_traits<_F>::difference_type> count_if(_Ep&&, _F __first, _F __last,
+__exec::__enable<_Ep, typename iterator_traits<_F>::difference_type> count_if(_Ep&&, _F __first,
+                                                                              _F __last,
                                                                               _Pred __pred) {
   return __exec::__run([&] { return std::count_if(__first, __last, __pred); });
 }
@@ -99,16 +105,18 @@ __exec::__enable<_Ep, pair<_F1, _F2>> mismatch(_Ep&&, _F1 __first1, _F1 __last1,
   return __exec::__run([&] { return std::mismatch(__first1, __last1, __first2); });
 }
 template <class _Ep, class _F1, class _F2, class _Pred>
-__exec::__enable<_Ep, pair<_F1, _F2>> mismatch(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2, _Pred __pred) {
+__exec::__enable<_Ep, pair<_F1, _F2>> mismatch(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2,
+                                               _Pred __pred) {
   return __exec::__run([&] { return std::mismatch(__first1, __last1, __first2, __pred); });
 }
 template <class _Ep, class _F1, class _F2>
-__exec::__enable<_Ep, pair<_F1, _F2>> mismatch(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2, _F2 __last2) {
+__exec::__enable<_Ep, pair<_F1, _F2>> mismatch(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2,
+                                               _F2 __last2) {
   return __exec::__run([&] { return std::mismatch(__first1, __last1, __first2, __last2); });
 }
 template <class _Ep, class _F1, class _F2, class _Pred>
-__exec::__enable<_Ep, pair<_F1, _F2>> mismatch(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2, _F2 __last2,
-                                               _Pred __pred) {
+__exec::__enable<_Ep, pair<_F1, _F2>> mismatch(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2,
+                                               _F2 __last2, _Pred __pred) {
   return __exec::__run([&] { return std::mismatch(__first1, __last1, __first2, __last2, __pred); });
 }
 template <class _Ep, class _F1, class _F2>
@@ -124,7 +132,8 @@ __exec::__enable<_Ep, bool> equal(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2
   return __exec::__run([&] { return std::equal(__first1, __last1, __first2, __last2); });
 }
 template <class _Ep, class _F1, class _F2, class _Pred>
-__exec::__enable<_Ep, bool> equal(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2, _F2 __last2, _Pred __pred) {
+__exec::__enable<_Ep, bool> equal(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2, _F2 __last2,
+                                  _Pred __pred) {
   return __exec::__run([&] { return std::equal(__first1, __last1, __first2, __last2, __pred); });
 }
 template <class _Ep, class _F1, class _F2>
@@ -132,11 +141,13 @@ __exec::__enable<_Ep, _F1> search(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2
   return __exec::__run([&] { return std::search(__first1, __last1, __first2, __last2); });
 }
 template <class _Ep, class _F1, class _F2, class _Pred>
-__exec::__enable<_Ep, _F1> search(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2, _F2 __last2, _Pred __pred) {
+__exec::__enable<_Ep, _F1> search(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2, _F2 __last2,
+                                  _Pred __pred) {
   return __exec::__run([&] { return std::search(__first1, __last1, __first2, __last2, __pred); });
 }
 template <class _Ep, class _F, class _Size, class _Tp>
-__exec::__enable<_Ep, _F> search_n(_Ep&&, _F __first, _F __last, _Size __count, const _Tp& __value) {
+__exec::__enable<_Ep, _F> search_n(_Ep&&, _F __first, _F __last, _Size __count,
+                                   const _Tp& __value) {
   return __exec::__run([&] { return std::search_n(__first, __last, __count, __value); });
 }
 template <class _Ep, class _F, class _Size, class _Tp, class _Pred>
@@ -177,7 +188,8 @@ __exec::__enable<_Ep, _F2> transform(_Ep&&, _F1 __first, _F1 __last, _F2 __resul
   return __exec::__run([&] { return std::transform(__first, __last, __result, __op); });
 }
 template <class _Ep, class _F1, class _F2, class _F, class _Op>
-__exec::__enable<_Ep, _F> transform(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2, _F __result, _Op __op) {
+__exec::__enable<_Ep, _F> transform(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2, _F __result,
+                                    _Op __op) {
   if constexpr (__exec::__splittable<_Ep, _F1, _F2, _F>)
     if (__exec::__split(__last1 - __first1, [&](ptrdiff_t __b, ptrdiff_t __e) {
           std::transform(__first1 + __b, __first1 + __e, __first2 + __b, __result + __b, __op);
@@ -186,22 +198,26 @@ __exec::__enable<_Ep, _F> transform(_Ep&&, _F1 __first1, _F1 __last1, _F2 __firs
   return __exec::__run([&] { return std::transform(__first1, __last1, __first2, __result, __op); });
 }
 template <class _Ep, class _F, class _Tp>
-__exec::__enable<_Ep> replace(_Ep&&, _F __first, _F __last, const _Tp& __old_value, const _Tp& __new_value) {
+__exec::__enable<_Ep> replace(_Ep&&, _F __first, _F __last, const _Tp& __old_value,
+                              const _Tp& __new_value) {
   __exec::__run([&] { std::replace(__first, __last, __old_value, __new_value); });
 }
 template <class _Ep, class _F, class _Pred, class _Tp>
-__exec::__enable<_Ep> replace_if(_Ep&&, _F __first, _F __last, _Pred __pred, const _Tp& __new_value) {
+__exec::__enable<_Ep> replace_if(_Ep&&, _F __first, _F __last, _Pred __pred,
+                                 const _Tp& __new_value) {
   __exec::__run([&] { std::replace_if(__first, __last, __pred, __new_value); });
 }
 template <class _Ep, class _F1, class _F2, class _Tp>
-__exec::__enable<_Ep, _F2> replace_copy(_Ep&&, _F1 __first, _F1 __last, _F2 __result, const _Tp& __old_value,
-                                        const _Tp& __new_value) {
-  return __exec::__run([&] { return std::replace_copy(__first, __last, __result, __old_value, __new_value); });
+__exec::__enable<_Ep, _F2> replace_copy(_Ep&&, _F1 __first, _F1 __last, _F2 __result,
+                                        const _Tp& __old_value, const _Tp& __new_value) {
+  return __exec::__run(
+      [&] { return std::replace_copy(__first, __last, __result, __old_value, __new_value); });
 }
 template <class _Ep, class _F1, class _F2, class _Pred, class _Tp>
-__exec::__enable<_Ep, _F2> replace_copy_if(_Ep&&, _F1 __first, _F1 __last, _F2 __result, _Pred __pred,
-                                           const _Tp& __new_value) {
-  return __exec::__run([&] { return std::replace_copy_if(__first, __last, __result, __pred, __new_value); });
+__exec::__enable<_Ep, _F2> replace_copy_if(_Ep&&, _F1 __first, _F1 __last, _F2 __result,
+                                           _Pred __pred, const _Tp& __new_value) {
+  return __exec::__run(
+      [&] { return std::replace_copy_if(__first, __last, __result, __pred, __new_value); });
 }
 template <class _Ep, class _F, class _Tp>
 __exec::__enable<_Ep> fill(_Ep&&, _F __first, _F __last, const _Tp& __value) {
@@ -228,11 +244,13 @@ __exec::__enable<_Ep, _F> remove_if(_Ep&&, _F __first, _F __last, _Pred __pred) 
   return __exec::__run([&] { return std::remove_if(__first, __last, __pred); });
 }
 template <class _Ep, class _F1, class _F2, class _Tp>
-__exec::__enable<_Ep, _F2> remove_copy(_Ep&&, _F1 __first, _F1 __last, _F2 __result, const _Tp& __value) {
+__exec::__enable<_Ep, _F2> remove_copy(_Ep&&, _F1 __first, _F1 __last, _F2 __result,
+                                       const _Tp& __value) {
   return __exec::__run([&] { return std::remove_copy(__first, __last, __result, __value); });
 }
 template <class _Ep, class _F1, class _F2, class _Pred>
-__exec::__enable<_Ep, _F2> remove_copy_if(_Ep&&, _F1 __first, _F1 __last, _F2 __result, _Pred __pred) {
+__exec::__enable<_Ep, _F2> remove_copy_if(_Ep&&, _F1 __first, _F1 __last, _F2 __result,
+                                          _Pred __pred) {
   return __exec::__run([&] { return std::remove_copy_if(__first, __last, __result, __pred); });
 }
 template <class _Ep, class _F>
@@ -283,9 +301,10 @@ __exec::__enable<_Ep, _Bi> stable_partition(_Ep&&, _Bi __first, _Bi __last, _Pre
   return __exec::__run([&] { return std::stable_partition(__first, __last, __pred); });
 }
 template <class _Ep, class _F, class _F1, class _F2, class _Pred>
-__exec::__enable<_Ep, pair<_F1, _F2>> partition_copy(_Ep&&, _F __first, _F __last, _F1 __out_true, _F2 __out_false,
-                                                     _Pred __pred) {
-  return __exec::__run([&] { return std::partition_copy(__first, __last, __out_true, __out_false, __pred); });
+__exec::__enable<_Ep, pair<_F1, _F2>> partition_copy(_Ep&&, _F __first, _F __last, _F1 __out_true,
+                                                     _F2 __out_false, _Pred __pred) {
+  return __exec::__run(
+      [&] { return std::partition_copy(__first, __last, __out_true, __out_false, __pred); });
 }
 
 // Sorting and the operations on sorted ranges.
@@ -363,14 +382,17 @@ __exec::__enable<_Ep> partial_sort(_Ep&&, _Ra __first, _Ra __middle, _Ra __last,
   __exec::__run([&] { std::partial_sort(__first, __middle, __last, __comp); });
 }
 template <class _Ep, class _F, class _Ra>
-__exec::__enable<_Ep, _Ra> partial_sort_copy(_Ep&&, _F __first, _F __last, _Ra __result_first, _Ra __result_last) {
-  return __exec::__run([&] { return std::partial_sort_copy(__first, __last, __result_first, __result_last); });
+__exec::__enable<_Ep, _Ra> partial_sort_copy(_Ep&&, _F __first, _F __last, _Ra __result_first,
+                                             _Ra __result_last) {
+  return __exec::__run(
+      [&] { return std::partial_sort_copy(__first, __last, __result_first, __result_last); });
 }
 template <class _Ep, class _F, class _Ra, class _Compare>
-__exec::__enable<_Ep, _Ra> partial_sort_copy(_Ep&&, _F __first, _F __last, _Ra __result_first, _Ra __result_last,
-                                             _Compare __comp) {
-  return __exec::__run(
-      [&] { return std::partial_sort_copy(__first, __last, __result_first, __result_last, __comp); });
+__exec::__enable<_Ep, _Ra> partial_sort_copy(_Ep&&, _F __first, _F __last, _Ra __result_first,
+                                             _Ra __result_last, _Compare __comp) {
+  return __exec::__run([&] {
+    return std::partial_sort_copy(__first, __last, __result_first, __result_last, __comp);
+  });
 }
 template <class _Ep, class _F>
 __exec::__enable<_Ep, bool> is_sorted(_Ep&&, _F __first, _F __last) {
@@ -397,13 +419,15 @@ __exec::__enable<_Ep> nth_element(_Ep&&, _Ra __first, _Ra __nth, _Ra __last, _Co
   __exec::__run([&] { std::nth_element(__first, __nth, __last, __comp); });
 }
 template <class _Ep, class _F1, class _F2, class _F>
-__exec::__enable<_Ep, _F> merge(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2, _F2 __last2, _F __result) {
+__exec::__enable<_Ep, _F> merge(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2, _F2 __last2,
+                                _F __result) {
   return __exec::__run([&] { return std::merge(__first1, __last1, __first2, __last2, __result); });
 }
 template <class _Ep, class _F1, class _F2, class _F, class _Compare>
-__exec::__enable<_Ep, _F> merge(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2, _F2 __last2, _F __result,
-                                _Compare __comp) {
-  return __exec::__run([&] { return std::merge(__first1, __last1, __first2, __last2, __result, __comp); });
+__exec::__enable<_Ep, _F> merge(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2, _F2 __last2,
+                                _F __result, _Compare __comp) {
+  return __exec::__run(
+      [&] { return std::merge(__first1, __last1, __first2, __last2, __result, __comp); });
 }
 template <class _Ep, class _Bi>
 __exec::__enable<_Ep> inplace_merge(_Ep&&, _Bi __first, _Bi __middle, _Bi __last) {
@@ -423,47 +447,55 @@ __exec::__enable<_Ep, bool> includes(_Ep&&, _F1 __first1, _F1 __last1, _F2 __fir
   return __exec::__run([&] { return std::includes(__first1, __last1, __first2, __last2, __comp); });
 }
 template <class _Ep, class _F1, class _F2, class _F>
-__exec::__enable<_Ep, _F> set_union(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2, _F2 __last2, _F __result) {
-  return __exec::__run([&] { return std::set_union(__first1, __last1, __first2, __last2, __result); });
-}
-template <class _Ep, class _F1, class _F2, class _F, class _Compare>
-__exec::__enable<_Ep, _F> set_union(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2, _F2 __last2, _F __result,
-                                    _Compare __comp) {
-  return __exec::__run([&] { return std::set_union(__first1, __last1, __first2, __last2, __result, __comp); });
-}
-template <class _Ep, class _F1, class _F2, class _F>
-__exec::__enable<_Ep, _F> set_intersection(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2, _F2 __last2,
-                                           _F __result) {
-  return __exec::__run([&] { return std::set_intersection(__first1, __last1, __first2, __last2, __result); });
-}
-template <class _Ep, class _F1, class _F2, class _F, class _Compare>
-__exec::__enable<_Ep, _F> set_intersection(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2, _F2 __last2,
-                                           _F __result, _Compare __comp) {
+__exec::__enable<_Ep, _F> set_union(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2, _F2 __last2,
+                                    _F __result) {
   return __exec::__run(
-      [&] { return std::set_intersection(__first1, __last1, __first2, __last2, __result, __comp); });
-}
-template <class _Ep, class _F1, class _F2, class _F>
-__exec::__enable<_Ep, _F> set_difference(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2, _F2 __last2,
-                                         _F __result) {
-  return __exec::__run([&] { return std::set_difference(__first1, __last1, __first2, __last2, __result); });
+      [&] { return std::set_union(__first1, __last1, __first2, __last2, __result); });
 }
 template <class _Ep, class _F1, class _F2, class _F, class _Compare>
-__exec::__enable<_Ep, _F> set_difference(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2, _F2 __last2,
-                                         _F __result, _Compare __comp) {
+__exec::__enable<_Ep, _F> set_union(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2, _F2 __last2,
+                                    _F __result, _Compare __comp) {
+  return __exec::__run(
+      [&] { return std::set_union(__first1, __last1, __first2, __last2, __result, __comp); });
+}
+template <class _Ep, class _F1, class _F2, class _F>
+__exec::__enable<_Ep, _F> set_intersection(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2,
+                                           _F2 __last2, _F __result) {
+  return __exec::__run(
+      [&] { return std::set_intersection(__first1, __last1, __first2, __last2, __result); });
+}
+template <class _Ep, class _F1, class _F2, class _F, class _Compare>
+__exec::__enable<_Ep, _F> set_intersection(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2,
+                                           _F2 __last2, _F __result, _Compare __comp) {
+  return __exec::__run([&] {
+    return std::set_intersection(__first1, __last1, __first2, __last2, __result, __comp);
+  });
+}
+template <class _Ep, class _F1, class _F2, class _F>
+__exec::__enable<_Ep, _F> set_difference(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2,
+                                         _F2 __last2, _F __result) {
+  return __exec::__run(
+      [&] { return std::set_difference(__first1, __last1, __first2, __last2, __result); });
+}
+template <class _Ep, class _F1, class _F2, class _F, class _Compare>
+__exec::__enable<_Ep, _F> set_difference(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2,
+                                         _F2 __last2, _F __result, _Compare __comp) {
   return __exec::__run(
       [&] { return std::set_difference(__first1, __last1, __first2, __last2, __result, __comp); });
 }
 template <class _Ep, class _F1, class _F2, class _F>
-__exec::__enable<_Ep, _F> set_symmetric_difference(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2, _F2 __last2,
-                                                   _F __result) {
-  return __exec::__run(
-      [&] { return std::set_symmetric_difference(__first1, __last1, __first2, __last2, __result); });
+__exec::__enable<_Ep, _F> set_symmetric_difference(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2,
+                                                   _F2 __last2, _F __result) {
+  return __exec::__run([&] {
+    return std::set_symmetric_difference(__first1, __last1, __first2, __last2, __result);
+  });
 }
 template <class _Ep, class _F1, class _F2, class _F, class _Compare>
-__exec::__enable<_Ep, _F> set_symmetric_difference(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2, _F2 __last2,
-                                                   _F __result, _Compare __comp) {
-  return __exec::__run(
-      [&] { return std::set_symmetric_difference(__first1, __last1, __first2, __last2, __result, __comp); });
+__exec::__enable<_Ep, _F> set_symmetric_difference(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2,
+                                                   _F2 __last2, _F __result, _Compare __comp) {
+  return __exec::__run([&] {
+    return std::set_symmetric_difference(__first1, __last1, __first2, __last2, __result, __comp);
+  });
 }
 
 // Heaps, minimum and maximum, lexicographical comparison.
@@ -511,11 +543,12 @@ __exec::__enable<_Ep, pair<_F, _F>> minmax_element(_Ep&&, _F __first, _F __last,
 template <class _Ep, class _F1, class _F2>
 __exec::__enable<_Ep, bool> lexicographical_compare(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2,
                                                     _F2 __last2) {
-  return __exec::__run([&] { return std::lexicographical_compare(__first1, __last1, __first2, __last2); });
+  return __exec::__run(
+      [&] { return std::lexicographical_compare(__first1, __last1, __first2, __last2); });
 }
 template <class _Ep, class _F1, class _F2, class _Compare>
-__exec::__enable<_Ep, bool> lexicographical_compare(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2, _F2 __last2,
-                                                    _Compare __comp) {
+__exec::__enable<_Ep, bool> lexicographical_compare(_Ep&&, _F1 __first1, _F1 __last1, _F2 __first2,
+                                                    _F2 __last2, _Compare __comp) {
   return __exec::__run(
       [&] { return std::lexicographical_compare(__first1, __last1, __first2, __last2, __comp); });
 }

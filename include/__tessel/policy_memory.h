@@ -39,7 +39,8 @@ __exec::__enable<_Ep, _F> uninitialized_move(_Ep&&, _In __first, _In __last, _F 
   return __exec::__run([&] { return std::uninitialized_move(__first, __last, __result); });
 }
 template <class _Ep, class _In, class _Size, class _F>
-__exec::__enable<_Ep, pair<_In, _F>> uninitialized_move_n(_Ep&&, _In __first, _Size __n, _F __result) {
+__exec::__enable<_Ep, pair<_In, _F>> uninitialized_move_n(_Ep&&, _In __first, _Size __n,
+                                                          _F __result) {
   return __exec::__run([&] { return std::uninitialized_move_n(__first, __n, __result); });
 }
 template <class _Ep, class _F, class _Tp>

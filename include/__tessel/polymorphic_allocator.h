@@ -46,7 +46,9 @@ inline bool operator==(const memory_resource& __a, const memory_resource& __b) n
   return &__a == &__b || __a.is_equal(__b);
 }
 #if __cplusplus <= 201703L
-inline bool operator!=(const memory_resource& __a, const memory_resource& __b) noexcept { return !(__a == __b); }
+inline bool operator!=(const memory_resource& __a, const memory_resource& __b) noexcept {
+  return !(__a == __b);
+}
 #endif
 
 memory_resource* new_delete_resource() noexcept;
@@ -72,17 +74,21 @@ class polymorphic_allocator {
   polymorphic_allocator(memory_resource* __r) noexcept : _M_resource(__r) {}
   polymorphic_allocator(const polymorphic_allocator&) = default;
   template <class _Up>
-  polymorphic_allocator(const polymorphic_allocator<_Up>& __other) noexcept : _M_resource(__other.resource()) {}
+  polymorphic_allocator(const polymorphic_allocator<_Up>& __other) noexcept
+      : _M_resource(__other.resource()) {}
   polymorphic_allocator& operator=(const polymorphic_allocator&) = delete;
 
   _TESSEL_NODISCARD _Tp* allocate(size_t __n) {
     if (__n > size_t(-1) / sizeof(_Tp)) _S_too_long();
     return static_cast<_Tp*>(_M_resource->allocate(__n * sizeof(_Tp), alignof(_Tp)));
   }
-  void deallocate(_Tp* __p, size_t __n) { _M_resource->deallocate(__p, __n * sizeof(_Tp), alignof(_Tp)); }
+  void deallocate(_Tp* __p, size_t __n) {
+    _M_resource->deallocate(__p, __n * sizeof(_Tp), alignof(_Tp));
+  }
 
 #if __cplusplus > 201703L
-  _TESSEL_NODISCARD void* allocate_bytes(size_t __bytes, size_t __alignment = alignof(max_align_t)) {
+  _TESSEL_NODISCARD void* allocate_bytes(size_t __bytes,
+                                         size_t __alignment = alignof(max_align_t)) {
     return _M_resource->allocate(__bytes, __alignment);
   }
   void deallocate_bytes(void* __p, size_t __bytes, size_t __alignment = alignof(max_align_t)) {
@@ -100,9 +106,8 @@ class polymorphic_allocator {
   template <class _Up, class... _Args>
   _TESSEL_NODISCARD _Up* new_object(_Args&&... __args) {
     _Up* __p = allocate_object<_Up>();
-    _TESSEL_TRY {
-      construct(__p, std::forward<_Args>(__args)...);
-    } _TESSEL_CATCH(...) {
+    _TESSEL_TRY { construct(__p, std::forward<_Args>(__args)...); }
+    _TESSEL_CATCH(...) {
       deallocate_object(__p);
       _TESSEL_RETHROW;
     }
@@ -121,10 +126,10 @@ class polymorphic_allocator {
   }
 
   template <class _T1, class _T2, class... _Args1, class... _Args2>
-  void construct(pair<_T1, _T2>* __p, piecewise_construct_t, tuple<_Args1...> __x, tuple<_Args2...> __y) {
+  void construct(pair<_T1, _T2>* __p, piecewise_construct_t, tuple<_Args1...> __x,
+                 tuple<_Args2...> __y) {
     ::new (static_cast<void*>(__p)) pair<_T1, _T2>(
-        piecewise_construct,
-        __ua::__element_args<_T1, const polymorphic_allocator&>(*this, __x),
+        piecewise_construct, __ua::__element_args<_T1, const polymorphic_allocator&>(*this, __x),
         __ua::__element_args<_T2, const polymorphic_allocator&>(*this, __y));
   }
   template <class _T1, class _T2>
@@ -138,11 +143,13 @@ class polymorphic_allocator {
   }
   template <class _T1, class _T2, class _Up, class _Vp>
   void construct(pair<_T1, _T2>* __p, const pair<_Up, _Vp>& __pr) {
-    construct(__p, piecewise_construct, std::forward_as_tuple(__pr.first), std::forward_as_tuple(__pr.second));
+    construct(__p, piecewise_construct, std::forward_as_tuple(__pr.first),
+              std::forward_as_tuple(__pr.second));
   }
   template <class _T1, class _T2, class _Up, class _Vp>
   void construct(pair<_T1, _T2>* __p, pair<_Up, _Vp>& __pr) {
-    construct(__p, piecewise_construct, std::forward_as_tuple(__pr.first), std::forward_as_tuple(__pr.second));
+    construct(__p, piecewise_construct, std::forward_as_tuple(__pr.first),
+              std::forward_as_tuple(__pr.second));
   }
   template <class _T1, class _T2, class _Up, class _Vp>
   void construct(pair<_T1, _T2>* __p, pair<_Up, _Vp>&& __pr) {
@@ -157,7 +164,9 @@ class polymorphic_allocator {
 
   // Containers copied from one under a polymorphic allocator use the
   // default resource, not the source's.
-  polymorphic_allocator select_on_container_copy_construction() const { return polymorphic_allocator(); }
+  polymorphic_allocator select_on_container_copy_construction() const {
+    return polymorphic_allocator();
+  }
 
   memory_resource* resource() const { return _M_resource; }
 
@@ -181,12 +190,14 @@ class polymorphic_allocator {
 };
 
 template <class _T1, class _T2>
-inline bool operator==(const polymorphic_allocator<_T1>& __a, const polymorphic_allocator<_T2>& __b) noexcept {
+inline bool operator==(const polymorphic_allocator<_T1>& __a,
+                       const polymorphic_allocator<_T2>& __b) noexcept {
   return *__a.resource() == *__b.resource();
 }
 #if __cplusplus <= 201703L
 template <class _T1, class _T2>
-inline bool operator!=(const polymorphic_allocator<_T1>& __a, const polymorphic_allocator<_T2>& __b) noexcept {
+inline bool operator!=(const polymorphic_allocator<_T1>& __a,
+                       const polymorphic_allocator<_T2>& __b) noexcept {
   return !(__a == __b);
 }
 #endif

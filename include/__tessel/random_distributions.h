@@ -29,139 +29,153 @@ inline _Real __random_unit_open(_URNG& __g) {
 // The members every distribution has in the same form: param(), reset()
 // for the stateless ones, the parameter set's comparisons, and the
 // operator() that takes no parameter set.
-#define _TESSEL_DISTRIBUTION_COMMON(_Dist)                                            \
-  param_type param() const { return _M_param; }                                      \
-  void param(const param_type& __p) { _M_param = __p; }                              \
-  template <class _URNG>                                                             \
-  result_type operator()(_URNG& __g) {                                               \
-    return (*this)(__g, _M_param);                                                   \
-  }                                                                                  \
+#define _TESSEL_DISTRIBUTION_COMMON(_Dist)              \
+  param_type param() const { return _M_param; }         \
+  void param(const param_type& __p) { _M_param = __p; } \
+  template <class _URNG>                                \
+  result_type operator()(_URNG& __g) {                  \
+    return (*this)(__g, _M_param);                      \
+  }                                                     \
   friend bool operator!=(const _Dist& __x, const _Dist& __y) { return !(__x == __y); }
 
-#define _TESSEL_PARAM_COMPARE(_Param, ...)                                            \
+#define _TESSEL_PARAM_COMPARE(_Param, ...)                                             \
   friend bool operator==(const _Param& __x, const _Param& __y) { return __VA_ARGS__; } \
   friend bool operator!=(const _Param& __x, const _Param& __y) { return !(__x == __y); }
 
 // A distribution's parameter set of one or two parameters (with their
 // defaults), the distribution's constructors from them and its accessors.
-#define _TESSEL_DISTRIBUTION_PARAMS1(_Dist, _T1, __n1, __d1)                                       \
-  class param_type {                                                                              \
-   public:                                                                                        \
-    typedef _Dist distribution_type;                                                              \
-    explicit param_type(_T1 __x1 = __d1) : _M_1(__x1) {}                                           \
-    _T1 __n1() const { return _M_1; }                                                             \
-    _TESSEL_PARAM_COMPARE(param_type, __x._M_1 == __y._M_1)                                       \
-                                                                                                  \
-   private:                                                                                       \
-    _T1 _M_1;                                                                                     \
-  };                                                                                              \
-  _Dist() : _Dist(__d1) {}                                                                        \
-  explicit _Dist(_T1 __x1) : _M_param(__x1) {}                                                    \
-  explicit _Dist(const param_type& __p) : _M_param(__p) {}                                        \
+#define _TESSEL_DISTRIBUTION_PARAMS1(_Dist, _T1, __n1, __d1) \
+  class param_type {                                         \
+   public:                                                   \
+    typedef _Dist distribution_type;                         \
+    explicit param_type(_T1 __x1 = __d1) : _M_1(__x1) {}     \
+    _T1 __n1() const { return _M_1; }                        \
+    _TESSEL_PARAM_COMPARE(param_type, __x._M_1 == __y._M_1)  \
+                                                             \
+   private:                                                  \
+    _T1 _M_1;                                                \
+  };                                                         \
+  _Dist() : _Dist(__d1) {}                                   \
+  explicit _Dist(_T1 __x1) : _M_param(__x1) {}               \
+  explicit _Dist(const param_type& __p) : _M_param(__p) {}   \
   _T1 __n1() const { return _M_param.__n1(); }
 
-#define _TESSEL_DISTRIBUTION_PARAMS2(_Dist, _T1, __n1, __d1, _T2, __n2, __d2)                      \
-  class param_type {                                                                              \
-   public:                                                                                        \
-    typedef _Dist distribution_type;                                                              \
-    explicit param_type(_T1 __x1 = __d1, _T2 __x2 = __d2) : _M_1(__x1), _M_2(__x2) {}              \
-    _T1 __n1() const { return _M_1; }                                                             \
-    _T2 __n2() const { return _M_2; }                                                             \
-    _TESSEL_PARAM_COMPARE(param_type, __x._M_1 == __y._M_1 && __x._M_2 == __y._M_2)               \
-                                                                                                  \
-   private:                                                                                       \
-    _T1 _M_1;                                                                                     \
-    _T2 _M_2;                                                                                     \
-  };                                                                                              \
-  _Dist() : _Dist(__d1) {}                                                                        \
-  explicit _Dist(_T1 __x1, _T2 __x2 = __d2) : _M_param(__x1, __x2) {}                             \
-  explicit _Dist(const param_type& __p) : _M_param(__p) {}                                        \
-  _T1 __n1() const { return _M_param.__n1(); }                                                    \
+#define _TESSEL_DISTRIBUTION_PARAMS2(_Dist, _T1, __n1, __d1, _T2, __n2, __d2)         \
+  class param_type {                                                                  \
+   public:                                                                            \
+    typedef _Dist distribution_type;                                                  \
+    explicit param_type(_T1 __x1 = __d1, _T2 __x2 = __d2) : _M_1(__x1), _M_2(__x2) {} \
+    _T1 __n1() const { return _M_1; }                                                 \
+    _T2 __n2() const { return _M_2; }                                                 \
+    _TESSEL_PARAM_COMPARE(param_type, __x._M_1 == __y._M_1 && __x._M_2 == __y._M_2)   \
+                                                                                      \
+   private:                                                                           \
+    _T1 _M_1;                                                                         \
+    _T2 _M_2;                                                                         \
+  };                                                                                  \
+  _Dist() : _Dist(__d1) {}                                                            \
+  explicit _Dist(_T1 __x1, _T2 __x2 = __d2) : _M_param(__x1, __x2) {}                 \
+  explicit _Dist(const param_type& __p) : _M_param(__p) {}                            \
+  _T1 __n1() const { return _M_param.__n1(); }                                        \
   _T2 __n2() const { return _M_param.__n2(); }
 
 // What a distribution without state of its own has: a reset() that does
 // nothing, equality of the parameters, and I/O of the parameters alone.
-#define _TESSEL_STATELESS_DISTRIBUTION1(_Dist, _Real, _T1, __n1)                                  \
-  void reset() {}                                                                                 \
-  friend bool operator==(const _Dist& __x, const _Dist& __y) { return __x._M_param == __y._M_param; } \
-  template <class _CharT, class _Traits>                                                          \
-  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os, const _Dist& __d) { \
-    return __random_write<_Real>(__os, __d.__n1());                                               \
-  }                                                                                               \
-  template <class _CharT, class _Traits>                                                          \
-  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is, _Dist& __d) { \
-    _T1 __x1;                                                                                     \
-    if (__random_read(__is, __x1)) __d.param(param_type(__x1));                                   \
-    return __is;                                                                                  \
+#define _TESSEL_STATELESS_DISTRIBUTION1(_Dist, _Real, _T1, __n1)                          \
+  void reset() {}                                                                         \
+  friend bool operator==(const _Dist& __x, const _Dist& __y) {                            \
+    return __x._M_param == __y._M_param;                                                  \
+  }                                                                                       \
+  template <class _CharT, class _Traits>                                                  \
+  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os, \
+                                                    const _Dist& __d) {                   \
+    return __random_write<_Real>(__os, __d.__n1());                                       \
+  }                                                                                       \
+  template <class _CharT, class _Traits>                                                  \
+  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is, \
+                                                    _Dist& __d) {                         \
+    _T1 __x1;                                                                             \
+    if (__random_read(__is, __x1)) __d.param(param_type(__x1));                           \
+    return __is;                                                                          \
   }
 
-#define _TESSEL_STATELESS_DISTRIBUTION2(_Dist, _Real, _T1, __n1, _T2, __n2)                       \
-  void reset() {}                                                                                 \
-  friend bool operator==(const _Dist& __x, const _Dist& __y) { return __x._M_param == __y._M_param; } \
-  template <class _CharT, class _Traits>                                                          \
-  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os, const _Dist& __d) { \
-    return __random_write<_Real>(__os, __d.__n1(), __d.__n2());                                   \
-  }                                                                                               \
-  template <class _CharT, class _Traits>                                                          \
-  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is, _Dist& __d) { \
-    _T1 __x1;                                                                                     \
-    _T2 __x2;                                                                                     \
-    if (__random_read(__is, __x1, __x2)) __d.param(param_type(__x1, __x2));                       \
-    return __is;                                                                                  \
+#define _TESSEL_STATELESS_DISTRIBUTION2(_Dist, _Real, _T1, __n1, _T2, __n2)               \
+  void reset() {}                                                                         \
+  friend bool operator==(const _Dist& __x, const _Dist& __y) {                            \
+    return __x._M_param == __y._M_param;                                                  \
+  }                                                                                       \
+  template <class _CharT, class _Traits>                                                  \
+  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os, \
+                                                    const _Dist& __d) {                   \
+    return __random_write<_Real>(__os, __d.__n1(), __d.__n2());                           \
+  }                                                                                       \
+  template <class _CharT, class _Traits>                                                  \
+  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is, \
+                                                    _Dist& __d) {                         \
+    _T1 __x1;                                                                             \
+    _T2 __x2;                                                                             \
+    if (__random_read(__is, __x1, __x2)) __d.param(param_type(__x1, __x2));               \
+    return __is;                                                                          \
   }
 
 // What a distribution drawing through one other distribution (its member
 // _M_inner, whose state it carries) has: equality of both, and I/O of the
 // parameters followed by the inner distribution.
-#define _TESSEL_NESTED_DISTRIBUTION1(_Dist, _Real, _T1, __n1)                                     \
-  friend bool operator==(const _Dist& __x, const _Dist& __y) {                                    \
-    return __x._M_param == __y._M_param && __x._M_inner == __y._M_inner;                          \
-  }                                                                                               \
-  template <class _CharT, class _Traits>                                                          \
-  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os, const _Dist& __d) { \
-    __random_write<_Real>(__os, __d.__n1());                                                      \
-    return __os << __os.widen(' ') << __d._M_inner;                                               \
-  }                                                                                               \
-  template <class _CharT, class _Traits>                                                          \
-  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is, _Dist& __d) { \
-    _T1 __x1;                                                                                     \
-    decltype(__d._M_inner) __inner;                                                               \
-    if (__random_read(__is, __x1) && (__is >> __inner)) {                                         \
-      __d.param(param_type(__x1));                                                                \
-      __d._M_inner = __inner;                                                                     \
-    }                                                                                             \
-    return __is;                                                                                  \
+#define _TESSEL_NESTED_DISTRIBUTION1(_Dist, _Real, _T1, __n1)                             \
+  friend bool operator==(const _Dist& __x, const _Dist& __y) {                            \
+    return __x._M_param == __y._M_param && __x._M_inner == __y._M_inner;                  \
+  }                                                                                       \
+  template <class _CharT, class _Traits>                                                  \
+  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os, \
+                                                    const _Dist& __d) {                   \
+    __random_write<_Real>(__os, __d.__n1());                                              \
+    return __os << __os.widen(' ') << __d._M_inner;                                       \
+  }                                                                                       \
+  template <class _CharT, class _Traits>                                                  \
+  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is, \
+                                                    _Dist& __d) {                         \
+    _T1 __x1;                                                                             \
+    decltype(__d._M_inner) __inner;                                                       \
+    if (__random_read(__is, __x1) && (__is >> __inner)) {                                 \
+      __d.param(param_type(__x1));                                                        \
+      __d._M_inner = __inner;                                                             \
+    }                                                                                     \
+    return __is;                                                                          \
   }
 
-#define _TESSEL_NESTED_DISTRIBUTION2(_Dist, _Real, _T1, __n1, _T2, __n2)                          \
-  friend bool operator==(const _Dist& __x, const _Dist& __y) {                                    \
-    return __x._M_param == __y._M_param && __x._M_inner == __y._M_inner;                          \
-  }                                                                                               \
-  template <class _CharT, class _Traits>                                                          \
-  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os, const _Dist& __d) { \
-    __random_write<_Real>(__os, __d.__n1(), __d.__n2());                                          \
-    return __os << __os.widen(' ') << __d._M_inner;                                               \
-  }                                                                                               \
-  template <class _CharT, class _Traits>                                                          \
-  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is, _Dist& __d) { \
-    _T1 __x1;                                                                                     \
-    _T2 __x2;                                                                                     \
-    decltype(__d._M_inner) __inner;                                                               \
-    if (__random_read(__is, __x1, __x2) && (__is >> __inner)) {                                   \
-      __d.param(param_type(__x1, __x2));                                                          \
-      __d._M_inner = __inner;                                                                     \
-    }                                                                                             \
-    return __is;                                                                                  \
+#define _TESSEL_NESTED_DISTRIBUTION2(_Dist, _Real, _T1, __n1, _T2, __n2)                  \
+  friend bool operator==(const _Dist& __x, const _Dist& __y) {                            \
+    return __x._M_param == __y._M_param && __x._M_inner == __y._M_inner;                  \
+  }                                                                                       \
+  template <class _CharT, class _Traits>                                                  \
+  friend basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os, \
+                                                    const _Dist& __d) {                   \
+    __random_write<_Real>(__os, __d.__n1(), __d.__n2());                                  \
+    return __os << __os.widen(' ') << __d._M_inner;                                       \
+  }                                                                                       \
+  template <class _CharT, class _Traits>                                                  \
+  friend basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __is, \
+                                                    _Dist& __d) {                         \
+    _T1 __x1;                                                                             \
+    _T2 __x2;                                                                             \
+    decltype(__d._M_inner) __inner;                                                       \
+    if (__random_read(__is, __x1, __x2) && (__is >> __inner)) {                           \
+      __d.param(param_type(__x1, __x2));                                                  \
+      __d._M_inner = __inner;                                                             \
+    }                                                                                     \
+    return __is;                                                                          \
   }
 
 // Writes the values separated by spaces, in the random I/O format.
 template <class _Real, class _CharT, class _Traits, class... _Values>
-basic_ostream<_CharT, _Traits>& __random_write(basic_ostream<_CharT, _Traits>& __os, const _Values&... __v) {
+basic_ostream<_CharT, _Traits>& __random_write(basic_ostream<_CharT, _Traits>& __os,
+                                               const _Values&... __v) {
   __random_io_state<basic_ostream<_CharT, _Traits>> __st(__os);
   __random_real_precision<_Real>(__os);
   const _CharT __space = __os.widen(' ');
   bool __first = true;
-  int __unused[] = {0, ((__first ? (void)0 : (void)(__os << __space)), __first = false, (void)(__os << __v), 0)...};
+  int __unused[] = {0, ((__first ? (void)0 : (void)(__os << __space)), __first = false,
+                        (void)(__os << __v), 0)...};
   (void)__unused;
   return __os;
 }
@@ -184,7 +198,8 @@ class uniform_int_distribution {
  public:
   typedef _IntType result_type;
 
-  _TESSEL_DISTRIBUTION_PARAMS2(uniform_int_distribution, _IntType, a, 0, _IntType, b, numeric_limits<_IntType>::max())
+  _TESSEL_DISTRIBUTION_PARAMS2(uniform_int_distribution, _IntType, a, 0, _IntType, b,
+                               numeric_limits<_IntType>::max())
 
   // Values of the engine's range are scaled down by division, rejecting
   // the top partial bucket; a range wider than the engine's is built from
@@ -195,9 +210,11 @@ class uniform_int_distribution {
     typedef typename _URNG::result_type _GUInt;
     typedef typename conditional<(sizeof(_UInt) > sizeof(_GUInt)), _UInt, _GUInt>::type _Common;
     const _Common __grange = static_cast<_Common>(__g.max()) - static_cast<_Common>(__g.min());
-    const _Common __urange = static_cast<_Common>(static_cast<_UInt>(__p.b()) - static_cast<_UInt>(__p.a()));
+    const _Common __urange =
+        static_cast<_Common>(static_cast<_UInt>(__p.b()) - static_cast<_UInt>(__p.a()));
     const _Common __r = _S_draw<_Common>(__g, __urange, __grange);
-    return static_cast<result_type>(static_cast<_UInt>(static_cast<_UInt>(__p.a()) + static_cast<_UInt>(__r)));
+    return static_cast<result_type>(
+        static_cast<_UInt>(static_cast<_UInt>(__p.a()) + static_cast<_UInt>(__r)));
   }
 
   result_type min() const { return a(); }
@@ -219,8 +236,7 @@ class uniform_int_distribution {
       const _Common __scale = __grange / __count + (__grange % __count == __count - 1 ? 1 : 0);
       const _Common __limit = __count * __scale;
       _Common __ret;
-      do
-        __ret = static_cast<_Common>(__g()) - __gmin;
+      do __ret = static_cast<_Common>(__g()) - __gmin;
       while (__limit != 0 && __ret >= __limit);
       return __ret / __scale;
     }
@@ -325,7 +341,8 @@ class normal_distribution {
 
   _TESSEL_DISTRIBUTION_COMMON(normal_distribution)
   friend bool operator==(const normal_distribution& __x, const normal_distribution& __y) {
-    if (!(__x._M_param == __y._M_param) || __x._M_saved_available != __y._M_saved_available) return false;
+    if (!(__x._M_param == __y._M_param) || __x._M_saved_available != __y._M_saved_available)
+      return false;
     return !__x._M_saved_available || __x._M_saved == __y._M_saved;
   }
   template <class _CharT, class _Traits>
@@ -446,7 +463,8 @@ class chi_squared_distribution {
 
   template <class _URNG>
   result_type operator()(_URNG& __g, const param_type& __p) {
-    return _RealType(2) * _M_inner(__g, typename gamma_distribution<_RealType>::param_type(__p.n() / 2, 1));
+    return _RealType(2) *
+           _M_inner(__g, typename gamma_distribution<_RealType>::param_type(__p.n() / 2, 1));
   }
 
   result_type min() const { return 0; }
@@ -475,8 +493,7 @@ class cauchy_distribution {
   result_type operator()(_URNG& __g, const param_type& __p) {
     const _RealType __pi = _RealType(3.14159265358979323846264338327950288L);
     _RealType __u;
-    do
-      __u = __random_unit<_RealType>(__g);
+    do __u = __random_unit<_RealType>(__g);
     while (__u == _RealType(0.5));
     return __p.a() + __p.b() * tan(__pi * (__u - _RealType(0.5)));
   }
@@ -668,8 +685,7 @@ class extreme_value_distribution {
   template <class _URNG>
   result_type operator()(_URNG& __g, const param_type& __p) {
     _RealType __u;
-    do
-      __u = __random_unit_open<_RealType>(__g);
+    do __u = __random_unit_open<_RealType>(__g);
     while (__u == _RealType(1));
     return __p.a() - __p.b() * log(-log(__u));
   }
@@ -725,7 +741,8 @@ class poisson_distribution {
       if (__k > static_cast<double>(numeric_limits<_IntType>::max())) continue;
       if (__us >= 0.07 && __v <= __vr) return static_cast<_IntType>(__k);
       if (__us < 0.013 && __v > __us) continue;
-      if (log(__v) + log(__invalpha) - log(__a / (__us * __us) + __b) <= -__mean + __k * __loglam - lgamma(__k + 1.0))
+      if (log(__v) + log(__invalpha) - log(__a / (__us * __us) + __b) <=
+          -__mean + __k * __loglam - lgamma(__k + 1.0))
         return static_cast<_IntType>(__k);
     }
   }
@@ -841,7 +858,8 @@ class negative_binomial_distribution {
   result_type operator()(_URNG& __g, const param_type& __p) {
     if (__p.p() >= 1.0) return 0;
     typedef typename gamma_distribution<double>::param_type _Gp;
-    const double __mean = _M_inner(__g, _Gp(static_cast<double>(__p.k()), (1.0 - __p.p()) / __p.p()));
+    const double __mean =
+        _M_inner(__g, _Gp(static_cast<double>(__p.k()), (1.0 - __p.p()) / __p.p()));
     poisson_distribution<_IntType> __pd(__mean);
     return __pd(__g);
   }
@@ -995,8 +1013,8 @@ class discrete_distribution {
 // then the densities.
 template <class _CharT, class _Traits, class _RealType>
 basic_ostream<_CharT, _Traits>& __random_piecewise_write(basic_ostream<_CharT, _Traits>& __os,
-                                                        const vector<_RealType>& __b,
-                                                        const vector<_RealType>& __d) {
+                                                         const vector<_RealType>& __b,
+                                                         const vector<_RealType>& __d) {
   __random_io_state<basic_ostream<_CharT, _Traits>> __st(__os);
   __random_real_precision<_RealType>(__os);
   const _CharT __space = __os.widen(' ');
@@ -1045,17 +1063,20 @@ class __piecewise_param {
  public:
   __piecewise_param() { _M_default(); }
   template <class _InputItB, class _InputItW>
-  __piecewise_param(_InputItB __firstB, _InputItB __lastB, _InputItW __firstW) : _M_b(__firstB, __lastB) {
+  __piecewise_param(_InputItB __firstB, _InputItB __lastB, _InputItW __firstW)
+      : _M_b(__firstB, __lastB) {
     if (_M_b.size() < 2) {
       _M_default();
       return;
     }
-    for (size_t __i = 0; __i < _S_densities(_M_b.size()); ++__i, (void)++__firstW) _M_d.push_back(*__firstW);
+    for (size_t __i = 0; __i < _S_densities(_M_b.size()); ++__i, (void)++__firstW)
+      _M_d.push_back(*__firstW);
     _M_init_weights();
   }
   // Constant weights are taken at the intervals' middles.
   template <class _UnaryOperation>
-  __piecewise_param(initializer_list<_RealType> __bl, _UnaryOperation __fw) : _M_b(__bl.begin(), __bl.end()) {
+  __piecewise_param(initializer_list<_RealType> __bl, _UnaryOperation __fw)
+      : _M_b(__bl.begin(), __bl.end()) {
     if (_M_b.size() < 2) {
       _M_default();
       return;
@@ -1068,9 +1089,11 @@ class __piecewise_param {
   __piecewise_param(size_t __nw, _RealType __xmin, _RealType __xmax, _UnaryOperation __fw) {
     if (__nw == 0) __nw = 1;
     const _RealType __delta = (__xmax - __xmin) / static_cast<_RealType>(__nw);
-    for (size_t __k = 0; __k <= __nw; ++__k) _M_b.push_back(__xmin + static_cast<_RealType>(__k) * __delta);
+    for (size_t __k = 0; __k <= __nw; ++__k)
+      _M_b.push_back(__xmin + static_cast<_RealType>(__k) * __delta);
     for (size_t __k = 0; __k < _S_densities(__nw + 1); ++__k)
-      _M_d.push_back(__fw(_AtBounds ? _M_b[__k] : __xmin + static_cast<_RealType>(__k) * __delta + __delta / 2));
+      _M_d.push_back(__fw(
+          _AtBounds ? _M_b[__k] : __xmin + static_cast<_RealType>(__k) * __delta + __delta / 2));
     _M_init_weights();
   }
   __piecewise_param(__piecewise_densities, vector<_RealType> __b, vector<_RealType> __d)
@@ -1149,9 +1172,11 @@ class piecewise_constant_distribution {
   piecewise_constant_distribution(_InputItB __firstB, _InputItB __lastB, _InputItW __firstW)
       : _M_param(__firstB, __lastB, __firstW) {}
   template <class _UnaryOperation>
-  piecewise_constant_distribution(initializer_list<_RealType> __bl, _UnaryOperation __fw) : _M_param(__bl, __fw) {}
+  piecewise_constant_distribution(initializer_list<_RealType> __bl, _UnaryOperation __fw)
+      : _M_param(__bl, __fw) {}
   template <class _UnaryOperation>
-  piecewise_constant_distribution(size_t __nw, _RealType __xmin, _RealType __xmax, _UnaryOperation __fw)
+  piecewise_constant_distribution(size_t __nw, _RealType __xmin, _RealType __xmax,
+                                  _UnaryOperation __fw)
       : _M_param(__nw, __xmin, __xmax, __fw) {}
   explicit piecewise_constant_distribution(const param_type& __p) : _M_param(__p) {}
   void reset() {}
@@ -1171,7 +1196,8 @@ class piecewise_constant_distribution {
   result_type max() const { return _M_param._M_b.back(); }
 
   _TESSEL_DISTRIBUTION_COMMON(piecewise_constant_distribution)
-  friend bool operator==(const piecewise_constant_distribution& __x, const piecewise_constant_distribution& __y) {
+  friend bool operator==(const piecewise_constant_distribution& __x,
+                         const piecewise_constant_distribution& __y) {
     return __x._M_param == __y._M_param;
   }
   template <class _CharT, class _Traits>
@@ -1218,9 +1244,11 @@ class piecewise_linear_distribution {
   piecewise_linear_distribution(_InputItB __firstB, _InputItB __lastB, _InputItW __firstW)
       : _M_param(__firstB, __lastB, __firstW) {}
   template <class _UnaryOperation>
-  piecewise_linear_distribution(initializer_list<_RealType> __bl, _UnaryOperation __fw) : _M_param(__bl, __fw) {}
+  piecewise_linear_distribution(initializer_list<_RealType> __bl, _UnaryOperation __fw)
+      : _M_param(__bl, __fw) {}
   template <class _UnaryOperation>
-  piecewise_linear_distribution(size_t __nw, _RealType __xmin, _RealType __xmax, _UnaryOperation __fw)
+  piecewise_linear_distribution(size_t __nw, _RealType __xmin, _RealType __xmax,
+                                _UnaryOperation __fw)
       : _M_param(__nw, __xmin, __xmax, __fw) {}
   explicit piecewise_linear_distribution(const param_type& __p) : _M_param(__p) {}
   void reset() {}
@@ -1254,7 +1282,8 @@ class piecewise_linear_distribution {
   result_type max() const { return _M_param._M_b.back(); }
 
   _TESSEL_DISTRIBUTION_COMMON(piecewise_linear_distribution)
-  friend bool operator==(const piecewise_linear_distribution& __x, const piecewise_linear_distribution& __y) {
+  friend bool operator==(const piecewise_linear_distribution& __x,
+                         const piecewise_linear_distribution& __y) {
     return __x._M_param == __y._M_param;
   }
   template <class _CharT, class _Traits>

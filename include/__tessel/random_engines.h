@@ -28,7 +28,8 @@ struct __random_io_state {
   typename _Stream::char_type _M_fill;
   streamsize _M_precision;
 
-  explicit __random_io_state(_Stream& __s, typename _Stream::fmtflags __f = typename _Stream::fmtflags())
+  explicit __random_io_state(_Stream& __s,
+                             typename _Stream::fmtflags __f = typename _Stream::fmtflags())
       : _M_s(__s), _M_flags(__s.flags()), _M_fill(__s.fill()), _M_precision(__s.precision()) {
     __s.flags(__f | _Stream::dec | _Stream::left);
     __s.fill(__s.widen(' '));
@@ -71,16 +72,17 @@ struct __lcg_step {
 // A value of w low bits.
 template <class _UInt, size_t __w>
 struct __low_bits {
-  static constexpr _UInt value =
-      __w >= static_cast<size_t>(numeric_limits<_UInt>::digits) ? numeric_limits<_UInt>::max()
-                                                                : (_UInt(1) << (__w % numeric_limits<_UInt>::digits)) - 1;
+  static constexpr _UInt value = __w >= static_cast<size_t>(numeric_limits<_UInt>::digits)
+                                     ? numeric_limits<_UInt>::max()
+                                     : (_UInt(1) << (__w % numeric_limits<_UInt>::digits)) - 1;
 };
 
 // A seed sequence argument, not a number nor the engine itself.
 template <class _Sseq, class _Engine, class _Result>
 using __is_seed_seq = integral_constant<
-    bool, !is_convertible<_Sseq, _Result>::value &&
-              !is_same<typename remove_cv<typename remove_reference<_Sseq>::type>::type, _Engine>::value>;
+    bool,
+    !is_convertible<_Sseq, _Result>::value &&
+        !is_same<typename remove_cv<typename remove_reference<_Sseq>::type>::type, _Engine>::value>;
 
 // ---------------------------------------------------------------- engines
 
@@ -101,16 +103,16 @@ class linear_congruential_engine {
 
   linear_congruential_engine() : linear_congruential_engine(default_seed) {}
   explicit linear_congruential_engine(result_type __s) { seed(__s); }
-  template <class _Sseq, class = typename enable_if<
-                             __is_seed_seq<_Sseq, linear_congruential_engine, result_type>::value>::type>
+  template <class _Sseq, class = typename enable_if<__is_seed_seq<_Sseq, linear_congruential_engine,
+                                                                  result_type>::value>::type>
   explicit linear_congruential_engine(_Sseq& __q) {
     seed(__q);
   }
 
   void seed(result_type __s = default_seed) { _M_x = _S_reduce(__s); }
   template <class _Sseq>
-  typename enable_if<__is_seed_seq<_Sseq, linear_congruential_engine, result_type>::value>::type seed(
-      _Sseq& __q) {
+  typename enable_if<__is_seed_seq<_Sseq, linear_congruential_engine, result_type>::value>::type
+  seed(_Sseq& __q) {
     constexpr size_t __bits = __m == 0 ? numeric_limits<_UIntType>::digits : _S_log2_ceil(__m);
     constexpr size_t __k = (__bits + 31) / 32;
     uint_least32_t __arr[__k + 3];
@@ -127,10 +129,12 @@ class linear_congruential_engine {
     for (; __z != 0; --__z) (*this)();
   }
 
-  friend bool operator==(const linear_congruential_engine& __x, const linear_congruential_engine& __y) {
+  friend bool operator==(const linear_congruential_engine& __x,
+                         const linear_congruential_engine& __y) {
     return __x._M_x == __y._M_x;
   }
-  friend bool operator!=(const linear_congruential_engine& __x, const linear_congruential_engine& __y) {
+  friend bool operator!=(const linear_congruential_engine& __x,
+                         const linear_congruential_engine& __y) {
     return !(__x == __y);
   }
 
@@ -162,13 +166,15 @@ class linear_congruential_engine {
   _UIntType _M_x;
 };
 
-template <class _UIntType, size_t __w, size_t __n, size_t __m, size_t __r, _UIntType __a, size_t __u,
-          _UIntType __d, size_t __s, _UIntType __b, size_t __t, _UIntType __c, size_t __l, _UIntType __f>
+template <class _UIntType, size_t __w, size_t __n, size_t __m, size_t __r, _UIntType __a,
+          size_t __u, _UIntType __d, size_t __s, _UIntType __b, size_t __t, _UIntType __c,
+          size_t __l, _UIntType __f>
 class mersenne_twister_engine {
   static_assert(is_unsigned<_UIntType>::value, "result_type must be an unsigned integer type");
   static_assert(0 < __m && __m <= __n, "0 < m <= n");
   static_assert(__w <= static_cast<size_t>(numeric_limits<_UIntType>::digits), "w too wide");
-  static_assert(__r <= __w && __u <= __w && __s <= __w && __t <= __w && __l <= __w, "bad parameters");
+  static_assert(__r <= __w && __u <= __w && __s <= __w && __t <= __w && __l <= __w,
+                "bad parameters");
 
   static constexpr _UIntType _S_mask = __low_bits<_UIntType, __w>::value;
 
@@ -194,8 +200,8 @@ class mersenne_twister_engine {
 
   mersenne_twister_engine() : mersenne_twister_engine(default_seed) {}
   explicit mersenne_twister_engine(result_type __value) { seed(__value); }
-  template <class _Sseq, class = typename enable_if<
-                             __is_seed_seq<_Sseq, mersenne_twister_engine, result_type>::value>::type>
+  template <class _Sseq, class = typename enable_if<__is_seed_seq<_Sseq, mersenne_twister_engine,
+                                                                  result_type>::value>::type>
   explicit mersenne_twister_engine(_Sseq& __q) {
     seed(__q);
   }
@@ -218,7 +224,8 @@ class mersenne_twister_engine {
     for (size_t __i = 0; __i < __n; ++__i) {
       _UIntType __v = 0;
       for (size_t __j = 0; __j < __k; ++__j)
-        __v |= static_cast<_UIntType>(static_cast<_UIntType>(__arr[__k * __i + __j] & 0xffffffffu) << (32 * __j % __w));
+        __v |= static_cast<_UIntType>(static_cast<_UIntType>(__arr[__k * __i + __j] & 0xffffffffu)
+                                      << (32 * __j % __w));
       _M_x[__i] = __v & _S_mask;
       if (__i == 0) {
         if (__r < __w && (_M_x[0] >> __r) != 0) __zero = false;
@@ -282,9 +289,7 @@ class mersenne_twister_engine {
 
  private:
   // X(i - back) for the next output i.
-  _UIntType _M_word_back(size_t __back) const {
-    return _M_x[(_M_p + __n - __back) % __n];
-  }
+  _UIntType _M_word_back(size_t __back) const { return _M_x[(_M_p + __n - __back) % __n]; }
   // Words are made one at a time, each in the slot of the oldest, which
   // it replaces: the array always holds the last n words, so the state can
   // be written out at any point and read back to go on alike.
@@ -323,28 +328,30 @@ class subtract_with_carry_engine {
 
   subtract_with_carry_engine() : subtract_with_carry_engine(default_seed) {}
   explicit subtract_with_carry_engine(result_type __value) { seed(__value); }
-  template <class _Sseq, class = typename enable_if<
-                             __is_seed_seq<_Sseq, subtract_with_carry_engine, result_type>::value>::type>
+  template <class _Sseq, class = typename enable_if<__is_seed_seq<_Sseq, subtract_with_carry_engine,
+                                                                  result_type>::value>::type>
   explicit subtract_with_carry_engine(_Sseq& __q) {
     seed(__q);
   }
 
   void seed(result_type __value = default_seed) {
     linear_congruential_engine<uint_least32_t, 40014u, 0u, 2147483563u> __e(
-        __value == 0u ? static_cast<uint_least32_t>(default_seed) : static_cast<uint_least32_t>(__value));
+        __value == 0u ? static_cast<uint_least32_t>(default_seed)
+                      : static_cast<uint_least32_t>(__value));
     constexpr size_t __k = (__w + 31) / 32;
     for (size_t __i = 0; __i < __r; ++__i) {
       _UIntType __v = 0;
       for (size_t __j = 0; __j < __k; ++__j)
-        __v += static_cast<_UIntType>(static_cast<_UIntType>(__e()) << (32 * __j % numeric_limits<_UIntType>::digits));
+        __v += static_cast<_UIntType>(static_cast<_UIntType>(__e())
+                                      << (32 * __j % numeric_limits<_UIntType>::digits));
       _M_x[__i] = __v & _S_mask;
     }
     _M_carry = _M_x[__r - 1] == 0 ? 1 : 0;
     _M_p = 0;
   }
   template <class _Sseq>
-  typename enable_if<__is_seed_seq<_Sseq, subtract_with_carry_engine, result_type>::value>::type seed(
-      _Sseq& __q) {
+  typename enable_if<__is_seed_seq<_Sseq, subtract_with_carry_engine, result_type>::value>::type
+  seed(_Sseq& __q) {
     constexpr size_t __k = (__w + 31) / 32;
     uint_least32_t __arr[__r * __k];
     __q.generate(__arr + 0, __arr + __r * __k);
@@ -380,13 +387,15 @@ class subtract_with_carry_engine {
     for (; __z != 0; --__z) (*this)();
   }
 
-  friend bool operator==(const subtract_with_carry_engine& __x, const subtract_with_carry_engine& __y) {
+  friend bool operator==(const subtract_with_carry_engine& __x,
+                         const subtract_with_carry_engine& __y) {
     if (__x._M_carry != __y._M_carry) return false;
     for (size_t __i = 0; __i < __r; ++__i)
       if (__x._M_x[(__x._M_p + __i) % __r] != __y._M_x[(__y._M_p + __i) % __r]) return false;
     return true;
   }
-  friend bool operator!=(const subtract_with_carry_engine& __x, const subtract_with_carry_engine& __y) {
+  friend bool operator!=(const subtract_with_carry_engine& __x,
+                         const subtract_with_carry_engine& __y) {
     return !(__x == __y);
   }
 
@@ -628,7 +637,8 @@ class shuffle_order_engine {
   result_type operator()() {
     typedef __random_uint128 _Wide;
     const _Wide __range = static_cast<_Wide>(max()) - min() + 1;
-    const size_t __j = static_cast<size_t>(static_cast<_Wide>(__k) * (static_cast<_Wide>(_M_y) - min()) / __range);
+    const size_t __j =
+        static_cast<size_t>(static_cast<_Wide>(__k) * (static_cast<_Wide>(_M_y) - min()) / __range);
     _M_y = _M_v[__j];
     _M_v[__j] = _M_b();
     return _M_y;
@@ -696,10 +706,13 @@ _TESSEL_LCG_TPL constexpr _UIntType _TESSEL_LCG::modulus;
 _TESSEL_LCG_TPL constexpr _UIntType _TESSEL_LCG::default_seed;
 #undef _TESSEL_LCG_TPL
 #undef _TESSEL_LCG
-#define _TESSEL_MT_TPL                                                                                   \
-  template <class _UIntType, size_t __w, size_t __n, size_t __m, size_t __r, _UIntType __a, size_t __u, \
-            _UIntType __d, size_t __s, _UIntType __b, size_t __t, _UIntType __c, size_t __l, _UIntType __f>
-#define _TESSEL_MT mersenne_twister_engine<_UIntType, __w, __n, __m, __r, __a, __u, __d, __s, __b, __t, __c, __l, __f>
+#define _TESSEL_MT_TPL                                                                       \
+  template <class _UIntType, size_t __w, size_t __n, size_t __m, size_t __r, _UIntType __a,  \
+            size_t __u, _UIntType __d, size_t __s, _UIntType __b, size_t __t, _UIntType __c, \
+            size_t __l, _UIntType __f>
+#define _TESSEL_MT                                                                               \
+  mersenne_twister_engine<_UIntType, __w, __n, __m, __r, __a, __u, __d, __s, __b, __t, __c, __l, \
+                          __f>
 _TESSEL_MT_TPL constexpr size_t _TESSEL_MT::word_size;
 _TESSEL_MT_TPL constexpr size_t _TESSEL_MT::state_size;
 _TESSEL_MT_TPL constexpr size_t _TESSEL_MT::shift_size;
@@ -734,12 +747,12 @@ constexpr size_t shuffle_order_engine<_Engine, __k>::table_size;
 
 typedef linear_congruential_engine<uint_fast32_t, 16807, 0, 2147483647> minstd_rand0;
 typedef linear_congruential_engine<uint_fast32_t, 48271, 0, 2147483647> minstd_rand;
-typedef mersenne_twister_engine<uint_fast32_t, 32, 624, 397, 31, 0x9908b0df, 11, 0xffffffff, 7, 0x9d2c5680, 15,
-                                0xefc60000, 18, 1812433253>
+typedef mersenne_twister_engine<uint_fast32_t, 32, 624, 397, 31, 0x9908b0df, 11, 0xffffffff, 7,
+                                0x9d2c5680, 15, 0xefc60000, 18, 1812433253>
     mt19937;
 typedef mersenne_twister_engine<uint_fast64_t, 64, 312, 156, 31, 0xb5026f5aa96619e9ULL, 29,
-                                0x5555555555555555ULL, 17, 0x71d67fffeda60000ULL, 37, 0xfff7eee000000000ULL, 43,
-                                6364136223846793005ULL>
+                                0x5555555555555555ULL, 17, 0x71d67fffeda60000ULL, 37,
+                                0xfff7eee000000000ULL, 43, 6364136223846793005ULL>
     mt19937_64;
 typedef subtract_with_carry_engine<uint_fast32_t, 24, 10, 24> ranlux24_base;
 typedef subtract_with_carry_engine<uint_fast64_t, 48, 5, 12> ranlux48_base;
@@ -765,7 +778,8 @@ class seed_seq {
         if (_M_n == __cap) _M_grow(__cap);
         _M_v[_M_n++] = static_cast<result_type>(*__begin) & 0xffffffffu;
       }
-    } _TESSEL_CATCH(...) {
+    }
+    _TESSEL_CATCH(...) {
       ::operator delete(_M_v);
       _TESSEL_RETHROW;
     }
@@ -781,15 +795,26 @@ class seed_seq {
     for (_RandomIt __i = __begin; __i != __end; ++__i) *__i = static_cast<_Value>(0x8b8b8b8bu);
     const size_t __n = static_cast<size_t>(__end - __begin);
     const size_t __s = _M_n;
-    const size_t __t = __n >= 623 ? 11 : __n >= 68 ? 7 : __n >= 39 ? 5 : __n >= 7 ? 3 : (__n - 1) / 2;
+    const size_t __t = __n >= 623  ? 11
+                       : __n >= 68 ? 7
+                       : __n >= 39 ? 5
+                       : __n >= 7  ? 3
+                                   : (__n - 1) / 2;
     const size_t __p = (__n - __t) / 2;
     const size_t __q = __p + __t;
     const size_t __m = __s + 1 > __n ? __s + 1 : __n;
-    auto __at = [&](size_t __k) -> uint_least32_t { return static_cast<uint_least32_t>(__begin[__k % __n]) & 0xffffffffu; };
-    auto __set = [&](size_t __k, uint_least32_t __v) { __begin[__k % __n] = static_cast<_Value>(__v & 0xffffffffu); };
-    auto __T = [](uint_least32_t __x) -> uint_least32_t { return (__x ^ (__x >> 27)) & 0xffffffffu; };
+    auto __at = [&](size_t __k) -> uint_least32_t {
+      return static_cast<uint_least32_t>(__begin[__k % __n]) & 0xffffffffu;
+    };
+    auto __set = [&](size_t __k, uint_least32_t __v) {
+      __begin[__k % __n] = static_cast<_Value>(__v & 0xffffffffu);
+    };
+    auto __T = [](uint_least32_t __x) -> uint_least32_t {
+      return (__x ^ (__x >> 27)) & 0xffffffffu;
+    };
     for (size_t __k = 0; __k < __m; ++__k) {
-      const uint_least32_t __r1 = (1664525u * __T(__at(__k) ^ __at(__k + __p) ^ __at(__k + __n - 1))) & 0xffffffffu;
+      const uint_least32_t __r1 =
+          (1664525u * __T(__at(__k) ^ __at(__k + __p) ^ __at(__k + __n - 1))) & 0xffffffffu;
       uint_least32_t __r2 = __r1;
       if (__k == 0)
         __r2 += static_cast<uint_least32_t>(__s);
@@ -837,11 +862,11 @@ class seed_seq {
 
 // The number of draws k from an engine of r values that gives b bits: the
 // least k with r^k >= 2^b, which is ceil(b / log2 r).
-constexpr size_t __canonical_calls(__random_uint128 __r, __random_uint128 __p, __random_uint128 __target,
-                                   size_t __k) {
-  return __p >= __target ? __k
+constexpr size_t __canonical_calls(__random_uint128 __r, __random_uint128 __p,
+                                   __random_uint128 __target, size_t __k) {
+  return __p >= __target                    ? __k
          : __p > ~__random_uint128(0) / __r ? __k + 1
-                                           : __canonical_calls(__r, __p * __r, __target, __k + 1);
+                                            : __canonical_calls(__r, __p * __r, __target, __k + 1);
 }
 
 // Enough draws from g to fill the mantissa, as a fraction in [0, 1).
@@ -852,8 +877,9 @@ _RealType generate_canonical(_URNG& __g) {
   static_assert(__b < 128, "more bits than a draw count can be computed for");
   constexpr __random_uint128 __range =
       static_cast<__random_uint128>(_URNG::max()) - static_cast<__random_uint128>(_URNG::min()) + 1;
-  constexpr size_t __k =
-      __range <= 1 ? (__b ? __b : 1) : __canonical_calls(__range, __range, __random_uint128(1) << __b, 1);
+  constexpr size_t __k = __range <= 1
+                             ? (__b ? __b : 1)
+                             : __canonical_calls(__range, __range, __random_uint128(1) << __b, 1);
   const _RealType __r = static_cast<_RealType>(__range);
   _RealType __sum = 0;
   _RealType __mult = 1;

@@ -38,7 +38,8 @@ constexpr _Tp* end(_Tp (&__a)[_Nm]) noexcept {
   return __a + _Nm;
 }
 template <class _Cont>
-constexpr auto cbegin(const _Cont& __c) noexcept(noexcept(std::begin(__c))) -> decltype(std::begin(__c)) {
+constexpr auto cbegin(const _Cont& __c) noexcept(noexcept(std::begin(__c)))
+    -> decltype(std::begin(__c)) {
   return std::begin(__c);
 }
 template <class _Cont>

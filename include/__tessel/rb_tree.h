@@ -89,7 +89,9 @@ struct _Rb_tree_const_iterator {
   explicit _Rb_tree_const_iterator(_Base_ptr __x) noexcept : _M_node(__x) {}
   _Rb_tree_const_iterator(const iterator& __it) noexcept : _M_node(__it._M_node) {}
 
-  iterator _M_const_cast() const noexcept { return iterator(const_cast<_Rb_tree_node_base*>(_M_node)); }
+  iterator _M_const_cast() const noexcept {
+    return iterator(const_cast<_Rb_tree_node_base*>(_M_node));
+  }
 
   reference operator*() const noexcept { return *static_cast<_Link_type>(_M_node)->_M_valptr(); }
   pointer operator->() const noexcept { return static_cast<_Link_type>(_M_node)->_M_valptr(); }
@@ -111,10 +113,12 @@ struct _Rb_tree_const_iterator {
     _M_node = _Rb_tree_decrement(_M_node);
     return __t;
   }
-  friend bool operator==(const _Rb_tree_const_iterator& __x, const _Rb_tree_const_iterator& __y) noexcept {
+  friend bool operator==(const _Rb_tree_const_iterator& __x,
+                         const _Rb_tree_const_iterator& __y) noexcept {
     return __x._M_node == __y._M_node;
   }
-  friend bool operator!=(const _Rb_tree_const_iterator& __x, const _Rb_tree_const_iterator& __y) noexcept {
+  friend bool operator!=(const _Rb_tree_const_iterator& __x,
+                         const _Rb_tree_const_iterator& __y) noexcept {
     return __x._M_node != __y._M_node;
   }
 
@@ -239,9 +243,12 @@ class _Rb_tree {
  private:
   struct _Impl : _Node_alloc, __tree::_Holder<_Compare>, __tree::_Header {
     _Impl() = default;
-    _Impl(const _Compare& __c, const _Node_alloc& __a) : _Node_alloc(__a), __tree::_Holder<_Compare>(__c) {}
+    _Impl(const _Compare& __c, const _Node_alloc& __a)
+        : _Node_alloc(__a), __tree::_Holder<_Compare>(__c) {}
     _Impl(_Impl&& __i, const _Node_alloc& __a)
-        : _Node_alloc(__a), __tree::_Holder<_Compare>(static_cast<_Compare&&>(__i._M_get())), __tree::_Header(std::move(__i)) {}
+        : _Node_alloc(__a),
+          __tree::_Holder<_Compare>(static_cast<_Compare&&>(__i._M_get())),
+          __tree::_Header(std::move(__i)) {}
     _Impl(_Impl&&) = default;
   };
   _Impl _M_impl;
@@ -335,7 +342,8 @@ class _Rb_tree {
         __p = __y;
         __x = __x->_M_left;
       }
-    } _TESSEL_CATCH(...) {
+    }
+    _TESSEL_CATCH(...) {
       _M_erase(__top);
       _TESSEL_RETHROW;
     }
@@ -362,14 +370,17 @@ class _Rb_tree {
   _Rb_tree() = default;
   _Rb_tree(const _Compare& __c, const allocator_type& __a) : _M_impl(__c, _Node_alloc(__a)) {}
   _Rb_tree(const _Rb_tree& __t)
-      : _M_impl(__t._M_comp(), _Node_traits::select_on_container_copy_construction(__t._M_node_alloc())) {
+      : _M_impl(__t._M_comp(),
+                _Node_traits::select_on_container_copy_construction(__t._M_node_alloc())) {
     _M_copy_from<false>(__t);
   }
-  _Rb_tree(const _Rb_tree& __t, const allocator_type& __a) : _M_impl(__t._M_comp(), _Node_alloc(__a)) {
+  _Rb_tree(const _Rb_tree& __t, const allocator_type& __a)
+      : _M_impl(__t._M_comp(), _Node_alloc(__a)) {
     _M_copy_from<false>(__t);
   }
   _Rb_tree(_Rb_tree&&) = default;
-  _Rb_tree(_Rb_tree&& __t, const allocator_type& __a) : _Rb_tree(std::move(__t), _Node_alloc(__a), 0) {}
+  _Rb_tree(_Rb_tree&& __t, const allocator_type& __a)
+      : _Rb_tree(std::move(__t), _Node_alloc(__a), 0) {}
   ~_Rb_tree() { _M_erase(_M_root()); }
 
  private:
@@ -395,7 +406,8 @@ class _Rb_tree {
     return *this;
   }
   _Rb_tree& operator=(_Rb_tree&& __t) noexcept(
-      (_Node_traits::propagate_on_container_move_assignment::value || _Node_traits::is_always_equal::value) &&
+      (_Node_traits::propagate_on_container_move_assignment::value ||
+       _Node_traits::is_always_equal::value) &&
       is_nothrow_move_assignable<_Compare>::value) {
     if (this == std::addressof(__t)) return *this;
     _M_comp() = std::move(__t._M_comp());
@@ -435,11 +447,13 @@ class _Rb_tree {
     _M_impl._M_reset();
   }
 
-  void swap(_Rb_tree& __t) noexcept(_Node_traits::is_always_equal::value&& is_nothrow_swappable<_Compare>::value) {
+  void swap(_Rb_tree& __t) noexcept(
+      _Node_traits::is_always_equal::value&& is_nothrow_swappable<_Compare>::value) {
     _M_impl._M_swap(__t._M_impl);
     using std::swap;
     swap(_M_comp(), __t._M_comp());
-    __alloc::__on_swap(_M_node_alloc(), __t._M_node_alloc(), typename _Node_traits::propagate_on_container_swap());
+    __alloc::__on_swap(_M_node_alloc(), __t._M_node_alloc(),
+                       typename _Node_traits::propagate_on_container_swap());
   }
 
   // Search. Each takes the key type or, with a transparent comparator,
@@ -517,14 +531,16 @@ class _Rb_tree {
   _Pos _M_insert_hint_unique_pos(const_iterator __hint, const _Key& __k) {
     _Base_ptr __h = const_cast<_Base_ptr>(__hint._M_node);
     if (__h == _M_end()) {
-      if (size() > 0 && _M_comp()(_S_key(_M_rightmost()), __k)) return _Pos{nullptr, _M_rightmost(), false};
+      if (size() > 0 && _M_comp()(_S_key(_M_rightmost()), __k))
+        return _Pos{nullptr, _M_rightmost(), false};
       return _M_insert_unique_pos(__k);
     }
     if (_M_comp()(__k, _S_key(__h))) {
       if (__h == _M_leftmost()) return _Pos{nullptr, __h, true};
       _Base_ptr __before = _Rb_tree_decrement(__h);
       if (_M_comp()(_S_key(__before), __k))
-        return __before->_M_right == nullptr ? _Pos{nullptr, __before, false} : _Pos{nullptr, __h, true};
+        return __before->_M_right == nullptr ? _Pos{nullptr, __before, false}
+                                             : _Pos{nullptr, __h, true};
       return _M_insert_unique_pos(__k);
     }
     if (_M_comp()(_S_key(__h), __k)) {
@@ -540,14 +556,16 @@ class _Rb_tree {
   _Pos _M_insert_hint_equal_pos(const_iterator __hint, const _Key& __k) {
     _Base_ptr __h = const_cast<_Base_ptr>(__hint._M_node);
     if (__h == _M_end()) {
-      if (size() > 0 && !_M_comp()(__k, _S_key(_M_rightmost()))) return _Pos{nullptr, _M_rightmost(), false};
+      if (size() > 0 && !_M_comp()(__k, _S_key(_M_rightmost())))
+        return _Pos{nullptr, _M_rightmost(), false};
       return _M_insert_equal_pos(__k);
     }
     if (!_M_comp()(_S_key(__h), __k)) {
       if (__h == _M_leftmost()) return _Pos{nullptr, __h, true};
       _Base_ptr __before = _Rb_tree_decrement(__h);
       if (!_M_comp()(__k, _S_key(__before)))
-        return __before->_M_right == nullptr ? _Pos{nullptr, __before, false} : _Pos{nullptr, __h, true};
+        return __before->_M_right == nullptr ? _Pos{nullptr, __before, false}
+                                             : _Pos{nullptr, __h, true};
       return _M_insert_equal_pos(__k);
     }
     if (__h == _M_rightmost()) return _Pos{nullptr, __h, false};
@@ -591,9 +609,8 @@ class _Rb_tree {
   pair<iterator, bool> _M_emplace_unique(_Args&&... __args) {
     _Node* __z = _M_create_node(std::forward<_Args>(__args)...);
     _Pos __p;
-    _TESSEL_TRY {
-      __p = _M_insert_unique_pos(_S_key(__z));
-    } _TESSEL_CATCH(...) {
+    _TESSEL_TRY { __p = _M_insert_unique_pos(_S_key(__z)); }
+    _TESSEL_CATCH(...) {
       _M_drop_node(__z);
       _TESSEL_RETHROW;
     }
@@ -607,9 +624,8 @@ class _Rb_tree {
   iterator _M_emplace_equal(_Args&&... __args) {
     _Node* __z = _M_create_node(std::forward<_Args>(__args)...);
     _Pos __p;
-    _TESSEL_TRY {
-      __p = _M_insert_equal_pos(_S_key(__z));
-    } _TESSEL_CATCH(...) {
+    _TESSEL_TRY { __p = _M_insert_equal_pos(_S_key(__z)); }
+    _TESSEL_CATCH(...) {
       _M_drop_node(__z);
       _TESSEL_RETHROW;
     }
@@ -619,9 +635,8 @@ class _Rb_tree {
   iterator _M_emplace_hint_unique(const_iterator __hint, _Args&&... __args) {
     _Node* __z = _M_create_node(std::forward<_Args>(__args)...);
     _Pos __p;
-    _TESSEL_TRY {
-      __p = _M_insert_hint_unique_pos(__hint, _S_key(__z));
-    } _TESSEL_CATCH(...) {
+    _TESSEL_TRY { __p = _M_insert_hint_unique_pos(__hint, _S_key(__z)); }
+    _TESSEL_CATCH(...) {
       _M_drop_node(__z);
       _TESSEL_RETHROW;
     }
@@ -635,9 +650,8 @@ class _Rb_tree {
   iterator _M_emplace_hint_equal(const_iterator __hint, _Args&&... __args) {
     _Node* __z = _M_create_node(std::forward<_Args>(__args)...);
     _Pos __p;
-    _TESSEL_TRY {
-      __p = _M_insert_hint_equal_pos(__hint, _S_key(__z));
-    } _TESSEL_CATCH(...) {
+    _TESSEL_TRY { __p = _M_insert_hint_equal_pos(__hint, _S_key(__z)); }
+    _TESSEL_CATCH(...) {
       _M_drop_node(__z);
       _TESSEL_RETHROW;
     }
@@ -690,7 +704,8 @@ class _Rb_tree {
 
   // Node handles.
   _Node* _M_extract(const_iterator __pos) noexcept {
-    _Base_ptr __y = _Rb_tree_rebalance_for_erase(const_cast<_Base_ptr>(__pos._M_node), _M_impl._M_header);
+    _Base_ptr __y =
+        _Rb_tree_rebalance_for_erase(const_cast<_Base_ptr>(__pos._M_node), _M_impl._M_header);
     --_M_impl._M_node_count;
     return _S_node(__y);
   }
@@ -780,7 +795,8 @@ using __if_alloc = enable_if_t<__is_allocator<_Alloc>::value>;
 template <class _Alloc>
 using __if_not_alloc = enable_if_t<!__is_allocator<_Alloc>::value>;
 template <class _Iter>
-using __if_iter = enable_if_t<!is_integral<_Iter>::value, typename iterator_traits<_Iter>::iterator_category>;
+using __if_iter =
+    enable_if_t<!is_integral<_Iter>::value, typename iterator_traits<_Iter>::iterator_category>;
 template <class _Iter>
 using __iter_value_t = typename iterator_traits<_Iter>::value_type;
 template <class _Fn>

@@ -42,21 +42,17 @@ const _Rb_tree_node_base* _Rb_tree_increment(const _Rb_tree_node_base* __x) noex
 _Rb_tree_node_base* _Rb_tree_decrement(_Rb_tree_node_base* __x) noexcept;
 const _Rb_tree_node_base* _Rb_tree_decrement(const _Rb_tree_node_base* __x) noexcept;
 
-void _Rb_tree_rotate_left(_Rb_tree_node_base* const __x,
-                          _Rb_tree_node_base*& __root) noexcept;
-void _Rb_tree_rotate_right(_Rb_tree_node_base* const __x,
-                           _Rb_tree_node_base*& __root) noexcept;
+void _Rb_tree_rotate_left(_Rb_tree_node_base* const __x, _Rb_tree_node_base*& __root) noexcept;
+void _Rb_tree_rotate_right(_Rb_tree_node_base* const __x, _Rb_tree_node_base*& __root) noexcept;
 
 // Links __x as the left (__insert_left) or right child of __p, keeps the
 // header's root, leftmost and rightmost, and restores the colour rules.
-void _Rb_tree_insert_and_rebalance(const bool __insert_left,
-                                   _Rb_tree_node_base* __x,
-                                   _Rb_tree_node_base* __p,
-                                   _Rb_tree_node_base& __header) noexcept;
+void _Rb_tree_insert_and_rebalance(const bool __insert_left, _Rb_tree_node_base* __x,
+                                   _Rb_tree_node_base* __p, _Rb_tree_node_base& __header) noexcept;
 
 // Unlinks __z and restores the colour rules; returns the node to free.
-_Rb_tree_node_base* _Rb_tree_rebalance_for_erase(
-    _Rb_tree_node_base* const __z, _Rb_tree_node_base& __header) noexcept;
+_Rb_tree_node_base* _Rb_tree_rebalance_for_erase(_Rb_tree_node_base* const __z,
+                                                 _Rb_tree_node_base& __header) noexcept;
 
 // Black nodes on the path from __node up to __root, both included.
 unsigned int _Rb_tree_black_count(const _Rb_tree_node_base* __node,

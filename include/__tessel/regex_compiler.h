@@ -18,26 +18,26 @@ namespace std {
 namespace __regex {
 
 enum _Op : unsigned char {
-  _O_char,      // one character (translated as the flags say)
-  _O_any,       // any character
-  _O_any_nl,    // any character but a line terminator (ECMAScript '.')
-  _O_class,     // a bracket expression or class escape: _M_a indexes the sets
+  _O_char,    // one character (translated as the flags say)
+  _O_any,     // any character
+  _O_any_nl,  // any character but a line terminator (ECMAScript '.')
+  _O_class,   // a bracket expression or class escape: _M_a indexes the sets
   _O_bol,
   _O_eol,
   _O_wordb,
   _O_nwordb,
-  _O_open,      // start of capture _M_a
-  _O_close,     // end of capture _M_a
-  _O_split,     // try pc+_M_a, on failure pc+_M_b
-  _O_jmp,       // pc+_M_a
-  _O_backref,   // capture _M_a again
-  _O_look,      // lookahead (_M_flag: negative); continue at pc+_M_a
+  _O_open,     // start of capture _M_a
+  _O_close,    // end of capture _M_a
+  _O_split,    // try pc+_M_a, on failure pc+_M_b
+  _O_jmp,      // pc+_M_a
+  _O_backref,  // capture _M_a again
+  _O_look,     // lookahead (_M_flag: negative); continue at pc+_M_a
   _O_look_end,
-  _O_setpos,    // register _M_a = position (start of a loop iteration)
-  _O_chkpos,    // fail when the iteration consumed nothing
-  _O_reset,     // captures [_M_a, _M_b) unmatched (ECMAScript iterations)
-  _O_rep,       // the single-character node after it, _M_a to _M_b times
-                // (_M_b < 0: unbounded), greedy when _M_flag
+  _O_setpos,  // register _M_a = position (start of a loop iteration)
+  _O_chkpos,  // fail when the iteration consumed nothing
+  _O_reset,   // captures [_M_a, _M_b) unmatched (ECMAScript iterations)
+  _O_rep,     // the single-character node after it, _M_a to _M_b times
+              // (_M_b < 0: unbounded), greedy when _M_flag
   _O_match,
 };
 
@@ -85,7 +85,8 @@ struct _Bracket {
   unsigned char _M_bits[32] = {};
 
   static bool _S_in(_CharT __c, const pair<_CharT, _CharT>& __r) {
-    return __code_unit(__r.first) <= __code_unit(__c) && __code_unit(__c) <= __code_unit(__r.second);
+    return __code_unit(__r.first) <= __code_unit(__c) &&
+           __code_unit(__c) <= __code_unit(__r.second);
   }
 
   bool _M_compute(_CharT __c, const _Traits& __tr) const {
@@ -97,7 +98,8 @@ struct _Bracket {
       __r = _S_in(__c, __rg) || _S_in(__t, __rg);
       if (!__r && _M_icase) {
         // [A-Z] under icase: compare the folded character with the folded ends.
-        pair<_CharT, _CharT> __f(__tr.translate_nocase(__rg.first), __tr.translate_nocase(__rg.second));
+        pair<_CharT, _CharT> __f(__tr.translate_nocase(__rg.first),
+                                 __tr.translate_nocase(__rg.second));
         __r = __code_unit(__f.first) <= __code_unit(__f.second) && _S_in(__t, __f);
       }
     }
@@ -155,13 +157,13 @@ class _Compiler {
   enum _Kind { _K_top, _K_capture, _K_group, _K_look, _K_neglook };
   struct _Frame {
     _Kind _M_kind;
-    unsigned _M_cap;      // capture number, 0 for none
-    unsigned _M_cap_lo;   // first capture opened inside (itself included)
-    size_t _M_start;      // index of the group's first node
-    size_t _M_body;       // index of its body's first node
+    unsigned _M_cap;         // capture number, 0 for none
+    unsigned _M_cap_lo;      // first capture opened inside (itself included)
+    size_t _M_start;         // index of the group's first node
+    size_t _M_body;          // index of its body's first node
     vector<size_t> _M_alts;  // starts of the second and later alternatives
-    size_t _M_atom;       // start of the last quantifiable atom, or npos
-    unsigned _M_atom_caps;  // first capture inside that atom
+    size_t _M_atom;          // start of the last quantifiable atom, or npos
+    unsigned _M_atom_caps;   // first capture inside that atom
   };
   static const size_t _S_none = size_t(-1);
 
@@ -216,7 +218,9 @@ class _Compiler {
   }
 
   _CharT _M_fold(_CharT __c) const {
-    return _M_prog._M_icase ? _M_tr.translate_nocase(__c) : _M_prog._M_collate ? _M_tr.translate(__c) : __c;
+    return _M_prog._M_icase     ? _M_tr.translate_nocase(__c)
+           : _M_prog._M_collate ? _M_tr.translate(__c)
+                                : __c;
   }
   void _M_char(_CharT __c) { _M_atom(_M_emit(_O_char, 0, 0, _M_fold(__c))); }
 
@@ -250,8 +254,10 @@ class _Compiler {
     if (__k == _K_capture && !_M_nosubs) __f._M_cap = ++_M_prog._M_marks;
     __f._M_cap_lo = __f._M_cap ? __f._M_cap : _M_prog._M_marks + 1;
     __f._M_start = _M_code.size();
-    if (__f._M_cap) _M_emit(_O_open, static_cast<int>(__f._M_cap));
-    else if (__k == _K_look || __k == _K_neglook) _M_emit(_O_look, 0, 0, _CharT(), __k == _K_neglook);
+    if (__f._M_cap)
+      _M_emit(_O_open, static_cast<int>(__f._M_cap));
+    else if (__k == _K_look || __k == _K_neglook)
+      _M_emit(_O_look, 0, 0, _CharT(), __k == _K_neglook);
     __f._M_body = _M_code.size();
     __f._M_atom = _S_none;
     __f._M_atom_caps = 0;
@@ -314,7 +320,8 @@ class _Compiler {
     _M_after_quant = true;
     _M_after_open = false;
     _Op __op0 = _M_code[__s]._M_op;
-    if (_M_code.size() - __s == 1 && (__op0 == _O_char || __op0 == _O_any || __op0 == _O_any_nl || __op0 == _O_class)) {
+    if (_M_code.size() - __s == 1 &&
+        (__op0 == _O_char || __op0 == _O_any || __op0 == _O_any_nl || __op0 == _O_class)) {
       _N __rep = _M_code[__s];
       __rep._M_op = _O_rep;
       __rep._M_flag = __greedy;
@@ -376,7 +383,10 @@ class _Compiler {
       __seen[__i] = true;
       const _N& __n = __body[__i];
       switch (__n._M_op) {
-        case _O_char: case _O_any: case _O_any_nl: case _O_class:
+        case _O_char:
+        case _O_any:
+        case _O_any_nl:
+        case _O_class:
           break;
         case _O_rep:
           if (__n._M_a == 0) __todo.push_back(__i + 2);
@@ -385,7 +395,8 @@ class _Compiler {
           __todo.push_back(__i + static_cast<size_t>(__n._M_a));
           __todo.push_back(__i + static_cast<size_t>(__n._M_b));
           break;
-        case _O_jmp: case _O_look:
+        case _O_jmp:
+        case _O_look:
           __todo.push_back(static_cast<size_t>(static_cast<ptrdiff_t>(__i) + __n._M_a));
           break;
         default:
@@ -410,17 +421,20 @@ class _Compiler {
   void _M_interval(bool __lazy_allowed) {
     if (_M_cur()._M_atom == _S_none) _S_error(regex_constants::error_badrepeat);
     int __min = _M_count();
-    if (__min < 0) _S_error(_M_p == _M_end ? regex_constants::error_brace : regex_constants::error_badbrace);
+    if (__min < 0)
+      _S_error(_M_p == _M_end ? regex_constants::error_brace : regex_constants::error_badbrace);
     int __max = __min;
     if (_M_is(',')) {
       ++_M_p;
       __max = _M_count();
     }
     if (_M_basic) {
-      if (!_M_is('\\')) _S_error(_M_p == _M_end ? regex_constants::error_brace : regex_constants::error_badbrace);
+      if (!_M_is('\\'))
+        _S_error(_M_p == _M_end ? regex_constants::error_brace : regex_constants::error_badbrace);
       ++_M_p;
     }
-    if (!_M_is('}')) _S_error(_M_p == _M_end ? regex_constants::error_brace : regex_constants::error_badbrace);
+    if (!_M_is('}'))
+      _S_error(_M_p == _M_end ? regex_constants::error_brace : regex_constants::error_badbrace);
     ++_M_p;
     if (__max >= 0 && __max < __min) _S_error(regex_constants::error_badbrace);
     _M_quantified(__min, __max, __lazy_allowed);
@@ -449,20 +463,33 @@ class _Compiler {
   // false when __e is no such escape.
   bool _M_char_escape(_CharT __e, _CharT& __out) {
     switch (_S_ascii(__e)) {
-      case 'f': __out = _CharT('\f'); return true;
-      case 'n': __out = _CharT('\n'); return true;
-      case 'r': __out = _CharT('\r'); return true;
-      case 't': __out = _CharT('\t'); return true;
-      case 'v': __out = _CharT('\v'); return true;
+      case 'f':
+        __out = _CharT('\f');
+        return true;
+      case 'n':
+        __out = _CharT('\n');
+        return true;
+      case 'r':
+        __out = _CharT('\r');
+        return true;
+      case 't':
+        __out = _CharT('\t');
+        return true;
+      case 'v':
+        __out = _CharT('\v');
+        return true;
       case 'c': {
         if (_M_p == _M_end) _S_error(regex_constants::error_escape);
         int __l = _S_ascii(*_M_p);
-        if (!((__l >= 'a' && __l <= 'z') || (__l >= 'A' && __l <= 'Z'))) _S_error(regex_constants::error_escape);
+        if (!((__l >= 'a' && __l <= 'z') || (__l >= 'A' && __l <= 'Z')))
+          _S_error(regex_constants::error_escape);
         ++_M_p;
         __out = _CharT(__l % 32);
         return true;
       }
-      case 'x': __out = static_cast<_CharT>(_M_hex(2)); return true;
+      case 'x':
+        __out = static_cast<_CharT>(_M_hex(2));
+        return true;
       case 'u': {
         int __v = _M_hex(4);
         if (sizeof(_CharT) == 1 && __v > 0xff) _S_error(regex_constants::error_escape);
@@ -481,14 +508,32 @@ class _Compiler {
   // awk's escapes, inside and outside brackets.
   bool _M_awk_escape(_CharT __e, _CharT& __out) {
     switch (_S_ascii(__e)) {
-      case '"': case '/': case '\\': __out = __e; return true;
-      case 'a': __out = _CharT('\a'); return true;
-      case 'b': __out = _CharT('\b'); return true;
-      case 'f': __out = _CharT('\f'); return true;
-      case 'n': __out = _CharT('\n'); return true;
-      case 'r': __out = _CharT('\r'); return true;
-      case 't': __out = _CharT('\t'); return true;
-      case 'v': __out = _CharT('\v'); return true;
+      case '"':
+      case '/':
+      case '\\':
+        __out = __e;
+        return true;
+      case 'a':
+        __out = _CharT('\a');
+        return true;
+      case 'b':
+        __out = _CharT('\b');
+        return true;
+      case 'f':
+        __out = _CharT('\f');
+        return true;
+      case 'n':
+        __out = _CharT('\n');
+        return true;
+      case 'r':
+        __out = _CharT('\r');
+        return true;
+      case 't':
+        __out = _CharT('\t');
+        return true;
+      case 'v':
+        __out = _CharT('\v');
+        return true;
     }
     int __d = _M_digit(__e, 8);
     if (__d < 0) return false;
@@ -510,9 +555,20 @@ class _Compiler {
     if (_M_p == _M_end) _S_error(regex_constants::error_escape);
     _CharT __e = *_M_p++;
     switch (_S_ascii(__e)) {
-      case 'b': _M_emit(_O_wordb); _M_no_atom(); return;
-      case 'B': _M_emit(_O_nwordb); _M_no_atom(); return;
-      case 'd': case 'D': case 's': case 'S': case 'w': case 'W':
+      case 'b':
+        _M_emit(_O_wordb);
+        _M_no_atom();
+        return;
+      case 'B':
+        _M_emit(_O_nwordb);
+        _M_no_atom();
+        return;
+      case 'd':
+      case 'D':
+      case 's':
+      case 'S':
+      case 'w':
+      case 'W':
         _M_class_escape(static_cast<char>(_S_ascii(__e)));
         return;
     }
@@ -580,10 +636,14 @@ class _Compiler {
         return _I_char;
       }
       switch (_S_ascii(__e)) {
-        case 'd': case 's': case 'w':
+        case 'd':
+        case 's':
+        case 'w':
           __b._M_class |= _M_class_of(static_cast<char>(_S_ascii(__e)));
           return _I_set;
-        case 'D': case 'S': case 'W':
+        case 'D':
+        case 'S':
+        case 'W':
           __b._M_neg_classes.push_back(_M_class_of(static_cast<char>(_S_ascii(__e) | 0x20)));
           return _I_set;
         case 'b':
@@ -617,7 +677,8 @@ class _Compiler {
         ++_M_p;
         __lo = _CharT(']');
       } else if (_M_bracket_item(__b, __lo) == _I_set) {
-        if (_M_is('-') && _M_p + 1 != _M_end && _M_p[1] != _CharT(']')) _S_error(regex_constants::error_range);
+        if (_M_is('-') && _M_p + 1 != _M_end && _M_p[1] != _CharT(']'))
+          _S_error(regex_constants::error_range);
         continue;
       }
       if (_M_is('-') && _M_p + 1 != _M_end && _M_p[1] != _CharT(']')) {
@@ -645,29 +706,57 @@ class _Compiler {
   void _M_ecma_token() {
     _CharT __c = *_M_p++;
     switch (_S_ascii(__c)) {
-      case '|': _M_alternative(); return;
+      case '|':
+        _M_alternative();
+        return;
       case '(':
         if (_M_is('?')) {
           ++_M_p;
-          if (_M_is(':')) _M_open(_K_group);
-          else if (_M_is('=')) _M_open(_K_look);
-          else if (_M_is('!')) _M_open(_K_neglook);
-          else _S_error(regex_constants::error_paren);
+          if (_M_is(':'))
+            _M_open(_K_group);
+          else if (_M_is('='))
+            _M_open(_K_look);
+          else if (_M_is('!'))
+            _M_open(_K_neglook);
+          else
+            _S_error(regex_constants::error_paren);
           ++_M_p;
         } else {
           _M_open(_K_capture);
         }
         return;
-      case ')': _M_close(); return;
-      case '*': _M_quantified(0, -1, true); return;
-      case '+': _M_quantified(1, -1, true); return;
-      case '?': _M_quantified(0, 1, true); return;
-      case '{': _M_interval(true); return;
-      case '^': _M_emit(_O_bol); _M_no_atom(); return;
-      case '$': _M_emit(_O_eol); _M_no_atom(); return;
-      case '.': _M_atom(_M_emit(_O_any_nl)); return;
-      case '[': _M_bracket(); return;
-      case '\\': _M_ecma_escape(); return;
+      case ')':
+        _M_close();
+        return;
+      case '*':
+        _M_quantified(0, -1, true);
+        return;
+      case '+':
+        _M_quantified(1, -1, true);
+        return;
+      case '?':
+        _M_quantified(0, 1, true);
+        return;
+      case '{':
+        _M_interval(true);
+        return;
+      case '^':
+        _M_emit(_O_bol);
+        _M_no_atom();
+        return;
+      case '$':
+        _M_emit(_O_eol);
+        _M_no_atom();
+        return;
+      case '.':
+        _M_atom(_M_emit(_O_any_nl));
+        return;
+      case '[':
+        _M_bracket();
+        return;
+      case '\\':
+        _M_ecma_escape();
+        return;
     }
     _M_char(__c);
   }
@@ -696,7 +785,9 @@ class _Compiler {
     bool __after_open = _M_after_open;
     _CharT __c = *_M_p++;
     switch (_S_ascii(__c)) {
-      case '\\': _M_posix_escape(); return;
+      case '\\':
+        _M_posix_escape();
+        return;
       case '*':
         if (_M_cur()._M_atom == _S_none) {
           if (_M_after_quant) _S_error(regex_constants::error_badrepeat);
@@ -710,14 +801,19 @@ class _Compiler {
         _M_no_atom();
         return;
       case '$':
-        if (_M_p != _M_end && !(_M_p + 1 != _M_end && *_M_p == _CharT('\\') && _M_p[1] == _CharT(')')) &&
+        if (_M_p != _M_end &&
+            !(_M_p + 1 != _M_end && *_M_p == _CharT('\\') && _M_p[1] == _CharT(')')) &&
             !(_M_newline_alt && *_M_p == _CharT('\n')))
           break;
         _M_emit(_O_eol);
         _M_no_atom();
         return;
-      case '.': _M_atom(_M_emit(_O_any)); return;
-      case '[': _M_bracket(); return;
+      case '.':
+        _M_atom(_M_emit(_O_any));
+        return;
+      case '[':
+        _M_bracket();
+        return;
       case '\n':
         if (_M_newline_alt) return _M_alternative();
         break;
@@ -728,18 +824,44 @@ class _Compiler {
   void _M_ere_token() {
     _CharT __c = *_M_p++;
     switch (_S_ascii(__c)) {
-      case '\\': _M_posix_escape(); return;
-      case '(': _M_open(_K_capture); return;
-      case ')': _M_close(); return;
-      case '|': _M_alternative(); return;
-      case '*': _M_quantified(0, -1, false); return;
-      case '+': _M_quantified(1, -1, false); return;
-      case '?': _M_quantified(0, 1, false); return;
-      case '{': _M_interval(false); return;
-      case '^': _M_emit(_O_bol); _M_no_atom(); return;
-      case '$': _M_emit(_O_eol); _M_no_atom(); return;
-      case '.': _M_atom(_M_emit(_O_any)); return;
-      case '[': _M_bracket(); return;
+      case '\\':
+        _M_posix_escape();
+        return;
+      case '(':
+        _M_open(_K_capture);
+        return;
+      case ')':
+        _M_close();
+        return;
+      case '|':
+        _M_alternative();
+        return;
+      case '*':
+        _M_quantified(0, -1, false);
+        return;
+      case '+':
+        _M_quantified(1, -1, false);
+        return;
+      case '?':
+        _M_quantified(0, 1, false);
+        return;
+      case '{':
+        _M_interval(false);
+        return;
+      case '^':
+        _M_emit(_O_bol);
+        _M_no_atom();
+        return;
+      case '$':
+        _M_emit(_O_eol);
+        _M_no_atom();
+        return;
+      case '.':
+        _M_atom(_M_emit(_O_any));
+        return;
+      case '[':
+        _M_bracket();
+        return;
       case '\n':
         if (_M_newline_alt) return _M_alternative();
         break;
@@ -750,7 +872,12 @@ class _Compiler {
  public:
   _Compiler(const _CharT* __b, const _CharT* __e, _Flags __f, const _Traits& __tr,
             _Program<_CharT, _Traits>& __prog)
-      : _M_p(__b), _M_end(__e), _M_tr(__tr), _M_prog(__prog), _M_code(__prog._M_code), _M_flags(__f) {
+      : _M_p(__b),
+        _M_end(__e),
+        _M_tr(__tr),
+        _M_prog(__prog),
+        _M_code(__prog._M_code),
+        _M_flags(__f) {
     using namespace regex_constants;
     _M_basic = _S_has(__f, basic | grep);
     _M_awk = _S_has(__f, awk);
@@ -769,9 +896,12 @@ class _Compiler {
   void _M_compile() {
     _M_open(_K_top);
     while (_M_p != _M_end) {
-      if (_M_ecma) _M_ecma_token();
-      else if (_M_basic) _M_bre_token();
-      else _M_ere_token();
+      if (_M_ecma)
+        _M_ecma_token();
+      else if (_M_basic)
+        _M_bre_token();
+      else
+        _M_ere_token();
     }
     if (_M_frames.size() != 1) _S_error(regex_constants::error_paren);
     _M_join(_M_frames.back());

@@ -6,19 +6,19 @@
 #include <__tessel/regex_error.h>
 
 // The bitmask operators of an option type whose valid bits are _ALL.
-#define _TESSEL_REGEX_BITMASK(_T, _ALL)                                                    \
-  constexpr _T operator&(_T __a, _T __b) {                                                 \
-    return _T(static_cast<unsigned int>(__a) & static_cast<unsigned int>(__b));            \
-  }                                                                                        \
-  constexpr _T operator|(_T __a, _T __b) {                                                 \
-    return _T(static_cast<unsigned int>(__a) | static_cast<unsigned int>(__b));            \
-  }                                                                                        \
-  constexpr _T operator^(_T __a, _T __b) {                                                 \
-    return _T(static_cast<unsigned int>(__a) ^ static_cast<unsigned int>(__b));            \
-  }                                                                                        \
-  constexpr _T operator~(_T __a) { return _T(~static_cast<unsigned int>(__a) & _ALL); }   \
-  inline _T& operator&=(_T& __a, _T __b) { return __a = __a & __b; }                       \
-  inline _T& operator|=(_T& __a, _T __b) { return __a = __a | __b; }                       \
+#define _TESSEL_REGEX_BITMASK(_T, _ALL)                                                 \
+  constexpr _T operator&(_T __a, _T __b) {                                              \
+    return _T(static_cast<unsigned int>(__a) & static_cast<unsigned int>(__b));         \
+  }                                                                                     \
+  constexpr _T operator|(_T __a, _T __b) {                                              \
+    return _T(static_cast<unsigned int>(__a) | static_cast<unsigned int>(__b));         \
+  }                                                                                     \
+  constexpr _T operator^(_T __a, _T __b) {                                              \
+    return _T(static_cast<unsigned int>(__a) ^ static_cast<unsigned int>(__b));         \
+  }                                                                                     \
+  constexpr _T operator~(_T __a) { return _T(~static_cast<unsigned int>(__a) & _ALL); } \
+  inline _T& operator&=(_T& __a, _T __b) { return __a = __a & __b; }                    \
+  inline _T& operator|=(_T& __a, _T __b) { return __a = __a | __b; }                    \
   inline _T& operator^=(_T& __a, _T __b) { return __a = __a ^ __b; }
 
 namespace std {

@@ -66,9 +66,16 @@ class _Executor {
  public:
   vector<_Capture<_BiIter> > _M_caps;
 
-  _Executor(const _Prog& __p, const _Traits& __tr, _BiIter __first, _BiIter __last, _Flags __f, bool __whole)
-      : _M_prog(__p), _M_tr(__tr), _M_code(__p._M_code.data()), _M_first(__first), _M_last(__last),
-        _M_flags(__f), _M_whole(__whole), _M_steps(0) {
+  _Executor(const _Prog& __p, const _Traits& __tr, _BiIter __first, _BiIter __last, _Flags __f,
+            bool __whole)
+      : _M_prog(__p),
+        _M_tr(__tr),
+        _M_code(__p._M_code.data()),
+        _M_first(__first),
+        _M_last(__last),
+        _M_flags(__f),
+        _M_whole(__whole),
+        _M_steps(0) {
     size_t __n = static_cast<size_t>(std::distance(__first, __last));
     _M_budget = _TESSEL_REGEX_STEPS + (__n < (size_t(-1) >> 10) ? __n * 256 : size_t(-1) >> 2);
     _Capture<_BiIter> __none = {__last, __last, false};
@@ -88,7 +95,8 @@ class _Executor {
       if (__literal)
         while (__s != _M_last && !(*__s == __n0._M_ch)) ++__s;
       if (_M_run(__s)) return true;
-      if (__s == _M_last || (_M_flags & regex_constants::match_continuous) || __anchored) return false;
+      if (__s == _M_last || (_M_flags & regex_constants::match_continuous) || __anchored)
+        return false;
     }
   }
 
@@ -117,10 +125,14 @@ class _Executor {
         if (_M_prog._M_icase) return _M_tr.translate_nocase(__c) == __n._M_ch;
         if (_M_prog._M_collate) return _M_tr.translate(__c) == __n._M_ch;
         return __c == __n._M_ch;
-      case _O_any: return true;
-      case _O_any_nl: return !__is_line_terminator(__c);
-      case _O_class: return _M_prog._M_sets[static_cast<size_t>(__n._M_a)]._M_matches(__c, _M_tr);
-      default: return false;
+      case _O_any:
+        return true;
+      case _O_any_nl:
+        return !__is_line_terminator(__c);
+      case _O_class:
+        return _M_prog._M_sets[static_cast<size_t>(__n._M_a)]._M_matches(__c, _M_tr);
+      default:
+        return false;
     }
   }
 
@@ -315,8 +327,10 @@ class _Executor {
           }
           for (_BiIter __i = __c._M_first; __ok && __i != __c._M_second; ++__i) {
             _M_tick();
-            if (__pos == _M_last || !_M_same(*__i, *__pos)) __ok = false;
-            else ++__pos;
+            if (__pos == _M_last || !_M_same(*__i, *__pos))
+              __ok = false;
+            else
+              ++__pos;
           }
           break;
         }
@@ -385,8 +399,10 @@ class _Executor {
             __ok = false;
             break;
           }
-          if (__n._M_flag && __cnt > __min) _M_push(_E_greedy, static_cast<int>(__pc), __p, _BiIter(), __cnt);
-          if (!__n._M_flag && __cnt < __max) _M_push(_E_lazy, static_cast<int>(__pc), __p, _BiIter(), __cnt);
+          if (__n._M_flag && __cnt > __min)
+            _M_push(_E_greedy, static_cast<int>(__pc), __p, _BiIter(), __cnt);
+          if (!__n._M_flag && __cnt < __max)
+            _M_push(_E_lazy, static_cast<int>(__pc), __p, _BiIter(), __cnt);
           __pos = __p;
           __pc += 2;
           break;

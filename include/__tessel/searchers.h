@@ -25,7 +25,8 @@ class default_searcher {
   _Pred _M_pred;
 
  public:
-  _TESSEL_CONSTEXPR20 default_searcher(_FwdIt1 __pat_first, _FwdIt1 __pat_last, _Pred __pred = _Pred())
+  _TESSEL_CONSTEXPR20 default_searcher(_FwdIt1 __pat_first, _FwdIt1 __pat_last,
+                                       _Pred __pred = _Pred())
       : _M_first(__pat_first), _M_last(__pat_last), _M_pred(std::move(__pred)) {}
 
   template <class _FwdIt2>
@@ -40,9 +41,11 @@ namespace __srch {
 
 template <class _Key, class _Hash, class _Pred>
 struct __flat
-    : integral_constant<bool, sizeof(_Key) == 1 && (is_integral<_Key>::value || is_enum<_Key>::value) &&
-                                  is_same<_Hash, hash<_Key>>::value &&
-                                  (is_same<_Pred, equal_to<>>::value || is_same<_Pred, equal_to<_Key>>::value)> {};
+    : integral_constant<
+          bool, sizeof(_Key) == 1 && (is_integral<_Key>::value || is_enum<_Key>::value) &&
+                    is_same<_Hash, hash<_Key>>::value &&
+                    (is_same<_Pred, equal_to<>>::value || is_same<_Pred, equal_to<_Key>>::value)> {
+};
 
 // A map from the pattern's values to a distance, with a default for the
 // values the pattern lacks.
@@ -126,7 +129,8 @@ bool __match(_Tp* __t, _Up* __p, ptrdiff_t __n, const _Pred&) noexcept {
 template <class _RAIt2, class _Step>
 pair<_RAIt2, _RAIt2> __slide(_RAIt2 __first, _RAIt2 __last, ptrdiff_t __m, _Step __step) {
   if (__m == 0) return pair<_RAIt2, _RAIt2>(__first, __first);
-  ptrdiff_t __room = static_cast<ptrdiff_t>(__last - __first) - __m;  // how far the window may still move
+  ptrdiff_t __room =
+      static_cast<ptrdiff_t>(__last - __first) - __m;  // how far the window may still move
   for (_RAIt2 __p = __first; __room >= 0;) {
     const ptrdiff_t __skip = __step(__p);
     if (__skip == 0) return pair<_RAIt2, _RAIt2>(__p, __p + __m);
@@ -138,12 +142,13 @@ pair<_RAIt2, _RAIt2> __slide(_RAIt2 __first, _RAIt2 __last, ptrdiff_t __m, _Step
 }
 
 template <class _It1, class _It2>
-using __same_values =
-    is_same<remove_cv_t<typename iterator_traits<_It1>::value_type>, remove_cv_t<typename iterator_traits<_It2>::value_type>>;
+using __same_values = is_same<remove_cv_t<typename iterator_traits<_It1>::value_type>,
+                              remove_cv_t<typename iterator_traits<_It2>::value_type>>;
 
 }  // namespace __srch
 
-template <class _RAIt1, class _Hash = hash<typename iterator_traits<_RAIt1>::value_type>, class _Pred = equal_to<>>
+template <class _RAIt1, class _Hash = hash<typename iterator_traits<_RAIt1>::value_type>,
+          class _Pred = equal_to<>>
 class boyer_moore_horspool_searcher {
   typedef typename iterator_traits<_RAIt1>::value_type _Value;
   _RAIt1 _M_first;
@@ -153,16 +158,19 @@ class boyer_moore_horspool_searcher {
   __srch::__table<_Value, _Hash, _Pred> _M_skip;
 
  public:
-  boyer_moore_horspool_searcher(_RAIt1 __pat_first, _RAIt1 __pat_last, _Hash __hf = _Hash(), _Pred __pred = _Pred())
+  boyer_moore_horspool_searcher(_RAIt1 __pat_first, _RAIt1 __pat_last, _Hash __hf = _Hash(),
+                                _Pred __pred = _Pred())
       : _M_first(__pat_first),
         _M_len(static_cast<ptrdiff_t>(__pat_last - __pat_first)),
         _M_skip(static_cast<size_t>(_M_len), _M_len, __hf, __pred) {
-    for (ptrdiff_t __i = 0; __i + 1 < _M_len; ++__i) _M_skip.__set(__pat_first[__i], _M_len - 1 - __i);
+    for (ptrdiff_t __i = 0; __i + 1 < _M_len; ++__i)
+      _M_skip.__set(__pat_first[__i], _M_len - 1 - __i);
   }
 
   template <class _RAIt2>
   pair<_RAIt2, _RAIt2> operator()(_RAIt2 __first, _RAIt2 __last) const {
-    static_assert(__srch::__same_values<_RAIt1, _RAIt2>::value, "the pattern and the text hold the same type");
+    static_assert(__srch::__same_values<_RAIt1, _RAIt2>::value,
+                  "the pattern and the text hold the same type");
     const ptrdiff_t __m = _M_len;
     if (__m == 0) return pair<_RAIt2, _RAIt2>(__first, __first);
     const _Pred& __pred = _M_skip.__pred();
@@ -176,7 +184,8 @@ class boyer_moore_horspool_searcher {
   }
 };
 
-template <class _RAIt1, class _Hash = hash<typename iterator_traits<_RAIt1>::value_type>, class _Pred = equal_to<>>
+template <class _RAIt1, class _Hash = hash<typename iterator_traits<_RAIt1>::value_type>,
+          class _Pred = equal_to<>>
 class boyer_moore_searcher {
   typedef typename iterator_traits<_RAIt1>::value_type _Value;
   _RAIt1 _M_first;
@@ -217,7 +226,8 @@ class boyer_moore_searcher {
   }
 
  public:
-  boyer_moore_searcher(_RAIt1 __pat_first, _RAIt1 __pat_last, _Hash __hf = _Hash(), _Pred __pred = _Pred())
+  boyer_moore_searcher(_RAIt1 __pat_first, _RAIt1 __pat_last, _Hash __hf = _Hash(),
+                       _Pred __pred = _Pred())
       : _M_first(__pat_first),
         _M_len(static_cast<ptrdiff_t>(__pat_last - __pat_first)),
         _M_last(static_cast<size_t>(_M_len), -1, __hf, __pred) {
@@ -226,7 +236,8 @@ class boyer_moore_searcher {
 
   template <class _RAIt2>
   pair<_RAIt2, _RAIt2> operator()(_RAIt2 __first, _RAIt2 __last) const {
-    static_assert(__srch::__same_values<_RAIt1, _RAIt2>::value, "the pattern and the text hold the same type");
+    static_assert(__srch::__same_values<_RAIt1, _RAIt2>::value,
+                  "the pattern and the text hold the same type");
     const _Pred& __pred = _M_last.__pred();
     const _RAIt1 __pat = _M_first;
     return __srch::__slide(__first, __last, _M_len, [&](_RAIt2 __p) -> ptrdiff_t {

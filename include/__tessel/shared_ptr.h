@@ -93,7 +93,8 @@ class _Sp_counted_base<__zarn_cxx::_S_atomic> {
     int __c = __atomic_load_n(&_M_use_count, __ATOMIC_RELAXED);
     do {
       if (__c == 0) return false;
-    } while (!__atomic_compare_exchange_n(&_M_use_count, &__c, __c + 1, true, __ATOMIC_ACQ_REL, __ATOMIC_RELAXED));
+    } while (!__atomic_compare_exchange_n(&_M_use_count, &__c, __c + 1, true, __ATOMIC_ACQ_REL,
+                                          __ATOMIC_RELAXED));
     return true;
   }
   void _M_add_ref_lock() {
@@ -110,7 +111,9 @@ class _Sp_counted_base<__zarn_cxx::_S_atomic> {
   void _M_weak_release() noexcept {
     if (__zarn_cxx::__exchange_and_add_dispatch(&_M_weak_count, -1) == 1) _M_destroy();
   }
-  long _M_get_use_count() const noexcept { return __atomic_load_n(&_M_use_count, __ATOMIC_RELAXED); }
+  long _M_get_use_count() const noexcept {
+    return __atomic_load_n(&_M_use_count, __ATOMIC_RELAXED);
+  }
 
  private:
   __zarn_cxx::_Atomic_word _M_use_count;
@@ -142,7 +145,8 @@ class _Sp_counted_deleter final : public __sp_base {
   typedef typename allocator_traits<_Alloc>::template rebind_alloc<_Sp_counted_deleter> _Self_alloc;
 
  public:
-  _Sp_counted_deleter(_Ptr __p, _Dp __d, const _Alloc& __a) noexcept : _M_impl(__p, std::move(__d), __a) {}
+  _Sp_counted_deleter(_Ptr __p, _Dp __d, const _Alloc& __a) noexcept
+      : _M_impl(__p, std::move(__d), __a) {}
   _Dp& _M_deleter() noexcept { return static_cast<__up::__holder<_Dp>&>(_M_impl).__get(); }
   virtual void _M_dispose() noexcept { _M_deleter()(_M_impl._M_ptr); }
   virtual void _M_destroy() noexcept {
@@ -167,14 +171,16 @@ class _Sp_counted_ptr_inplace final : public __sp_base {
     explicit _Impl(const _Alloc& __a) : __up::__holder<_Alloc>(__a) {}
     alignas(_Tp) unsigned char _M_storage[sizeof(_Tp)];
   } _M_impl;
-  typedef typename allocator_traits<_Alloc>::template rebind_alloc<_Sp_counted_ptr_inplace> _Self_alloc;
+  typedef typename allocator_traits<_Alloc>::template rebind_alloc<_Sp_counted_ptr_inplace>
+      _Self_alloc;
 
  public:
   template <class... _Args>
   explicit _Sp_counted_ptr_inplace(const _Alloc& __a, _Args&&... __args) : _M_impl(__a) {
     typedef typename allocator_traits<_Alloc>::template rebind_alloc<remove_cv_t<_Tp>> _Obj_alloc;
     _Obj_alloc __oa(__a);
-    allocator_traits<_Obj_alloc>::construct(__oa, const_cast<remove_cv_t<_Tp>*>(_M_ptr()), std::forward<_Args>(__args)...);
+    allocator_traits<_Obj_alloc>::construct(__oa, const_cast<remove_cv_t<_Tp>*>(_M_ptr()),
+                                            std::forward<_Args>(__args)...);
   }
   _Tp* _M_ptr() noexcept { return reinterpret_cast<_Tp*>(_M_impl._M_storage); }
   virtual void _M_dispose() noexcept {
@@ -208,9 +214,8 @@ class __shared_count {
 
   template <class _Ptr>
   explicit __shared_count(_Ptr __p) : _M_pi(nullptr) {
-    _TESSEL_TRY {
-      _M_pi = new _Sp_counted_ptr<_Ptr>(__p);
-    } _TESSEL_CATCH(...) {
+    _TESSEL_TRY { _M_pi = new _Sp_counted_ptr<_Ptr>(__p); }
+    _TESSEL_CATCH(...) {
       delete __p;
       _TESSEL_RETHROW;
     }
@@ -223,13 +228,15 @@ class __shared_count {
     _TESSEL_TRY {
       _Block* __mem = allocator_traits<_Block_alloc>::allocate(__ba, 1);
       _M_pi = ::new (static_cast<void*>(__mem)) _Block(__p, std::move(__d), __a);
-    } _TESSEL_CATCH(...) {
+    }
+    _TESSEL_CATCH(...) {
       __d(__p);  // the deleter still owns the pointer when no block could be made
       _TESSEL_RETHROW;
     }
   }
   template <class _Tp, class _Alloc, class... _Args>
-  __shared_count(_Tp*& __p, _Sp_counted_ptr_inplace<_Tp, _Alloc>*, const _Alloc& __a, _Args&&... __args)
+  __shared_count(_Tp*& __p, _Sp_counted_ptr_inplace<_Tp, _Alloc>*, const _Alloc& __a,
+                 _Args&&... __args)
       : _M_pi(nullptr) {
     typedef _Sp_counted_ptr_inplace<_Tp, _Alloc> _Block;
     typedef typename allocator_traits<_Alloc>::template rebind_alloc<_Block> _Block_alloc;
@@ -239,7 +246,8 @@ class __shared_count {
       _Block* __b = ::new (static_cast<void*>(__mem)) _Block(__a, std::forward<_Args>(__args)...);
       _M_pi = __b;
       __p = __b->_M_ptr();
-    } _TESSEL_CATCH(...) {
+    }
+    _TESSEL_CATCH(...) {
       allocator_traits<_Block_alloc>::deallocate(__ba, __mem, 1);
       _TESSEL_RETHROW;
     }
@@ -248,7 +256,8 @@ class __shared_count {
   explicit __shared_count(unique_ptr<_Up, _Ep>&& __r) : _M_pi(nullptr) {
     if (__r.get() == nullptr) return;
     typedef typename unique_ptr<_Up, _Ep>::pointer _Ptr;
-    typedef conditional_t<is_reference<_Ep>::value, reference_wrapper<remove_reference_t<_Ep>>, _Ep> _Del;
+    typedef conditional_t<is_reference<_Ep>::value, reference_wrapper<remove_reference_t<_Ep>>, _Ep>
+        _Del;
     typedef _Sp_counted_deleter<_Ptr, _Del, allocator<void>> _Block;
     _M_pi = new _Block(__r.get(), _Del(__r.get_deleter()), allocator<void>());
     __r.release();
@@ -278,13 +287,16 @@ class __shared_count {
   }
   long _M_get_use_count() const noexcept { return _M_pi ? _M_pi->_M_get_use_count() : 0; }
   bool _M_valid() const noexcept { return _M_pi != nullptr; }
-  void* _M_get_deleter(const type_info& __ti) const noexcept { return _M_pi ? _M_pi->_M_get_deleter(__ti) : nullptr; }
+  void* _M_get_deleter(const type_info& __ti) const noexcept {
+    return _M_pi ? _M_pi->_M_get_deleter(__ti) : nullptr;
+  }
   bool _M_less(const __shared_count& __r) const noexcept { return __sp::__less(_M_pi, __r._M_pi); }
   bool _M_less(const __weak_count& __r) const noexcept;
 
  private:
   friend class __weak_count;
-  template <class> friend class shared_ptr;
+  template <class>
+  friend class shared_ptr;
   __sp_base* _M_pi;
 };
 
@@ -341,7 +353,8 @@ inline __shared_count::__shared_count(const __weak_count& __r) : _M_pi(__r._M_pi
   else
     __throw_bad_weak_ptr();
 }
-inline __shared_count::__shared_count(const __weak_count& __r, nothrow_t) noexcept : _M_pi(__r._M_pi) {
+inline __shared_count::__shared_count(const __weak_count& __r, nothrow_t) noexcept
+    : _M_pi(__r._M_pi) {
   if (_M_pi && !_M_pi->_M_add_ref_lock_nothrow()) _M_pi = nullptr;
 }
 inline bool __shared_count::_M_less(const __weak_count& __r) const noexcept {
@@ -365,7 +378,9 @@ class __shared_ptr {
     __r._M_ptr = nullptr;
   }
   // Takes a make-shared block's object and its count.
-  __shared_ptr(_Tp* __p, __shared_count&& __c) noexcept : _M_ptr(__p), _M_refcount() { _M_refcount._M_swap(__c); }
+  __shared_ptr(_Tp* __p, __shared_count&& __c) noexcept : _M_ptr(__p), _M_refcount() {
+    _M_refcount._M_swap(__c);
+  }
   ~__shared_ptr() = default;
 
   __shared_ptr& operator=(const __shared_ptr&) noexcept = default;
@@ -396,30 +411,42 @@ class __shared_ptr {
 template <class _Tp, class... _Args>
 __shared_ptr<_Tp> __make_shared(_Args&&... __args) {
   _Tp* __p = nullptr;
-  __shared_count __c(__p, static_cast<_Sp_counted_ptr_inplace<_Tp, allocator<_Tp>>*>(nullptr), allocator<_Tp>(),
-                     std::forward<_Args>(__args)...);
+  __shared_count __c(__p, static_cast<_Sp_counted_ptr_inplace<_Tp, allocator<_Tp>>*>(nullptr),
+                     allocator<_Tp>(), std::forward<_Args>(__args)...);
   return __shared_ptr<_Tp>(__p, std::move(__c));
 }
 
-template <class _Tp> class shared_ptr;
-template <class _Tp> class weak_ptr;
-template <class _Tp> class enable_shared_from_this;
+template <class _Tp>
+class shared_ptr;
+template <class _Tp>
+class weak_ptr;
+template <class _Tp>
+class enable_shared_from_this;
 
 namespace __sp {
 
 // Y* converts to T* (and, for arrays, Y(*)[N] to T(*)[] as well).
-template <class _Yp, class _Tp> struct __compatible : is_convertible<_Yp*, _Tp*> {};
-template <class _Up, size_t _Nm> struct __compatible<_Up[_Nm], _Up[]> : true_type {};
-template <class _Up, size_t _Nm> struct __compatible<_Up[_Nm], const _Up[]> : true_type {};
-template <class _Up, size_t _Nm> struct __compatible<_Up[_Nm], volatile _Up[]> : true_type {};
-template <class _Up, size_t _Nm> struct __compatible<_Up[_Nm], const volatile _Up[]> : true_type {};
+template <class _Yp, class _Tp>
+struct __compatible : is_convertible<_Yp*, _Tp*> {};
+template <class _Up, size_t _Nm>
+struct __compatible<_Up[_Nm], _Up[]> : true_type {};
+template <class _Up, size_t _Nm>
+struct __compatible<_Up[_Nm], const _Up[]> : true_type {};
+template <class _Up, size_t _Nm>
+struct __compatible<_Up[_Nm], volatile _Up[]> : true_type {};
+template <class _Up, size_t _Nm>
+struct __compatible<_Up[_Nm], const volatile _Up[]> : true_type {};
 
 // A raw pointer Y* that shared_ptr<T> may adopt.
-template <class _Yp, class _Tp> struct __adoptable : is_convertible<_Yp*, _Tp*> {};
-template <class _Up, class _Yp> struct __adoptable<_Yp, _Up[]> : is_convertible<_Yp (*)[], _Up (*)[]> {};
-template <class _Up, size_t _Nm, class _Yp> struct __adoptable<_Yp, _Up[_Nm]> : is_convertible<_Yp (*)[_Nm], _Up (*)[_Nm]> {};
+template <class _Yp, class _Tp>
+struct __adoptable : is_convertible<_Yp*, _Tp*> {};
+template <class _Up, class _Yp>
+struct __adoptable<_Yp, _Up[]> : is_convertible<_Yp (*)[], _Up (*)[]> {};
+template <class _Up, size_t _Nm, class _Yp>
+struct __adoptable<_Yp, _Up[_Nm]> : is_convertible<_Yp (*)[_Nm], _Up (*)[_Nm]> {};
 
-template <class _Tp, class = void> struct __has_esft : false_type {};
+template <class _Tp, class = void>
+struct __has_esft : false_type {};
 
 }  // namespace __sp
 
@@ -442,22 +469,28 @@ class shared_ptr {
   shared_ptr(_Yp* __p, _Dp __d) : _M_ptr(__p), _M_refcount(__p, std::move(__d), allocator<void>()) {
     _M_enable_shared_from_this_with(__p);
   }
-  template <class _Yp, class _Dp, class _Alloc, class = enable_if_t<__sp::__adoptable<_Yp, _Tp>::value>>
-  shared_ptr(_Yp* __p, _Dp __d, _Alloc __a) : _M_ptr(__p), _M_refcount(__p, std::move(__d), std::move(__a)) {
+  template <class _Yp, class _Dp, class _Alloc,
+            class = enable_if_t<__sp::__adoptable<_Yp, _Tp>::value>>
+  shared_ptr(_Yp* __p, _Dp __d, _Alloc __a)
+      : _M_ptr(__p), _M_refcount(__p, std::move(__d), std::move(__a)) {
     _M_enable_shared_from_this_with(__p);
   }
   template <class _Dp>
-  shared_ptr(nullptr_t __p, _Dp __d) : _M_ptr(nullptr), _M_refcount(__p, std::move(__d), allocator<void>()) {}
+  shared_ptr(nullptr_t __p, _Dp __d)
+      : _M_ptr(nullptr), _M_refcount(__p, std::move(__d), allocator<void>()) {}
   template <class _Dp, class _Alloc>
-  shared_ptr(nullptr_t __p, _Dp __d, _Alloc __a) : _M_ptr(nullptr), _M_refcount(__p, std::move(__d), std::move(__a)) {}
+  shared_ptr(nullptr_t __p, _Dp __d, _Alloc __a)
+      : _M_ptr(nullptr), _M_refcount(__p, std::move(__d), std::move(__a)) {}
 
   // Aliasing: shares __r's ownership, points at __p.
   template <class _Yp>
-  shared_ptr(const shared_ptr<_Yp>& __r, element_type* __p) noexcept : _M_ptr(__p), _M_refcount(__r._M_refcount) {}
+  shared_ptr(const shared_ptr<_Yp>& __r, element_type* __p) noexcept
+      : _M_ptr(__p), _M_refcount(__r._M_refcount) {}
 
   shared_ptr(const shared_ptr&) noexcept = default;
   template <class _Yp, class = enable_if_t<__sp::__compatible<_Yp, _Tp>::value>>
-  shared_ptr(const shared_ptr<_Yp>& __r) noexcept : _M_ptr(__r._M_ptr), _M_refcount(__r._M_refcount) {}
+  shared_ptr(const shared_ptr<_Yp>& __r) noexcept
+      : _M_ptr(__r._M_ptr), _M_refcount(__r._M_refcount) {}
   shared_ptr(shared_ptr&& __r) noexcept : _M_ptr(__r._M_ptr), _M_refcount() {
     _M_refcount._M_swap(__r._M_refcount);
     __r._M_ptr = nullptr;
@@ -472,8 +505,9 @@ class shared_ptr {
     _M_ptr = __r._M_ptr;  // only once the count says the object lives
   }
   template <class _Yp, class _Dp,
-            class = enable_if_t<__sp::__compatible<_Yp, _Tp>::value &&
-                                is_convertible<typename unique_ptr<_Yp, _Dp>::pointer, element_type*>::value>>
+            class = enable_if_t<
+                __sp::__compatible<_Yp, _Tp>::value &&
+                is_convertible<typename unique_ptr<_Yp, _Dp>::pointer, element_type*>::value>>
   shared_ptr(unique_ptr<_Yp, _Dp>&& __r) : _M_ptr(__r.get()), _M_refcount() {
     auto __raw = __r.get();
     _M_refcount = __shared_count(std::move(__r));
@@ -484,7 +518,8 @@ class shared_ptr {
 
   shared_ptr& operator=(const shared_ptr&) noexcept = default;
   template <class _Yp>
-  enable_if_t<__sp::__compatible<_Yp, _Tp>::value, shared_ptr&> operator=(const shared_ptr<_Yp>& __r) noexcept {
+  enable_if_t<__sp::__compatible<_Yp, _Tp>::value, shared_ptr&> operator=(
+      const shared_ptr<_Yp>& __r) noexcept {
     _M_ptr = __r._M_ptr;
     _M_refcount = __r._M_refcount;
     return *this;
@@ -494,12 +529,14 @@ class shared_ptr {
     return *this;
   }
   template <class _Yp>
-  enable_if_t<__sp::__compatible<_Yp, _Tp>::value, shared_ptr&> operator=(shared_ptr<_Yp>&& __r) noexcept {
+  enable_if_t<__sp::__compatible<_Yp, _Tp>::value, shared_ptr&> operator=(
+      shared_ptr<_Yp>&& __r) noexcept {
     shared_ptr(std::move(__r)).swap(*this);
     return *this;
   }
   template <class _Yp, class _Dp>
-  auto operator=(unique_ptr<_Yp, _Dp>&& __r) -> decltype(shared_ptr(std::move(__r)), declval<shared_ptr&>()) {
+  auto operator=(unique_ptr<_Yp, _Dp>&& __r)
+      -> decltype(shared_ptr(std::move(__r)), declval<shared_ptr&>()) {
     shared_ptr(std::move(__r)).swap(*this);
     return *this;
   }
@@ -553,8 +590,10 @@ class shared_ptr {
   }
 
  private:
-  template <class> friend class shared_ptr;
-  template <class> friend class weak_ptr;
+  template <class>
+  friend class shared_ptr;
+  template <class>
+  friend class weak_ptr;
   template <class _Up, class _Alloc, class... _Args>
   friend shared_ptr<_Up> allocate_shared(const _Alloc&, _Args&&...);
   template <class _Dp, class _Up>
@@ -580,7 +619,9 @@ class shared_ptr {
 
   template <class _Yp>
   enable_if_t<__sp::__has_esft<_Yp>::value> _M_enable_shared_from_this_with(_Yp* __p) noexcept {
-    if (__p) __enable_shared_from_this_base(_M_refcount, __p)->_M_weak_assign(const_cast<remove_cv_t<_Yp>*>(__p), _M_refcount);
+    if (__p)
+      __enable_shared_from_this_base(_M_refcount, __p)
+          ->_M_weak_assign(const_cast<remove_cv_t<_Yp>*>(__p), _M_refcount);
   }
   template <class _Yp>
   enable_if_t<!__sp::__has_esft<_Yp>::value> _M_enable_shared_from_this_with(_Yp*) noexcept {}
@@ -604,27 +645,32 @@ class weak_ptr {
   constexpr weak_ptr() noexcept : _M_ptr(nullptr), _M_refcount() {}
   weak_ptr(const weak_ptr&) noexcept = default;
   template <class _Yp, class = enable_if_t<__sp::__compatible<_Yp, _Tp>::value>>
-  weak_ptr(const weak_ptr<_Yp>& __r) noexcept : _M_ptr(__r.lock().get()), _M_refcount(__r._M_refcount) {}
+  weak_ptr(const weak_ptr<_Yp>& __r) noexcept
+      : _M_ptr(__r.lock().get()), _M_refcount(__r._M_refcount) {}
   template <class _Yp, class = enable_if_t<__sp::__compatible<_Yp, _Tp>::value>>
-  weak_ptr(const shared_ptr<_Yp>& __r) noexcept : _M_ptr(__r._M_ptr), _M_refcount(__r._M_refcount) {}
+  weak_ptr(const shared_ptr<_Yp>& __r) noexcept
+      : _M_ptr(__r._M_ptr), _M_refcount(__r._M_refcount) {}
   weak_ptr(weak_ptr&& __r) noexcept : _M_ptr(__r._M_ptr), _M_refcount(std::move(__r._M_refcount)) {
     __r._M_ptr = nullptr;
   }
   template <class _Yp, class = enable_if_t<__sp::__compatible<_Yp, _Tp>::value>>
-  weak_ptr(weak_ptr<_Yp>&& __r) noexcept : _M_ptr(__r.lock().get()), _M_refcount(std::move(__r._M_refcount)) {
+  weak_ptr(weak_ptr<_Yp>&& __r) noexcept
+      : _M_ptr(__r.lock().get()), _M_refcount(std::move(__r._M_refcount)) {
     __r._M_ptr = nullptr;
   }
   ~weak_ptr() = default;
 
   weak_ptr& operator=(const weak_ptr&) noexcept = default;
   template <class _Yp>
-  enable_if_t<__sp::__compatible<_Yp, _Tp>::value, weak_ptr&> operator=(const weak_ptr<_Yp>& __r) noexcept {
+  enable_if_t<__sp::__compatible<_Yp, _Tp>::value, weak_ptr&> operator=(
+      const weak_ptr<_Yp>& __r) noexcept {
     _M_ptr = __r.lock().get();
     _M_refcount = __r._M_refcount;
     return *this;
   }
   template <class _Yp>
-  enable_if_t<__sp::__compatible<_Yp, _Tp>::value, weak_ptr&> operator=(const shared_ptr<_Yp>& __r) noexcept {
+  enable_if_t<__sp::__compatible<_Yp, _Tp>::value, weak_ptr&> operator=(
+      const shared_ptr<_Yp>& __r) noexcept {
     _M_ptr = __r._M_ptr;
     _M_refcount = __r._M_refcount;
     return *this;
@@ -634,7 +680,8 @@ class weak_ptr {
     return *this;
   }
   template <class _Yp>
-  enable_if_t<__sp::__compatible<_Yp, _Tp>::value, weak_ptr&> operator=(weak_ptr<_Yp>&& __r) noexcept {
+  enable_if_t<__sp::__compatible<_Yp, _Tp>::value, weak_ptr&> operator=(
+      weak_ptr<_Yp>&& __r) noexcept {
     weak_ptr(std::move(__r)).swap(*this);
     return *this;
   }
@@ -669,8 +716,10 @@ class weak_ptr {
   }
 
  private:
-  template <class> friend class shared_ptr;
-  template <class> friend class weak_ptr;
+  template <class>
+  friend class shared_ptr;
+  template <class>
+  friend class weak_ptr;
   friend class enable_shared_from_this<_Tp>;
 
   void _M_assign(element_type* __p, const __shared_count& __c) noexcept {
@@ -706,15 +755,16 @@ class enable_shared_from_this {
 #endif
 
  private:
-  template <class> friend class shared_ptr;
+  template <class>
+  friend class shared_ptr;
   template <class _Tp1>
   void _M_weak_assign(_Tp1* __p, const __shared_count& __c) const noexcept {
     _M_weak_this._M_assign(__p, __c);
   }
   // Found by argument-dependent lookup from shared_ptr's constructors; the
   // conversion fails (and the hook is skipped) for an ambiguous or private base.
-  friend const enable_shared_from_this* __enable_shared_from_this_base(const __shared_count&,
-                                                                       const enable_shared_from_this* __p) {
+  friend const enable_shared_from_this* __enable_shared_from_this_base(
+      const __shared_count&, const enable_shared_from_this* __p) {
     return __p;
   }
 
@@ -723,14 +773,15 @@ class enable_shared_from_this {
 
 namespace __sp {
 template <class _Tp>
-struct __has_esft<_Tp, void_t<decltype(__enable_shared_from_this_base(declval<const __shared_count&>(),
-                                                                      declval<_Tp*>()))>> : true_type {};
+struct __has_esft<_Tp, void_t<decltype(__enable_shared_from_this_base(
+                           declval<const __shared_count&>(), declval<_Tp*>()))>> : true_type {};
 }  // namespace __sp
 
 template <class _Tp, class _Alloc, class... _Args>
 shared_ptr<_Tp> allocate_shared(const _Alloc& __a, _Args&&... __args) {
   static_assert(!is_array<_Tp>::value, "allocate_shared of an array");
-  return shared_ptr<_Tp>(typename shared_ptr<_Tp>::_Inplace_tag(), __a, std::forward<_Args>(__args)...);
+  return shared_ptr<_Tp>(typename shared_ptr<_Tp>::_Inplace_tag(), __a,
+                         std::forward<_Args>(__args)...);
 }
 template <class _Tp, class... _Args>
 shared_ptr<_Tp> make_shared(_Args&&... __args) {
@@ -771,7 +822,8 @@ shared_ptr<_Tp> reinterpret_pointer_cast(const shared_ptr<_Up>& __r) noexcept {
 #if __cpp_rtti
 template <class _Tp, class _Up>
 shared_ptr<_Tp> dynamic_pointer_cast(const shared_ptr<_Up>& __r) noexcept {
-  if (auto* __p = dynamic_cast<typename shared_ptr<_Tp>::element_type*>(__r.get())) return shared_ptr<_Tp>(__r, __p);
+  if (auto* __p = dynamic_cast<typename shared_ptr<_Tp>::element_type*>(__r.get()))
+    return shared_ptr<_Tp>(__r, __p);
   return shared_ptr<_Tp>();
 }
 #endif
@@ -786,7 +838,9 @@ bool operator!=(const shared_ptr<_Tp>& __a, const shared_ptr<_Up>& __b) noexcept
 }
 template <class _Tp, class _Up>
 bool operator<(const shared_ptr<_Tp>& __a, const shared_ptr<_Up>& __b) noexcept {
-  typedef common_type_t<typename shared_ptr<_Tp>::element_type*, typename shared_ptr<_Up>::element_type*> _Cp;
+  typedef common_type_t<typename shared_ptr<_Tp>::element_type*,
+                        typename shared_ptr<_Up>::element_type*>
+      _Cp;
   return __sp::__less(static_cast<_Cp>(__a.get()), static_cast<_Cp>(__b.get()));
 }
 template <class _Tp, class _Up>
@@ -947,8 +1001,8 @@ shared_ptr<_Tp> atomic_exchange(shared_ptr<_Tp>* __p, shared_ptr<_Tp> __r) {
   return std::atomic_exchange_explicit(__p, std::move(__r), memory_order_seq_cst);
 }
 template <class _Tp>
-bool atomic_compare_exchange_strong_explicit(shared_ptr<_Tp>* __p, shared_ptr<_Tp>* __v, shared_ptr<_Tp> __w,
-                                             memory_order, memory_order) {
+bool atomic_compare_exchange_strong_explicit(shared_ptr<_Tp>* __p, shared_ptr<_Tp>* __v,
+                                             shared_ptr<_Tp> __w, memory_order, memory_order) {
   shared_ptr<_Tp> __old;  // released after the lock, like __w on failure
   _Sp_locker __lock(__p, __v);
   owner_less<shared_ptr<_Tp>> __ol;
@@ -962,19 +1016,21 @@ bool atomic_compare_exchange_strong_explicit(shared_ptr<_Tp>* __p, shared_ptr<_T
   return false;
 }
 template <class _Tp>
-bool atomic_compare_exchange_strong(shared_ptr<_Tp>* __p, shared_ptr<_Tp>* __v, shared_ptr<_Tp> __w) {
-  return std::atomic_compare_exchange_strong_explicit(__p, __v, std::move(__w), memory_order_seq_cst,
-                                                      memory_order_seq_cst);
+bool atomic_compare_exchange_strong(shared_ptr<_Tp>* __p, shared_ptr<_Tp>* __v,
+                                    shared_ptr<_Tp> __w) {
+  return std::atomic_compare_exchange_strong_explicit(__p, __v, std::move(__w),
+                                                      memory_order_seq_cst, memory_order_seq_cst);
 }
 template <class _Tp>
-bool atomic_compare_exchange_weak_explicit(shared_ptr<_Tp>* __p, shared_ptr<_Tp>* __v, shared_ptr<_Tp> __w,
-                                           memory_order __s, memory_order __f) {
+bool atomic_compare_exchange_weak_explicit(shared_ptr<_Tp>* __p, shared_ptr<_Tp>* __v,
+                                           shared_ptr<_Tp> __w, memory_order __s,
+                                           memory_order __f) {
   return std::atomic_compare_exchange_strong_explicit(__p, __v, std::move(__w), __s, __f);
 }
 template <class _Tp>
 bool atomic_compare_exchange_weak(shared_ptr<_Tp>* __p, shared_ptr<_Tp>* __v, shared_ptr<_Tp> __w) {
-  return std::atomic_compare_exchange_strong_explicit(__p, __v, std::move(__w), memory_order_seq_cst,
-                                                      memory_order_seq_cst);
+  return std::atomic_compare_exchange_strong_explicit(__p, __v, std::move(__w),
+                                                      memory_order_seq_cst, memory_order_seq_cst);
 }
 
 }  // namespace std

@@ -34,7 +34,6 @@
 #include <__tessel/string_view.h>
 #endif
 
-
 namespace std {
 _TESSEL_BEGIN_NAMESPACE_CXX11
 
@@ -71,7 +70,8 @@ class basic_string {
   // Derives from the (empty) allocator so that it costs no space.
   struct _Alloc_hider : allocator_type {
     _Alloc_hider(pointer __dat, const _Alloc& __a) : allocator_type(__a), _M_p(__dat) {}
-    _Alloc_hider(pointer __dat, _Alloc&& __a = _Alloc()) : allocator_type(std::move(__a)), _M_p(__dat) {}
+    _Alloc_hider(pointer __dat, _Alloc&& __a = _Alloc())
+        : allocator_type(std::move(__a)), _M_p(__dat) {}
     pointer _M_p;
   };
 
@@ -89,7 +89,9 @@ class basic_string {
   void _M_length(size_type __length) noexcept { _M_string_length = __length; }
   _CharT* _M_data() const noexcept { return __zarn_cxx::__to_raw(_M_dataplus._M_p); }
   pointer _M_local_data() noexcept { return __zarn_cxx::__from_raw<pointer>(_M_local_buf + 0); }
-  const_pointer _M_local_data() const noexcept { return __zarn_cxx::__from_raw<const_pointer>(_M_local_buf + 0); }
+  const_pointer _M_local_data() const noexcept {
+    return __zarn_cxx::__from_raw<const_pointer>(_M_local_buf + 0);
+  }
   void _M_capacity(size_type __capacity) noexcept { _M_allocated_capacity = __capacity; }
   void _M_set_length(size_type __n) noexcept {
     _M_length(__n);
@@ -122,10 +124,13 @@ class basic_string {
   // written, and a load forwarded from a vector store, or spanning
   // several stores, waits far longer than one forwarded from a word store.
   _TESSEL_NOT_EXPORTED void _M_copy_words(const basic_string& __str) noexcept {
-    size_type __w[(sizeof(size_type) + sizeof(_M_local_buf) + sizeof(size_type) - 1) / sizeof(size_type)];
-    __builtin_memcpy(static_cast<void*>(__w), static_cast<const void*>(&__str._M_string_length), sizeof(__w));
+    size_type
+        __w[(sizeof(size_type) + sizeof(_M_local_buf) + sizeof(size_type) - 1) / sizeof(size_type)];
+    __builtin_memcpy(static_cast<void*>(__w), static_cast<const void*>(&__str._M_string_length),
+                     sizeof(__w));
     for (size_type& __x : __w) __asm__("" : "+r"(__x));
-    __builtin_memcpy(static_cast<void*>(&_M_string_length), static_cast<const void*>(__w), sizeof(__w));
+    __builtin_memcpy(static_cast<void*>(&_M_string_length), static_cast<const void*>(__w),
+                     sizeof(__w));
   }
   // __n <= _S_local_capacity plain characters of __s and the terminator
   // that follows them, without a call: one fixed-size move for a literal,
@@ -151,7 +156,8 @@ class basic_string {
   // sizeof(_Word) <= __bytes <= 2 * sizeof(_Word): the first and the last
   // word, both read before either is written.
   template <class _Word>
-  _TESSEL_NOT_EXPORTED static void _S_copy_ends(char* __d, const char* __s, size_type __bytes) noexcept {
+  _TESSEL_NOT_EXPORTED static void _S_copy_ends(char* __d, const char* __s,
+                                                size_type __bytes) noexcept {
     _Word __x, __y;
     __builtin_memcpy(&__x, __s, sizeof(_Word));
     __builtin_memcpy(&__y, __s + __bytes - sizeof(_Word), sizeof(_Word));
@@ -206,7 +212,9 @@ class basic_string {
     _M_length(__n);
     return true;
   }
-  _TESSEL_NOT_EXPORTED bool _M_copy_allocator(const basic_string&, false_type) noexcept { return false; }
+  _TESSEL_NOT_EXPORTED bool _M_copy_allocator(const basic_string&, false_type) noexcept {
+    return false;
+  }
 
   pointer _M_create(size_type& __capacity, size_type __old_capacity);
   void _M_dispose() noexcept {
@@ -290,7 +298,9 @@ class basic_string {
   static void _S_copy_chars(_CharT* __p, const_iterator __k1, const_iterator __k2) noexcept {
     _S_copy_chars(__p, __k1.base(), __k2.base());
   }
-  static void _S_copy_chars(_CharT* __p, _CharT* __k1, _CharT* __k2) noexcept { _S_copy(__p, __k1, __k2 - __k1); }
+  static void _S_copy_chars(_CharT* __p, _CharT* __k1, _CharT* __k2) noexcept {
+    _S_copy(__p, __k1, __k2 - __k1);
+  }
   static void _S_copy_chars(_CharT* __p, const _CharT* __k1, const _CharT* __k2) noexcept {
     _S_copy(__p, __k1, __k2 - __k1);
   }
@@ -319,8 +329,8 @@ class basic_string {
   // A range of integers is a count and a character; any other range goes
   // through a temporary string, since it may alias this one.
   template <class _Integer>
-  basic_string& _M_replace_dispatch(const_iterator __i1, const_iterator __i2, _Integer __n, _Integer __val,
-                                    true_type) {
+  basic_string& _M_replace_dispatch(const_iterator __i1, const_iterator __i2, _Integer __n,
+                                    _Integer __val, true_type) {
     return _M_replace_aux(__i1 - begin(), __i2 - __i1, __n, __val);
   }
   template <class _InputIterator>
@@ -329,14 +339,18 @@ class basic_string {
 
  public:
   // Construction and destruction.
-  basic_string() noexcept(is_nothrow_default_constructible<_Alloc>::value) : _M_dataplus(_M_local_data()) {
+  basic_string() noexcept(is_nothrow_default_constructible<_Alloc>::value)
+      : _M_dataplus(_M_local_data()) {
     _M_set_empty_local();
   }
-  explicit basic_string(const _Alloc& __a) noexcept : _M_dataplus(_M_local_data(), __a) { _M_set_empty_local(); }
+  explicit basic_string(const _Alloc& __a) noexcept : _M_dataplus(_M_local_data(), __a) {
+    _M_set_empty_local();
+  }
   // Copies are exact-fit. A local source's buffer is copied whole: a
   // fixed-size copy, terminator included.
   basic_string(const basic_string& __str)
-      : _M_dataplus(_M_local_data(), _Alloc_traits::select_on_container_copy_construction(__str._M_get_allocator())) {
+      : _M_dataplus(_M_local_data(), _Alloc_traits::select_on_container_copy_construction(
+                                         __str._M_get_allocator())) {
     if (__str._M_is_local()) {
       traits_type::copy(_M_local_buf, __str._M_local_buf, _S_local_capacity + 1);
       _M_length(__str.length());
@@ -347,7 +361,9 @@ class basic_string {
   basic_string(const basic_string& __str, size_type __pos, const _Alloc& __a = _Alloc());
   basic_string(const basic_string& __str, size_type __pos, size_type __n);
   basic_string(const basic_string& __str, size_type __pos, size_type __n, const _Alloc& __a);
-  basic_string(const _CharT* __s, __rebound_size_t<_CharT, _Alloc> __n, const _Alloc& __a = _Alloc()) : _M_dataplus(_M_local_data(), __a) {
+  basic_string(const _CharT* __s, __rebound_size_t<_CharT, _Alloc> __n,
+               const _Alloc& __a = _Alloc())
+      : _M_dataplus(_M_local_data(), __a) {
     if (!__s && __n) __throw_logic_error("basic_string::_M_construct null not valid");
     _M_construct(__s, __s + __n);
   }
@@ -363,13 +379,15 @@ class basic_string {
     else
       _M_construct(__s, __s + __n);
   }
-  basic_string(__rebound_size_t<_CharT, _Alloc> __n, _CharT __c, const _Alloc& __a = _Alloc()) : _M_dataplus(_M_local_data(), __a) {
+  basic_string(__rebound_size_t<_CharT, _Alloc> __n, _CharT __c, const _Alloc& __a = _Alloc())
+      : _M_dataplus(_M_local_data(), __a) {
     _M_construct(__n, __c);
   }
   // A local source's buffer is copied whole; a heap block changes owner.
   // The length and the union (characters or capacity) go as whole words,
   // the shape every move reads and writes them in.
-  basic_string(basic_string&& __str) noexcept : _M_dataplus(_M_local_data(), std::move(__str._M_get_allocator())) {
+  basic_string(basic_string&& __str) noexcept
+      : _M_dataplus(_M_local_data(), std::move(__str._M_get_allocator())) {
     if (!__str._M_is_local()) {
       _M_data(__str._M_dataplus._M_p);
       __str._M_data(__str._M_local_data());
@@ -377,13 +395,15 @@ class basic_string {
     _M_copy_words(__str);
     __str._M_set_empty_local();
   }
-  basic_string(initializer_list<_CharT> __l, const _Alloc& __a = _Alloc()) : _M_dataplus(_M_local_data(), __a) {
+  basic_string(initializer_list<_CharT> __l, const _Alloc& __a = _Alloc())
+      : _M_dataplus(_M_local_data(), __a) {
     _M_construct(__l.begin(), __l.end());
   }
   basic_string(const basic_string& __str, const _Alloc& __a) : _M_dataplus(_M_local_data(), __a) {
     _M_construct(__str._M_data(), __str._M_data() + __str.length());
   }
-  basic_string(basic_string&& __str, const _Alloc& __a) noexcept(_Alloc_traits::is_always_equal::value)
+  basic_string(basic_string&& __str,
+               const _Alloc& __a) noexcept(_Alloc_traits::is_always_equal::value)
       : _M_dataplus(_M_local_data(), __a) {
     if (__str._M_is_local()) {
       traits_type::copy(_M_local_buf, __str._M_local_buf, _S_local_capacity + 1);
@@ -404,7 +424,8 @@ class basic_string {
   // instances keep for programs built before the constraint.
   template <class _InputIterator>
 #else
-  template <class _InputIterator, class = enable_if_t<__has_category<_InputIterator, input_iterator_tag>::value>>
+  template <class _InputIterator,
+            class = enable_if_t<__has_category<_InputIterator, input_iterator_tag>::value>>
 #endif
   basic_string(_InputIterator __beg, _InputIterator __end, const _Alloc& __a = _Alloc())
       : _M_dataplus(_M_local_data(), __a) {
@@ -421,15 +442,18 @@ class basic_string {
   };
   typedef basic_string_view<_CharT, _Traits> __sv_type;
   template <class _Tp>
-  using _If_sv = enable_if_t<is_convertible<const _Tp&, basic_string_view<_CharT, _Traits>>::value &&
-                                 !is_convertible<const _Tp*, const basic_string*>::value &&
-                                 !is_convertible<const _Tp&, const _CharT*>::value,
-                             basic_string&>;
+  using _If_sv =
+      enable_if_t<is_convertible<const _Tp&, basic_string_view<_CharT, _Traits>>::value &&
+                      !is_convertible<const _Tp*, const basic_string*>::value &&
+                      !is_convertible<const _Tp&, const _CharT*>::value,
+                  basic_string&>;
   template <class _Tp, class _Res>
-  using _If_sv_res = enable_if_t<is_convertible<const _Tp&, basic_string_view<_CharT, _Traits>>::value &&
-                                     !is_convertible<const _Tp&, const _CharT*>::value,
-                                 _Res>;
-  static basic_string_view<_CharT, _Traits> _S_to_string_view(basic_string_view<_CharT, _Traits> __sv);
+  using _If_sv_res =
+      enable_if_t<is_convertible<const _Tp&, basic_string_view<_CharT, _Traits>>::value &&
+                      !is_convertible<const _Tp&, const _CharT*>::value,
+                  _Res>;
+  static basic_string_view<_CharT, _Traits> _S_to_string_view(
+      basic_string_view<_CharT, _Traits> __sv);
 
  public:
   explicit basic_string(__sv_wrapper __svw, const _Alloc& __a);
@@ -445,12 +469,15 @@ class basic_string {
 #ifdef _TESSEL_BUILDING_LIBRARY
     // The library's readers of the layout rely on it.
     typedef __zarn_cxx::__sso_string_layout<_CharT> _Layout;
-    static_assert(!is_same<_Alloc, allocator<_CharT>>::value ||
-                      (sizeof(basic_string) == sizeof(_Layout) && alignof(basic_string) == alignof(_Layout) &&
-                       __builtin_offsetof(basic_string, _M_string_length) == __builtin_offsetof(_Layout, _M_length) &&
-                       __builtin_offsetof(basic_string, _M_local_buf) == __builtin_offsetof(_Layout, _M_local_buf) &&
-                       sizeof(_M_local_buf) == sizeof(_Layout::_M_local_buf)),
-                  "the small-buffer layout");
+    static_assert(
+        !is_same<_Alloc, allocator<_CharT>>::value ||
+            (sizeof(basic_string) == sizeof(_Layout) && alignof(basic_string) == alignof(_Layout) &&
+             __builtin_offsetof(basic_string, _M_string_length) ==
+                 __builtin_offsetof(_Layout, _M_length) &&
+             __builtin_offsetof(basic_string, _M_local_buf) ==
+                 __builtin_offsetof(_Layout, _M_local_buf) &&
+             sizeof(_M_local_buf) == sizeof(_Layout::_M_local_buf)),
+        "the small-buffer layout");
 #endif
     _M_dispose();
   }
@@ -470,7 +497,8 @@ class basic_string {
   // propagation, can free it; otherwise the characters are copied into this
   // string's own storage. Our block is handed to the source only while the
   // two allocators stay as they were and equal.
-  basic_string& operator=(basic_string&& __str) noexcept(_Pocma::value || _Alloc_traits::is_always_equal::value) {
+  basic_string& operator=(basic_string&& __str) noexcept(_Pocma::value ||
+                                                         _Alloc_traits::is_always_equal::value) {
     if (!_Pocma::value && !_M_same_allocator(__str)) {
       _M_assign(__str);
       return *this;
@@ -534,15 +562,15 @@ class basic_string {
   // Capacity.
   size_type size() const noexcept { return _M_string_length; }
   size_type length() const noexcept { return _M_string_length; }
-  size_type max_size() const noexcept { return (_Alloc_traits::max_size(_M_get_allocator()) - 1) / 2; }
+  size_type max_size() const noexcept {
+    return (_Alloc_traits::max_size(_M_get_allocator()) - 1) / 2;
+  }
   void resize(size_type __n, _CharT __c);
   void resize(size_type __n) { this->resize(__n, _CharT()); }
   void shrink_to_fit() noexcept {
     if (capacity() > size()) {
-      _TESSEL_TRY {
-        reserve(0);
-      } _TESSEL_CATCH(...) {
-      }
+      _TESSEL_TRY { reserve(0); }
+      _TESSEL_CATCH(...) {}
     }
   }
   size_type capacity() const noexcept {
@@ -557,14 +585,14 @@ class basic_string {
   reference operator[](size_type __pos) { return _M_data()[__pos]; }
   const_reference at(size_type __n) const {
     if (__n >= this->size())
-      __throw_out_of_range_fmt("basic_string::at: __n (which is %zu) >= this->size() (which is %zu)", __n,
-                               this->size());
+      __throw_out_of_range_fmt(
+          "basic_string::at: __n (which is %zu) >= this->size() (which is %zu)", __n, this->size());
     return _M_data()[__n];
   }
   reference at(size_type __n) {
     if (__n >= this->size())
-      __throw_out_of_range_fmt("basic_string::at: __n (which is %zu) >= this->size() (which is %zu)", __n,
-                               this->size());
+      __throw_out_of_range_fmt(
+          "basic_string::at: __n (which is %zu) >= this->size() (which is %zu)", __n, this->size());
     return _M_data()[__n];
   }
   reference front() noexcept { return operator[](0); }
@@ -579,14 +607,18 @@ class basic_string {
     this->push_back(__c);
     return *this;
   }
-  basic_string& operator+=(initializer_list<_CharT> __l) { return this->append(__l.begin(), __l.size()); }
+  basic_string& operator+=(initializer_list<_CharT> __l) {
+    return this->append(__l.begin(), __l.size());
+  }
 #if __cplusplus >= 201703L
   template <class _Tp>
   _If_sv<_Tp> operator+=(const _Tp& __svt) {
     return this->append(__svt);
   }
 #endif
-  basic_string& append(const basic_string& __str) { return _M_append(__str._M_data(), __str.size()); }
+  basic_string& append(const basic_string& __str) {
+    return _M_append(__str._M_data(), __str.size());
+  }
   basic_string& append(const basic_string& __str, size_type __pos, size_type __n = npos) {
     __str._M_check(__pos, "basic_string::append");
     return _M_append(__str._M_data() + __pos, __str._M_limit(__pos, __n));
@@ -600,8 +632,12 @@ class basic_string {
     _M_check_length(size_type(0), __n, "basic_string::append");
     return _M_append(__s, __n);
   }
-  basic_string& append(size_type __n, _CharT __c) { return _M_replace_aux(this->size(), size_type(0), __n, __c); }
-  basic_string& append(initializer_list<_CharT> __l) { return this->append(__l.begin(), __l.size()); }
+  basic_string& append(size_type __n, _CharT __c) {
+    return _M_replace_aux(this->size(), size_type(0), __n, __c);
+  }
+  basic_string& append(initializer_list<_CharT> __l) {
+    return this->append(__l.begin(), __l.size());
+  }
   template <class _InputIterator>
   basic_string& append(_InputIterator __first, _InputIterator __last) {
     return this->replace(end(), end(), __first, __last);
@@ -615,7 +651,8 @@ class basic_string {
   template <class _Tp>
   _If_sv<_Tp> append(const _Tp& __svt, size_type __pos, size_type __n = npos) {
     __sv_type __sv = __svt;
-    return _M_append(__sv.data() + __sv._M_check(__pos, "basic_string::append"), __sv._M_limit(__pos, __n));
+    return _M_append(__sv.data() + __sv._M_check(__pos, "basic_string::append"),
+                     __sv._M_limit(__pos, __n));
   }
 #endif
   void push_back(_CharT __c) {
@@ -643,19 +680,27 @@ class basic_string {
     }
     return *this;
   }
-  basic_string& assign(basic_string&& __str) noexcept(_Pocma::value || _Alloc_traits::is_always_equal::value) {
+  basic_string& assign(basic_string&& __str) noexcept(_Pocma::value ||
+                                                      _Alloc_traits::is_always_equal::value) {
     return *this = std::move(__str);
   }
   basic_string& assign(const basic_string& __str, size_type __pos, size_type __n = npos) {
     __str._M_check(__pos, "basic_string::assign");
-    return _M_replace(size_type(0), this->size(), __str._M_data() + __pos, __str._M_limit(__pos, __n));
+    return _M_replace(size_type(0), this->size(), __str._M_data() + __pos,
+                      __str._M_limit(__pos, __n));
   }
-  basic_string& assign(const _CharT* __s, size_type __n) { return _M_replace(size_type(0), this->size(), __s, __n); }
+  basic_string& assign(const _CharT* __s, size_type __n) {
+    return _M_replace(size_type(0), this->size(), __s, __n);
+  }
   basic_string& assign(const _CharT* __s) {
     return _M_replace(size_type(0), this->size(), __s, traits_type::length(__s));
   }
-  basic_string& assign(size_type __n, _CharT __c) { return _M_replace_aux(size_type(0), this->size(), __n, __c); }
-  basic_string& assign(initializer_list<_CharT> __l) { return this->assign(__l.begin(), __l.size()); }
+  basic_string& assign(size_type __n, _CharT __c) {
+    return _M_replace_aux(size_type(0), this->size(), __n, __c);
+  }
+  basic_string& assign(initializer_list<_CharT> __l) {
+    return this->assign(__l.begin(), __l.size());
+  }
   // The second parameter gives the library's exported instance (the string
   // buffer's range assignment) its name.
   template <class _InputIterator, class = void>
@@ -671,7 +716,8 @@ class basic_string {
   template <class _Tp>
   _If_sv<_Tp> assign(const _Tp& __svt, size_type __pos, size_type __n = npos) {
     __sv_type __sv = __svt;
-    return _M_replace(size_type(0), this->size(), __sv.data() + __sv._M_check(__pos, "basic_string::assign"),
+    return _M_replace(size_type(0), this->size(),
+                      __sv.data() + __sv._M_check(__pos, "basic_string::assign"),
                       __sv._M_limit(__pos, __n));
   }
 #endif
@@ -697,9 +743,11 @@ class basic_string {
   basic_string& insert(size_type __pos1, const basic_string& __str) {
     return this->replace(__pos1, size_type(0), __str._M_data(), __str.size());
   }
-  basic_string& insert(size_type __pos1, const basic_string& __str, size_type __pos2, size_type __n = npos) {
+  basic_string& insert(size_type __pos1, const basic_string& __str, size_type __pos2,
+                       size_type __n = npos) {
     __str._M_check(__pos2, "basic_string::insert");
-    return this->replace(__pos1, size_type(0), __str._M_data() + __pos2, __str._M_limit(__pos2, __n));
+    return this->replace(__pos1, size_type(0), __str._M_data() + __pos2,
+                         __str._M_limit(__pos2, __n));
   }
   basic_string& insert(size_type __pos, const _CharT* __s, size_type __n) {
     return this->replace(__pos, size_type(0), __s, __n);
@@ -724,7 +772,8 @@ class basic_string {
   template <class _Tp>
   _If_sv<_Tp> insert(size_type __pos1, const _Tp& __svt, size_type __pos2, size_type __n = npos) {
     __sv_type __sv = __svt;
-    return this->replace(__pos1, size_type(0), __sv.data() + __sv._M_check(__pos2, "basic_string::insert"),
+    return this->replace(__pos1, size_type(0),
+                         __sv.data() + __sv._M_check(__pos2, "basic_string::insert"),
                          __sv._M_limit(__pos2, __n));
   }
 #endif
@@ -739,8 +788,8 @@ class basic_string {
   basic_string& replace(size_type __pos, size_type __n, const basic_string& __str) {
     return this->replace(__pos, __n, __str._M_data(), __str.size());
   }
-  basic_string& replace(size_type __pos1, size_type __n1, const basic_string& __str, size_type __pos2,
-                        size_type __n2 = npos) {
+  basic_string& replace(size_type __pos1, size_type __n1, const basic_string& __str,
+                        size_type __pos2, size_type __n2 = npos) {
     __str._M_check(__pos2, "basic_string::replace");
     return this->replace(__pos1, __n1, __str._M_data() + __pos2, __str._M_limit(__pos2, __n2));
   }
@@ -758,7 +807,8 @@ class basic_string {
   basic_string& replace(const_iterator __i1, const_iterator __i2, const basic_string& __str) {
     return this->replace(__i1, __i2, __str._M_data(), __str.size());
   }
-  basic_string& replace(const_iterator __i1, const_iterator __i2, const _CharT* __s, size_type __n) {
+  basic_string& replace(const_iterator __i1, const_iterator __i2, const _CharT* __s,
+                        size_type __n) {
     return this->replace(__i1 - begin(), __i2 - __i1, __s, __n);
   }
   basic_string& replace(const_iterator __i1, const_iterator __i2, const _CharT* __s) {
@@ -768,19 +818,23 @@ class basic_string {
     return _M_replace_aux(__i1 - begin(), __i2 - __i1, __n, __c);
   }
   template <class _InputIterator>
-  basic_string& replace(const_iterator __i1, const_iterator __i2, _InputIterator __k1, _InputIterator __k2) {
-    return _M_replace_dispatch(__i1, __i2, __k1, __k2, typename is_integral<_InputIterator>::type());
+  basic_string& replace(const_iterator __i1, const_iterator __i2, _InputIterator __k1,
+                        _InputIterator __k2) {
+    return _M_replace_dispatch(__i1, __i2, __k1, __k2,
+                               typename is_integral<_InputIterator>::type());
   }
   basic_string& replace(const_iterator __i1, const_iterator __i2, _CharT* __k1, _CharT* __k2) {
     return this->replace(__i1 - begin(), __i2 - __i1, __k1, __k2 - __k1);
   }
-  basic_string& replace(const_iterator __i1, const_iterator __i2, const _CharT* __k1, const _CharT* __k2) {
+  basic_string& replace(const_iterator __i1, const_iterator __i2, const _CharT* __k1,
+                        const _CharT* __k2) {
     return this->replace(__i1 - begin(), __i2 - __i1, __k1, __k2 - __k1);
   }
   basic_string& replace(const_iterator __i1, const_iterator __i2, iterator __k1, iterator __k2) {
     return this->replace(__i1 - begin(), __i2 - __i1, __k1.base(), __k2 - __k1);
   }
-  basic_string& replace(const_iterator __i1, const_iterator __i2, const_iterator __k1, const_iterator __k2) {
+  basic_string& replace(const_iterator __i1, const_iterator __i2, const_iterator __k1,
+                        const_iterator __k2) {
     return this->replace(__i1 - begin(), __i2 - __i1, __k1.base(), __k2 - __k1);
   }
   basic_string& replace(const_iterator __i1, const_iterator __i2, initializer_list<_CharT> __l) {
@@ -895,7 +949,9 @@ class basic_string {
   size_type find_first_of(const _CharT* __s, size_type __pos = 0) const noexcept {
     return this->find_first_of(__s, __pos, traits_type::length(__s));
   }
-  size_type find_first_of(_CharT __c, size_type __pos = 0) const noexcept { return this->find(__c, __pos); }
+  size_type find_first_of(_CharT __c, size_type __pos = 0) const noexcept {
+    return this->find(__c, __pos);
+  }
   size_type find_last_of(const basic_string& __str, size_type __pos = npos) const noexcept {
     return this->find_last_of(__str.data(), __pos, __str.size());
   }
@@ -905,7 +961,9 @@ class basic_string {
   size_type find_last_of(const _CharT* __s, size_type __pos = npos) const noexcept {
     return this->find_last_of(__s, __pos, traits_type::length(__s));
   }
-  size_type find_last_of(_CharT __c, size_type __pos = npos) const noexcept { return this->rfind(__c, __pos); }
+  size_type find_last_of(_CharT __c, size_type __pos = npos) const noexcept {
+    return this->rfind(__c, __pos);
+  }
   size_type find_first_not_of(const basic_string& __str, size_type __pos = 0) const noexcept {
     return this->find_first_not_of(__str.data(), __pos, __str.size());
   }
@@ -932,38 +990,38 @@ class basic_string {
   }
 #if __cplusplus >= 201703L
   template <class _Tp>
-  _If_sv_res<_Tp, size_type> find(const _Tp& __svt, size_type __pos = 0) const noexcept(
-      is_same<_Tp, __sv_type>::value) {
+  _If_sv_res<_Tp, size_type> find(const _Tp& __svt, size_type __pos = 0) const
+      noexcept(is_same<_Tp, __sv_type>::value) {
     __sv_type __sv = __svt;
     return this->find(__sv.data(), __pos, __sv.size());
   }
   template <class _Tp>
-  _If_sv_res<_Tp, size_type> rfind(const _Tp& __svt, size_type __pos = npos) const noexcept(
-      is_same<_Tp, __sv_type>::value) {
+  _If_sv_res<_Tp, size_type> rfind(const _Tp& __svt, size_type __pos = npos) const
+      noexcept(is_same<_Tp, __sv_type>::value) {
     __sv_type __sv = __svt;
     return this->rfind(__sv.data(), __pos, __sv.size());
   }
   template <class _Tp>
-  _If_sv_res<_Tp, size_type> find_first_of(const _Tp& __svt, size_type __pos = 0) const noexcept(
-      is_same<_Tp, __sv_type>::value) {
+  _If_sv_res<_Tp, size_type> find_first_of(const _Tp& __svt, size_type __pos = 0) const
+      noexcept(is_same<_Tp, __sv_type>::value) {
     __sv_type __sv = __svt;
     return this->find_first_of(__sv.data(), __pos, __sv.size());
   }
   template <class _Tp>
-  _If_sv_res<_Tp, size_type> find_last_of(const _Tp& __svt, size_type __pos = npos) const noexcept(
-      is_same<_Tp, __sv_type>::value) {
+  _If_sv_res<_Tp, size_type> find_last_of(const _Tp& __svt, size_type __pos = npos) const
+      noexcept(is_same<_Tp, __sv_type>::value) {
     __sv_type __sv = __svt;
     return this->find_last_of(__sv.data(), __pos, __sv.size());
   }
   template <class _Tp>
-  _If_sv_res<_Tp, size_type> find_first_not_of(const _Tp& __svt, size_type __pos = 0) const noexcept(
-      is_same<_Tp, __sv_type>::value) {
+  _If_sv_res<_Tp, size_type> find_first_not_of(const _Tp& __svt, size_type __pos = 0) const
+      noexcept(is_same<_Tp, __sv_type>::value) {
     __sv_type __sv = __svt;
     return this->find_first_not_of(__sv.data(), __pos, __sv.size());
   }
   template <class _Tp>
-  _If_sv_res<_Tp, size_type> find_last_not_of(const _Tp& __svt, size_type __pos = npos) const noexcept(
-      is_same<_Tp, __sv_type>::value) {
+  _If_sv_res<_Tp, size_type> find_last_not_of(const _Tp& __svt, size_type __pos = npos) const
+      noexcept(is_same<_Tp, __sv_type>::value) {
     __sv_type __sv = __svt;
     return this->find_last_not_of(__sv.data(), __pos, __sv.size());
   }
@@ -997,7 +1055,9 @@ class basic_string {
   _If_sv_res<_Tp, int> compare(size_type __pos1, size_type __n1, const _Tp& __svt, size_type __pos2,
                                size_type __n2 = npos) const {
     __sv_type __sv = __svt;
-    return __sv_type(this->data(), this->size()).substr(__pos1, __n1).compare(__sv.substr(__pos2, __n2));
+    return __sv_type(this->data(), this->size())
+        .substr(__pos1, __n1)
+        .compare(__sv.substr(__pos2, __n2));
   }
 #endif
 
@@ -1034,10 +1094,11 @@ template <class _CharT, class _Traits, class _Alloc>
 basic_string<_CharT, _Traits, _Alloc> operator+(const _CharT* __lhs,
                                                 const basic_string<_CharT, _Traits, _Alloc>& __rhs);
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc> operator+(_CharT __lhs, const basic_string<_CharT, _Traits, _Alloc>& __rhs);
+basic_string<_CharT, _Traits, _Alloc> operator+(_CharT __lhs,
+                                                const basic_string<_CharT, _Traits, _Alloc>& __rhs);
 template <class _CharT, class _Traits, class _Alloc>
-inline basic_string<_CharT, _Traits, _Alloc> operator+(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
-                                                       const _CharT* __rhs) {
+inline basic_string<_CharT, _Traits, _Alloc> operator+(
+    const basic_string<_CharT, _Traits, _Alloc>& __lhs, const _CharT* __rhs) {
   typedef typename basic_string<_CharT, _Traits, _Alloc>::size_type _Size;
   const _Size __len = _Traits::length(__rhs);
   basic_string<_CharT, _Traits, _Alloc> __str(__lhs.get_allocator());
@@ -1047,8 +1108,8 @@ inline basic_string<_CharT, _Traits, _Alloc> operator+(const basic_string<_CharT
   return __str;
 }
 template <class _CharT, class _Traits, class _Alloc>
-inline basic_string<_CharT, _Traits, _Alloc> operator+(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
-                                                       _CharT __rhs) {
+inline basic_string<_CharT, _Traits, _Alloc> operator+(
+    const basic_string<_CharT, _Traits, _Alloc>& __lhs, _CharT __rhs) {
   basic_string<_CharT, _Traits, _Alloc> __str(__lhs.get_allocator());
   __str.reserve(__lhs.size() + 1);
   __str.append(__lhs);
@@ -1057,8 +1118,9 @@ inline basic_string<_CharT, _Traits, _Alloc> operator+(const basic_string<_CharT
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-inline void swap(basic_string<_CharT, _Traits, _Alloc>& __lhs,
-                 basic_string<_CharT, _Traits, _Alloc>& __rhs) noexcept(noexcept(__lhs.swap(__rhs))) {
+inline void swap(
+    basic_string<_CharT, _Traits, _Alloc>& __lhs,
+    basic_string<_CharT, _Traits, _Alloc>& __rhs) noexcept(noexcept(__lhs.swap(__rhs))) {
   __lhs.swap(__rhs);
 }
 
@@ -1077,7 +1139,8 @@ _TESSEL_END_NAMESPACE_CXX11
 extern template basic_string<char> operator+(const basic_string<char>&, const basic_string<char>&);
 extern template basic_string<char> operator+(const char*, const basic_string<char>&);
 extern template basic_string<char> operator+(char, const basic_string<char>&);
-extern template basic_string<wchar_t> operator+(const basic_string<wchar_t>&, const basic_string<wchar_t>&);
+extern template basic_string<wchar_t> operator+(const basic_string<wchar_t>&,
+                                                const basic_string<wchar_t>&);
 extern template basic_string<wchar_t> operator+(const wchar_t*, const basic_string<wchar_t>&);
 extern template basic_string<wchar_t> operator+(wchar_t, const basic_string<wchar_t>&);
 }  // namespace std

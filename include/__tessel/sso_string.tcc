@@ -17,15 +17,16 @@ _TESSEL_BEGIN_NAMESPACE_CXX11
 // The library defines its instances' npos in assembly (unique binding).
 #ifndef _TESSEL_SSO_STRING_DATA_EXTERNAL
 template <class _CharT, class _Traits, class _Alloc>
-const typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::npos;
+const typename basic_string<_CharT, _Traits, _Alloc>::size_type
+    basic_string<_CharT, _Traits, _Alloc>::npos;
 #endif
 
 // Capacity rule: a request above the old capacity but below twice it gets
 // twice it (clamped to max_size), so that appending is amortised; any
 // other request gets exactly what it asks for.
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_string<_CharT, _Traits, _Alloc>::pointer basic_string<_CharT, _Traits, _Alloc>::_M_create(
-    size_type& __capacity, size_type __old_capacity) {
+typename basic_string<_CharT, _Traits, _Alloc>::pointer
+basic_string<_CharT, _Traits, _Alloc>::_M_create(size_type& __capacity, size_type __old_capacity) {
   if (__capacity > max_size()) __throw_length_error("basic_string::_M_create");
   if (__capacity > __old_capacity && __capacity < 2 * __old_capacity) {
     __capacity = 2 * __old_capacity;
@@ -36,7 +37,8 @@ typename basic_string<_CharT, _Traits, _Alloc>::pointer basic_string<_CharT, _Tr
 
 template <class _CharT, class _Traits, class _Alloc>
 template <class _InIterator>
-void basic_string<_CharT, _Traits, _Alloc>::_M_construct(_InIterator __beg, _InIterator __end, input_iterator_tag) {
+void basic_string<_CharT, _Traits, _Alloc>::_M_construct(_InIterator __beg, _InIterator __end,
+                                                         input_iterator_tag) {
   size_type __len = 0;
   size_type __capacity = size_type(_S_local_capacity);
   while (__beg != __end && __len < __capacity) {
@@ -56,7 +58,8 @@ void basic_string<_CharT, _Traits, _Alloc>::_M_construct(_InIterator __beg, _InI
       _M_data()[__len++] = *__beg;
       ++__beg;
     }
-  } _TESSEL_CATCH(...) {
+  }
+  _TESSEL_CATCH(...) {
     _M_dispose();
     _TESSEL_RETHROW;
   }
@@ -74,9 +77,8 @@ void basic_string<_CharT, _Traits, _Alloc>::_M_construct(_FwdIterator __beg, _Fw
     _M_data(_M_create_first(__dnew));
     _M_capacity(__dnew);
   }
-  _TESSEL_TRY {
-    _S_copy_chars(_M_data(), __beg, __end);
-  } _TESSEL_CATCH(...) {
+  _TESSEL_TRY { _S_copy_chars(_M_data(), __beg, __end); }
+  _TESSEL_CATCH(...) {
     _M_dispose();
     _TESSEL_RETHROW;
   }
@@ -94,22 +96,24 @@ void basic_string<_CharT, _Traits, _Alloc>::_M_construct(size_type __n, _CharT _
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>::basic_string(const basic_string& __str, size_type __pos, const _Alloc& __a)
+basic_string<_CharT, _Traits, _Alloc>::basic_string(const basic_string& __str, size_type __pos,
+                                                    const _Alloc& __a)
     : _M_dataplus(_M_local_data(), __a) {
   const _CharT* __start = __str._M_data() + __str._M_check(__pos, "basic_string::basic_string");
   _M_construct(__start, __start + __str._M_limit(__pos, npos));
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>::basic_string(const basic_string& __str, size_type __pos, size_type __n)
+basic_string<_CharT, _Traits, _Alloc>::basic_string(const basic_string& __str, size_type __pos,
+                                                    size_type __n)
     : _M_dataplus(_M_local_data()) {
   const _CharT* __start = __str._M_data() + __str._M_check(__pos, "basic_string::basic_string");
   _M_construct(__start, __start + __str._M_limit(__pos, __n));
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>::basic_string(const basic_string& __str, size_type __pos, size_type __n,
-                                                    const _Alloc& __a)
+basic_string<_CharT, _Traits, _Alloc>::basic_string(const basic_string& __str, size_type __pos,
+                                                    size_type __n, const _Alloc& __a)
     : _M_dataplus(_M_local_data(), __a) {
   const _CharT* __start = __str._M_data() + __str._M_check(__pos, "string::string");
   _M_construct(__start, __start + __str._M_limit(__pos, __n));
@@ -141,8 +145,8 @@ void basic_string<_CharT, _Traits, _Alloc>::_M_assign(const basic_string& __str)
 // Replaces __len1 characters at __pos by __len2 from __s (or leaves the gap
 // when __s is null) in a new block; the caller sets the length.
 template <class _CharT, class _Traits, class _Alloc>
-void basic_string<_CharT, _Traits, _Alloc>::_M_mutate(size_type __pos, size_type __len1, const _CharT* __s,
-                                                      size_type __len2) {
+void basic_string<_CharT, _Traits, _Alloc>::_M_mutate(size_type __pos, size_type __len1,
+                                                      const _CharT* __s, size_type __len2) {
   const size_type __how_much = length() - __pos - __len1;
   size_type __new_capacity = length() + __len2 - __len1;
   const pointer __block = _M_create(__new_capacity, capacity());
@@ -239,10 +243,8 @@ inline void basic_string<_CharT, _Traits, _Alloc>::swap(basic_string& __s) noexc
 // Replaces __len1 characters at __pos by __len2 characters from __s, which
 // may lie inside this string.
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::_M_replace(size_type __pos,
-                                                                                       size_type __len1,
-                                                                                       const _CharT* __s,
-                                                                                       size_type __len2) {
+basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::_M_replace(
+    size_type __pos, size_type __len1, const _CharT* __s, size_type __len2) {
   _M_check_length(__len1, __len2, "basic_string::_M_replace");
   const size_type __old_size = this->size();
   const size_type __new_size = __old_size + __len2 - __len1;
@@ -283,10 +285,8 @@ basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::_M
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::_M_replace_aux(size_type __pos1,
-                                                                                           size_type __n1,
-                                                                                           size_type __n2,
-                                                                                           _CharT __c) {
+basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::_M_replace_aux(
+    size_type __pos1, size_type __n1, size_type __n2, _CharT __c) {
   _M_check_length(__n1, __n2, "basic_string::_M_replace_aux");
   const size_type __old_size = this->size();
   const size_type __new_size = __old_size + __n2 - __n1;
@@ -312,7 +312,8 @@ void basic_string<_CharT, _Traits, _Alloc>::_M_erase(size_type __pos, size_type 
 template <class _CharT, class _Traits, class _Alloc>
 template <class _InputIterator>
 basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::_M_replace_dispatch(
-    const_iterator __i1, const_iterator __i2, _InputIterator __k1, _InputIterator __k2, false_type) {
+    const_iterator __i1, const_iterator __i2, _InputIterator __k1, _InputIterator __k2,
+    false_type) {
   const basic_string __s(__k1, __k2, this->get_allocator());
   const size_type __n1 = __i2 - __i1;
   return _M_replace(__i1 - begin(), __n1, __s._M_data(), __s.size());
@@ -328,7 +329,8 @@ void basic_string<_CharT, _Traits, _Alloc>::resize(size_type __n, _CharT __c) {
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::erase(size_type __pos, size_type __n) {
+basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::erase(size_type __pos,
+                                                                                    size_type __n) {
   _M_check(__pos, "basic_string::erase");
   if (__n == npos)
     _M_set_length(__pos);
@@ -339,16 +341,16 @@ basic_string<_CharT, _Traits, _Alloc>& basic_string<_CharT, _Traits, _Alloc>::er
 
 // Erasing at end() (no character there) changes nothing.
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_string<_CharT, _Traits, _Alloc>::iterator basic_string<_CharT, _Traits, _Alloc>::erase(
-    const_iterator __position) {
+typename basic_string<_CharT, _Traits, _Alloc>::iterator
+basic_string<_CharT, _Traits, _Alloc>::erase(const_iterator __position) {
   const size_type __pos = __position - begin();
   if (__pos < this->size()) _M_erase(__pos, size_type(1));
   return iterator(_M_data() + __pos);
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_string<_CharT, _Traits, _Alloc>::iterator basic_string<_CharT, _Traits, _Alloc>::erase(
-    const_iterator __first, const_iterator __last) {
+typename basic_string<_CharT, _Traits, _Alloc>::iterator
+basic_string<_CharT, _Traits, _Alloc>::erase(const_iterator __first, const_iterator __last) {
   const size_type __pos = __first - begin();
   if (__last == end())
     _M_set_length(__pos);
@@ -364,8 +366,8 @@ void basic_string<_CharT, _Traits, _Alloc>::pop_back() {
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _Traits, _Alloc>::copy(
-    _CharT* __s, size_type __n, size_type __pos) const {
+typename basic_string<_CharT, _Traits, _Alloc>::size_type
+basic_string<_CharT, _Traits, _Alloc>::copy(_CharT* __s, size_type __n, size_type __pos) const {
   _M_check(__pos, "basic_string::copy");
   __n = _M_limit(__pos, __n);
   if (__n) _S_copy(__s, _M_data() + __pos, __n);
@@ -374,33 +376,37 @@ typename basic_string<_CharT, _Traits, _Alloc>::size_type basic_string<_CharT, _
 
 // Comparison: positions are checked, counts limited to the string.
 template <class _CharT, class _Traits, class _Alloc>
-int basic_string<_CharT, _Traits, _Alloc>::compare(size_type __pos, size_type __n, const basic_string& __str) const {
+int basic_string<_CharT, _Traits, _Alloc>::compare(size_type __pos, size_type __n,
+                                                   const basic_string& __str) const {
   _M_check(__pos, "basic_string::compare");
   __n = _M_limit(__pos, __n);
   return __zarn_cxx::__str_compare<_Traits>(_M_data() + __pos, __n, __str._M_data(), __str.size());
 }
 template <class _CharT, class _Traits, class _Alloc>
-int basic_string<_CharT, _Traits, _Alloc>::compare(size_type __pos1, size_type __n1, const basic_string& __str,
-                                                   size_type __pos2, size_type __n2) const {
+int basic_string<_CharT, _Traits, _Alloc>::compare(size_type __pos1, size_type __n1,
+                                                   const basic_string& __str, size_type __pos2,
+                                                   size_type __n2) const {
   _M_check(__pos1, "basic_string::compare");
   __str._M_check(__pos2, "basic_string::compare");
   __n1 = _M_limit(__pos1, __n1);
   __n2 = __str._M_limit(__pos2, __n2);
-  return __zarn_cxx::__str_compare<_Traits>(_M_data() + __pos1, __n1, __str._M_data() + __pos2, __n2);
+  return __zarn_cxx::__str_compare<_Traits>(_M_data() + __pos1, __n1, __str._M_data() + __pos2,
+                                            __n2);
 }
 template <class _CharT, class _Traits, class _Alloc>
 inline int basic_string<_CharT, _Traits, _Alloc>::compare(const _CharT* __s) const noexcept {
   return __zarn_cxx::__str_compare<_Traits>(_M_data(), size(), __s, traits_type::length(__s));
 }
 template <class _CharT, class _Traits, class _Alloc>
-int basic_string<_CharT, _Traits, _Alloc>::compare(size_type __pos, size_type __n1, const _CharT* __s) const {
+int basic_string<_CharT, _Traits, _Alloc>::compare(size_type __pos, size_type __n1,
+                                                   const _CharT* __s) const {
   _M_check(__pos, "basic_string::compare");
   __n1 = _M_limit(__pos, __n1);
   return __zarn_cxx::__str_compare<_Traits>(_M_data() + __pos, __n1, __s, traits_type::length(__s));
 }
 template <class _CharT, class _Traits, class _Alloc>
-int basic_string<_CharT, _Traits, _Alloc>::compare(size_type __pos, size_type __n1, const _CharT* __s,
-                                                   size_type __n2) const {
+int basic_string<_CharT, _Traits, _Alloc>::compare(size_type __pos, size_type __n1,
+                                                   const _CharT* __s, size_type __n2) const {
   _M_check(__pos, "basic_string::compare");
   __n1 = _M_limit(__pos, __n1);
   return __zarn_cxx::__str_compare<_Traits>(_M_data() + __pos, __n1, __s, __n2);
@@ -409,7 +415,8 @@ int basic_string<_CharT, _Traits, _Alloc>::compare(size_type __pos, size_type __
 #if __cplusplus >= 201703L
 // String-view glue.
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>::__sv_wrapper::__sv_wrapper(basic_string_view<_CharT, _Traits> __sv) noexcept
+basic_string<_CharT, _Traits, _Alloc>::__sv_wrapper::__sv_wrapper(
+    basic_string_view<_CharT, _Traits> __sv) noexcept
     : _M_sv(__sv) {}
 
 template <class _CharT, class _Traits, class _Alloc>
@@ -432,16 +439,17 @@ basic_string<_CharT, _Traits, _Alloc>::basic_string(__sv_wrapper __svw, const _A
 _TESSEL_END_NAMESPACE_CXX11
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc> operator+(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
-                                                const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
+basic_string<_CharT, _Traits, _Alloc> operator+(
+    const basic_string<_CharT, _Traits, _Alloc>& __lhs,
+    const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
   basic_string<_CharT, _Traits, _Alloc> __str(__lhs);
   __str.append(__rhs);
   return __str;
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc> operator+(const _CharT* __lhs,
-                                                const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
+basic_string<_CharT, _Traits, _Alloc> operator+(
+    const _CharT* __lhs, const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
   typedef typename basic_string<_CharT, _Traits, _Alloc>::size_type _Size;
   const _Size __len = _Traits::length(__lhs);
   basic_string<_CharT, _Traits, _Alloc> __str;
@@ -452,7 +460,8 @@ basic_string<_CharT, _Traits, _Alloc> operator+(const _CharT* __lhs,
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc> operator+(_CharT __lhs, const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
+basic_string<_CharT, _Traits, _Alloc> operator+(
+    _CharT __lhs, const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
   basic_string<_CharT, _Traits, _Alloc> __str;
   __str.reserve(__rhs.size() + 1);
   __str.append(size_t(1), __lhs);

@@ -32,9 +32,9 @@ union _Storage {
 enum _Op { _Op_clone, _Op_move, _Op_destroy, _Op_type, _Op_target };
 
 template <class _Fp>
-struct _Local
-    : integral_constant<bool, sizeof(_Fp) <= sizeof(_Storage) && alignof(_Storage) % alignof(_Fp) == 0 &&
-                                  is_nothrow_move_constructible<_Fp>::value> {};
+struct _Local : integral_constant<bool, sizeof(_Fp) <= sizeof(_Storage) &&
+                                            alignof(_Storage) % alignof(_Fp) == 0 &&
+                                            is_nothrow_move_constructible<_Fp>::value> {};
 
 // Copies, moves (the source is left empty), destroys or describes a stored
 // callable. Returns the target for _Op_target, the type for _Op_type.
@@ -101,10 +101,22 @@ struct _Manager<_Fp, false> {
   }
 };
 
-template <class _Fp> bool __is_null(const _Fp&) noexcept { return false; }
-template <class _Rp, class... _Args> bool __is_null(_Rp (*__p)(_Args...)) noexcept { return __p == nullptr; }
-template <class _Mp, class _Cp> bool __is_null(_Mp _Cp::*__p) noexcept { return __p == nullptr; }
-template <class _Sig> bool __is_null(const function<_Sig>& __f) noexcept { return !__f; }
+template <class _Fp>
+bool __is_null(const _Fp&) noexcept {
+  return false;
+}
+template <class _Rp, class... _Args>
+bool __is_null(_Rp (*__p)(_Args...)) noexcept {
+  return __p == nullptr;
+}
+template <class _Mp, class _Cp>
+bool __is_null(_Mp _Cp::*__p) noexcept {
+  return __p == nullptr;
+}
+template <class _Sig>
+bool __is_null(const function<_Sig>& __f) noexcept {
+  return !__f;
+}
 
 }  // namespace __fn
 
@@ -118,9 +130,10 @@ class function<_Rp(_Args...)>
   typedef _Rp (*_Invoke)(__fn::_Storage&, _Args&&...);
 
   template <class _Fp>
-  using _Callable = integral_constant<
-      bool, !is_same<remove_cvref_t<_Fp>, function>::value &&
-                __traits::__result_converts<__invoke_result_t<decay_t<_Fp>&, _Args...>, _Rp>::value>;
+  using _Callable =
+      integral_constant<bool, !is_same<remove_cvref_t<_Fp>, function>::value &&
+                                  __traits::__result_converts<
+                                      __invoke_result_t<decay_t<_Fp>&, _Args...>, _Rp>::value>;
   template <class _Fp, class = void>
   struct _Invocable : false_type {};
   template <class _Fp>
@@ -246,15 +259,40 @@ class function<_Rp(_Args...)>
 
 #if __cplusplus >= 201703L
 namespace __fn {
-template <class _Fp> struct __guide {};
-template <class _Rp, class _Cp, class... _Args> struct __guide<_Rp (_Cp::*)(_Args...)> { typedef _Rp type(_Args...); };
-template <class _Rp, class _Cp, class... _Args> struct __guide<_Rp (_Cp::*)(_Args...) const> { typedef _Rp type(_Args...); };
-template <class _Rp, class _Cp, class... _Args> struct __guide<_Rp (_Cp::*)(_Args...)&> { typedef _Rp type(_Args...); };
-template <class _Rp, class _Cp, class... _Args> struct __guide<_Rp (_Cp::*)(_Args...) const&> { typedef _Rp type(_Args...); };
-template <class _Rp, class _Cp, class... _Args> struct __guide<_Rp (_Cp::*)(_Args...) noexcept> { typedef _Rp type(_Args...); };
-template <class _Rp, class _Cp, class... _Args> struct __guide<_Rp (_Cp::*)(_Args...) const noexcept> { typedef _Rp type(_Args...); };
-template <class _Rp, class _Cp, class... _Args> struct __guide<_Rp (_Cp::*)(_Args...) & noexcept> { typedef _Rp type(_Args...); };
-template <class _Rp, class _Cp, class... _Args> struct __guide<_Rp (_Cp::*)(_Args...) const & noexcept> { typedef _Rp type(_Args...); };
+template <class _Fp>
+struct __guide {};
+template <class _Rp, class _Cp, class... _Args>
+struct __guide<_Rp (_Cp::*)(_Args...)> {
+  typedef _Rp type(_Args...);
+};
+template <class _Rp, class _Cp, class... _Args>
+struct __guide<_Rp (_Cp::*)(_Args...) const> {
+  typedef _Rp type(_Args...);
+};
+template <class _Rp, class _Cp, class... _Args>
+struct __guide<_Rp (_Cp::*)(_Args...)&> {
+  typedef _Rp type(_Args...);
+};
+template <class _Rp, class _Cp, class... _Args>
+struct __guide<_Rp (_Cp::*)(_Args...) const&> {
+  typedef _Rp type(_Args...);
+};
+template <class _Rp, class _Cp, class... _Args>
+struct __guide<_Rp (_Cp::*)(_Args...) noexcept> {
+  typedef _Rp type(_Args...);
+};
+template <class _Rp, class _Cp, class... _Args>
+struct __guide<_Rp (_Cp::*)(_Args...) const noexcept> {
+  typedef _Rp type(_Args...);
+};
+template <class _Rp, class _Cp, class... _Args>
+struct __guide<_Rp (_Cp::*)(_Args...)& noexcept> {
+  typedef _Rp type(_Args...);
+};
+template <class _Rp, class _Cp, class... _Args>
+struct __guide<_Rp (_Cp::*)(_Args...) const& noexcept> {
+  typedef _Rp type(_Args...);
+};
 }  // namespace __fn
 
 template <class _Rp, class... _Args>

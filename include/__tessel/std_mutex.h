@@ -30,7 +30,8 @@ class __mutex_base {
  protected:
   pthread_mutex_t _M_mutex;
   constexpr __mutex_base() noexcept : _M_mutex(PTHREAD_MUTEX_INITIALIZER) {}
-  constexpr explicit __mutex_base(int) noexcept : _M_mutex(PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP) {}
+  constexpr explicit __mutex_base(int) noexcept
+      : _M_mutex(PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP) {}
   ~__mutex_base() = default;
   __mutex_base(const __mutex_base&) = delete;
   __mutex_base& operator=(const __mutex_base&) = delete;
@@ -41,7 +42,9 @@ class __mutex_base {
       if (__e) __throw_system_error(__e);
     }
   }
-  bool _M_try_lock() noexcept { return !__zarn_cxx::__threads_active() || pthread_mutex_trylock(&_M_mutex) == 0; }
+  bool _M_try_lock() noexcept {
+    return !__zarn_cxx::__threads_active() || pthread_mutex_trylock(&_M_mutex) == 0;
+  }
   void _M_unlock() noexcept {
     if (__zarn_cxx::__threads_active()) pthread_mutex_unlock(&_M_mutex);
   }
@@ -106,9 +109,12 @@ class unique_lock {
     lock();
     _M_owns = true;
   }
-  unique_lock(mutex_type& __m, defer_lock_t) noexcept : _M_device(std::addressof(__m)), _M_owns(false) {}
-  unique_lock(mutex_type& __m, try_to_lock_t) : _M_device(std::addressof(__m)), _M_owns(_M_device->try_lock()) {}
-  unique_lock(mutex_type& __m, adopt_lock_t) noexcept : _M_device(std::addressof(__m)), _M_owns(true) {}
+  unique_lock(mutex_type& __m, defer_lock_t) noexcept
+      : _M_device(std::addressof(__m)), _M_owns(false) {}
+  unique_lock(mutex_type& __m, try_to_lock_t)
+      : _M_device(std::addressof(__m)), _M_owns(_M_device->try_lock()) {}
+  unique_lock(mutex_type& __m, adopt_lock_t) noexcept
+      : _M_device(std::addressof(__m)), _M_owns(true) {}
   template <class _Clock, class _Dur>
   unique_lock(mutex_type& __m, const chrono::time_point<_Clock, _Dur>& __t)
       : _M_device(std::addressof(__m)), _M_owns(_M_device->try_lock_until(__t)) {}

@@ -13,7 +13,8 @@ namespace std {
 
 // Reads one value ahead; a failed read makes it the end-of-stream
 // iterator.
-template <class _Tp, class _CharT = char, class _Traits = char_traits<_CharT>, class _Dist = ptrdiff_t>
+template <class _Tp, class _CharT = char, class _Traits = char_traits<_CharT>,
+          class _Dist = ptrdiff_t>
 class istream_iterator {
  public:
   typedef input_iterator_tag iterator_category;
@@ -26,7 +27,9 @@ class istream_iterator {
   typedef basic_istream<_CharT, _Traits> istream_type;
 
   constexpr istream_iterator() : _M_stream(0), _M_value(), _M_ok(false) {}
-  istream_iterator(istream_type& __s) : _M_stream(std::addressof(__s)), _M_value(), _M_ok(true) { _M_read(); }
+  istream_iterator(istream_type& __s) : _M_stream(std::addressof(__s)), _M_value(), _M_ok(true) {
+    _M_read();
+  }
   istream_iterator(const istream_iterator& __x) = default;
   ~istream_iterator() = default;
   istream_iterator& operator=(const istream_iterator&) = default;
@@ -86,7 +89,8 @@ class ostream_iterator {
   typedef basic_ostream<_CharT, _Traits> ostream_type;
 
   ostream_iterator(ostream_type& __s) : _M_stream(std::addressof(__s)), _M_string(0) {}
-  ostream_iterator(ostream_type& __s, const _CharT* __delim) : _M_stream(std::addressof(__s)), _M_string(__delim) {}
+  ostream_iterator(ostream_type& __s, const _CharT* __delim)
+      : _M_stream(std::addressof(__s)), _M_string(__delim) {}
   ostream_iterator(const ostream_iterator&) = default;
   ~ostream_iterator() = default;
   ostream_iterator& operator=(const ostream_iterator&) = default;

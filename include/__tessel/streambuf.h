@@ -12,11 +12,13 @@
 namespace __zarn_cxx {
 template <class _CharT, class _Traits, class _Str, class _Stop>
 typename _Traits::int_type __append_until(std::basic_streambuf<_CharT, _Traits>* __sb, _Str& __str,
-                                          typename _Str::size_type __n, typename _Str::size_type& __extracted,
+                                          typename _Str::size_type __n,
+                                          typename _Str::size_type& __extracted,
                                           const _Stop& __stop);
 template <class _CharT, class _Traits, class _Direct>
 std::streamsize __copy_streambufs_run(std::basic_streambuf<_CharT, _Traits>* __in,
-                                      std::basic_streambuf<_CharT, _Traits>* __out, bool& __ineof, _Direct& __direct);
+                                      std::basic_streambuf<_CharT, _Traits>* __out, bool& __ineof,
+                                      _Direct& __direct);
 
 // The copy's plain form: every get area comes through underflow.
 struct __no_direct_copy {
@@ -32,11 +34,12 @@ namespace std {
 // Moves everything in's buffer delivers into out; ineof stays true only
 // when in reported end-of-file.
 template <class _CharT, class _Traits>
-streamsize __copy_streambufs_eof(basic_streambuf<_CharT, _Traits>* __in, basic_streambuf<_CharT, _Traits>* __out,
-                                 bool& __ineof);
+streamsize __copy_streambufs_eof(basic_streambuf<_CharT, _Traits>* __in,
+                                 basic_streambuf<_CharT, _Traits>* __out, bool& __ineof);
 
 template <class _CharT, class _Traits>
-streamsize __copy_streambufs(basic_streambuf<_CharT, _Traits>* __in, basic_streambuf<_CharT, _Traits>* __out) {
+streamsize __copy_streambufs(basic_streambuf<_CharT, _Traits>* __in,
+                             basic_streambuf<_CharT, _Traits>* __out) {
   bool __ineof;
   return __copy_streambufs_eof(__in, __out, __ineof);
 }
@@ -59,12 +62,14 @@ class basic_streambuf {
   friend streamsize __copy_streambufs_eof<>(basic_streambuf*, basic_streambuf*, bool&);
   template <class _CharT2, class _Traits2, class _Direct>
   friend streamsize __zarn_cxx::__copy_streambufs_run(basic_streambuf<_CharT2, _Traits2>*,
-                                                      basic_streambuf<_CharT2, _Traits2>*, bool&, _Direct&);
+                                                      basic_streambuf<_CharT2, _Traits2>*, bool&,
+                                                      _Direct&);
   // The string extractor and getline append runs of the get area.
   template <class _CharT2, class _Traits2, class _Str, class _Stop>
-  friend typename _Traits2::int_type __zarn_cxx::__append_until(basic_streambuf<_CharT2, _Traits2>*, _Str&,
-                                                                typename _Str::size_type,
-                                                                typename _Str::size_type&, const _Stop&);
+  friend typename _Traits2::int_type __zarn_cxx::__append_until(basic_streambuf<_CharT2, _Traits2>*,
+                                                                _Str&, typename _Str::size_type,
+                                                                typename _Str::size_type&,
+                                                                const _Stop&);
 
   virtual ~basic_streambuf() {}
 
@@ -93,7 +98,8 @@ class basic_streambuf {
   }
   int_type snextc() {
     int_type __ret = traits_type::eof();
-    if (__builtin_expect(!traits_type::eq_int_type(this->sbumpc(), __ret), true)) __ret = this->sgetc();
+    if (__builtin_expect(!traits_type::eq_int_type(this->sbumpc(), __ret), true))
+      __ret = this->sgetc();
     return __ret;
   }
   int_type sbumpc() {
@@ -105,7 +111,8 @@ class basic_streambuf {
     return this->uflow();
   }
   int_type sgetc() {
-    if (__builtin_expect(this->gptr() < this->egptr(), true)) return traits_type::to_int_type(*this->gptr());
+    if (__builtin_expect(this->gptr() < this->egptr(), true))
+      return traits_type::to_int_type(*this->gptr());
     return this->underflow();
   }
   streamsize sgetn(char_type* __s, streamsize __n) { return this->xsgetn(__s, __n); }
@@ -153,7 +160,13 @@ class basic_streambuf {
   locale _M_buf_locale;
 
   basic_streambuf()
-      : _M_in_beg(0), _M_in_cur(0), _M_in_end(0), _M_out_beg(0), _M_out_cur(0), _M_out_end(0), _M_buf_locale(locale()) {}
+      : _M_in_beg(0),
+        _M_in_cur(0),
+        _M_in_end(0),
+        _M_out_beg(0),
+        _M_out_cur(0),
+        _M_out_end(0),
+        _M_buf_locale(locale()) {}
 
   basic_streambuf(const basic_streambuf&);
   basic_streambuf& operator=(const basic_streambuf&);
@@ -183,7 +196,8 @@ class basic_streambuf {
 
   virtual void imbue(const locale&) {}
   virtual basic_streambuf* setbuf(char_type*, streamsize) { return this; }
-  virtual pos_type seekoff(off_type, ios_base::seekdir, ios_base::openmode = ios_base::in | ios_base::out) {
+  virtual pos_type seekoff(off_type, ios_base::seekdir,
+                           ios_base::openmode = ios_base::in | ios_base::out) {
     return pos_type(off_type(-1));
   }
   virtual pos_type seekpos(pos_type, ios_base::openmode = ios_base::in | ios_base::out) {
@@ -217,7 +231,8 @@ basic_streambuf<_CharT, _Traits>::basic_streambuf(const basic_streambuf& __sb)
       _M_buf_locale(__sb._M_buf_locale) {}
 
 template <class _CharT, class _Traits>
-basic_streambuf<_CharT, _Traits>& basic_streambuf<_CharT, _Traits>::operator=(const basic_streambuf& __sb) {
+basic_streambuf<_CharT, _Traits>& basic_streambuf<_CharT, _Traits>::operator=(
+    const basic_streambuf& __sb) {
   _M_in_beg = __sb._M_in_beg;
   _M_in_cur = __sb._M_in_cur;
   _M_in_end = __sb._M_in_end;
@@ -282,7 +297,9 @@ streamsize basic_streambuf<_CharT, _Traits>::xsputn(const char_type* __s, stream
       this->__safe_pbump(__len);
     }
     if (__ret < __n) {
-      if (traits_type::eq_int_type(this->overflow(traits_type::to_int_type(*__s)), traits_type::eof())) break;
+      if (traits_type::eq_int_type(this->overflow(traits_type::to_int_type(*__s)),
+                                   traits_type::eof()))
+        break;
       ++__ret;
       ++__s;
     }
@@ -291,8 +308,8 @@ streamsize basic_streambuf<_CharT, _Traits>::xsputn(const char_type* __s, stream
 }
 
 template <class _CharT, class _Traits>
-streamsize __copy_streambufs_eof(basic_streambuf<_CharT, _Traits>* __in, basic_streambuf<_CharT, _Traits>* __out,
-                                 bool& __ineof) {
+streamsize __copy_streambufs_eof(basic_streambuf<_CharT, _Traits>* __in,
+                                 basic_streambuf<_CharT, _Traits>* __out, bool& __ineof) {
   __zarn_cxx::__no_direct_copy __plain;
   return __zarn_cxx::__copy_streambufs_run(__in, __out, __ineof, __plain);
 }
@@ -300,7 +317,8 @@ streamsize __copy_streambufs_eof(basic_streambuf<_CharT, _Traits>* __in, basic_s
 // The library's char copy also takes the rest of a regular file across in
 // large blocks read straight from it (see its definition).
 template <>
-streamsize __copy_streambufs_eof(basic_streambuf<char>* __in, basic_streambuf<char>* __out, bool& __ineof);
+streamsize __copy_streambufs_eof(basic_streambuf<char>* __in, basic_streambuf<char>* __out,
+                                 bool& __ineof);
 
 }  // namespace std
 
@@ -311,7 +329,8 @@ namespace __zarn_cxx {
 // 1 when it reached in's end, 2 when out took less than it was given.
 template <class _CharT, class _Traits, class _Direct>
 std::streamsize __copy_streambufs_run(std::basic_streambuf<_CharT, _Traits>* __in,
-                                      std::basic_streambuf<_CharT, _Traits>* __out, bool& __ineof, _Direct& __direct) {
+                                      std::basic_streambuf<_CharT, _Traits>* __out, bool& __ineof,
+                                      _Direct& __direct) {
   typedef typename _Traits::int_type int_type;
   std::streamsize __ret = 0;
   __ineof = true;
@@ -351,7 +370,8 @@ namespace std {
 
 extern template class basic_streambuf<char>;
 extern template class basic_streambuf<wchar_t>;
-extern template streamsize __copy_streambufs_eof(basic_streambuf<wchar_t>*, basic_streambuf<wchar_t>*, bool&);
+extern template streamsize __copy_streambufs_eof(basic_streambuf<wchar_t>*,
+                                                 basic_streambuf<wchar_t>*, bool&);
 extern template streamsize __copy_streambufs(basic_streambuf<char>*, basic_streambuf<char>*);
 extern template streamsize __copy_streambufs(basic_streambuf<wchar_t>*, basic_streambuf<wchar_t>*);
 

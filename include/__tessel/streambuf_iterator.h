@@ -30,7 +30,8 @@ class istreambuf_iterator {
   istreambuf_iterator(const istreambuf_iterator&) noexcept = default;
   ~istreambuf_iterator() = default;
   istreambuf_iterator& operator=(const istreambuf_iterator&) noexcept = default;
-  istreambuf_iterator(istream_type& __s) noexcept : _M_sbuf(__s.rdbuf()), _M_c(traits_type::eof()) {}
+  istreambuf_iterator(istream_type& __s) noexcept
+      : _M_sbuf(__s.rdbuf()), _M_c(traits_type::eof()) {}
   istreambuf_iterator(streambuf_type* __s) noexcept : _M_sbuf(__s), _M_c(traits_type::eof()) {}
 
   char_type operator*() const { return traits_type::to_char_type(_M_get()); }
@@ -95,7 +96,8 @@ class ostreambuf_iterator {
   ostreambuf_iterator(streambuf_type* __s) noexcept : _M_sbuf(__s), _M_failed(!_M_sbuf) {}
 
   ostreambuf_iterator& operator=(_CharT __c) {
-    if (!_M_failed && traits_type::eq_int_type(_M_sbuf->sputc(__c), traits_type::eof())) _M_failed = true;
+    if (!_M_failed && traits_type::eq_int_type(_M_sbuf->sputc(__c), traits_type::eof()))
+      _M_failed = true;
     return *this;
   }
   ostreambuf_iterator& operator*() { return *this; }

@@ -46,8 +46,7 @@ inline _Rp __sto(const char* __name, _Fn __conv, const _CharT* __str, size_t* __
 }
 
 template <class _Fn, class _CharT>
-inline int __stoi(const char* __name, _Fn __conv, const _CharT* __str, size_t* __idx,
-                  int __base) {
+inline int __stoi(const char* __name, _Fn __conv, const _CharT* __str, size_t* __idx, int __base) {
   size_t __n;
   const long __v = __sto<long>(__name, __conv, __str, &__n, __base);
   if (__v < static_cast<long>(-__INT_MAX__ - 1) || __v > static_cast<long>(__INT_MAX__))
@@ -107,36 +106,33 @@ inline _WString __float_to_wide(const char* __fmt, const wchar_t* __wfmt, _Tp __
 
 // The parsing functions of one string family, over the C library's
 // conversions for its character type.
-#define _TESSEL_STRING_TO(_Str, _L, _UL, _LL, _ULL, _F, _D, _LD)                          \
-  inline int stoi(const _Str& __s, size_t* __idx = nullptr, int __base = 10) {           \
-    return __str_conv::__stoi("stoi", _L, __s.c_str(), __idx, __base);                   \
-  }                                                                                      \
-  inline long stol(const _Str& __s, size_t* __idx = nullptr, int __base = 10) {          \
-    return __str_conv::__sto<long>("stol", _L, __s.c_str(), __idx, __base);              \
-  }                                                                                      \
-  inline unsigned long stoul(const _Str& __s, size_t* __idx = nullptr, int __base = 10) { \
-    return __str_conv::__sto<unsigned long>("stoul", _UL, __s.c_str(), __idx, __base);   \
-  }                                                                                      \
-  inline long long stoll(const _Str& __s, size_t* __idx = nullptr, int __base = 10) {    \
-    return __str_conv::__sto<long long>("stoll", _LL, __s.c_str(), __idx, __base);       \
-  }                                                                                      \
-  inline unsigned long long stoull(const _Str& __s, size_t* __idx = nullptr,             \
-                                   int __base = 10) {                                    \
-    return __str_conv::__sto<unsigned long long>("stoull", _ULL, __s.c_str(), __idx,     \
-                                                 __base);                                \
-  }                                                                                      \
-  inline float stof(const _Str& __s, size_t* __idx = nullptr) {                          \
-    return __str_conv::__sto<float>("stof", _F, __s.c_str(), __idx);                     \
-  }                                                                                      \
-  inline double stod(const _Str& __s, size_t* __idx = nullptr) {                         \
-    return __str_conv::__sto<double>("stod", _D, __s.c_str(), __idx);                    \
-  }                                                                                      \
-  inline long double stold(const _Str& __s, size_t* __idx = nullptr) {                   \
-    return __str_conv::__sto<long double>("stold", _LD, __s.c_str(), __idx);             \
+#define _TESSEL_STRING_TO(_Str, _L, _UL, _LL, _ULL, _F, _D, _LD)                                \
+  inline int stoi(const _Str& __s, size_t* __idx = nullptr, int __base = 10) {                  \
+    return __str_conv::__stoi("stoi", _L, __s.c_str(), __idx, __base);                          \
+  }                                                                                             \
+  inline long stol(const _Str& __s, size_t* __idx = nullptr, int __base = 10) {                 \
+    return __str_conv::__sto<long>("stol", _L, __s.c_str(), __idx, __base);                     \
+  }                                                                                             \
+  inline unsigned long stoul(const _Str& __s, size_t* __idx = nullptr, int __base = 10) {       \
+    return __str_conv::__sto<unsigned long>("stoul", _UL, __s.c_str(), __idx, __base);          \
+  }                                                                                             \
+  inline long long stoll(const _Str& __s, size_t* __idx = nullptr, int __base = 10) {           \
+    return __str_conv::__sto<long long>("stoll", _LL, __s.c_str(), __idx, __base);              \
+  }                                                                                             \
+  inline unsigned long long stoull(const _Str& __s, size_t* __idx = nullptr, int __base = 10) { \
+    return __str_conv::__sto<unsigned long long>("stoull", _ULL, __s.c_str(), __idx, __base);   \
+  }                                                                                             \
+  inline float stof(const _Str& __s, size_t* __idx = nullptr) {                                 \
+    return __str_conv::__sto<float>("stof", _F, __s.c_str(), __idx);                            \
+  }                                                                                             \
+  inline double stod(const _Str& __s, size_t* __idx = nullptr) {                                \
+    return __str_conv::__sto<double>("stod", _D, __s.c_str(), __idx);                           \
+  }                                                                                             \
+  inline long double stold(const _Str& __s, size_t* __idx = nullptr) {                          \
+    return __str_conv::__sto<long double>("stold", _LD, __s.c_str(), __idx);                    \
   }
 
-_TESSEL_STRING_TO(string, ::strtol, ::strtoul, ::strtoll, ::strtoull, ::strtof, ::strtod,
-                  ::strtold)
+_TESSEL_STRING_TO(string, ::strtol, ::strtoul, ::strtoll, ::strtoull, ::strtof, ::strtod, ::strtold)
 _TESSEL_STRING_TO(wstring, ::wcstol, ::wcstoul, ::wcstoll, ::wcstoull, ::wcstof, ::wcstod,
                   ::wcstold)
 #undef _TESSEL_STRING_TO
@@ -145,7 +141,9 @@ inline string to_string(int __v) { return __str_conv::__signed_to<string, unsign
 inline string to_string(unsigned __v) { return __str_conv::__int_to<string>(__v, false); }
 inline string to_string(long __v) { return __str_conv::__signed_to<string, unsigned long>(__v); }
 inline string to_string(unsigned long __v) { return __str_conv::__int_to<string>(__v, false); }
-inline string to_string(long long __v) { return __str_conv::__signed_to<string, unsigned long long>(__v); }
+inline string to_string(long long __v) {
+  return __str_conv::__signed_to<string, unsigned long long>(__v);
+}
 inline string to_string(unsigned long long __v) { return __str_conv::__int_to<string>(__v, false); }
 inline string to_string(float __v) {
   return __str_conv::__float_to<string>("%f", static_cast<double>(__v));
@@ -157,7 +155,9 @@ inline wstring to_wstring(int __v) { return __str_conv::__signed_to<wstring, uns
 inline wstring to_wstring(unsigned __v) { return __str_conv::__int_to<wstring>(__v, false); }
 inline wstring to_wstring(long __v) { return __str_conv::__signed_to<wstring, unsigned long>(__v); }
 inline wstring to_wstring(unsigned long __v) { return __str_conv::__int_to<wstring>(__v, false); }
-inline wstring to_wstring(long long __v) { return __str_conv::__signed_to<wstring, unsigned long long>(__v); }
+inline wstring to_wstring(long long __v) {
+  return __str_conv::__signed_to<wstring, unsigned long long>(__v);
+}
 inline wstring to_wstring(unsigned long long __v) {
   return __str_conv::__int_to<wstring>(__v, false);
 }

@@ -18,8 +18,8 @@ const _Facet& use_facet(const locale&);
 template <class _CharT>
 class ctype;
 template <class _CharT, class _Traits>
-basic_ostream<_CharT, _Traits>& __ostream_insert(basic_ostream<_CharT, _Traits>& __out, const _CharT* __s,
-                                                 streamsize __n);
+basic_ostream<_CharT, _Traits>& __ostream_insert(basic_ostream<_CharT, _Traits>& __out,
+                                                 const _CharT* __s, streamsize __n);
 
 }  // namespace std
 
@@ -32,7 +32,8 @@ namespace __zarn_cxx {
 // finds the first stopping one in a run.
 template <class _CharT, class _Traits, class _Str, class _Stop>
 typename _Traits::int_type __append_until(std::basic_streambuf<_CharT, _Traits>* __sb, _Str& __str,
-                                          typename _Str::size_type __n, typename _Str::size_type& __extracted,
+                                          typename _Str::size_type __n,
+                                          typename _Str::size_type& __extracted,
                                           const _Stop& __stop) {
   typedef typename _Str::size_type __size_type;
   typename _Traits::int_type __c = __sb->sgetc();
@@ -89,8 +90,8 @@ namespace std {
 
 // Width, fill and adjustment apply to the whole string; the width is spent.
 template <class _CharT, class _Traits, class _Alloc>
-inline basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
-                                                  const basic_string<_CharT, _Traits, _Alloc>& __str) {
+inline basic_ostream<_CharT, _Traits>& operator<<(
+    basic_ostream<_CharT, _Traits>& __os, const basic_string<_CharT, _Traits, _Alloc>& __str) {
   return std::__ostream_insert(__os, __str.data(), static_cast<streamsize>(__str.size()));
 }
 
@@ -112,16 +113,18 @@ basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __in,
       __str.erase();
       const streamsize __w = __in.width();
       const __size_type __n = __w > 0 ? static_cast<__size_type>(__w) : __str.max_size();
-      const __zarn_cxx::__stop_at_space<_CharT, _Traits> __space = {use_facet<ctype<_CharT>>(__in.getloc())};
-      const __int_type __c = __zarn_cxx::__append_until(__in.rdbuf(), __str, __n, __extracted, __space);
+      const __zarn_cxx::__stop_at_space<_CharT, _Traits> __space = {
+          use_facet<ctype<_CharT>>(__in.getloc())};
+      const __int_type __c =
+          __zarn_cxx::__append_until(__in.rdbuf(), __str, __n, __extracted, __space);
       if (_Traits::eq_int_type(__c, _Traits::eof())) __err |= __istream_type::eofbit;
       __in.width(0);
-    } _TESSEL_CATCH(__cxxabiv1::__forced_unwind&) {
+    }
+    _TESSEL_CATCH(__cxxabiv1::__forced_unwind&) {
       __in._M_setstate(__istream_type::badbit);
       _TESSEL_RETHROW;
-    } _TESSEL_CATCH(...) {
-      __in._M_setstate(__istream_type::badbit);
     }
+    _TESSEL_CATCH(...) { __in._M_setstate(__istream_type::badbit); }
   }
   if (!__extracted) __err |= __istream_type::failbit;
   if (__err) __in.setstate(__err);
@@ -132,7 +135,8 @@ basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& __in,
 // reaches max_size() stops with failbit unless delim or the end follows.
 template <class _CharT, class _Traits, class _Alloc>
 basic_istream<_CharT, _Traits>& getline(basic_istream<_CharT, _Traits>& __in,
-                                        basic_string<_CharT, _Traits, _Alloc>& __str, _CharT __delim) {
+                                        basic_string<_CharT, _Traits, _Alloc>& __str,
+                                        _CharT __delim) {
   typedef basic_istream<_CharT, _Traits> __istream_type;
   typedef basic_string<_CharT, _Traits, _Alloc> __string_type;
   typedef typename __string_type::size_type __size_type;
@@ -146,7 +150,8 @@ basic_istream<_CharT, _Traits>& getline(basic_istream<_CharT, _Traits>& __in,
       __str.erase();
       const __size_type __n = __str.max_size();
       const __zarn_cxx::__stop_at_delim<_CharT, _Traits> __at_delim = {__delim};
-      const __int_type __c = __zarn_cxx::__append_until(__in.rdbuf(), __str, __n, __extracted, __at_delim);
+      const __int_type __c =
+          __zarn_cxx::__append_until(__in.rdbuf(), __str, __n, __extracted, __at_delim);
       if (_Traits::eq_int_type(__c, _Traits::eof())) {
         __err |= __istream_type::eofbit;
       } else if (__at_delim(__c)) {
@@ -155,12 +160,12 @@ basic_istream<_CharT, _Traits>& getline(basic_istream<_CharT, _Traits>& __in,
       } else {
         __err |= __istream_type::failbit;
       }
-    } _TESSEL_CATCH(__cxxabiv1::__forced_unwind&) {
+    }
+    _TESSEL_CATCH(__cxxabiv1::__forced_unwind&) {
       __in._M_setstate(__istream_type::badbit);
       _TESSEL_RETHROW;
-    } _TESSEL_CATCH(...) {
-      __in._M_setstate(__istream_type::badbit);
     }
+    _TESSEL_CATCH(...) { __in._M_setstate(__istream_type::badbit); }
   }
   if (!__extracted) __err |= __istream_type::failbit;
   if (__err) __in.setstate(__err);
@@ -175,7 +180,8 @@ inline basic_istream<_CharT, _Traits>& getline(basic_istream<_CharT, _Traits>& _
 
 template <class _CharT, class _Traits, class _Alloc>
 inline basic_istream<_CharT, _Traits>& getline(basic_istream<_CharT, _Traits>&& __in,
-                                               basic_string<_CharT, _Traits, _Alloc>& __str, _CharT __delim) {
+                                               basic_string<_CharT, _Traits, _Alloc>& __str,
+                                               _CharT __delim) {
   return std::getline(__in, __str, __delim);
 }
 

@@ -9,18 +9,20 @@ namespace std {
 
 // Concatenation into an rvalue operand.
 template <class _CharT, class _Traits, class _Alloc>
-inline basic_string<_CharT, _Traits, _Alloc> operator+(basic_string<_CharT, _Traits, _Alloc>&& __lhs,
-                                                       const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
+inline basic_string<_CharT, _Traits, _Alloc> operator+(
+    basic_string<_CharT, _Traits, _Alloc>&& __lhs,
+    const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
   return std::move(__lhs.append(__rhs));
 }
 template <class _CharT, class _Traits, class _Alloc>
-inline basic_string<_CharT, _Traits, _Alloc> operator+(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
-                                                       basic_string<_CharT, _Traits, _Alloc>&& __rhs) {
+inline basic_string<_CharT, _Traits, _Alloc> operator+(
+    const basic_string<_CharT, _Traits, _Alloc>& __lhs,
+    basic_string<_CharT, _Traits, _Alloc>&& __rhs) {
   return std::move(__rhs.insert(0, __lhs));
 }
 template <class _CharT, class _Traits, class _Alloc>
-inline basic_string<_CharT, _Traits, _Alloc> operator+(basic_string<_CharT, _Traits, _Alloc>&& __lhs,
-                                                       basic_string<_CharT, _Traits, _Alloc>&& __rhs) {
+inline basic_string<_CharT, _Traits, _Alloc> operator+(
+    basic_string<_CharT, _Traits, _Alloc>&& __lhs, basic_string<_CharT, _Traits, _Alloc>&& __rhs) {
   // Build in whichever operand already has the room; the right one only
   // when its allocator could have made the left one's block.
   const auto __size = __lhs.size() + __rhs.size();
@@ -29,22 +31,23 @@ inline basic_string<_CharT, _Traits, _Alloc> operator+(basic_string<_CharT, _Tra
   return __use_rhs ? std::move(__rhs.insert(0, __lhs)) : std::move(__lhs.append(__rhs));
 }
 template <class _CharT, class _Traits, class _Alloc>
-inline basic_string<_CharT, _Traits, _Alloc> operator+(const _CharT* __lhs,
-                                                       basic_string<_CharT, _Traits, _Alloc>&& __rhs) {
+inline basic_string<_CharT, _Traits, _Alloc> operator+(
+    const _CharT* __lhs, basic_string<_CharT, _Traits, _Alloc>&& __rhs) {
   return std::move(__rhs.insert(0, __lhs));
 }
 template <class _CharT, class _Traits, class _Alloc>
-inline basic_string<_CharT, _Traits, _Alloc> operator+(_CharT __lhs, basic_string<_CharT, _Traits, _Alloc>&& __rhs) {
+inline basic_string<_CharT, _Traits, _Alloc> operator+(
+    _CharT __lhs, basic_string<_CharT, _Traits, _Alloc>&& __rhs) {
   return std::move(__rhs.insert(0, 1, __lhs));
 }
 template <class _CharT, class _Traits, class _Alloc>
-inline basic_string<_CharT, _Traits, _Alloc> operator+(basic_string<_CharT, _Traits, _Alloc>&& __lhs,
-                                                       const _CharT* __rhs) {
+inline basic_string<_CharT, _Traits, _Alloc> operator+(
+    basic_string<_CharT, _Traits, _Alloc>&& __lhs, const _CharT* __rhs) {
   return std::move(__lhs.append(__rhs));
 }
 template <class _CharT, class _Traits, class _Alloc>
-inline basic_string<_CharT, _Traits, _Alloc> operator+(basic_string<_CharT, _Traits, _Alloc>&& __lhs,
-                                                       _CharT __rhs) {
+inline basic_string<_CharT, _Traits, _Alloc> operator+(
+    basic_string<_CharT, _Traits, _Alloc>&& __lhs, _CharT __rhs) {
   return std::move(__lhs.append(1, __rhs));
 }
 
@@ -52,7 +55,8 @@ inline basic_string<_CharT, _Traits, _Alloc> operator+(basic_string<_CharT, _Tra
 template <class _CharT, class _Traits, class _Alloc>
 inline bool operator==(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
                        const basic_string<_CharT, _Traits, _Alloc>& __rhs) noexcept {
-  return __lhs.size() == __rhs.size() && !_Traits::compare(__lhs.data(), __rhs.data(), __lhs.size());
+  return __lhs.size() == __rhs.size() &&
+         !_Traits::compare(__lhs.data(), __rhs.data(), __lhs.size());
 }
 template <class _CharT, class _Traits, class _Alloc>
 inline bool operator==(const _CharT* __lhs, const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
@@ -146,12 +150,14 @@ explicit basic_string(basic_string_view<_CharT, _Traits>, const _Alloc& = _Alloc
     -> basic_string<_CharT, _Traits, _Alloc>;
 template <class _CharT, class _Traits, class _Alloc = allocator<_CharT>,
           class = enable_if_t<__is_allocator<_Alloc>::value>>
-basic_string(basic_string_view<_CharT, _Traits>, __rebound_size_t<_CharT, _Alloc>, __rebound_size_t<_CharT, _Alloc>,
-             const _Alloc& = _Alloc()) -> basic_string<_CharT, _Traits, _Alloc>;
+basic_string(basic_string_view<_CharT, _Traits>, __rebound_size_t<_CharT, _Alloc>,
+             __rebound_size_t<_CharT, _Alloc>, const _Alloc& = _Alloc())
+    -> basic_string<_CharT, _Traits, _Alloc>;
 // (pointer, count): the guide of the (pointer, allocator) constructor would
 // take the count for an allocator; this one wins the tie.
-template <class _CharT, class _Size,
-          class = enable_if_t<!__is_allocator<_Size>::value && is_convertible<_Size, size_t>::value>>
+template <
+    class _CharT, class _Size,
+    class = enable_if_t<!__is_allocator<_Size>::value && is_convertible<_Size, size_t>::value>>
 basic_string(const _CharT*, _Size) -> basic_string<_CharT>;
 _TESSEL_END_NAMESPACE_CXX11
 #endif

@@ -25,8 +25,9 @@ _TESSEL_CONSTEXPR14 int __str_compare(const _CharT* __d1, __str_size __n1, const
 }
 
 template <class _Traits, class _CharT>
-_TESSEL_CONSTEXPR14 __str_size __str_find(const _CharT* __data, __str_size __size, const _CharT* __s,
-                                          __str_size __pos, __str_size __n) noexcept {
+_TESSEL_CONSTEXPR14 __str_size __str_find(const _CharT* __data, __str_size __size,
+                                          const _CharT* __s, __str_size __pos,
+                                          __str_size __n) noexcept {
   if (__n == 0) return __pos <= __size ? __pos : __str_npos;
   if (__pos >= __size) return __str_npos;
   const _CharT __first = __s[0];
@@ -52,8 +53,9 @@ _TESSEL_CONSTEXPR14 __str_size __str_find_char(const _CharT* __data, __str_size 
 }
 
 template <class _Traits, class _CharT>
-_TESSEL_CONSTEXPR14 __str_size __str_rfind(const _CharT* __data, __str_size __size, const _CharT* __s,
-                                           __str_size __pos, __str_size __n) noexcept {
+_TESSEL_CONSTEXPR14 __str_size __str_rfind(const _CharT* __data, __str_size __size,
+                                           const _CharT* __s, __str_size __pos,
+                                           __str_size __n) noexcept {
   if (__n > __size) return __str_npos;
   __str_size __i = __size - __n;
   if (__pos < __i) __i = __pos;
@@ -61,7 +63,9 @@ _TESSEL_CONSTEXPR14 __str_size __str_rfind(const _CharT* __data, __str_size __si
   // The rest is compared only where the first character matches.
   const _CharT __first = __s[0];
   do {
-    if (_Traits::eq(__data[__i], __first) && _Traits::compare(__data + __i + 1, __s + 1, __n - 1) == 0) return __i;
+    if (_Traits::eq(__data[__i], __first) &&
+        _Traits::compare(__data + __i + 1, __s + 1, __n - 1) == 0)
+      return __i;
   } while (__i-- > 0);
   return __str_npos;
 }
@@ -78,16 +82,18 @@ _TESSEL_CONSTEXPR14 __str_size __str_rfind_char(const _CharT* __data, __str_size
 }
 
 template <class _Traits, class _CharT>
-_TESSEL_CONSTEXPR14 __str_size __str_find_first_of(const _CharT* __data, __str_size __size, const _CharT* __s,
-                                                   __str_size __pos, __str_size __n) noexcept {
+_TESSEL_CONSTEXPR14 __str_size __str_find_first_of(const _CharT* __data, __str_size __size,
+                                                   const _CharT* __s, __str_size __pos,
+                                                   __str_size __n) noexcept {
   for (; __n && __pos < __size; ++__pos)
     if (_Traits::find(__s, __n, __data[__pos])) return __pos;
   return __str_npos;
 }
 
 template <class _Traits, class _CharT>
-_TESSEL_CONSTEXPR14 __str_size __str_find_last_of(const _CharT* __data, __str_size __size, const _CharT* __s,
-                                                  __str_size __pos, __str_size __n) noexcept {
+_TESSEL_CONSTEXPR14 __str_size __str_find_last_of(const _CharT* __data, __str_size __size,
+                                                  const _CharT* __s, __str_size __pos,
+                                                  __str_size __n) noexcept {
   if (__size == 0 || __n == 0) return __str_npos;
   __str_size __i = __size - 1;
   if (__pos < __i) __i = __pos;
@@ -106,16 +112,17 @@ _TESSEL_CONSTEXPR14 __str_size __str_find_first_not_of(const _CharT* __data, __s
 }
 
 template <class _Traits, class _CharT>
-_TESSEL_CONSTEXPR14 __str_size __str_find_first_not_of_char(const _CharT* __data, __str_size __size, _CharT __c,
-                                                            __str_size __pos) noexcept {
+_TESSEL_CONSTEXPR14 __str_size __str_find_first_not_of_char(const _CharT* __data, __str_size __size,
+                                                            _CharT __c, __str_size __pos) noexcept {
   for (; __pos < __size; ++__pos)
     if (!_Traits::eq(__data[__pos], __c)) return __pos;
   return __str_npos;
 }
 
 template <class _Traits, class _CharT>
-_TESSEL_CONSTEXPR14 __str_size __str_find_last_not_of(const _CharT* __data, __str_size __size, const _CharT* __s,
-                                                      __str_size __pos, __str_size __n) noexcept {
+_TESSEL_CONSTEXPR14 __str_size __str_find_last_not_of(const _CharT* __data, __str_size __size,
+                                                      const _CharT* __s, __str_size __pos,
+                                                      __str_size __n) noexcept {
   if (__size == 0) return __str_npos;
   __str_size __i = __size - 1;
   if (__pos < __i) __i = __pos;
@@ -125,8 +132,8 @@ _TESSEL_CONSTEXPR14 __str_size __str_find_last_not_of(const _CharT* __data, __st
 }
 
 template <class _Traits, class _CharT>
-_TESSEL_CONSTEXPR14 __str_size __str_find_last_not_of_char(const _CharT* __data, __str_size __size, _CharT __c,
-                                                           __str_size __pos) noexcept {
+_TESSEL_CONSTEXPR14 __str_size __str_find_last_not_of_char(const _CharT* __data, __str_size __size,
+                                                           _CharT __c, __str_size __pos) noexcept {
   if (__size == 0) return __str_npos;
   __str_size __i = __size - 1;
   if (__pos < __i) __i = __pos;

@@ -33,8 +33,10 @@ class basic_string_view {
 
   constexpr basic_string_view() noexcept : _M_len(0), _M_str(nullptr) {}
   constexpr basic_string_view(const basic_string_view&) noexcept = default;
-  constexpr basic_string_view(const _CharT* __s) noexcept : _M_len(traits_type::length(__s)), _M_str(__s) {}
-  constexpr basic_string_view(const _CharT* __s, size_type __n) noexcept : _M_len(__n), _M_str(__s) {}
+  constexpr basic_string_view(const _CharT* __s) noexcept
+      : _M_len(traits_type::length(__s)), _M_str(__s) {}
+  constexpr basic_string_view(const _CharT* __s, size_type __n) noexcept
+      : _M_len(__n), _M_str(__s) {}
 #if __cplusplus >= 202302L
   basic_string_view(nullptr_t) = delete;
 #endif
@@ -46,21 +48,27 @@ class basic_string_view {
   constexpr const_iterator cend() const noexcept { return _M_str + _M_len; }
   constexpr const_reverse_iterator rbegin() const noexcept { return const_reverse_iterator(end()); }
   constexpr const_reverse_iterator rend() const noexcept { return const_reverse_iterator(begin()); }
-  constexpr const_reverse_iterator crbegin() const noexcept { return const_reverse_iterator(end()); }
-  constexpr const_reverse_iterator crend() const noexcept { return const_reverse_iterator(begin()); }
+  constexpr const_reverse_iterator crbegin() const noexcept {
+    return const_reverse_iterator(end());
+  }
+  constexpr const_reverse_iterator crend() const noexcept {
+    return const_reverse_iterator(begin());
+  }
 
   constexpr size_type size() const noexcept { return _M_len; }
   constexpr size_type length() const noexcept { return _M_len; }
   constexpr size_type max_size() const noexcept {
-    return (size_type(__PTRDIFF_MAX__) - sizeof(size_type) - sizeof(void*)) / sizeof(value_type) / 4;
+    return (size_type(__PTRDIFF_MAX__) - sizeof(size_type) - sizeof(void*)) / sizeof(value_type) /
+           4;
   }
   _TESSEL_NODISCARD constexpr bool empty() const noexcept { return _M_len == 0; }
 
   constexpr const_reference operator[](size_type __pos) const noexcept { return _M_str[__pos]; }
   constexpr const_reference at(size_type __pos) const {
     if (__pos >= _M_len)
-      __throw_out_of_range_fmt("basic_string_view::at: __pos (which is %zu) >= this->size() (which is %zu)",
-                               __pos, _M_len);
+      __throw_out_of_range_fmt(
+          "basic_string_view::at: __pos (which is %zu) >= this->size() (which is %zu)", __pos,
+          _M_len);
     return _M_str[__pos];
   }
   constexpr const_reference front() const noexcept { return _M_str[0]; }
@@ -111,13 +119,19 @@ class basic_string_view {
   constexpr bool starts_with(basic_string_view __x) const noexcept {
     return _M_len >= __x._M_len && traits_type::compare(_M_str, __x._M_str, __x._M_len) == 0;
   }
-  constexpr bool starts_with(_CharT __x) const noexcept { return !empty() && traits_type::eq(front(), __x); }
-  constexpr bool starts_with(const _CharT* __x) const { return starts_with(basic_string_view(__x)); }
+  constexpr bool starts_with(_CharT __x) const noexcept {
+    return !empty() && traits_type::eq(front(), __x);
+  }
+  constexpr bool starts_with(const _CharT* __x) const {
+    return starts_with(basic_string_view(__x));
+  }
   constexpr bool ends_with(basic_string_view __x) const noexcept {
     return _M_len >= __x._M_len &&
            traits_type::compare(_M_str + _M_len - __x._M_len, __x._M_str, __x._M_len) == 0;
   }
-  constexpr bool ends_with(_CharT __x) const noexcept { return !empty() && traits_type::eq(back(), __x); }
+  constexpr bool ends_with(_CharT __x) const noexcept {
+    return !empty() && traits_type::eq(back(), __x);
+  }
   constexpr bool ends_with(const _CharT* __x) const { return ends_with(basic_string_view(__x)); }
 #endif
 
@@ -151,7 +165,8 @@ class basic_string_view {
   constexpr size_type find_first_of(_CharT __c, size_type __pos = 0) const noexcept {
     return find(__c, __pos);
   }
-  constexpr size_type find_first_of(const _CharT* __s, size_type __pos, size_type __n) const noexcept {
+  constexpr size_type find_first_of(const _CharT* __s, size_type __pos,
+                                    size_type __n) const noexcept {
     return __zarn_cxx::__str_find_first_of<_Traits>(_M_str, _M_len, __s, __pos, __n);
   }
   constexpr size_type find_first_of(const _CharT* __s, size_type __pos = 0) const noexcept {
@@ -163,7 +178,8 @@ class basic_string_view {
   constexpr size_type find_last_of(_CharT __c, size_type __pos = npos) const noexcept {
     return rfind(__c, __pos);
   }
-  constexpr size_type find_last_of(const _CharT* __s, size_type __pos, size_type __n) const noexcept {
+  constexpr size_type find_last_of(const _CharT* __s, size_type __pos,
+                                   size_type __n) const noexcept {
     return __zarn_cxx::__str_find_last_of<_Traits>(_M_str, _M_len, __s, __pos, __n);
   }
   constexpr size_type find_last_of(const _CharT* __s, size_type __pos = npos) const noexcept {
@@ -175,29 +191,33 @@ class basic_string_view {
   constexpr size_type find_first_not_of(_CharT __c, size_type __pos = 0) const noexcept {
     return __zarn_cxx::__str_find_first_not_of_char<_Traits>(_M_str, _M_len, __c, __pos);
   }
-  constexpr size_type find_first_not_of(const _CharT* __s, size_type __pos, size_type __n) const noexcept {
+  constexpr size_type find_first_not_of(const _CharT* __s, size_type __pos,
+                                        size_type __n) const noexcept {
     return __zarn_cxx::__str_find_first_not_of<_Traits>(_M_str, _M_len, __s, __pos, __n);
   }
   constexpr size_type find_first_not_of(const _CharT* __s, size_type __pos = 0) const noexcept {
     return find_first_not_of(__s, __pos, traits_type::length(__s));
   }
-  constexpr size_type find_last_not_of(basic_string_view __v, size_type __pos = npos) const noexcept {
+  constexpr size_type find_last_not_of(basic_string_view __v,
+                                       size_type __pos = npos) const noexcept {
     return find_last_not_of(__v._M_str, __pos, __v._M_len);
   }
   constexpr size_type find_last_not_of(_CharT __c, size_type __pos = npos) const noexcept {
     return __zarn_cxx::__str_find_last_not_of_char<_Traits>(_M_str, _M_len, __c, __pos);
   }
-  constexpr size_type find_last_not_of(const _CharT* __s, size_type __pos, size_type __n) const noexcept {
+  constexpr size_type find_last_not_of(const _CharT* __s, size_type __pos,
+                                       size_type __n) const noexcept {
     return __zarn_cxx::__str_find_last_not_of<_Traits>(_M_str, _M_len, __s, __pos, __n);
   }
   constexpr size_type find_last_not_of(const _CharT* __s, size_type __pos = npos) const noexcept {
     return find_last_not_of(__s, __pos, traits_type::length(__s));
   }
 
- // Range checks, shared with the strings' view overloads.
+  // Range checks, shared with the strings' view overloads.
   constexpr size_type _M_check(size_type __pos, const char* __name) const {
     if (__pos > _M_len)
-      __throw_out_of_range_fmt("%s: __pos (which is %zu) > __size (which is %zu)", __name, __pos, _M_len);
+      __throw_out_of_range_fmt("%s: __pos (which is %zu) > __size (which is %zu)", __name, __pos,
+                               _M_len);
     return __pos;
   }
   constexpr size_type _M_limit(size_type __pos, size_type __n) const noexcept {
@@ -205,7 +225,6 @@ class basic_string_view {
   }
 
  private:
-
   size_t _M_len;
   const _CharT* _M_str;
 };
@@ -217,23 +236,23 @@ struct __sv_identity {
   typedef _Tp type;
 };
 
-#define _TESSEL_SV_CMP(_Op, _Expr)                                                             \
-  template <class _CharT, class _Traits>                                                       \
-  constexpr bool operator _Op(basic_string_view<_CharT, _Traits> __x,                          \
-                              basic_string_view<_CharT, _Traits> __y) noexcept {               \
-    return _Expr;                                                                              \
-  }                                                                                            \
-  template <class _CharT, class _Traits>                                                       \
-  constexpr bool operator _Op(basic_string_view<_CharT, _Traits> __x,                          \
-                              typename __sv_identity<basic_string_view<_CharT, _Traits>>::type \
-                                  __y) noexcept {                                              \
-    return _Expr;                                                                              \
-  }                                                                                            \
-  template <class _CharT, class _Traits>                                                       \
-  constexpr bool operator _Op(                                                                 \
-      typename __sv_identity<basic_string_view<_CharT, _Traits>>::type __x,                    \
-      basic_string_view<_CharT, _Traits> __y) noexcept {                                       \
-    return _Expr;                                                                              \
+#define _TESSEL_SV_CMP(_Op, _Expr)                                                     \
+  template <class _CharT, class _Traits>                                               \
+  constexpr bool operator _Op(basic_string_view<_CharT, _Traits> __x,                  \
+                              basic_string_view<_CharT, _Traits> __y) noexcept {       \
+    return _Expr;                                                                      \
+  }                                                                                    \
+  template <class _CharT, class _Traits>                                               \
+  constexpr bool operator _Op(                                                         \
+      basic_string_view<_CharT, _Traits> __x,                                          \
+      typename __sv_identity<basic_string_view<_CharT, _Traits>>::type __y) noexcept { \
+    return _Expr;                                                                      \
+  }                                                                                    \
+  template <class _CharT, class _Traits>                                               \
+  constexpr bool operator _Op(                                                         \
+      typename __sv_identity<basic_string_view<_CharT, _Traits>>::type __x,            \
+      basic_string_view<_CharT, _Traits> __y) noexcept {                               \
+    return _Expr;                                                                      \
   }
 _TESSEL_SV_CMP(==, __x.size() == __y.size() && __x.compare(__y) == 0)
 _TESSEL_SV_CMP(!=, !(__x.size() == __y.size() && __x.compare(__y) == 0))
@@ -267,8 +286,8 @@ struct hash<u32string_view> : __char_seq_hash<u32string_view> {};
 
 // Width, fill and adjustment apply to the whole view, as for a string.
 template <class _CharT, class _Traits>
-basic_ostream<_CharT, _Traits>& __ostream_insert(basic_ostream<_CharT, _Traits>& __out, const _CharT* __s,
-                                                 streamsize __n);
+basic_ostream<_CharT, _Traits>& __ostream_insert(basic_ostream<_CharT, _Traits>& __out,
+                                                 const _CharT* __s, streamsize __n);
 template <class _CharT, class _Traits>
 inline basic_ostream<_CharT, _Traits>& operator<<(basic_ostream<_CharT, _Traits>& __os,
                                                   basic_string_view<_CharT, _Traits> __sv) {
@@ -279,13 +298,23 @@ inline namespace literals {
 inline namespace string_view_literals {
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wuser-defined-literals"
-constexpr string_view operator""sv(const char* __s, size_t __n) noexcept { return string_view(__s, __n); }
-constexpr wstring_view operator""sv(const wchar_t* __s, size_t __n) noexcept { return wstring_view(__s, __n); }
+constexpr string_view operator""sv(const char* __s, size_t __n) noexcept {
+  return string_view(__s, __n);
+}
+constexpr wstring_view operator""sv(const wchar_t* __s, size_t __n) noexcept {
+  return wstring_view(__s, __n);
+}
 #if defined(__cpp_char8_t)
-constexpr u8string_view operator""sv(const char8_t* __s, size_t __n) noexcept { return u8string_view(__s, __n); }
+constexpr u8string_view operator""sv(const char8_t* __s, size_t __n) noexcept {
+  return u8string_view(__s, __n);
+}
 #endif
-constexpr u16string_view operator""sv(const char16_t* __s, size_t __n) noexcept { return u16string_view(__s, __n); }
-constexpr u32string_view operator""sv(const char32_t* __s, size_t __n) noexcept { return u32string_view(__s, __n); }
+constexpr u16string_view operator""sv(const char16_t* __s, size_t __n) noexcept {
+  return u16string_view(__s, __n);
+}
+constexpr u32string_view operator""sv(const char32_t* __s, size_t __n) noexcept {
+  return u32string_view(__s, __n);
+}
 #pragma clang diagnostic pop
 }  // namespace string_view_literals
 }  // namespace literals

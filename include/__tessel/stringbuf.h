@@ -40,11 +40,15 @@ class basic_stringbuf : public basic_streambuf<_CharT, _Traits> {
 
  public:
   basic_stringbuf() : __streambuf_type(), _M_open_mode(ios_base::in | ios_base::out), _M_text() {}
-  explicit basic_stringbuf(ios_base::openmode __mode) : __streambuf_type(), _M_open_mode(__mode), _M_text() {}
+  explicit basic_stringbuf(ios_base::openmode __mode)
+      : __streambuf_type(), _M_open_mode(__mode), _M_text() {}
   // A copy of the characters: never a copy-on-write share, since the
   // buffer writes into its string's storage.
-  explicit basic_stringbuf(const __string_type& __str, ios_base::openmode __mode = ios_base::in | ios_base::out)
-      : __streambuf_type(), _M_open_mode(), _M_text(__str.data(), __str.size(), __str.get_allocator()) {
+  explicit basic_stringbuf(const __string_type& __str,
+                           ios_base::openmode __mode = ios_base::in | ios_base::out)
+      : __streambuf_type(),
+        _M_open_mode(),
+        _M_text(__str.data(), __str.size(), __str.get_allocator()) {
     _M_stringbuf_init(__mode);
   }
 
@@ -55,7 +59,8 @@ class basic_stringbuf : public basic_streambuf<_CharT, _Traits> {
   // The characters may live in the string object itself, so the areas
   // travel as offsets (__xfer_bufptrs) and are re-applied to the new
   // string.
-  basic_stringbuf(basic_stringbuf&& __rhs) : basic_stringbuf(std::move(__rhs), __xfer_bufptrs(__rhs, this)) {
+  basic_stringbuf(basic_stringbuf&& __rhs)
+      : basic_stringbuf(std::move(__rhs), __xfer_bufptrs(__rhs, this)) {
     __rhs._M_sync(const_cast<char_type*>(__rhs._M_text.data()), 0, 0);
   }
 
@@ -116,22 +121,25 @@ class basic_stringbuf : public basic_streambuf<_CharT, _Traits> {
   _TESSEL_NOT_EXPORTED basic_stringbuf(ios_base::openmode __mode, const allocator_type& __a)
       : __streambuf_type(), _M_open_mode(__mode), _M_text(__a) {}
   _TESSEL_NOT_EXPORTED explicit basic_stringbuf(__string_type&& __s,
-                                                ios_base::openmode __mode = ios_base::in | ios_base::out)
+                                                ios_base::openmode __mode = ios_base::in |
+                                                                            ios_base::out)
       : __streambuf_type(), _M_open_mode(), _M_text(std::move(__s)) {
     _M_stringbuf_init(__mode);
   }
   template <class _SAlloc>
-  _TESSEL_NOT_EXPORTED basic_stringbuf(const basic_string<_CharT, _Traits, _SAlloc>& __s, const allocator_type& __a)
+  _TESSEL_NOT_EXPORTED basic_stringbuf(const basic_string<_CharT, _Traits, _SAlloc>& __s,
+                                       const allocator_type& __a)
       : basic_stringbuf(__s, ios_base::in | ios_base::out, __a) {}
   template <class _SAlloc>
-  _TESSEL_NOT_EXPORTED basic_stringbuf(const basic_string<_CharT, _Traits, _SAlloc>& __s, ios_base::openmode __mode,
-                                       const allocator_type& __a)
+  _TESSEL_NOT_EXPORTED basic_stringbuf(const basic_string<_CharT, _Traits, _SAlloc>& __s,
+                                       ios_base::openmode __mode, const allocator_type& __a)
       : __streambuf_type(), _M_open_mode(), _M_text(__s.data(), __s.size(), __a) {
     _M_stringbuf_init(__mode);
   }
   template <class _SAlloc, class = typename enable_if<!is_same<_SAlloc, _Alloc>::value>::type>
   _TESSEL_NOT_EXPORTED explicit basic_stringbuf(const basic_string<_CharT, _Traits, _SAlloc>& __s,
-                                                ios_base::openmode __mode = ios_base::in | ios_base::out)
+                                                ios_base::openmode __mode = ios_base::in |
+                                                                            ios_base::out)
       : basic_stringbuf(__s, __mode, allocator_type()) {}
   _TESSEL_NOT_EXPORTED basic_stringbuf(basic_stringbuf&& __rhs, const allocator_type& __a)
 #if _TESSEL_USE_CXX11_ABI
@@ -144,7 +152,9 @@ class basic_stringbuf : public basic_streambuf<_CharT, _Traits> {
     __rhs._M_sync(const_cast<char_type*>(__rhs._M_text.data()), 0, 0);
   }
 
-  _TESSEL_NOT_EXPORTED allocator_type get_allocator() const noexcept { return _M_text.get_allocator(); }
+  _TESSEL_NOT_EXPORTED allocator_type get_allocator() const noexcept {
+    return _M_text.get_allocator();
+  }
 #endif
 
   // The text.
@@ -317,7 +327,8 @@ class basic_stringbuf : public basic_streambuf<_CharT, _Traits> {
         _M_open_mode(__rhs._M_open_mode),
         _M_text(std::move(__rhs._M_text)) {}
 #if __cplusplus > 201703L
-  _TESSEL_NOT_EXPORTED basic_stringbuf(basic_stringbuf&& __rhs, const allocator_type& __a, __xfer_bufptrs&&)
+  _TESSEL_NOT_EXPORTED basic_stringbuf(basic_stringbuf&& __rhs, const allocator_type& __a,
+                                       __xfer_bufptrs&&)
       : __streambuf_type(static_cast<const __streambuf_type&>(__rhs)),
         _M_open_mode(__rhs._M_open_mode),
         _M_text(std::move(__rhs._M_text), __a) {}
@@ -326,12 +337,14 @@ class basic_stringbuf : public basic_streambuf<_CharT, _Traits> {
 };
 
 template <class _CharT, class _Traits, class _Alloc>
-inline void swap(basic_stringbuf<_CharT, _Traits, _Alloc>& __x, basic_stringbuf<_CharT, _Traits, _Alloc>& __y) {
+inline void swap(basic_stringbuf<_CharT, _Traits, _Alloc>& __x,
+                 basic_stringbuf<_CharT, _Traits, _Alloc>& __y) {
   __x.swap(__y);
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-void basic_stringbuf<_CharT, _Traits, _Alloc>::_M_sync(char_type* __base, __size_type __i, __size_type __o) {
+void basic_stringbuf<_CharT, _Traits, _Alloc>::_M_sync(char_type* __base, __size_type __i,
+                                                       __size_type __o) {
   const bool __testin = _M_open_mode & ios_base::in;
   const bool __testout = _M_open_mode & ios_base::out;
   char_type* __endg = __base + _M_text.size();
@@ -349,7 +362,8 @@ void basic_stringbuf<_CharT, _Traits, _Alloc>::_M_sync(char_type* __base, __size
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-void basic_stringbuf<_CharT, _Traits, _Alloc>::_M_pbump(char_type* __pbeg, char_type* __pend, off_type __off) {
+void basic_stringbuf<_CharT, _Traits, _Alloc>::_M_pbump(char_type* __pbeg, char_type* __pend,
+                                                        off_type __off) {
   this->setp(__pbeg, __pend);
   while (__off > __INT_MAX__) {
     this->pbump(__INT_MAX__);
@@ -359,8 +373,8 @@ void basic_stringbuf<_CharT, _Traits, _Alloc>::_M_pbump(char_type* __pbeg, char_
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_stringbuf<_CharT, _Traits, _Alloc>::int_type basic_stringbuf<_CharT, _Traits, _Alloc>::overflow(
-    int_type __c) {
+typename basic_stringbuf<_CharT, _Traits, _Alloc>::int_type
+basic_stringbuf<_CharT, _Traits, _Alloc>::overflow(int_type __c) {
   if (!(_M_open_mode & ios_base::out)) return traits_type::eof();
   if (traits_type::eq_int_type(__c, traits_type::eof())) return traits_type::not_eof(__c);
   const char_type __conv = traits_type::to_char_type(__c);
@@ -371,7 +385,8 @@ typename basic_stringbuf<_CharT, _Traits, _Alloc>::int_type basic_stringbuf<_Cha
   // string) is taken whole before anything is allocated. Not when the put
   // area is a setbuf array: what was written there would be lost.
   char_type* const __data = const_cast<char_type*>(_M_text.data());
-  if ((!this->pbase() || this->pbase() == __data) && __size_type(this->epptr() - this->pbase()) < __capacity) {
+  if ((!this->pbase() || this->pbase() == __data) &&
+      __size_type(this->epptr() - this->pbase()) < __capacity) {
     const off_type __o = this->pptr() - this->pbase();
     if (_M_open_mode & ios_base::in) {
       const off_type __g = this->gptr() - this->eback();
@@ -411,8 +426,9 @@ typename basic_stringbuf<_CharT, _Traits, _Alloc>::int_type basic_stringbuf<_Cha
 // A relative seek naming both positions fails; an absolute one moves both.
 // Nothing moves beyond the high-water mark.
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_stringbuf<_CharT, _Traits, _Alloc>::pos_type basic_stringbuf<_CharT, _Traits, _Alloc>::seekoff(
-    off_type __off, ios_base::seekdir __way, ios_base::openmode __mode) {
+typename basic_stringbuf<_CharT, _Traits, _Alloc>::pos_type
+basic_stringbuf<_CharT, _Traits, _Alloc>::seekoff(off_type __off, ios_base::seekdir __way,
+                                                  ios_base::openmode __mode) {
   pos_type __ret = pos_type(off_type(-1));
   bool __testin = (ios_base::in & _M_open_mode & __mode) != 0;
   bool __testout = (ios_base::out & _M_open_mode & __mode) != 0;
@@ -445,8 +461,8 @@ typename basic_stringbuf<_CharT, _Traits, _Alloc>::pos_type basic_stringbuf<_Cha
 }
 
 template <class _CharT, class _Traits, class _Alloc>
-typename basic_stringbuf<_CharT, _Traits, _Alloc>::pos_type basic_stringbuf<_CharT, _Traits, _Alloc>::seekpos(
-    pos_type __sp, ios_base::openmode __mode) {
+typename basic_stringbuf<_CharT, _Traits, _Alloc>::pos_type
+basic_stringbuf<_CharT, _Traits, _Alloc>::seekpos(pos_type __sp, ios_base::openmode __mode) {
   pos_type __ret = pos_type(off_type(-1));
   const bool __testin = (ios_base::in & _M_open_mode & __mode) != 0;
   const bool __testout = (ios_base::out & _M_open_mode & __mode) != 0;
@@ -465,8 +481,8 @@ typename basic_stringbuf<_CharT, _Traits, _Alloc>::pos_type basic_stringbuf<_Cha
 
 #if _TESSEL_USE_CXX11_ABI
 template <class _CharT, class _Traits, class _Alloc>
-basic_stringbuf<_CharT, _Traits, _Alloc>::__xfer_bufptrs::__xfer_bufptrs(const basic_stringbuf& __from,
-                                                                         basic_stringbuf* __to)
+basic_stringbuf<_CharT, _Traits, _Alloc>::__xfer_bufptrs::__xfer_bufptrs(
+    const basic_stringbuf& __from, basic_stringbuf* __to)
     : _M_to(__to), _M_goff{-1, -1, -1}, _M_poff{-1, -1, -1} {
   const _CharT* const __str = __from._M_text.data();
   const _CharT* const __cap = __str + __from._M_text.capacity();
@@ -496,7 +512,8 @@ basic_stringbuf<_CharT, _Traits, _Alloc>::__xfer_bufptrs::~__xfer_bufptrs() {
   const off_type __cap = off_type(_M_to->_M_text.capacity());
   if (_M_goff[0] != -1) _M_to->setg(__str + _M_goff[0], __str + _M_goff[1], __str + _M_goff[2]);
   if (_M_poff[0] != -1)
-    _M_to->_M_pbump(__str + _M_poff[0], __str + (_M_poff[2] < __cap ? _M_poff[2] : __cap), _M_poff[1]);
+    _M_to->_M_pbump(__str + _M_poff[0], __str + (_M_poff[2] < __cap ? _M_poff[2] : __cap),
+                    _M_poff[1]);
 }
 #endif
 

@@ -49,7 +49,8 @@ _FwdIter uninitialized_copy(_InIter __first, _InIter __last, _FwdIter __result) 
     for (; __first != __last; ++__first, (void)++__cur)
       ::new (__uninit::__voidify(__cur)) __uninit::__value<_FwdIter>(*__first);
     return __cur;
-  } _TESSEL_CATCH(...) {
+  }
+  _TESSEL_CATCH(...) {
     std::destroy(__result, __cur);
     _TESSEL_RETHROW;
   }
@@ -61,7 +62,8 @@ _FwdIter uninitialized_copy_n(_InIter __first, _Size __count, _FwdIter __result)
     for (auto __n = std::__to_count(__count); __n > 0; ++__first, (void)++__cur, --__n)
       ::new (__uninit::__voidify(__cur)) __uninit::__value<_FwdIter>(*__first);
     return __cur;
-  } _TESSEL_CATCH(...) {
+  }
+  _TESSEL_CATCH(...) {
     std::destroy(__result, __cur);
     _TESSEL_RETHROW;
   }
@@ -70,8 +72,10 @@ template <class _FwdIter, class _Tp>
 void uninitialized_fill(_FwdIter __first, _FwdIter __last, const _Tp& __x) {
   _FwdIter __cur = __first;
   _TESSEL_TRY {
-    for (; __cur != __last; ++__cur) ::new (__uninit::__voidify(__cur)) __uninit::__value<_FwdIter>(__x);
-  } _TESSEL_CATCH(...) {
+    for (; __cur != __last; ++__cur)
+      ::new (__uninit::__voidify(__cur)) __uninit::__value<_FwdIter>(__x);
+  }
+  _TESSEL_CATCH(...) {
     std::destroy(__first, __cur);
     _TESSEL_RETHROW;
   }
@@ -83,7 +87,8 @@ _FwdIter uninitialized_fill_n(_FwdIter __first, _Size __count, const _Tp& __x) {
     for (auto __n = std::__to_count(__count); __n > 0; ++__cur, (void)--__n)
       ::new (__uninit::__voidify(__cur)) __uninit::__value<_FwdIter>(__x);
     return __cur;
-  } _TESSEL_CATCH(...) {
+  }
+  _TESSEL_CATCH(...) {
     std::destroy(__first, __cur);
     _TESSEL_RETHROW;
   }
@@ -95,7 +100,8 @@ _FwdIter uninitialized_move(_InIter __first, _InIter __last, _FwdIter __result) 
     for (; __first != __last; ++__first, (void)++__cur)
       ::new (__uninit::__voidify(__cur)) __uninit::__value<_FwdIter>(std::move(*__first));
     return __cur;
-  } _TESSEL_CATCH(...) {
+  }
+  _TESSEL_CATCH(...) {
     std::destroy(__result, __cur);
     _TESSEL_RETHROW;
   }
@@ -107,7 +113,8 @@ pair<_InIter, _FwdIter> uninitialized_move_n(_InIter __first, _Size __count, _Fw
     for (auto __n = std::__to_count(__count); __n > 0; ++__first, (void)++__cur, --__n)
       ::new (__uninit::__voidify(__cur)) __uninit::__value<_FwdIter>(std::move(*__first));
     return pair<_InIter, _FwdIter>(__first, __cur);
-  } _TESSEL_CATCH(...) {
+  }
+  _TESSEL_CATCH(...) {
     std::destroy(__result, __cur);
     _TESSEL_RETHROW;
   }
@@ -117,7 +124,8 @@ void uninitialized_default_construct(_FwdIter __first, _FwdIter __last) {
   _FwdIter __cur = __first;
   _TESSEL_TRY {
     for (; __cur != __last; ++__cur) ::new (__uninit::__voidify(__cur)) __uninit::__value<_FwdIter>;
-  } _TESSEL_CATCH(...) {
+  }
+  _TESSEL_CATCH(...) {
     std::destroy(__first, __cur);
     _TESSEL_RETHROW;
   }
@@ -129,7 +137,8 @@ _FwdIter uninitialized_default_construct_n(_FwdIter __first, _Size __count) {
     for (auto __n = std::__to_count(__count); __n > 0; ++__cur, (void)--__n)
       ::new (__uninit::__voidify(__cur)) __uninit::__value<_FwdIter>;
     return __cur;
-  } _TESSEL_CATCH(...) {
+  }
+  _TESSEL_CATCH(...) {
     std::destroy(__first, __cur);
     _TESSEL_RETHROW;
   }
@@ -138,8 +147,10 @@ template <class _FwdIter>
 void uninitialized_value_construct(_FwdIter __first, _FwdIter __last) {
   _FwdIter __cur = __first;
   _TESSEL_TRY {
-    for (; __cur != __last; ++__cur) ::new (__uninit::__voidify(__cur)) __uninit::__value<_FwdIter>();
-  } _TESSEL_CATCH(...) {
+    for (; __cur != __last; ++__cur)
+      ::new (__uninit::__voidify(__cur)) __uninit::__value<_FwdIter>();
+  }
+  _TESSEL_CATCH(...) {
     std::destroy(__first, __cur);
     _TESSEL_RETHROW;
   }
@@ -151,7 +162,8 @@ _FwdIter uninitialized_value_construct_n(_FwdIter __first, _Size __count) {
     for (auto __n = std::__to_count(__count); __n > 0; ++__cur, (void)--__n)
       ::new (__uninit::__voidify(__cur)) __uninit::__value<_FwdIter>();
     return __cur;
-  } _TESSEL_CATCH(...) {
+  }
+  _TESSEL_CATCH(...) {
     std::destroy(__first, __cur);
     _TESSEL_RETHROW;
   }
@@ -213,7 +225,8 @@ struct __temp_buffer {
 // allocator's traits, at the addresses the iterators name.
 template <class _FwdIter, class _Alloc>
 void __destroy_a(_FwdIter __first, _FwdIter __last, _Alloc& __a) noexcept {
-  for (; __first != __last; ++__first) allocator_traits<_Alloc>::destroy(__a, std::addressof(*__first));
+  for (; __first != __last; ++__first)
+    allocator_traits<_Alloc>::destroy(__a, std::addressof(*__first));
 }
 
 template <class _InIter, class _FwdIter, class _Alloc>
@@ -223,7 +236,8 @@ _FwdIter __uninitialized_copy_a(_InIter __first, _InIter __last, _FwdIter __resu
     for (; __first != __last; ++__first, (void)++__cur)
       allocator_traits<_Alloc>::construct(__a, std::addressof(*__cur), *__first);
     return __cur;
-  } _TESSEL_CATCH(...) {
+  }
+  _TESSEL_CATCH(...) {
     std::__destroy_a(__result, __cur, __a);
     _TESSEL_RETHROW;
   }
@@ -231,13 +245,16 @@ _FwdIter __uninitialized_copy_a(_InIter __first, _InIter __last, _FwdIter __resu
 // Moves when the move cannot throw or no copy exists, else copies: the
 // source survives a failure intact.
 template <class _InIter, class _FwdIter, class _Alloc>
-_FwdIter __uninitialized_move_if_noexcept_a(_InIter __first, _InIter __last, _FwdIter __result, _Alloc& __a) {
+_FwdIter __uninitialized_move_if_noexcept_a(_InIter __first, _InIter __last, _FwdIter __result,
+                                            _Alloc& __a) {
   _FwdIter __cur = __result;
   _TESSEL_TRY {
     for (; __first != __last; ++__first, (void)++__cur)
-      allocator_traits<_Alloc>::construct(__a, std::addressof(*__cur), std::move_if_noexcept(*__first));
+      allocator_traits<_Alloc>::construct(__a, std::addressof(*__cur),
+                                          std::move_if_noexcept(*__first));
     return __cur;
-  } _TESSEL_CATCH(...) {
+  }
+  _TESSEL_CATCH(...) {
     std::__destroy_a(__result, __cur, __a);
     _TESSEL_RETHROW;
   }
@@ -249,7 +266,8 @@ _FwdIter __uninitialized_move_a(_InIter __first, _InIter __last, _FwdIter __resu
     for (; __first != __last; ++__first, (void)++__cur)
       allocator_traits<_Alloc>::construct(__a, std::addressof(*__cur), std::move(*__first));
     return __cur;
-  } _TESSEL_CATCH(...) {
+  }
+  _TESSEL_CATCH(...) {
     std::__destroy_a(__result, __cur, __a);
     _TESSEL_RETHROW;
   }
@@ -258,9 +276,11 @@ template <class _FwdIter, class _Size, class _Up, class _Alloc>
 _FwdIter __uninitialized_fill_n_a(_FwdIter __first, _Size __n, const _Up& __x, _Alloc& __a) {
   _FwdIter __cur = __first;
   _TESSEL_TRY {
-    for (; __n > 0; ++__cur, (void)--__n) allocator_traits<_Alloc>::construct(__a, std::addressof(*__cur), __x);
+    for (; __n > 0; ++__cur, (void)--__n)
+      allocator_traits<_Alloc>::construct(__a, std::addressof(*__cur), __x);
     return __cur;
-  } _TESSEL_CATCH(...) {
+  }
+  _TESSEL_CATCH(...) {
     std::__destroy_a(__first, __cur, __a);
     _TESSEL_RETHROW;
   }
@@ -269,9 +289,11 @@ template <class _FwdIter, class _Size, class _Alloc>
 _FwdIter __uninitialized_value_n_a(_FwdIter __first, _Size __n, _Alloc& __a) {
   _FwdIter __cur = __first;
   _TESSEL_TRY {
-    for (; __n > 0; ++__cur, (void)--__n) allocator_traits<_Alloc>::construct(__a, std::addressof(*__cur));
+    for (; __n > 0; ++__cur, (void)--__n)
+      allocator_traits<_Alloc>::construct(__a, std::addressof(*__cur));
     return __cur;
-  } _TESSEL_CATCH(...) {
+  }
+  _TESSEL_CATCH(...) {
     std::__destroy_a(__first, __cur, __a);
     _TESSEL_RETHROW;
   }

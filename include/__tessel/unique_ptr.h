@@ -56,7 +56,9 @@ struct __holder<_Dp, false> {
 };
 
 template <class _Tp, class _Dp, class = void>
-struct __pointer { typedef _Tp* type; };
+struct __pointer {
+  typedef _Tp* type;
+};
 template <class _Tp, class _Dp>
 struct __pointer<_Tp, _Dp, void_t<typename remove_reference_t<_Dp>::pointer>> {
   typedef typename remove_reference_t<_Dp>::pointer type;
@@ -82,34 +84,43 @@ class unique_ptr {
   // the deleter's type but that it assigns, which it checks itself.
   template <class _Up, class _Ep, bool _Assign = false>
   using __convertible =
-      integral_constant<bool, is_convertible<typename unique_ptr<_Up, _Ep>::pointer, typename __up::__pointer<_Tp, _Dp>::type>::value &&
+      integral_constant<bool, is_convertible<typename unique_ptr<_Up, _Ep>::pointer,
+                                             typename __up::__pointer<_Tp, _Dp>::type>::value &&
                                   !is_array<_Up>::value &&
-                                  (_Assign || (is_reference<_Dp>::value ? is_same<_Ep, _Dp>::value : is_convertible<_Ep, _Dp>::value))>;
+                                  (_Assign ||
+                                   (is_reference<_Dp>::value ? is_same<_Ep, _Dp>::value
+                                                             : is_convertible<_Ep, _Dp>::value))>;
 
  public:
   typedef typename __up::__pointer<_Tp, _Dp>::type pointer;
   typedef _Tp element_type;
   typedef _Dp deleter_type;
 
-  template <class _Ep = _Dp, class = enable_if_t<is_default_constructible<_Ep>::value && !is_pointer<_Ep>::value>>
+  template <class _Ep = _Dp,
+            class = enable_if_t<is_default_constructible<_Ep>::value && !is_pointer<_Ep>::value>>
   constexpr unique_ptr() noexcept : __m_() {}
-  template <class _Ep = _Dp, class = enable_if_t<is_default_constructible<_Ep>::value && !is_pointer<_Ep>::value>>
+  template <class _Ep = _Dp,
+            class = enable_if_t<is_default_constructible<_Ep>::value && !is_pointer<_Ep>::value>>
   constexpr unique_ptr(nullptr_t) noexcept : __m_() {}
-  template <class _Ep = _Dp, class = enable_if_t<is_default_constructible<_Ep>::value && !is_pointer<_Ep>::value>>
+  template <class _Ep = _Dp,
+            class = enable_if_t<is_default_constructible<_Ep>::value && !is_pointer<_Ep>::value>>
   explicit unique_ptr(pointer __p) noexcept : __m_(__p) {}
 
   template <class _Ep = _Dp, class = enable_if_t<is_constructible<_Ep, const _Ep&>::value>>
   unique_ptr(pointer __p, conditional_t<is_reference<_Dp>::value, _Dp, const _Dp&> __d) noexcept
       : __m_(__p, __d) {}
-  template <class _Ep = _Dp, class = enable_if_t<is_constructible<_Ep, _Ep&&>::value && !is_reference<_Ep>::value>>
+  template <class _Ep = _Dp,
+            class = enable_if_t<is_constructible<_Ep, _Ep&&>::value && !is_reference<_Ep>::value>>
   unique_ptr(pointer __p, remove_reference_t<_Dp>&& __d) noexcept : __m_(__p, std::move(__d)) {}
   // A reference deleter would dangle bound to a temporary.
   template <class _Ep = _Dp, class = enable_if_t<is_reference<_Ep>::value>, class = void>
   unique_ptr(pointer, remove_reference_t<_Dp>&&) = delete;
 
-  unique_ptr(unique_ptr&& __u) noexcept : __m_(__u.release(), std::forward<_Dp>(__u.get_deleter())) {}
+  unique_ptr(unique_ptr&& __u) noexcept
+      : __m_(__u.release(), std::forward<_Dp>(__u.get_deleter())) {}
   template <class _Up, class _Ep, class = enable_if_t<__convertible<_Up, _Ep>::value>>
-  unique_ptr(unique_ptr<_Up, _Ep>&& __u) noexcept : __m_(__u.release(), std::forward<_Ep>(__u.get_deleter())) {}
+  unique_ptr(unique_ptr<_Up, _Ep>&& __u) noexcept
+      : __m_(__u.release(), std::forward<_Ep>(__u.get_deleter())) {}
 
   unique_ptr(const unique_ptr&) = delete;
   unique_ptr& operator=(const unique_ptr&) = delete;
@@ -124,8 +135,9 @@ class unique_ptr {
     return *this;
   }
   template <class _Up, class _Ep>
-  enable_if_t<__convertible<_Up, _Ep, true>::value && is_assignable<_Dp&, _Ep&&>::value, unique_ptr&> operator=(
-      unique_ptr<_Up, _Ep>&& __u) noexcept {
+  enable_if_t<__convertible<_Up, _Ep, true>::value && is_assignable<_Dp&, _Ep&&>::value,
+              unique_ptr&>
+  operator=(unique_ptr<_Up, _Ep>&& __u) noexcept {
     reset(__u.release());
     get_deleter() = std::forward<_Ep>(__u.get_deleter());
     return *this;
@@ -166,43 +178,54 @@ class unique_ptr<_Tp[], _Dp> {
   // Pointers that may be taken: the pointer type itself, null, or (for
   // plain pointers) a pointer to an element type that only adds qualifiers.
   template <class _Up>
-  using __ok_ptr = integral_constant<
-      bool, is_same<_Up, typename __up::__pointer<_Tp, _Dp>::type>::value || is_same<_Up, nullptr_t>::value ||
-                (is_same<typename __up::__pointer<_Tp, _Dp>::type, _Tp*>::value && is_pointer<_Up>::value &&
-                 is_convertible<remove_pointer_t<_Up> (*)[], _Tp (*)[]>::value)>;
+  using __ok_ptr =
+      integral_constant<bool, is_same<_Up, typename __up::__pointer<_Tp, _Dp>::type>::value ||
+                                  is_same<_Up, nullptr_t>::value ||
+                                  (is_same<typename __up::__pointer<_Tp, _Dp>::type, _Tp*>::value &&
+                                   is_pointer<_Up>::value &&
+                                   is_convertible<remove_pointer_t<_Up> (*)[], _Tp (*)[]>::value)>;
   template <class _Up, class _Ep, bool _Assign = false, class _Up2 = unique_ptr<_Up, _Ep>>
   using __convertible = integral_constant<
-      bool, is_array<_Up>::value && is_same<typename __up::__pointer<_Tp, _Dp>::type, _Tp*>::value &&
+      bool, is_array<_Up>::value &&
+                is_same<typename __up::__pointer<_Tp, _Dp>::type, _Tp*>::value &&
                 is_same<typename _Up2::pointer, typename _Up2::element_type*>::value &&
                 is_convertible<typename _Up2::element_type (*)[], _Tp (*)[]>::value &&
-                (_Assign || (is_reference<_Dp>::value ? is_same<_Ep, _Dp>::value : is_convertible<_Ep, _Dp>::value))>;
+                (_Assign || (is_reference<_Dp>::value ? is_same<_Ep, _Dp>::value
+                                                      : is_convertible<_Ep, _Dp>::value))>;
 
  public:
   typedef typename __up::__pointer<_Tp, _Dp>::type pointer;
   typedef _Tp element_type;
   typedef _Dp deleter_type;
 
-  template <class _Ep = _Dp, class = enable_if_t<is_default_constructible<_Ep>::value && !is_pointer<_Ep>::value>>
+  template <class _Ep = _Dp,
+            class = enable_if_t<is_default_constructible<_Ep>::value && !is_pointer<_Ep>::value>>
   constexpr unique_ptr() noexcept : __m_() {}
-  template <class _Ep = _Dp, class = enable_if_t<is_default_constructible<_Ep>::value && !is_pointer<_Ep>::value>>
+  template <class _Ep = _Dp,
+            class = enable_if_t<is_default_constructible<_Ep>::value && !is_pointer<_Ep>::value>>
   constexpr unique_ptr(nullptr_t) noexcept : __m_() {}
   template <class _Up, class _Ep = _Dp,
-            class = enable_if_t<__ok_ptr<_Up>::value && is_default_constructible<_Ep>::value && !is_pointer<_Ep>::value>>
+            class = enable_if_t<__ok_ptr<_Up>::value && is_default_constructible<_Ep>::value &&
+                                !is_pointer<_Ep>::value>>
   explicit unique_ptr(_Up __p) noexcept : __m_(__p) {}
   template <class _Up, class _Ep = _Dp,
             class = enable_if_t<__ok_ptr<_Up>::value && is_constructible<_Ep, const _Ep&>::value>>
-  unique_ptr(_Up __p, conditional_t<is_reference<_Dp>::value, _Dp, const _Dp&> __d) noexcept : __m_(__p, __d) {}
+  unique_ptr(_Up __p, conditional_t<is_reference<_Dp>::value, _Dp, const _Dp&> __d) noexcept
+      : __m_(__p, __d) {}
   template <class _Up, class _Ep = _Dp,
-            class = enable_if_t<__ok_ptr<_Up>::value && is_constructible<_Ep, _Ep&&>::value && !is_reference<_Ep>::value>>
+            class = enable_if_t<__ok_ptr<_Up>::value && is_constructible<_Ep, _Ep&&>::value &&
+                                !is_reference<_Ep>::value>>
   unique_ptr(_Up __p, remove_reference_t<_Dp>&& __d) noexcept : __m_(__p, std::move(__d)) {}
   // A reference deleter would dangle bound to a temporary.
-  template <class _Up, class _Ep = _Dp, class = enable_if_t<__ok_ptr<_Up>::value && is_reference<_Ep>::value>,
-            class = void>
+  template <class _Up, class _Ep = _Dp,
+            class = enable_if_t<__ok_ptr<_Up>::value && is_reference<_Ep>::value>, class = void>
   unique_ptr(_Up, remove_reference_t<_Dp>&&) = delete;
 
-  unique_ptr(unique_ptr&& __u) noexcept : __m_(__u.release(), std::forward<_Dp>(__u.get_deleter())) {}
+  unique_ptr(unique_ptr&& __u) noexcept
+      : __m_(__u.release(), std::forward<_Dp>(__u.get_deleter())) {}
   template <class _Up, class _Ep, class = enable_if_t<__convertible<_Up, _Ep>::value>>
-  unique_ptr(unique_ptr<_Up, _Ep>&& __u) noexcept : __m_(__u.release(), std::forward<_Ep>(__u.get_deleter())) {}
+  unique_ptr(unique_ptr<_Up, _Ep>&& __u) noexcept
+      : __m_(__u.release(), std::forward<_Ep>(__u.get_deleter())) {}
 
   unique_ptr(const unique_ptr&) = delete;
   unique_ptr& operator=(const unique_ptr&) = delete;
@@ -217,8 +240,9 @@ class unique_ptr<_Tp[], _Dp> {
     return *this;
   }
   template <class _Up, class _Ep>
-  enable_if_t<__convertible<_Up, _Ep, true>::value && is_assignable<_Dp&, _Ep&&>::value, unique_ptr&> operator=(
-      unique_ptr<_Up, _Ep>&& __u) noexcept {
+  enable_if_t<__convertible<_Up, _Ep, true>::value && is_assignable<_Dp&, _Ep&&>::value,
+              unique_ptr&>
+  operator=(unique_ptr<_Up, _Ep>&& __u) noexcept {
     reset(__u.release());
     get_deleter() = std::forward<_Ep>(__u.get_deleter());
     return *this;
@@ -254,7 +278,8 @@ class unique_ptr<_Tp[], _Dp> {
 };
 
 template <class _Tp, class _Dp>
-enable_if_t<is_swappable<_Dp>::value> swap(unique_ptr<_Tp, _Dp>& __a, unique_ptr<_Tp, _Dp>& __b) noexcept {
+enable_if_t<is_swappable<_Dp>::value> swap(unique_ptr<_Tp, _Dp>& __a,
+                                           unique_ptr<_Tp, _Dp>& __b) noexcept {
   __a.swap(__b);
 }
 
@@ -268,7 +293,9 @@ bool operator!=(const unique_ptr<_T1, _D1>& __a, const unique_ptr<_T2, _D2>& __b
 }
 template <class _T1, class _D1, class _T2, class _D2>
 bool operator<(const unique_ptr<_T1, _D1>& __a, const unique_ptr<_T2, _D2>& __b) {
-  typedef common_type_t<typename unique_ptr<_T1, _D1>::pointer, typename unique_ptr<_T2, _D2>::pointer> _Cp;
+  typedef common_type_t<typename unique_ptr<_T1, _D1>::pointer,
+                        typename unique_ptr<_T2, _D2>::pointer>
+      _Cp;
   return __a.get() == nullptr ? __b.get() != nullptr
                               : static_cast<_Cp>(__a.get()) < static_cast<_Cp>(__b.get());
 }
@@ -335,9 +362,18 @@ bool operator>=(nullptr_t, const unique_ptr<_Tp, _Dp>& __a) {
 
 #if __cplusplus >= 201402L
 namespace __up {
-template <class _Tp> struct __make { typedef unique_ptr<_Tp> __single; };
-template <class _Tp> struct __make<_Tp[]> { typedef unique_ptr<_Tp[]> __array; };
-template <class _Tp, size_t _Nm> struct __make<_Tp[_Nm]> { struct __invalid; };
+template <class _Tp>
+struct __make {
+  typedef unique_ptr<_Tp> __single;
+};
+template <class _Tp>
+struct __make<_Tp[]> {
+  typedef unique_ptr<_Tp[]> __array;
+};
+template <class _Tp, size_t _Nm>
+struct __make<_Tp[_Nm]> {
+  struct __invalid;
+};
 }  // namespace __up
 
 template <class _Tp, class... _Args>

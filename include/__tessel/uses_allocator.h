@@ -19,9 +19,11 @@ namespace __ua {
 // first; 2: with the allocator last. _AllocRef is how the allocator is
 // passed (a reference type).
 template <class _Tp, class _AllocRef, class... _Args>
-using __kind = integral_constant<int, !uses_allocator<_Tp, typename decay<_AllocRef>::type>::value ? 0
-                                      : is_constructible<_Tp, allocator_arg_t, _AllocRef, _Args...>::value ? 1
-                                                                                                          : 2>;
+using __kind =
+    integral_constant<int, !uses_allocator<_Tp, typename decay<_AllocRef>::type>::value ? 0
+                           : is_constructible<_Tp, allocator_arg_t, _AllocRef, _Args...>::value
+                               ? 1
+                               : 2>;
 
 // A pair member's argument tuple rewritten in the member's form.
 template <class _AllocRef, class... _Args, size_t... _Idx>
@@ -30,13 +32,15 @@ tuple<_Args&&...> __element_args(integral_constant<int, 0>, _AllocRef, tuple<_Ar
   return tuple<_Args&&...>(std::get<_Idx>(std::move(__t))...);
 }
 template <class _AllocRef, class... _Args, size_t... _Idx>
-tuple<allocator_arg_t, _AllocRef, _Args&&...> __element_args(integral_constant<int, 1>, _AllocRef __a,
-                                                             tuple<_Args...>& __t, index_sequence<_Idx...>) {
-  return tuple<allocator_arg_t, _AllocRef, _Args&&...>(allocator_arg, __a, std::get<_Idx>(std::move(__t))...);
+tuple<allocator_arg_t, _AllocRef, _Args&&...> __element_args(integral_constant<int, 1>,
+                                                             _AllocRef __a, tuple<_Args...>& __t,
+                                                             index_sequence<_Idx...>) {
+  return tuple<allocator_arg_t, _AllocRef, _Args&&...>(allocator_arg, __a,
+                                                       std::get<_Idx>(std::move(__t))...);
 }
 template <class _AllocRef, class... _Args, size_t... _Idx>
-tuple<_Args&&..., _AllocRef> __element_args(integral_constant<int, 2>, _AllocRef __a, tuple<_Args...>& __t,
-                                            index_sequence<_Idx...>) {
+tuple<_Args&&..., _AllocRef> __element_args(integral_constant<int, 2>, _AllocRef __a,
+                                            tuple<_Args...>& __t, index_sequence<_Idx...>) {
   return tuple<_Args&&..., _AllocRef>(std::get<_Idx>(std::move(__t))..., __a);
 }
 

@@ -100,15 +100,19 @@ struct _Bit_iterator_base {
   friend bool operator<(const _Bit_iterator_base& __x, const _Bit_iterator_base& __y) noexcept {
     return __x._M_p < __y._M_p || (__x._M_p == __y._M_p && __x._M_offset < __y._M_offset);
   }
-  friend bool operator>(const _Bit_iterator_base& __x, const _Bit_iterator_base& __y) noexcept { return __y < __x; }
+  friend bool operator>(const _Bit_iterator_base& __x, const _Bit_iterator_base& __y) noexcept {
+    return __y < __x;
+  }
   friend bool operator<=(const _Bit_iterator_base& __x, const _Bit_iterator_base& __y) noexcept {
     return !(__y < __x);
   }
   friend bool operator>=(const _Bit_iterator_base& __x, const _Bit_iterator_base& __y) noexcept {
     return !(__x < __y);
   }
-  friend ptrdiff_t operator-(const _Bit_iterator_base& __x, const _Bit_iterator_base& __y) noexcept {
-    return ptrdiff_t(_S_word_bit) * (__x._M_p - __y._M_p) + ptrdiff_t(__x._M_offset) - ptrdiff_t(__y._M_offset);
+  friend ptrdiff_t operator-(const _Bit_iterator_base& __x,
+                             const _Bit_iterator_base& __y) noexcept {
+    return ptrdiff_t(_S_word_bit) * (__x._M_p - __y._M_p) + ptrdiff_t(__x._M_offset) -
+           ptrdiff_t(__y._M_offset);
   }
 };
 
@@ -175,7 +179,8 @@ struct _Bit_const_iterator : _Bit_iterator_ops<bool, _Bit_const_iterator> {
   typedef const bool* pointer;
   _Bit_const_iterator() noexcept {}
   _Bit_const_iterator(_Bit_type* __x, unsigned int __y) noexcept : _Bit_iterator_ops(__x, __y) {}
-  _Bit_const_iterator(const _Bit_iterator& __x) noexcept : _Bit_iterator_ops(__x._M_p, __x._M_offset) {}
+  _Bit_const_iterator(const _Bit_iterator& __x) noexcept
+      : _Bit_iterator_ops(__x._M_p, __x._M_offset) {}
   _Bit_iterator _M_const_cast() const noexcept { return _Bit_iterator(_M_p, _M_offset); }
 };
 
@@ -219,7 +224,9 @@ class vector<bool, _Alloc> {
   }
   _Bit_type* _M_bits() const noexcept { return _S_bits(_M_impl._M_block); }
 
-  static size_type _S_nwords(size_type __bits) noexcept { return (__bits + _S_word_bit - 1) / _S_word_bit; }
+  static size_type _S_nwords(size_type __bits) noexcept {
+    return (__bits + _S_word_bit - 1) / _S_word_bit;
+  }
 
   void _M_release() noexcept {
     if (_M_impl._M_block) _Traits::deallocate(_M_impl, _M_impl._M_block, _M_impl._M_nwords);
@@ -229,7 +236,8 @@ class vector<bool, _Alloc> {
   // Moves to a block of __nwords (at least the current size's), keeping
   // the bits.
   void _M_reallocate(size_type __nwords) {
-    typename _Traits::pointer __p = __nwords ? _Traits::allocate(_M_alloc(), __nwords) : typename _Traits::pointer();
+    typename _Traits::pointer __p =
+        __nwords ? _Traits::allocate(_M_alloc(), __nwords) : typename _Traits::pointer();
     _Bit_type* const __w = _S_bits(__p);
     const size_type __used = _S_nwords(_M_impl._M_size);
     if (__used) std::memcpy(__w, _M_bits(), __used * sizeof(_Bit_type));
@@ -248,11 +256,13 @@ class vector<bool, _Alloc> {
     _M_reallocate(_S_nwords(__len));
   }
   void _M_init(size_type __n) {
-    if (__n > max_size()) __throw_length_error("vector<bool>: cannot create larger than max_size()");
+    if (__n > max_size())
+      __throw_length_error("vector<bool>: cannot create larger than max_size()");
     _M_reallocate(_S_nwords(__n));
   }
   void _M_fill_words(bool __x) noexcept {
-    if (_M_impl._M_nwords) std::memset(_M_bits(), __x ? 0xff : 0, _M_impl._M_nwords * sizeof(_Bit_type));
+    if (_M_impl._M_nwords)
+      std::memset(_M_bits(), __x ? 0xff : 0, _M_impl._M_nwords * sizeof(_Bit_type));
   }
   iterator _M_iter(size_type __i) const noexcept {
     return iterator(_M_bits() + __i / _S_word_bit, static_cast<unsigned int>(__i % _S_word_bit));
@@ -283,24 +293,28 @@ class vector<bool, _Alloc> {
   vector() noexcept(is_nothrow_default_constructible<_Alloc>::value) : _M_impl() {}
   explicit vector(const _Alloc& __a) noexcept : _M_impl(_Word_alloc(__a)) {}
   explicit vector(size_type __n, const _Alloc& __a = _Alloc()) : vector(__n, false, __a) {}
-  vector(size_type __n, const bool& __value, const _Alloc& __a = _Alloc()) : _M_impl(_Word_alloc(__a)) {
+  vector(size_type __n, const bool& __value, const _Alloc& __a = _Alloc())
+      : _M_impl(_Word_alloc(__a)) {
     _M_init(__n);
     _M_fill_words(__value);
     _M_impl._M_size = __n;
   }
   template <class _InIter, class = enable_if_t<__has_category<_InIter, input_iterator_tag>::value>>
-  vector(_InIter __first, _InIter __last, const _Alloc& __a = _Alloc()) : _M_impl(_Word_alloc(__a)) {
-    _TESSEL_TRY {
-      _M_insert_range(0, __first, __last, std::__iterator_category(__first));
-    } _TESSEL_CATCH(...) {
+  vector(_InIter __first, _InIter __last, const _Alloc& __a = _Alloc())
+      : _M_impl(_Word_alloc(__a)) {
+    _TESSEL_TRY { _M_insert_range(0, __first, __last, std::__iterator_category(__first)); }
+    _TESSEL_CATCH(...) {
       _M_release();
       _TESSEL_RETHROW;
     }
   }
-  vector(const vector& __x) : _M_impl(_Traits::select_on_container_copy_construction(__x._M_alloc())) {
+  vector(const vector& __x)
+      : _M_impl(_Traits::select_on_container_copy_construction(__x._M_alloc())) {
     _M_copy_from(__x);
   }
-  vector(vector&& __x) noexcept : _M_impl(std::move(__x._M_alloc())) { _M_impl._M_swap_data(__x._M_impl); }
+  vector(vector&& __x) noexcept : _M_impl(std::move(__x._M_alloc())) {
+    _M_impl._M_swap_data(__x._M_impl);
+  }
   vector(const vector& __x, const _Alloc& __a) : _M_impl(_Word_alloc(__a)) { _M_copy_from(__x); }
   vector(vector&& __x, const _Alloc& __a) : _M_impl(_Word_alloc(__a)) {
     if (_M_alloc() == __x._M_alloc()) {
@@ -318,11 +332,13 @@ class vector<bool, _Alloc> {
 
   vector& operator=(const vector& __x) {
     if (this == std::addressof(__x)) return *this;
-    if (typename _Traits::propagate_on_container_copy_assignment() && _M_alloc() != __x._M_alloc()) {
+    if (typename _Traits::propagate_on_container_copy_assignment() &&
+        _M_alloc() != __x._M_alloc()) {
       _M_release();
       _M_impl._M_size = 0;
     }
-    __alloc::__on_copy_assign(_M_alloc(), __x._M_alloc(), typename _Traits::propagate_on_container_copy_assignment());
+    __alloc::__on_copy_assign(_M_alloc(), __x._M_alloc(),
+                              typename _Traits::propagate_on_container_copy_assignment());
     if (__x.size() > capacity()) {
       vector __tmp(__x, get_allocator());
       _M_impl._M_swap_data(__tmp._M_impl);
@@ -334,7 +350,8 @@ class vector<bool, _Alloc> {
   vector& operator=(vector&& __x) noexcept(_Traits::propagate_on_container_move_assignment::value ||
                                            _Traits::is_always_equal::value) {
     if (this == std::addressof(__x)) return *this;
-    if (typename _Traits::propagate_on_container_move_assignment() || _M_alloc() == __x._M_alloc()) {
+    if (typename _Traits::propagate_on_container_move_assignment() ||
+        _M_alloc() == __x._M_alloc()) {
       _M_release();
       _M_impl._M_size = 0;
       __alloc::__on_move_assign(_M_alloc(), __x._M_alloc(),
@@ -402,10 +419,8 @@ class vector<bool, _Alloc> {
   void shrink_to_fit() {
     const size_type __need = _S_nwords(_M_impl._M_size);
     if (__need == _M_impl._M_nwords) return;
-    _TESSEL_TRY {
-      _M_reallocate(__need);
-    } _TESSEL_CATCH(...) {
-    }
+    _TESSEL_TRY { _M_reallocate(__need); }
+    _TESSEL_CATCH(...) {}
   }
 
   reference operator[](size_type __n) noexcept { return *_M_iter(__n); }
@@ -477,7 +492,8 @@ class vector<bool, _Alloc> {
     return _M_iter(__f);
   }
 
-  void swap(vector& __x) noexcept(_Traits::propagate_on_container_swap::value || _Traits::is_always_equal::value) {
+  void swap(vector& __x) noexcept(_Traits::propagate_on_container_swap::value ||
+                                  _Traits::is_always_equal::value) {
     _M_impl._M_swap_data(__x._M_impl);
     __alloc::__on_swap(_M_alloc(), __x._M_alloc(), typename _Traits::propagate_on_container_swap());
   }
@@ -505,8 +521,9 @@ class vector<bool, _Alloc> {
  private:
   void _M_range_check(size_type __n) const {
     if (__n >= size())
-      __throw_out_of_range_fmt("vector<bool>::_M_range_check: __n (which is %zu) >= this->size() (which is %zu)", __n,
-                               size());
+      __throw_out_of_range_fmt(
+          "vector<bool>::_M_range_check: __n (which is %zu) >= this->size() (which is %zu)", __n,
+          size());
   }
   void _M_copy_from(const vector& __x) {
     _M_init(__x.size());

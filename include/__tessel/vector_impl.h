@@ -66,7 +66,9 @@ class vector {
   // compile time: nothing to do when the pointer is a plain one.
   typedef integral_constant<bool, is_same<pointer, _Tp*>::value> _Plain;
   static _Tp* _S_addr(_Tp* __p, true_type) noexcept { return __p; }
-  static _Tp* _S_addr(const pointer& __p, false_type) noexcept { return __p ? __zarn_cxx::__to_raw(__p) : nullptr; }
+  static _Tp* _S_addr(const pointer& __p, false_type) noexcept {
+    return __p ? __zarn_cxx::__to_raw(__p) : nullptr;
+  }
   static _Tp* _S_addr(const pointer& __p) noexcept { return _S_addr(__p, _Plain()); }
   static pointer _S_ptr(const pointer&, _Tp*, _Tp* __p, true_type) noexcept { return __p; }
   static pointer _S_ptr(const pointer& __base, _Tp* __base_addr, _Tp* __p, false_type) noexcept {
@@ -84,7 +86,8 @@ class vector {
     _Tp_alloc& _M_a;
     pointer _M_p;
     size_type _M_n;
-    _Block(_Tp_alloc& __a, size_type __n) : _M_a(__a), _M_p(__n ? _Traits::allocate(__a, __n) : pointer()), _M_n(__n) {}
+    _Block(_Tp_alloc& __a, size_type __n)
+        : _M_a(__a), _M_p(__n ? _Traits::allocate(__a, __n) : pointer()), _M_n(__n) {}
     ~_Block() {
       if (_M_p) _Traits::deallocate(_M_a, _M_p, _M_n);
     }
@@ -115,7 +118,9 @@ class vector {
   // failure intact; the caller destroys the originals.
   static _Tp* _S_move_into(_Tp* __first, _Tp* __last, _Tp* __dst, _Tp_alloc&, true_type) noexcept {
     const size_t __n = size_t(__last - __first);
-    if (__n) __builtin_memcpy(static_cast<void*>(__dst), static_cast<const void*>(__first), __n * sizeof(_Tp));
+    if (__n)
+      __builtin_memcpy(static_cast<void*>(__dst), static_cast<const void*>(__first),
+                       __n * sizeof(_Tp));
     return __dst + __n;
   }
   static _Tp* _S_move_into(_Tp* __first, _Tp* __last, _Tp* __dst, _Tp_alloc& __a, false_type) {
@@ -136,7 +141,8 @@ class vector {
   }
 
   static size_type _S_check_init_len(size_type __n, const _Tp_alloc& __a) {
-    if (__n > _S_max_size(__a)) __throw_length_error("cannot create std::vector larger than max_size()");
+    if (__n > _S_max_size(__a))
+      __throw_length_error("cannot create std::vector larger than max_size()");
     return __n;
   }
   static size_type _S_max_size(const _Tp_alloc& __a) noexcept {
@@ -167,7 +173,8 @@ class vector {
     _TESSEL_TRY {
       __prefix_end = _S_move_into(_M_start(), __pos, __new_start, _M_alloc());
       __new_finish = _S_move_into(__pos, _M_finish(), __mid + __n, _M_alloc());
-    } _TESSEL_CATCH(...) {
+    }
+    _TESSEL_CATCH(...) {
       std::__destroy_a(__new_start, __prefix_end, _M_alloc());
       std::__destroy_a(__mid, __mid + __n, _M_alloc());
       _TESSEL_RETHROW;
@@ -180,7 +187,8 @@ class vector {
   void _M_range_init(_InIter __first, _InIter __last, input_iterator_tag) {
     _TESSEL_TRY {
       for (; __first != __last; ++__first) emplace_back(*__first);
-    } _TESSEL_CATCH(...) {
+    }
+    _TESSEL_CATCH(...) {
       clear();
       _M_release();
       _TESSEL_RETHROW;
@@ -234,16 +242,19 @@ class vector {
   }
 
   template <class _InIter>
-  iterator _M_insert_range(const_iterator __position, _InIter __first, _InIter __last, input_iterator_tag) {
+  iterator _M_insert_range(const_iterator __position, _InIter __first, _InIter __last,
+                           input_iterator_tag) {
     // One pass only: gather the elements first, then insert them as a
     // counted range.
     const difference_type __off = __position - cbegin();
     vector __tmp(__first, __last, _M_alloc());
-    insert(begin() + __off, std::make_move_iterator(__tmp.begin()), std::make_move_iterator(__tmp.end()));
+    insert(begin() + __off, std::make_move_iterator(__tmp.begin()),
+           std::make_move_iterator(__tmp.end()));
     return begin() + __off;
   }
   template <class _FwdIter>
-  iterator _M_insert_range(const_iterator __position, _FwdIter __first, _FwdIter __last, forward_iterator_tag) {
+  iterator _M_insert_range(const_iterator __position, _FwdIter __first, _FwdIter __last,
+                           forward_iterator_tag) {
     _Tp* __pos = const_cast<_Tp*>(__position.base());
     const difference_type __off = __pos - _M_start();
     const size_type __n = size_type(std::distance(__first, __last));
@@ -264,9 +275,10 @@ class vector {
         std::copy(__first, __mid, __pos);
       }
     } else {
-      _M_realloc_insert(__pos, __n,
-                        [&](_Tp* __dst) { std::__uninitialized_copy_a(__first, __last, __dst, _M_alloc()); },
-                        "vector::_M_range_insert");
+      _M_realloc_insert(
+          __pos, __n,
+          [&](_Tp* __dst) { std::__uninitialized_copy_a(__first, __last, __dst, _M_alloc()); },
+          "vector::_M_range_insert");
     }
     return begin() + __off;
   }
@@ -285,14 +297,16 @@ class vector {
     if (size_type(_M_end_of_storage() - _M_finish()) >= __extra)
       _M_set_finish(__build(_M_finish(), __extra));
     else
-      _M_realloc_insert(_M_finish(), __extra, [&](_Tp* __dst) { __build(__dst, __extra); },
-                        "vector::_M_default_append");
+      _M_realloc_insert(
+          _M_finish(), __extra, [&](_Tp* __dst) { __build(__dst, __extra); },
+          "vector::_M_default_append");
   }
 
   void _M_move_assign(vector& __x, true_type) noexcept {
     clear();
     _M_release();
-    __alloc::__on_move_assign(_M_alloc(), __x._M_alloc(), typename _Traits::propagate_on_container_move_assignment());
+    __alloc::__on_move_assign(_M_alloc(), __x._M_alloc(),
+                              typename _Traits::propagate_on_container_move_assignment());
     _M_impl._M_take(__x._M_impl);
   }
   void _M_move_assign(vector& __x, false_type) {
@@ -312,7 +326,8 @@ class vector {
     _Tp* __f = std::__uninitialized_value_n_a(__b._M_raw(), __n, _M_alloc());
     _M_adopt(__b, __f);
   }
-  vector(size_type __n, const _Tp& __value, const _Alloc& __a = _Alloc()) : _M_impl(_Tp_alloc(__a)) {
+  vector(size_type __n, const _Tp& __value, const _Alloc& __a = _Alloc())
+      : _M_impl(_Tp_alloc(__a)) {
     _Block __b(_M_alloc(), _S_check_init_len(__n, _M_alloc()));
     _Tp* __f = std::__uninitialized_fill_n_a(__b._M_raw(), __n, __value, _M_alloc());
     _M_adopt(__b, __f);
@@ -321,10 +336,13 @@ class vector {
   vector(_InIter __first, _InIter __last, const _Alloc& __a = _Alloc()) : _M_impl(_Tp_alloc(__a)) {
     _M_range_init(__first, __last, std::__iterator_category(__first));
   }
-  vector(const vector& __x) : _M_impl(_Traits::select_on_container_copy_construction(__x._M_alloc())) {
+  vector(const vector& __x)
+      : _M_impl(_Traits::select_on_container_copy_construction(__x._M_alloc())) {
     _M_range_init(__x._M_start(), __x._M_finish(), forward_iterator_tag());
   }
-  vector(vector&& __x) noexcept : _M_impl(std::move(__x._M_alloc())) { _M_impl._M_take(__x._M_impl); }
+  vector(vector&& __x) noexcept : _M_impl(std::move(__x._M_alloc())) {
+    _M_impl._M_take(__x._M_impl);
+  }
   vector(const vector& __x, const _Alloc& __a) : _M_impl(_Tp_alloc(__a)) {
     _M_range_init(__x._M_start(), __x._M_finish(), forward_iterator_tag());
   }
@@ -347,20 +365,23 @@ class vector {
 
   vector& operator=(const vector& __x) {
     if (this == std::addressof(__x)) return *this;
-    if (typename _Traits::propagate_on_container_copy_assignment() && _M_alloc() != __x._M_alloc()) {
+    if (typename _Traits::propagate_on_container_copy_assignment() &&
+        _M_alloc() != __x._M_alloc()) {
       // The old elements go back to the old allocator before it is replaced.
       clear();
       _M_release();
     }
-    __alloc::__on_copy_assign(_M_alloc(), __x._M_alloc(), typename _Traits::propagate_on_container_copy_assignment());
+    __alloc::__on_copy_assign(_M_alloc(), __x._M_alloc(),
+                              typename _Traits::propagate_on_container_copy_assignment());
     _M_assign_range(__x._M_start(), __x._M_finish(), forward_iterator_tag());
     return *this;
   }
   vector& operator=(vector&& __x) noexcept(_Traits::propagate_on_container_move_assignment::value ||
                                            _Traits::is_always_equal::value) {
     if (this != std::addressof(__x))
-      _M_move_assign(__x, integral_constant<bool, _Traits::propagate_on_container_move_assignment::value ||
-                                                      _Traits::is_always_equal::value>());
+      _M_move_assign(__x, integral_constant < bool,
+                     _Traits::propagate_on_container_move_assignment::value ||
+                         _Traits::is_always_equal::value > ());
     return *this;
   }
   vector& operator=(initializer_list<_Tp> __l) {
@@ -373,7 +394,9 @@ class vector {
   void assign(_InIter __first, _InIter __last) {
     _M_assign_range(__first, __last, std::__iterator_category(__first));
   }
-  void assign(initializer_list<_Tp> __l) { _M_assign_range(__l.begin(), __l.end(), forward_iterator_tag()); }
+  void assign(initializer_list<_Tp> __l) {
+    _M_assign_range(__l.begin(), __l.end(), forward_iterator_tag());
+  }
 
   allocator_type get_allocator() const noexcept { return allocator_type(_M_alloc()); }
 
@@ -393,7 +416,9 @@ class vector {
   size_type size() const noexcept { return size_type(_M_finish() - _M_start()); }
   size_type max_size() const noexcept { return _S_max_size(_M_alloc()); }
   void resize(size_type __n) {
-    _M_resize(__n, [this](_Tp* __dst, size_type __k) { return std::__uninitialized_value_n_a(__dst, __k, _M_alloc()); });
+    _M_resize(__n, [this](_Tp* __dst, size_type __k) {
+      return std::__uninitialized_value_n_a(__dst, __k, _M_alloc());
+    });
   }
   void resize(size_type __n, const _Tp& __val) {
     _M_resize(__n, [this, &__val](_Tp* __dst, size_type __k) {
@@ -408,8 +433,8 @@ class vector {
       _Tp* __f = _S_move_into(_M_start(), _M_finish(), __b._M_raw(), _M_alloc());
       std::__destroy_a(_M_start(), _M_finish(), _M_alloc());
       _M_adopt(__b, __f);
-    } _TESSEL_CATCH(...) {
     }
+    _TESSEL_CATCH(...) {}
   }
   size_type capacity() const noexcept { return size_type(_M_end_of_storage() - _M_start()); }
   _TESSEL_NODISCARD bool empty() const noexcept { return _M_start() == _M_finish(); }
@@ -452,9 +477,12 @@ class vector {
       _Traits::construct(_M_alloc(), _M_finish(), std::forward<_Args>(__args)...);
       _M_set_finish(_M_finish() + 1);
     } else {
-      _M_realloc_insert(_M_finish(), 1,
-                        [&](_Tp* __dst) { _Traits::construct(_M_alloc(), __dst, std::forward<_Args>(__args)...); },
-                        "vector::_M_realloc_insert");
+      _M_realloc_insert(
+          _M_finish(), 1,
+          [&](_Tp* __dst) {
+            _Traits::construct(_M_alloc(), __dst, std::forward<_Args>(__args)...);
+          },
+          "vector::_M_realloc_insert");
     }
 #if __cplusplus >= 201703L
     return back();
@@ -470,9 +498,12 @@ class vector {
     _Tp* __pos = const_cast<_Tp*>(__position.base());
     const difference_type __off = __pos - _M_start();
     if (_M_finish() == _M_end_of_storage()) {
-      _M_realloc_insert(__pos, 1,
-                        [&](_Tp* __dst) { _Traits::construct(_M_alloc(), __dst, std::forward<_Args>(__args)...); },
-                        "vector::_M_realloc_insert");
+      _M_realloc_insert(
+          __pos, 1,
+          [&](_Tp* __dst) {
+            _Traits::construct(_M_alloc(), __dst, std::forward<_Args>(__args)...);
+          },
+          "vector::_M_realloc_insert");
     } else if (__pos == _M_finish()) {
       _Traits::construct(_M_alloc(), _M_finish(), std::forward<_Args>(__args)...);
       _M_set_finish(_M_finish() + 1);
@@ -487,7 +518,9 @@ class vector {
     return begin() + __off;
   }
   iterator insert(const_iterator __position, const _Tp& __x) { return emplace(__position, __x); }
-  iterator insert(const_iterator __position, _Tp&& __x) { return emplace(__position, std::move(__x)); }
+  iterator insert(const_iterator __position, _Tp&& __x) {
+    return emplace(__position, std::move(__x));
+  }
   iterator insert(const_iterator __position, size_type __n, const _Tp& __x) {
     _Tp* __pos = const_cast<_Tp*>(__position.base());
     const difference_type __off = __pos - _M_start();
@@ -508,8 +541,10 @@ class vector {
         std::fill(__pos, __old_finish, __v);
       }
     } else {
-      _M_realloc_insert(__pos, __n, [&](_Tp* __dst) { std::__uninitialized_fill_n_a(__dst, __n, __x, _M_alloc()); },
-                        "vector::_M_fill_insert");
+      _M_realloc_insert(
+          __pos, __n,
+          [&](_Tp* __dst) { std::__uninitialized_fill_n_a(__dst, __n, __x, _M_alloc()); },
+          "vector::_M_fill_insert");
     }
     return begin() + __off;
   }
@@ -534,7 +569,8 @@ class vector {
     return iterator(__f);
   }
 
-  void swap(vector& __x) noexcept(_Traits::propagate_on_container_swap::value || _Traits::is_always_equal::value) {
+  void swap(vector& __x) noexcept(_Traits::propagate_on_container_swap::value ||
+                                  _Traits::is_always_equal::value) {
     _M_impl._M_swap_data(__x._M_impl);
     __alloc::__on_swap(_M_alloc(), __x._M_alloc(), typename _Traits::propagate_on_container_swap());
   }
@@ -543,8 +579,8 @@ class vector {
  private:
   void _M_range_check(size_type __n) const {
     if (__n >= size())
-      __throw_out_of_range_fmt("vector::_M_range_check: __n (which is %zu) >= this->size() (which is %zu)", __n,
-                               size());
+      __throw_out_of_range_fmt(
+          "vector::_M_range_check: __n (which is %zu) >= this->size() (which is %zu)", __n, size());
   }
 
   // A value built through the allocator outside the vector's storage.
@@ -567,7 +603,8 @@ class vector {
 template <class _InIter, class _Alloc = allocator<typename iterator_traits<_InIter>::value_type>,
           class = enable_if_t<__has_category<_InIter, input_iterator_tag>::value>,
           class = enable_if_t<__is_allocator<_Alloc>::value>>
-vector(_InIter, _InIter, _Alloc = _Alloc()) -> vector<typename iterator_traits<_InIter>::value_type, _Alloc>;
+vector(_InIter, _InIter, _Alloc = _Alloc())
+    -> vector<typename iterator_traits<_InIter>::value_type, _Alloc>;
 #endif
 
 template <class _Tp, class _Alloc>
@@ -595,7 +632,8 @@ inline bool operator>=(const vector<_Tp, _Alloc>& __x, const vector<_Tp, _Alloc>
   return !(__x < __y);
 }
 template <class _Tp, class _Alloc>
-inline void swap(vector<_Tp, _Alloc>& __x, vector<_Tp, _Alloc>& __y) noexcept(noexcept(__x.swap(__y))) {
+inline void swap(vector<_Tp, _Alloc>& __x,
+                 vector<_Tp, _Alloc>& __y) noexcept(noexcept(__x.swap(__y))) {
   __x.swap(__y);
 }
 

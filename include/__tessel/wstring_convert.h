@@ -103,7 +103,11 @@ class wstring_convert {
   wstring_convert() : wstring_convert(new _Codecvt) {}
   // Takes ownership of __pcvt.
   explicit wstring_convert(_Codecvt* __pcvt)
-      : _M_cvt(__pcvt), _M_state(), _M_count(0), _M_keep_state(false), _M_has_byte_err(false),
+      : _M_cvt(__pcvt),
+        _M_state(),
+        _M_count(0),
+        _M_keep_state(false),
+        _M_has_byte_err(false),
         _M_has_wide_err(false) {
     if (!_M_cvt) __throw_logic_error("wstring_convert: null code converter");
   }
@@ -212,7 +216,11 @@ class wbuffer_convert : public basic_streambuf<_Elem, _Tr> {
   // Takes ownership of __pcvt.
   explicit wbuffer_convert(streambuf* __bytebuf, _Codecvt* __pcvt = new _Codecvt,
                            state_type __state = state_type())
-      : _M_buf(__bytebuf), _M_cvt(__pcvt), _M_state(__state), _M_ext_len(0), _M_always_noconv(false),
+      : _M_buf(__bytebuf),
+        _M_cvt(__pcvt),
+        _M_state(__state),
+        _M_ext_len(0),
+        _M_always_noconv(false),
         _M_wrote(false) {
     if (!_M_cvt) __throw_logic_error("wbuffer_convert: null code converter");
     _M_always_noconv = _M_cvt->always_noconv();

@@ -30,7 +30,8 @@ class __mini_vector {
   typedef _Tp* iterator;
   typedef std::size_t size_type;
 
-  constexpr __mini_vector() noexcept : _M_start(nullptr), _M_finish(nullptr), _M_end_of_storage(nullptr) {}
+  constexpr __mini_vector() noexcept
+      : _M_start(nullptr), _M_finish(nullptr), _M_end_of_storage(nullptr) {}
   __mini_vector(const __mini_vector&) = delete;
   __mini_vector& operator=(const __mini_vector&) = delete;
 
@@ -53,12 +54,14 @@ class __mini_vector {
       _M_end_of_storage = __mem + __cap;
       __pos = __mem + __at;
     }
-    ::memmove(static_cast<void*>(__pos + 1), __pos, static_cast<size_type>(_M_finish - __pos) * sizeof(_Tp));
+    ::memmove(static_cast<void*>(__pos + 1), __pos,
+              static_cast<size_type>(_M_finish - __pos) * sizeof(_Tp));
     *__pos = __x;
     ++_M_finish;
   }
   void erase(iterator __pos) noexcept {
-    ::memmove(static_cast<void*>(__pos), __pos + 1, static_cast<size_type>(_M_finish - __pos - 1) * sizeof(_Tp));
+    ::memmove(static_cast<void*>(__pos), __pos + 1,
+              static_cast<size_type>(_M_finish - __pos - 1) * sizeof(_Tp));
     --_M_finish;
   }
   void clear() noexcept { _M_finish = _M_start; }
@@ -81,7 +84,10 @@ typedef __mini_vector<_Block_pair> _Block_vector;
 // looking there.
 struct _Bitmap_counter {
   constexpr explicit _Bitmap_counter(_Block_vector& __blocks) noexcept
-      : _M_vbp(__blocks), _M_curr_bmap(nullptr), _M_last_bmap_in_block(nullptr), _M_curr_index(~std::size_t(0)) {}
+      : _M_vbp(__blocks),
+        _M_curr_bmap(nullptr),
+        _M_last_bmap_in_block(nullptr),
+        _M_curr_index(~std::size_t(0)) {}
 
   void _M_reset() noexcept {
     _M_curr_bmap = _M_last_bmap_in_block = nullptr;
@@ -127,9 +133,8 @@ class free_list {
     }
     const iterator __pos = _S_first_fitting(__list, *__block);
 #if __cpp_exceptions
-    _TESSEL_TRY {
-      __list.insert(__pos, __block);
-    } _TESSEL_CATCH(...) {
+    _TESSEL_TRY { __list.insert(__pos, __block); }
+    _TESSEL_CATCH(...) {
       ::operator delete(__block);  // no room to keep it
     }
 #else
@@ -246,7 +251,8 @@ class bitmap_allocator : public __ext_alloc_base<_Tp>, private free_list {
   static std::size_t _M_refill_pool() {
     const std::size_t __blocks = _S_mem_blocks.size();
     std::size_t __slots = std::size_t(_S_bits) << (__blocks < 10 ? __blocks : 10);
-    while (__slots > std::size_t(_S_bits) && __slots * sizeof(_Tp) > (std::size_t(1) << 20)) __slots /= 2;
+    while (__slots > std::size_t(_S_bits) && __slots * sizeof(_Tp) > (std::size_t(1) << 20))
+      __slots /= 2;
     const std::size_t __words = __slots / _S_bits;
     std::size_t __bytes;
     if (__builtin_mul_overflow(__slots, sizeof(_Tp), &__bytes) ||
@@ -260,9 +266,8 @@ class bitmap_allocator : public __ext_alloc_base<_Tp>, private free_list {
     std::size_t __i = 0;
     while (__i < __blocks && _S_mem_blocks[__i]._M_first < __first) ++__i;
 #if __cpp_exceptions
-    _TESSEL_TRY {
-      _S_mem_blocks.insert(_S_mem_blocks.begin() + __i, __b);
-    } _TESSEL_CATCH(...) {
+    _TESSEL_TRY { _S_mem_blocks.insert(_S_mem_blocks.begin() + __i, __b); }
+    _TESSEL_CATCH(...) {
       free_list::_M_insert(__mem);
       _TESSEL_RETHROW;
     }
@@ -276,7 +281,8 @@ class bitmap_allocator : public __ext_alloc_base<_Tp>, private free_list {
   static pointer _M_allocate_single_object() {
     __ext_scoped_lock __lock(&_S_mut);
     // Where the last one was found, then every block with room.
-    for (std::size_t* __w = _S_last_request._M_curr_bmap; __w != _S_last_request._M_last_bmap_in_block; ++__w)
+    for (std::size_t* __w = _S_last_request._M_curr_bmap;
+         __w != _S_last_request._M_last_bmap_in_block; ++__w)
       if (*__w) return _S_take(_S_last_request._M_curr_index, __w);
     const std::size_t __blocks = _S_mem_blocks.size();
     for (std::size_t __i = 0; __i < __blocks; ++__i) {

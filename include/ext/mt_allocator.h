@@ -54,13 +54,22 @@ struct __pool_base {
     bool _M_force_new;
 
     _Tune()
-        : _M_align(_S_align), _M_max_bytes(_S_max_bytes), _M_min_bin(_S_min_bin),
-          _M_chunk_size(_S_chunk_size), _M_max_threads(_S_max_threads),
-          _M_freelist_headroom(_S_freelist_headroom), _M_force_new(false) {}
+        : _M_align(_S_align),
+          _M_max_bytes(_S_max_bytes),
+          _M_min_bin(_S_min_bin),
+          _M_chunk_size(_S_chunk_size),
+          _M_max_threads(_S_max_threads),
+          _M_freelist_headroom(_S_freelist_headroom),
+          _M_force_new(false) {}
     _Tune(size_t __align, size_t __maxb, size_t __minbin, size_t __chunk, size_t __maxthreads,
           size_t __headroom, bool __force)
-        : _M_align(__align), _M_max_bytes(__maxb), _M_min_bin(__minbin), _M_chunk_size(__chunk),
-          _M_max_threads(__maxthreads), _M_freelist_headroom(__headroom), _M_force_new(__force) {}
+        : _M_align(__align),
+          _M_max_bytes(__maxb),
+          _M_min_bin(__minbin),
+          _M_chunk_size(__chunk),
+          _M_max_threads(__maxthreads),
+          _M_freelist_headroom(__headroom),
+          _M_force_new(__force) {}
   };
 
   // The header of each chunk.
@@ -236,8 +245,9 @@ struct __per_type_pool {
     const std::size_t __align = _Tune::_S_align;
     const std::size_t __least = 16 + 4 * (__unit * 64 + __align);
     const std::size_t __chunk = _Tune::_S_chunk_size;
-    static pool_type _S_pool(_Tune(__align, __unit * 64, __unit, __chunk > __least ? __chunk : __least,
-                                   _Tune::_S_max_threads, _Tune::_S_freelist_headroom, false));
+    static pool_type _S_pool(_Tune(__align, __unit * 64, __unit,
+                                   __chunk > __least ? __chunk : __least, _Tune::_S_max_threads,
+                                   _Tune::_S_freelist_headroom, false));
     return _S_pool;
   }
 };
@@ -301,7 +311,7 @@ class __mt_alloc : public __mt_alloc_base<_Tp> {
 
 template <class _Tp, class _Poolp>
 typename __mt_alloc<_Tp, _Poolp>::pointer __mt_alloc<_Tp, _Poolp>::allocate(size_type __n,
-                                                                           const void*) {
+                                                                            const void*) {
   if (__n > this->max_size()) std::__throw_bad_alloc();
   __policy_type::_S_initialize_once();
   __pool_type& __pool = __policy_type::_S_get_pool();

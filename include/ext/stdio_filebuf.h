@@ -30,12 +30,14 @@ class stdio_filebuf : public std::basic_filebuf<_CharT, _Traits> {
   // A descriptor or FILE that cannot be adopted (a null FILE, a failed
   // flush, a mode with no fopen form, a failed fdopen) leaves a closed
   // buffer: is_open() is false, reads and writes fail, nothing is thrown.
-  stdio_filebuf(int __fd, std::ios_base::openmode __mode, size_t __size = static_cast<size_t>(BUFSIZ)) {
+  stdio_filebuf(int __fd, std::ios_base::openmode __mode,
+                size_t __size = static_cast<size_t>(BUFSIZ)) {
     this->_M_os_file.sys_open(__fd, __mode);
     _M_adopted(__mode, __size);
   }
 
-  stdio_filebuf(std::FILE* __f, std::ios_base::openmode __mode, size_t __size = static_cast<size_t>(BUFSIZ)) {
+  stdio_filebuf(std::FILE* __f, std::ios_base::openmode __mode,
+                size_t __size = static_cast<size_t>(BUFSIZ)) {
     this->_M_os_file.sys_open(__f, __mode);
     _M_adopted(__mode, __size);
   }

@@ -33,7 +33,8 @@ class stdio_sync_filebuf : public std::basic_streambuf<_CharT, _Traits> {
   int_type _M_last_char;
 
  public:
-  explicit stdio_sync_filebuf(std::FILE* __f) : _M_stdio_file(__f), _M_last_char(traits_type::eof()) {}
+  explicit stdio_sync_filebuf(std::FILE* __f)
+      : _M_stdio_file(__f), _M_last_char(traits_type::eof()) {}
 
   stdio_sync_filebuf(stdio_sync_filebuf&& __fb) noexcept
       : __streambuf_type(__fb), _M_stdio_file(__fb._M_stdio_file), _M_last_char(__fb._M_last_char) {
@@ -60,8 +61,10 @@ class stdio_sync_filebuf : public std::basic_streambuf<_CharT, _Traits> {
   virtual std::streamsize xsgetn(char_type* __s, std::streamsize __n);
   virtual std::streamsize xsputn(const char_type* __s, std::streamsize __n);
   virtual pos_type seekoff(off_type __off, std::ios_base::seekdir __dir,
-                           std::ios_base::openmode __which = std::ios_base::in | std::ios_base::out);
-  virtual pos_type seekpos(pos_type __pos, std::ios_base::openmode __which = std::ios_base::in | std::ios_base::out) {
+                           std::ios_base::openmode __which = std::ios_base::in |
+                                                             std::ios_base::out);
+  virtual pos_type seekpos(pos_type __pos, std::ios_base::openmode __which = std::ios_base::in |
+                                                                             std::ios_base::out) {
     return seekoff(off_type(__pos), std::ios_base::beg, __which);
   }
   virtual int sync();

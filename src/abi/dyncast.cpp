@@ -7,11 +7,11 @@
 namespace __cxxabiv1 {
 
 struct __class_type_info::__dyncast_result {
-  const void* dst_ptr = nullptr;       // the target found, or null
-  __sub_kind whole2dst = __unknown;    // complete object -> target
-  __sub_kind whole2src = __unknown;    // complete object -> source
-  __sub_kind dst2src = __unknown;      // target -> source
-  int whole_details;                   // complete class's flags, 0x10 until known
+  const void* dst_ptr = nullptr;     // the target found, or null
+  __sub_kind whole2dst = __unknown;  // complete object -> target
+  __sub_kind whole2src = __unknown;  // complete object -> source
+  __sub_kind dst2src = __unknown;    // target -> source
+  int whole_details;                 // complete class's flags, 0x10 until known
 
   explicit __dyncast_result(int details = __vmi_class_type_info::__flags_unknown_mask)
       : whole_details(details) {}
@@ -28,9 +28,7 @@ typedef __class_type_info::__sub_kind sub_kind;
 
 // The mangled name as stored, '*' included.
 struct raw_name : std::type_info {
-  static const char* of(const std::type_info* t) {
-    return static_cast<const raw_name*>(t)->__name;
-  }
+  static const char* of(const std::type_info* t) { return static_cast<const raw_name*>(t)->__name; }
 };
 
 // Whether two mangled names are equal, a block of bytes a step (sixteen
@@ -86,7 +84,7 @@ __attribute__((no_sanitize("address"), noinline)) bool same_name(const char* x, 
 // nearly always finds them different; a differing first character settles
 // that without a call.
 __attribute__((always_inline)) inline bool same_type(const std::type_info* a,
-                                                    const std::type_info* b) {
+                                                     const std::type_info* b) {
   const char* x = raw_name::of(a);
   const char* y = raw_name::of(b);
   if (x == y) return true;
@@ -100,8 +98,7 @@ inline bool contained_public(sub_kind k) {
 }
 inline bool contained_nonvirtual(sub_kind k) {
   return (k & (__class_type_info::__contained_mask |
-               __class_type_info::__contained_virtual_mask)) ==
-         __class_type_info::__contained_mask;
+               __class_type_info::__contained_virtual_mask)) == __class_type_info::__contained_mask;
 }
 inline bool is_virtual(sub_kind k) { return k & __class_type_info::__contained_virtual_mask; }
 inline bool is_public(sub_kind k) { return k & __class_type_info::__contained_public_mask; }
@@ -182,8 +179,7 @@ enum class choice { keep_going, done, ambiguous };
 
 __attribute__((noinline)) choice choose_target(std::ptrdiff_t hint, unsigned flags,
                                                const __class_type_info* dst_type,
-                                               const __class_type_info* src_type,
-                                               const void* src,
+                                               const __class_type_info* src_type, const void* src,
                                                const __class_type_info::__dyncast_result& r,
                                                __class_type_info::__dyncast_result& result,
                                                bool& ambiguous) {
@@ -246,8 +242,10 @@ __class_type_info::__sub_kind __class_type_info::__find_public_src(
 
 // ---- slot 8: how is the source contained in this object? ----
 
-__class_type_info::__sub_kind __class_type_info::__do_find_public_src(
-    std::ptrdiff_t, const void* object, const __class_type_info*, const void* src) const {
+__class_type_info::__sub_kind __class_type_info::__do_find_public_src(std::ptrdiff_t,
+                                                                      const void* object,
+                                                                      const __class_type_info*,
+                                                                      const void* src) const {
   return object == src ? __contained_public : __not_contained;
 }
 
@@ -444,10 +442,9 @@ __attribute__((always_inline)) inline bool vmi_bases(const __vmi_class_type_info
 
 __attribute__((noinline)) bool vmi_bases_call(const __vmi_class_type_info* self,
                                               std::ptrdiff_t hint, sub_kind access,
-                                              const __class_type_info* dst_type,
-                                              const void* object,
-                                              const __class_type_info* src_type,
-                                              const void* src, result_t& result) {
+                                              const __class_type_info* dst_type, const void* object,
+                                              const __class_type_info* src_type, const void* src,
+                                              result_t& result) {
   return vmi_bases(self, hint, access, dst_type, object, src_type, src, result);
 }
 
@@ -479,9 +476,8 @@ __attribute__((noinline)) bool si_node(const __si_class_type_info* self, std::pt
 // Slot 7 of any descriptor but one without bases.
 __attribute__((noinline)) bool node_dyncast(const __class_type_info* t, std::ptrdiff_t hint,
                                             sub_kind access, const __class_type_info* dst_type,
-                                            const void* object,
-                                            const __class_type_info* src_type, const void* src,
-                                            result_t& r) {
+                                            const void* object, const __class_type_info* src_type,
+                                            const void* src, result_t& r) {
   if (is_vmi(t)) return vmi_node(as_vmi(t), hint, access, dst_type, object, src_type, src, r);
   if (is_si(t)) return si_node(as_si(t), hint, access, dst_type, object, src_type, src, r);
   return t->__do_dyncast(hint, access, dst_type, object, src_type, src, r);

@@ -143,8 +143,7 @@ void __freeres() noexcept {
 
 void primary_exception_cleanup(_Unwind_Reason_Code reason, _Unwind_Exception* u) {
   exception_header* h = header_of_record(record_of(u));
-  if (reason > _URC_FOREIGN_EXCEPTION_CAUGHT)
-    run_terminate_handler(h->record.terminate_handler);
+  if (reason > _URC_FOREIGN_EXCEPTION_CAUGHT) run_terminate_handler(h->record.terminate_handler);
   if (__atomic_sub_fetch(&h->reference_count, 1, __ATOMIC_ACQ_REL) == 0) {
     void* object = object_of(h);
     if (h->record.exception_destructor) h->record.exception_destructor(object);
@@ -156,8 +155,7 @@ void dependent_exception_cleanup(_Unwind_Reason_Code reason, _Unwind_Exception* 
   exception_record* d = record_of(u);
   void* primary = reinterpret_cast<void*>(d->exception_type);
   exception_header* h = header_of_object(primary);
-  if (reason > _URC_FOREIGN_EXCEPTION_CAUGHT)
-    run_terminate_handler(h->record.terminate_handler);
+  if (reason > _URC_FOREIGN_EXCEPTION_CAUGHT) run_terminate_handler(h->record.terminate_handler);
   __cxxabiv1::__cxa_free_dependent_exception(d);
   if (__atomic_sub_fetch(&h->reference_count, 1, __ATOMIC_ACQ_REL) == 0) {
     if (h->record.exception_destructor) h->record.exception_destructor(primary);

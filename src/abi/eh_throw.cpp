@@ -25,16 +25,13 @@ using namespace __zarn_cxx;
 
 namespace {
 
-inline bool own(exception_record* r) {
-  return is_own_exception(r->unwind_header.exception_class);
-}
+inline bool own(exception_record* r) { return is_own_exception(r->unwind_header.exception_class); }
 
 // Drops one reference without running the destructor (transaction abort).
 void tm_release_exception(_Unwind_Exception* u) {
   exception_record* r = record_of(u);
   void* primary = primary_object(r);
-  if (is_dependent_exception(u->exception_class))
-    __cxxabiv1::__cxa_free_dependent_exception(r);
+  if (is_dependent_exception(u->exception_class)) __cxxabiv1::__cxa_free_dependent_exception(r);
   exception_header* h = header_of_object(primary);
   if (__atomic_sub_fetch(&h->reference_count, 1, __ATOMIC_ACQ_REL) == 0)
     __cxxabiv1::__cxa_free_exception(primary);
@@ -52,8 +49,9 @@ extern "C" __cxa_eh_globals* __cxa_get_globals_fast() noexcept {
   return reinterpret_cast<__cxa_eh_globals*>(globals());
 }
 
-extern "C" __cxa_refcounted_exception* __cxa_init_primary_exception(
-    void* object, std::type_info* type, void (*dtor)(void*)) noexcept {
+extern "C" __cxa_refcounted_exception* __cxa_init_primary_exception(void* object,
+                                                                    std::type_info* type,
+                                                                    void (*dtor)(void*)) noexcept {
   exception_header* h = header_of_object(object);
   h->reference_count = 0;
   h->record.exception_type = type;

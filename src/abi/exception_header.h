@@ -13,8 +13,8 @@ namespace __zarn_cxx {
 
 // The exception record proper: 112 bytes ending with the unwinder's record.
 struct exception_record {
-  std::type_info* exception_type;          // dependent: the primary object
-  void (*exception_destructor)(void*);     // dependent: unused
+  std::type_info* exception_type;       // dependent: the primary object
+  void (*exception_destructor)(void*);  // dependent: unused
   std::unexpected_handler unexpected_handler;
   std::terminate_handler terminate_handler;
   exception_record* next_exception;
@@ -55,12 +55,8 @@ static_assert(offsetof(exception_record, unwind_header) == 80, "-32");
 constexpr std::uint64_t primary_exception_class = 0x515a5256432b2b00ULL;
 constexpr std::uint64_t dependent_exception_class = 0x515a5256432b2b01ULL;
 
-inline bool is_own_exception(std::uint64_t c) {
-  return c - primary_exception_class <= 1;
-}
-inline bool is_dependent_exception(std::uint64_t c) {
-  return is_own_exception(c) && (c & 1);
-}
+inline bool is_own_exception(std::uint64_t c) { return c - primary_exception_class <= 1; }
+inline bool is_dependent_exception(std::uint64_t c) { return is_own_exception(c) && (c & 1); }
 
 inline exception_record* record_of(_Unwind_Exception* u) {
   return reinterpret_cast<exception_record*>(reinterpret_cast<char*>(u) -

@@ -21,9 +21,7 @@ exception_ptr::exception_ptr() noexcept : _M_exception_object(nullptr) {}
 
 exception_ptr::exception_ptr(__safe_bool) noexcept : _M_exception_object(nullptr) {}
 
-exception_ptr::exception_ptr(void* object) noexcept : _M_exception_object(object) {
-  add_ref();
-}
+exception_ptr::exception_ptr(void* object) noexcept : _M_exception_object(object) { add_ref(); }
 
 exception_ptr::exception_ptr(const exception_ptr& other) noexcept
     : _M_exception_object(other._M_exception_object) {

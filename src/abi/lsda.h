@@ -110,16 +110,35 @@ inline std::uintptr_t read_encoded(const std::uint8_t*& p, std::uint8_t encoding
   const std::uint8_t* at = p;
   std::uintptr_t v;
   switch (encoding & 0x0f) {
-    case pe_absptr: v = read_raw<std::uintptr_t>(p); break;
-    case pe_uleb128: v = read_uleb128(p); break;
-    case pe_udata2: v = read_raw<std::uint16_t>(p); break;
-    case pe_udata4: v = read_raw<std::uint32_t>(p); break;
-    case pe_udata8: v = read_raw<std::uint64_t>(p); break;
-    case pe_sleb128: v = static_cast<std::uintptr_t>(read_sleb128(p)); break;
-    case pe_sdata2: v = static_cast<std::uintptr_t>(read_raw<std::int16_t>(p)); break;
-    case pe_sdata4: v = static_cast<std::uintptr_t>(read_raw<std::int32_t>(p)); break;
-    case pe_sdata8: v = static_cast<std::uintptr_t>(read_raw<std::int64_t>(p)); break;
-    default: malformed();
+    case pe_absptr:
+      v = read_raw<std::uintptr_t>(p);
+      break;
+    case pe_uleb128:
+      v = read_uleb128(p);
+      break;
+    case pe_udata2:
+      v = read_raw<std::uint16_t>(p);
+      break;
+    case pe_udata4:
+      v = read_raw<std::uint32_t>(p);
+      break;
+    case pe_udata8:
+      v = read_raw<std::uint64_t>(p);
+      break;
+    case pe_sleb128:
+      v = static_cast<std::uintptr_t>(read_sleb128(p));
+      break;
+    case pe_sdata2:
+      v = static_cast<std::uintptr_t>(read_raw<std::int16_t>(p));
+      break;
+    case pe_sdata4:
+      v = static_cast<std::uintptr_t>(read_raw<std::int32_t>(p));
+      break;
+    case pe_sdata8:
+      v = static_cast<std::uintptr_t>(read_raw<std::int64_t>(p));
+      break;
+    default:
+      malformed();
   }
   std::uint8_t app = encoding & 0x70;
   if (app == 0x60 || app == 0x70) malformed();
@@ -137,12 +156,27 @@ inline void skip_encoded(const std::uint8_t*& p, std::uint8_t encoding) {
     return;
   }
   switch (encoding & 0x0f) {
-    case pe_uleb128: read_uleb128(p); return;
-    case pe_sleb128: read_sleb128(p); return;
-    case pe_absptr: p += sizeof(std::uintptr_t); return;
-    case pe_udata2: case pe_sdata2: p += 2; return;
-    case pe_udata4: case pe_sdata4: p += 4; return;
-    case pe_udata8: case pe_sdata8: p += 8; return;
+    case pe_uleb128:
+      read_uleb128(p);
+      return;
+    case pe_sleb128:
+      read_sleb128(p);
+      return;
+    case pe_absptr:
+      p += sizeof(std::uintptr_t);
+      return;
+    case pe_udata2:
+    case pe_sdata2:
+      p += 2;
+      return;
+    case pe_udata4:
+    case pe_sdata4:
+      p += 4;
+      return;
+    case pe_udata8:
+    case pe_sdata8:
+      p += 8;
+      return;
   }
   malformed();
 }
@@ -207,8 +241,7 @@ inline void parse_header_without_context(const std::uint8_t* p, header* h) {
 
 // Type-table entry `index` (>= 1): a type descriptor, null for catch-all.
 template <class Bases>
-inline const std::type_info* type_entry(const header& h, std::uintptr_t index,
-                                        const Bases& bases) {
+inline const std::type_info* type_entry(const header& h, std::uintptr_t index, const Bases& bases) {
   if (!h.ttype_end) malformed();
   const std::uint8_t* p = h.ttype_end - index * type_entry_size(h.ttype_encoding);
   return reinterpret_cast<const std::type_info*>(read_encoded(p, h.ttype_encoding, bases));
@@ -260,9 +293,8 @@ struct frame_result {
 // specification is violated only by an empty list.
 template <class Bases>
 inline frame_result scan_frame(const std::uint8_t* table, std::uintptr_t func_start,
-                               std::uintptr_t ip, const Bases& bases,
-                               const std::type_info* thrown, void* thrown_ptr,
-                               bool typed_lists) {
+                               std::uintptr_t ip, const Bases& bases, const std::type_info* thrown,
+                               void* thrown_ptr, bool typed_lists) {
   frame_result r;
   header h;
   parse_header(table, func_start, bases, &h);

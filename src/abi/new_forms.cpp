@@ -21,9 +21,7 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
   }
 }
 
-void* operator new[](std::size_t size, std::align_val_t al) {
-  return ::operator new(size, al);
-}
+void* operator new[](std::size_t size, std::align_val_t al) { return ::operator new(size, al); }
 
 void* operator new(std::size_t size, std::align_val_t al, const std::nothrow_t&) noexcept {
   try {

@@ -12,8 +12,6 @@ new_handler set_new_handler(new_handler h) noexcept {
   return __atomic_exchange_n(&handler, h, __ATOMIC_ACQ_REL);
 }
 
-new_handler get_new_handler() noexcept {
-  return __atomic_load_n(&handler, __ATOMIC_ACQUIRE);
-}
+new_handler get_new_handler() noexcept { return __atomic_load_n(&handler, __ATOMIC_ACQUIRE); }
 
 }  // namespace std

@@ -20,9 +20,12 @@ struct unwinder_bases {
   _Unwind_Context* context;
   std::uintptr_t operator()(std::uint8_t application) const {
     switch (application) {
-      case lsda::pe_textrel: return _Unwind_GetTextRelBase(context);
-      case lsda::pe_datarel: return _Unwind_GetDataRelBase(context);
-      default: return _Unwind_GetRegionStart(context);
+      case lsda::pe_textrel:
+        return _Unwind_GetTextRelBase(context);
+      case lsda::pe_datarel:
+        return _Unwind_GetDataRelBase(context);
+      default:
+        return _Unwind_GetRegionStart(context);
     }
   }
 };
@@ -122,8 +125,7 @@ extern "C" _Unwind_Reason_Code __pelt_personality_v0(int version, _Unwind_Action
     if (forced || !own) unexpected_then_terminate();
     rec->catch_temp = type_table_base(table, context);
   }
-  _Unwind_SetGR(context, __builtin_eh_return_data_regno(0),
-                reinterpret_cast<std::uintptr_t>(ue));
+  _Unwind_SetGR(context, __builtin_eh_return_data_regno(0), reinterpret_cast<std::uintptr_t>(ue));
   _Unwind_SetGR(context, __builtin_eh_return_data_regno(1),
                 static_cast<std::uintptr_t>(static_cast<std::intptr_t>(selector)));
   _Unwind_SetIP(context, landing_pad);
@@ -134,9 +136,10 @@ extern "C" _Unwind_Reason_Code __pelt_personality_v0(int version, _Unwind_Action
 // Defined in assembly, because a personality that the compiler sees as an
 // alias defined in this unit makes it drop this unit's own exception tables
 // (__cxa_call_unexpected below needs them).
-__asm__(".globl __gxx_personality_v0\n"
-        ".type __gxx_personality_v0, @function\n"
-        ".set __gxx_personality_v0, __pelt_personality_v0\n");
+__asm__(
+    ".globl __gxx_personality_v0\n"
+    ".type __gxx_personality_v0, @function\n"
+    ".set __gxx_personality_v0, __pelt_personality_v0\n");
 
 namespace {
 
@@ -173,8 +176,7 @@ extern "C" void __cxa_call_unexpected(void* arg) {
       thrown_ptr = primary_object(top);
       thrown = header_of_object(thrown_ptr)->record.exception_type;
     }
-    if (lsda::type_list_allows(h, selector, thrown, thrown_ptr, bases))
-      __cxxabiv1::__cxa_rethrow();
+    if (lsda::type_list_allows(h, selector, thrown, thrown_ptr, bases)) __cxxabiv1::__cxa_rethrow();
     if (lsda::type_list_allows(h, selector, &typeid(std::bad_exception), nullptr, bases))
       throw std::bad_exception();
     run_terminate_handler(terminate);

@@ -16,9 +16,7 @@ bad_alloc::~bad_alloc() noexcept {}
 const char* bad_alloc::what() const noexcept { return "std::bad_alloc"; }
 
 bad_array_new_length::~bad_array_new_length() noexcept {}
-const char* bad_array_new_length::what() const noexcept {
-  return "std::bad_array_new_length";
-}
+const char* bad_array_new_length::what() const noexcept { return "std::bad_array_new_length"; }
 
 bad_array_length::~bad_array_length() noexcept {}
 const char* bad_array_length::what() const noexcept { return "std::bad_array_length"; }

@@ -35,9 +35,7 @@ static_assert(offsetof(__vmi_class_type_info, __flags) == 16 &&
 
 // Equal names mean equal types, except for names starting with '*', which
 // are local to one module and compare by address only.
-inline bool same_type(const std::type_info* a, const std::type_info* b) {
-  return *a == *b;
-}
+inline bool same_type(const std::type_info* a, const std::type_info* b) { return *a == *b; }
 
 // virtual_base marker: reached through non-virtual bases only.
 const __class_type_info* const nonvirtual_base_marker =
@@ -76,9 +74,7 @@ bool type_info::__do_catch(const type_info* thrown, void**, unsigned) const {
   return same_type(this, thrown);
 }
 
-bool type_info::__do_upcast(const __cxxabiv1::__class_type_info*, void**) const {
-  return false;
-}
+bool type_info::__do_upcast(const __cxxabiv1::__class_type_info*, void**) const { return false; }
 
 }  // namespace std
 
@@ -164,8 +160,7 @@ bool __vmi_class_type_info::__do_upcast(const __class_type_info* target, const v
       if (result.part2dst & __contained_public_mask) {
         if (!(__flags & __non_diamond_repeat_mask)) return true;
       } else {
-        if (!(result.part2dst & __contained_virtual_mask) ||
-            !(__flags & __diamond_shaped_mask))
+        if (!(result.part2dst & __contained_virtual_mask) || !(__flags & __diamond_shaped_mask))
           return true;
       }
     } else if (result.dst_ptr != r.dst_ptr) {
@@ -175,8 +170,7 @@ bool __vmi_class_type_info::__do_upcast(const __class_type_info* target, const v
     } else if (result.dst_ptr) {
       result.part2dst = __sub_kind(result.part2dst | r.part2dst);
     } else {
-      if (r.base_type == nonvirtual_base_marker ||
-          result.base_type == nonvirtual_base_marker ||
+      if (r.base_type == nonvirtual_base_marker || result.base_type == nonvirtual_base_marker ||
           !same_type(r.base_type, result.base_type)) {
         result.part2dst = __contained_ambig;
         return true;
@@ -229,13 +223,12 @@ bool __pbase_type_info::__pointer_catch(const __pbase_type_info* thrown, void** 
 
 bool __pointer_type_info::__pointer_catch(const __pbase_type_info* thrown, void** object,
                                           unsigned outer) const {
-  if (outer < 2 && *__pointee == typeid(void))
-    return !thrown->__pointee->__is_function_p();
+  if (outer < 2 && *__pointee == typeid(void)) return !thrown->__pointee->__is_function_p();
   return __pbase_type_info::__pointer_catch(thrown, object, outer);
 }
 
-bool __pointer_to_member_type_info::__pointer_catch(const __pbase_type_info* thrown,
-                                                    void** object, unsigned outer) const {
+bool __pointer_to_member_type_info::__pointer_catch(const __pbase_type_info* thrown, void** object,
+                                                    unsigned outer) const {
   const __pointer_to_member_type_info* t =
       static_cast<const __pointer_to_member_type_info*>(thrown);
   if (!same_type(__context, t->__context)) return false;

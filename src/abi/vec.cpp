@@ -75,8 +75,7 @@ extern "C" __attribute__((noinline)) void __cxa_vec_cleanup(void* array, std::si
 }
 
 extern "C" __attribute__((noinline)) void __cxa_vec_ctor(void* array, std::size_t count,
-                                                         std::size_t size,
-                                                         __cxa_cdtor_type ctor,
+                                                         std::size_t size, __cxa_cdtor_type ctor,
                                                          __cxa_cdtor_type dtor) {
   if (!ctor) return;
   char* p = static_cast<char*>(array);
@@ -110,8 +109,7 @@ extern "C" void __cxa_vec_cctor(void* dst, void* src, std::size_t count, std::si
 }
 
 extern "C" __attribute__((noinline)) void __cxa_vec_dtor(void* array, std::size_t count,
-                                                         std::size_t size,
-                                                         __cxa_cdtor_type dtor) {
+                                                         std::size_t size, __cxa_cdtor_type dtor) {
   if (!dtor) return;
   char* p = static_cast<char*>(array) + count * size;
   std::size_t i = count;
@@ -133,9 +131,8 @@ extern "C" __attribute__((noinline)) void __cxa_vec_dtor(void* array, std::size_
 namespace {
 
 template <class Dealloc>
-void* vec_new(std::size_t count, std::size_t size, std::size_t padding,
-              __cxa_cdtor_type ctor, __cxa_cdtor_type dtor, void* (*alloc)(std::size_t),
-              Dealloc dealloc) {
+void* vec_new(std::size_t count, std::size_t size, std::size_t padding, __cxa_cdtor_type ctor,
+              __cxa_cdtor_type dtor, void* (*alloc)(std::size_t), Dealloc dealloc) {
   std::size_t total = vec_total_size(count, size, padding);
   char* block = static_cast<char*>(alloc(total));
   if (!block) return nullptr;
@@ -189,8 +186,7 @@ extern "C" void* __cxa_vec_new2(std::size_t count, std::size_t size, std::size_t
 
 extern "C" void* __cxa_vec_new3(std::size_t count, std::size_t size, std::size_t padding,
                                 __cxa_cdtor_type ctor, __cxa_cdtor_type dtor,
-                                void* (*alloc)(std::size_t),
-                                void (*dealloc)(void*, std::size_t)) {
+                                void* (*alloc)(std::size_t), void (*dealloc)(void*, std::size_t)) {
   return vec_new(count, size, padding, ctor, dtor, alloc,
                  [dealloc](void* block, std::size_t total) {
                    if (dealloc) dealloc(block, total);

@@ -31,7 +31,8 @@ struct system_error_category final : error_category {
 // The base constructor is out of line, so these are built at start-up,
 // before any other initialiser of the library; never destroyed, so they
 // stay usable while static destructors run.
-[[clang::no_destroy]] __attribute__((__init_priority__(101))) generic_error_category generic_instance;
+[[clang::no_destroy]] __attribute__((__init_priority__(101)))
+generic_error_category generic_instance;
 [[clang::no_destroy]] __attribute__((__init_priority__(101))) system_error_category system_instance;
 
 }  // namespace
@@ -46,8 +47,10 @@ bool error_category::equivalent(int __i, const error_condition& __cond) const no
 }
 
 bool error_category::equivalent(const error_code& __code, int __i) const noexcept {
-  if (this == &system_instance) return __code.category() == _V2::system_category() && __code.value() == __i;
-  if (this == &generic_instance) return __code.category() == _V2::generic_category() && __code.value() == __i;
+  if (this == &system_instance)
+    return __code.category() == _V2::system_category() && __code.value() == __i;
+  if (this == &generic_instance)
+    return __code.category() == _V2::generic_category() && __code.value() == __i;
   return false;
 }
 

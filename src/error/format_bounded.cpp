@@ -50,7 +50,8 @@ size_t __vformat_bounded(char* buf, size_t size, const char* fmt, va_list ap) {
         continue;
       }
       if (fmt[1] == 'z' && fmt[2] == 'u') {
-        const int len = __append_size_decimal(d, static_cast<size_t>(limit - d), va_arg(ap, size_t));
+        const int len =
+            __append_size_decimal(d, static_cast<size_t>(limit - d), va_arg(ap, size_t));
         if (len <= 0) __throw_format_overflow(buf, d);
         d += len;
         fmt += 3;

@@ -42,7 +42,9 @@ size_t long_double_hash(long double __v) {
 
 }  // namespace
 
-size_t hash<long double>::operator()(long double __v) const noexcept { return long_double_hash(__v); }
+size_t hash<long double>::operator()(long double __v) const noexcept {
+  return long_double_hash(__v);
+}
 size_t tr1::hash<long double>::operator()(long double __v) const { return long_double_hash(__v); }
 
 }  // namespace std

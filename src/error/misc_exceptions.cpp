@@ -8,7 +8,8 @@ namespace std {
 
 static_assert(sizeof(regex_error) == 3 * sizeof(void*), "runtime_error and the code");
 
-regex_error::regex_error(regex_constants::error_type __ecode) : runtime_error("regex_error"), _M_code(__ecode) {}
+regex_error::regex_error(regex_constants::error_type __ecode)
+    : runtime_error("regex_error"), _M_code(__ecode) {}
 regex_error::~regex_error() noexcept {}
 
 bad_function_call::~bad_function_call() noexcept {}

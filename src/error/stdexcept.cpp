@@ -15,7 +15,8 @@ logic_error& logic_error::operator=(const logic_error& __e) noexcept {
   _M_msg = __e._M_msg;
   return *this;
 }
-logic_error::logic_error(logic_error&& __e) noexcept : exception(__e), _M_msg(std::move(__e._M_msg)) {}
+logic_error::logic_error(logic_error&& __e) noexcept
+    : exception(__e), _M_msg(std::move(__e._M_msg)) {}
 logic_error& logic_error::operator=(logic_error&& __e) noexcept {
   _M_msg = std::move(__e._M_msg);
   return *this;
@@ -24,12 +25,14 @@ logic_error::~logic_error() noexcept {}
 const char* logic_error::what() const noexcept { return _M_msg.c_str(); }
 
 runtime_error::runtime_error(const char* __arg) : _M_msg(__arg) {}
-runtime_error::runtime_error(const runtime_error& __e) noexcept : exception(__e), _M_msg(__e._M_msg) {}
+runtime_error::runtime_error(const runtime_error& __e) noexcept
+    : exception(__e), _M_msg(__e._M_msg) {}
 runtime_error& runtime_error::operator=(const runtime_error& __e) noexcept {
   _M_msg = __e._M_msg;
   return *this;
 }
-runtime_error::runtime_error(runtime_error&& __e) noexcept : exception(__e), _M_msg(std::move(__e._M_msg)) {}
+runtime_error::runtime_error(runtime_error&& __e) noexcept
+    : exception(__e), _M_msg(std::move(__e._M_msg)) {}
 runtime_error& runtime_error::operator=(runtime_error&& __e) noexcept {
   _M_msg = std::move(__e._M_msg);
   return *this;

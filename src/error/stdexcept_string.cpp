@@ -16,7 +16,8 @@ logic_error::logic_error(const string& __arg) : _M_msg(__arg) {}
 runtime_error::runtime_error(const string& __arg) : _M_msg(__arg) {}
 #endif
 
-#define TESSEL_CHILD(_Class, _Base) _Class::_Class(const string& __arg) : _Base(__arg) {}
+#define TESSEL_CHILD(_Class, _Base) \
+  _Class::_Class(const string& __arg) : _Base(__arg) {}
 TESSEL_CHILD(domain_error, logic_error)
 TESSEL_CHILD(invalid_argument, logic_error)
 TESSEL_CHILD(length_error, logic_error)

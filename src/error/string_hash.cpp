@@ -23,8 +23,12 @@ std::size_t murmur(const _CharT* __s, std::size_t __n) {
 
 namespace std {
 
-size_t tr1::hash<string>::operator()(string __s) const { return __zarn_cxx::fnv1a(__s.data(), __s.length()); }
-size_t tr1::hash<wstring>::operator()(wstring __s) const { return __zarn_cxx::fnv1a(__s.data(), __s.length()); }
+size_t tr1::hash<string>::operator()(string __s) const {
+  return __zarn_cxx::fnv1a(__s.data(), __s.length());
+}
+size_t tr1::hash<wstring>::operator()(wstring __s) const {
+  return __zarn_cxx::fnv1a(__s.data(), __s.length());
+}
 
 #if !_TESSEL_USE_CXX11_ABI
 size_t tr1::hash<const string&>::operator()(const string& __s) const {
@@ -34,11 +38,15 @@ size_t tr1::hash<const wstring&>::operator()(const wstring& __s) const {
   return __zarn_cxx::fnv1a(__s.data(), __s.length());
 }
 
-size_t hash<string>::operator()(string __s) const noexcept { return __zarn_cxx::murmur(__s.data(), __s.length()); }
+size_t hash<string>::operator()(string __s) const noexcept {
+  return __zarn_cxx::murmur(__s.data(), __s.length());
+}
 size_t hash<const string&>::operator()(const string& __s) const noexcept {
   return __zarn_cxx::murmur(__s.data(), __s.length());
 }
-size_t hash<wstring>::operator()(wstring __s) const noexcept { return __zarn_cxx::murmur(__s.data(), __s.length()); }
+size_t hash<wstring>::operator()(wstring __s) const noexcept {
+  return __zarn_cxx::murmur(__s.data(), __s.length());
+}
 size_t hash<const wstring&>::operator()(const wstring& __s) const noexcept {
   return __zarn_cxx::murmur(__s.data(), __s.length());
 }

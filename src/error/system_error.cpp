@@ -10,7 +10,8 @@
 namespace std {
 _TESSEL_BEGIN_NAMESPACE_V2
 
-static_assert(sizeof(error_code) == 2 * sizeof(void*) && sizeof(error_condition) == 2 * sizeof(void*),
+static_assert(sizeof(error_code) == 2 * sizeof(void*) &&
+                  sizeof(error_condition) == 2 * sizeof(void*),
               "value, then the category pointer");
 static_assert(sizeof(system_error) == 4 * sizeof(void*), "runtime_error, then the code");
 
@@ -48,7 +49,8 @@ struct system_error_category final : error_category {
 
 // Constant-initialised, so usable before any initialiser runs; never
 // destroyed, so codes naming them stay usable while static destructors run.
-[[clang::require_constant_initialization, clang::no_destroy]] generic_error_category generic_instance;
+[[clang::require_constant_initialization,
+  clang::no_destroy]] generic_error_category generic_instance;
 [[clang::require_constant_initialization, clang::no_destroy]] system_error_category system_instance;
 
 // The system values that errc names mean the same as the generic
@@ -56,25 +58,82 @@ struct system_error_category final : error_category {
 // condition.
 error_condition system_error_category::default_error_condition(int __e) const noexcept {
   switch (__e) {
-    case EPERM: case ENOENT: case ESRCH: case EINTR: case EIO: case ENXIO: case E2BIG:
-    case ENOEXEC: case EBADF: case ECHILD: case EAGAIN: case ENOMEM: case EACCES: case EFAULT:
-    case EBUSY: case EEXIST: case EXDEV: case ENODEV: case ENOTDIR: case EISDIR: case EINVAL:
-    case ENFILE: case EMFILE: case ENOTTY: case ETXTBSY: case EFBIG: case ENOSPC: case ESPIPE:
-    case EROFS: case EMLINK: case EPIPE: case EDOM: case ERANGE: case EDEADLK: case ENAMETOOLONG:
-    case ENOLCK: case ENOSYS: case ENOTEMPTY: case ELOOP:
-    case ENOMSG: case EIDRM:
-    case ENOSTR: case ENODATA: case ETIME: case ENOSR:
-    case ENOLINK: case EPROTO: case EBADMSG: case EOVERFLOW:
+    case EPERM:
+    case ENOENT:
+    case ESRCH:
+    case EINTR:
+    case EIO:
+    case ENXIO:
+    case E2BIG:
+    case ENOEXEC:
+    case EBADF:
+    case ECHILD:
+    case EAGAIN:
+    case ENOMEM:
+    case EACCES:
+    case EFAULT:
+    case EBUSY:
+    case EEXIST:
+    case EXDEV:
+    case ENODEV:
+    case ENOTDIR:
+    case EISDIR:
+    case EINVAL:
+    case ENFILE:
+    case EMFILE:
+    case ENOTTY:
+    case ETXTBSY:
+    case EFBIG:
+    case ENOSPC:
+    case ESPIPE:
+    case EROFS:
+    case EMLINK:
+    case EPIPE:
+    case EDOM:
+    case ERANGE:
+    case EDEADLK:
+    case ENAMETOOLONG:
+    case ENOLCK:
+    case ENOSYS:
+    case ENOTEMPTY:
+    case ELOOP:
+    case ENOMSG:
+    case EIDRM:
+    case ENOSTR:
+    case ENODATA:
+    case ETIME:
+    case ENOSR:
+    case ENOLINK:
+    case EPROTO:
+    case EBADMSG:
+    case EOVERFLOW:
     case EILSEQ:
-    case ENOTSOCK: case EDESTADDRREQ: case EMSGSIZE: case EPROTOTYPE: case ENOPROTOOPT:
+    case ENOTSOCK:
+    case EDESTADDRREQ:
+    case EMSGSIZE:
+    case EPROTOTYPE:
+    case ENOPROTOOPT:
     case EPROTONOSUPPORT:
     case EOPNOTSUPP:
-    case EAFNOSUPPORT: case EADDRINUSE: case EADDRNOTAVAIL: case ENETDOWN: case ENETUNREACH:
-    case ENETRESET: case ECONNABORTED: case ECONNRESET: case ENOBUFS: case EISCONN: case ENOTCONN:
-    case ETIMEDOUT: case ECONNREFUSED:
-    case EHOSTUNREACH: case EALREADY: case EINPROGRESS:
+    case EAFNOSUPPORT:
+    case EADDRINUSE:
+    case EADDRNOTAVAIL:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ENETRESET:
+    case ECONNABORTED:
+    case ECONNRESET:
+    case ENOBUFS:
+    case EISCONN:
+    case ENOTCONN:
+    case ETIMEDOUT:
+    case ECONNREFUSED:
+    case EHOSTUNREACH:
+    case EALREADY:
+    case EINPROGRESS:
     case ECANCELED:
-    case EOWNERDEAD: case ENOTRECOVERABLE:
+    case EOWNERDEAD:
+    case ENOTRECOVERABLE:
       return error_condition(__e, generic_instance);
     default:
       return error_condition(__e, *this);
@@ -101,10 +160,13 @@ void __throw_system_error(int __e) { throw system_error(error_code(__e, generic_
 
 namespace __zarn_cxx {
 
-static_assert(sizeof(__sso_string_slot) == sizeof(std::string) && alignof(__sso_string_slot) == alignof(std::string),
+static_assert(sizeof(__sso_string_slot) == sizeof(std::string) &&
+                  alignof(__sso_string_slot) == alignof(std::string),
               "the slot is returned as the string is");
 
-__sso_string_slot::__sso_string_slot(const char* __s, std::size_t __n) { ::new (this) std::string(__s, __n); }
+__sso_string_slot::__sso_string_slot(const char* __s, std::size_t __n) {
+  ::new (this) std::string(__s, __n);
+}
 
 __sso_string_slot::~__sso_string_slot() { reinterpret_cast<std::string*>(this)->~basic_string(); }
 

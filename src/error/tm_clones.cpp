@@ -50,7 +50,8 @@ static_assert(sizeof(std::runtime_error) == sizeof(message_layout), "vptr and me
 
 const char* tm_read_message(const void* __object) {
   const message_layout* __o = static_cast<const message_layout*>(__object);
-  return reinterpret_cast<const char*>(_ITM_RU8(reinterpret_cast<const std::uint64_t*>(&__o->message)));
+  return reinterpret_cast<const char*>(
+      _ITM_RU8(reinterpret_cast<const std::uint64_t*>(&__o->message)));
 }
 
 // A new representation (count 0: one owner) of the text up to its first
@@ -90,7 +91,8 @@ void tm_construct(void* __that, const char* __s) {
 template <class _Exc>
 void tm_construct_sso(void* __that, const void* __str) {
   const char* const* const __data = &static_cast<const __sso_string_layout<char>*>(__str)->_M_p;
-  tm_construct<_Exc>(__that, reinterpret_cast<const char*>(_ITM_RU8(reinterpret_cast<const std::uint64_t*>(__data))));
+  tm_construct<_Exc>(__that, reinterpret_cast<const char*>(
+                                 _ITM_RU8(reinterpret_cast<const std::uint64_t*>(__data))));
 }
 
 void tm_destroy(void* __that) {
@@ -111,24 +113,27 @@ void tm_delete(void* __that) {
 #define TESSEL_TM_NAME(len, cls, member) "_ZGTtNSt" #len #cls member
 #define TESSEL_TM_SSO "ERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE"
 
-#define TESSEL_TM_CLONES(len, cls)                                                                     \
-  void __tm_##cls##_C1_chars(void* __that, const char* __s) __asm__(TESSEL_TM_NAME(len, cls, "C1EPKc")); \
-  void __tm_##cls##_C1_chars(void* __that, const char* __s) {                                          \
-    __zarn_cxx::tm_construct<std::cls>(__that, __s);                                                   \
-  }                                                                                                    \
-  void __tm_##cls##_C2_chars(void*, const char*) __asm__(TESSEL_TM_NAME(len, cls, "C2EPKc"))           \
-      __attribute__((__alias__(TESSEL_TM_NAME(len, cls, "C1EPKc"))));                                  \
-  void __tm_##cls##_C1_sso(void* __that, const void* __s) __asm__(TESSEL_TM_NAME(len, cls, "C1" TESSEL_TM_SSO)); \
-  void __tm_##cls##_C1_sso(void* __that, const void* __s) {                                            \
-    __zarn_cxx::tm_construct_sso<std::cls>(__that, __s);                                               \
-  }                                                                                                    \
-  void __tm_##cls##_C2_sso(void*, const void*) __asm__(TESSEL_TM_NAME(len, cls, "C2" TESSEL_TM_SSO))   \
-      __attribute__((__alias__(TESSEL_TM_NAME(len, cls, "C1" TESSEL_TM_SSO))));                        \
-  void __tm_##cls##_D1(void* __that) __asm__(TESSEL_TM_NAME(len, cls, "D1Ev"));                        \
-  void __tm_##cls##_D1(void* __that) { __zarn_cxx::tm_destroy(__that); }                               \
-  void __tm_##cls##_D2(void*) __asm__(TESSEL_TM_NAME(len, cls, "D2Ev"))                                \
-      __attribute__((__alias__(TESSEL_TM_NAME(len, cls, "D1Ev"))));                                    \
-  void __tm_##cls##_D0(void* __that) __asm__(TESSEL_TM_NAME(len, cls, "D0Ev"));                        \
+#define TESSEL_TM_CLONES(len, cls)                                                                 \
+  void __tm_##cls##_C1_chars(void* __that,                                                         \
+                             const char* __s) __asm__(TESSEL_TM_NAME(len, cls, "C1EPKc"));         \
+  void __tm_##cls##_C1_chars(void* __that, const char* __s) {                                      \
+    __zarn_cxx::tm_construct<std::cls>(__that, __s);                                               \
+  }                                                                                                \
+  void __tm_##cls##_C2_chars(void*, const char*) __asm__(TESSEL_TM_NAME(len, cls, "C2EPKc"))       \
+      __attribute__((__alias__(TESSEL_TM_NAME(len, cls, "C1EPKc"))));                              \
+  void __tm_##cls##_C1_sso(void* __that,                                                           \
+                           const void* __s) __asm__(TESSEL_TM_NAME(len, cls, "C1" TESSEL_TM_SSO)); \
+  void __tm_##cls##_C1_sso(void* __that, const void* __s) {                                        \
+    __zarn_cxx::tm_construct_sso<std::cls>(__that, __s);                                           \
+  }                                                                                                \
+  void __tm_##cls##_C2_sso(void*,                                                                  \
+                           const void*) __asm__(TESSEL_TM_NAME(len, cls, "C2" TESSEL_TM_SSO))      \
+      __attribute__((__alias__(TESSEL_TM_NAME(len, cls, "C1" TESSEL_TM_SSO))));                    \
+  void __tm_##cls##_D1(void* __that) __asm__(TESSEL_TM_NAME(len, cls, "D1Ev"));                    \
+  void __tm_##cls##_D1(void* __that) { __zarn_cxx::tm_destroy(__that); }                           \
+  void __tm_##cls##_D2(void*) __asm__(TESSEL_TM_NAME(len, cls, "D2Ev"))                            \
+      __attribute__((__alias__(TESSEL_TM_NAME(len, cls, "D1Ev"))));                                \
+  void __tm_##cls##_D0(void* __that) __asm__(TESSEL_TM_NAME(len, cls, "D0Ev"));                    \
   void __tm_##cls##_D0(void* __that) { __zarn_cxx::tm_delete(__that); }
 
 TESSEL_TM_CLONES(11, logic_error)
@@ -143,21 +148,31 @@ TESSEL_TM_CLONES(15, underflow_error)
 
 // what() of the two bases; the children inherit it.
 const char* __tm_logic_error_what(const void* __that) __asm__("_ZGTtNKSt11logic_error4whatEv");
-const char* __tm_logic_error_what(const void* __that) { return __zarn_cxx::tm_read_message(__that); }
+const char* __tm_logic_error_what(const void* __that) {
+  return __zarn_cxx::tm_read_message(__that);
+}
 const char* __tm_runtime_error_what(const void* __that) __asm__("_ZGTtNKSt13runtime_error4whatEv");
-const char* __tm_runtime_error_what(const void* __that) { return __zarn_cxx::tm_read_message(__that); }
+const char* __tm_runtime_error_what(const void* __that) {
+  return __zarn_cxx::tm_read_message(__that);
+}
 
 // std::exception and std::bad_exception own nothing: their destructors'
 // clones have nothing to do, and what() returns a fixed text.
 void __tm_exception_D1(void*) __asm__("_ZGTtNSt9exceptionD1Ev");
 void __tm_exception_D1(void*) {}
-void __tm_exception_D2(void*) __asm__("_ZGTtNSt9exceptionD2Ev") __attribute__((__alias__("_ZGTtNSt9exceptionD1Ev")));
+void __tm_exception_D2(void*) __asm__("_ZGTtNSt9exceptionD2Ev")
+    __attribute__((__alias__("_ZGTtNSt9exceptionD1Ev")));
 const char* __tm_exception_what(const std::exception* __that) __asm__("_ZGTtNKSt9exception4whatEv");
-const char* __tm_exception_what(const std::exception* __that) { return __that->std::exception::what(); }
+const char* __tm_exception_what(const std::exception* __that) {
+  return __that->std::exception::what();
+}
 
 void __tm_bad_exception_D1(void*) __asm__("_ZGTtNSt13bad_exceptionD1Ev");
 void __tm_bad_exception_D1(void*) {}
 void __tm_bad_exception_D2(void*) __asm__("_ZGTtNSt13bad_exceptionD2Ev")
     __attribute__((__alias__("_ZGTtNSt13bad_exceptionD1Ev")));
-const char* __tm_bad_exception_what(const std::bad_exception* __that) __asm__("_ZGTtNKSt13bad_exception4whatEv");
-const char* __tm_bad_exception_what(const std::bad_exception* __that) { return __that->std::bad_exception::what(); }
+const char* __tm_bad_exception_what(const std::bad_exception* __that) __asm__(
+    "_ZGTtNKSt13bad_exception4whatEv");
+const char* __tm_bad_exception_what(const std::bad_exception* __that) {
+  return __that->std::bad_exception::what();
+}

@@ -28,14 +28,22 @@ namespace __L = __zarn_cxx::__fs;
 // The listing's d_type as a file type; unknown and unused values give none.
 file_type __type_of_dtype(unsigned char __d) noexcept {
   switch (__d) {
-    case DT_FIFO: return file_type::fifo;
-    case DT_CHR: return file_type::character;
-    case DT_DIR: return file_type::directory;
-    case DT_BLK: return file_type::block;
-    case DT_REG: return file_type::regular;
-    case DT_LNK: return file_type::symlink;
-    case DT_SOCK: return file_type::socket;
-    default: return file_type::none;
+    case DT_FIFO:
+      return file_type::fifo;
+    case DT_CHR:
+      return file_type::character;
+    case DT_DIR:
+      return file_type::directory;
+    case DT_BLK:
+      return file_type::block;
+    case DT_REG:
+      return file_type::regular;
+    case DT_LNK:
+      return file_type::symlink;
+    case DT_SOCK:
+      return file_type::socket;
+    default:
+      return file_type::none;
   }
 }
 
@@ -63,7 +71,8 @@ DIR* __open_dir(const char* __p, bool __skip, error_code& __ec) noexcept {
 
 // A subdirectory named __name of the open directory __parent, never
 // through a link when __nofollow.
-DIR* __open_subdir(DIR* __parent, const char* __name, bool __nofollow, bool __skip, error_code& __ec) noexcept {
+DIR* __open_subdir(DIR* __parent, const char* __name, bool __nofollow, bool __skip,
+                   error_code& __ec) noexcept {
   int __flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (__nofollow ? O_NOFOLLOW : 0);
   int __fd = ::openat(::dirfd(__parent), __name, __flags);
   if (__fd >= 0) {
@@ -98,7 +107,9 @@ struct _Dir {
   }
   _Dir(DIR* __h, const path& __p) : _Dir(__h) { _M_path = __p; }
   _Dir(_Dir&& __d) noexcept
-      : _M_handle(__d._M_handle), _M_path(std::move(__d._M_path)), _M_entry(std::move(__d._M_entry)) {
+      : _M_handle(__d._M_handle),
+        _M_path(std::move(__d._M_path)),
+        _M_entry(std::move(__d._M_entry)) {
     __d._M_handle = nullptr;
   }
   _Dir& operator=(_Dir&&) = delete;
@@ -189,7 +200,8 @@ struct recursive_directory_iterator::_Dir_stack {
 // iterator.)
 template <class _Stack>
 static bool __push(_Stack& __st, _Dir&& __d, error_code& __ec) {
-  if (__skips(__st._M_options, directory_options::follow_directory_symlink) && !__st._M_dirs.empty()) {
+  if (__skips(__st._M_options, directory_options::follow_directory_symlink) &&
+      !__st._M_dirs.empty()) {
     __L::__stat_rec __rec, __on;
     if (const int __err = __L::__lib_fstat(::dirfd(__d._M_handle), &__rec)) {
       __L::__fail(__ec, __err);
@@ -214,9 +226,11 @@ static_assert(sizeof(_Sp_counted_ptr_inplace<_Dir, allocator<_Dir>>) == 112, "ma
 static_assert(sizeof(directory_entry) == 24 && sizeof(_Dir) == 48, "entry and open directory");
 static_assert(sizeof(_Sp_counted_ptr_inplace<_Dir, allocator<_Dir>>) == 64, "make-shared block");
 #endif
-static_assert(sizeof(directory_iterator) == 16 && sizeof(recursive_directory_iterator) == 16, "one shared pointer");
+static_assert(sizeof(directory_iterator) == 16 && sizeof(recursive_directory_iterator) == 16,
+              "one shared pointer");
 
-directory_iterator::directory_iterator(const path& __p, directory_options __opts, error_code* __ecptr) {
+directory_iterator::directory_iterator(const path& __p, directory_options __opts,
+                                       error_code* __ecptr) {
   const bool __skip = __skips(__opts, directory_options::skip_permission_denied);
   error_code __ec;
   _Dir __d(__p, __skip, __ec);
@@ -250,7 +264,8 @@ directory_iterator& directory_iterator::increment(error_code& __ec) {
   return *this;
 }
 
-recursive_directory_iterator::recursive_directory_iterator(const path& __p, directory_options __opts,
+recursive_directory_iterator::recursive_directory_iterator(const path& __p,
+                                                           directory_options __opts,
                                                            error_code* __ecptr) {
   error_code __ec;
   _Dir __top(__p, __skips(__opts, directory_options::skip_permission_denied), __ec);
@@ -266,21 +281,27 @@ recursive_directory_iterator::recursive_directory_iterator(const path& __p, dire
 }
 
 recursive_directory_iterator::~recursive_directory_iterator() {
-  static_assert(sizeof(_Sp_counted_ptr_inplace<_Dir_stack, allocator<_Dir_stack>>) == 104, "make-shared block");
+  static_assert(sizeof(_Sp_counted_ptr_inplace<_Dir_stack, allocator<_Dir_stack>>) == 104,
+                "make-shared block");
 }
 
 directory_options recursive_directory_iterator::options() const { return _M_dirs->_M_options; }
-int recursive_directory_iterator::depth() const { return static_cast<int>(_M_dirs->_M_dirs.size()) - 1; }
+int recursive_directory_iterator::depth() const {
+  return static_cast<int>(_M_dirs->_M_dirs.size()) - 1;
+}
 bool recursive_directory_iterator::recursion_pending() const { return _M_dirs->_M_pending; }
 void recursive_directory_iterator::disable_recursion_pending() { _M_dirs->_M_pending = false; }
-const directory_entry& recursive_directory_iterator::operator*() const { return _M_dirs->_M_dirs.back()._M_entry; }
+const directory_entry& recursive_directory_iterator::operator*() const {
+  return _M_dirs->_M_dirs.back()._M_entry;
+}
 
 recursive_directory_iterator& recursive_directory_iterator::operator=(
     const recursive_directory_iterator& __r) noexcept {
   _M_dirs = __r._M_dirs;
   return *this;
 }
-recursive_directory_iterator& recursive_directory_iterator::operator=(recursive_directory_iterator&& __r) noexcept {
+recursive_directory_iterator& recursive_directory_iterator::operator=(
+    recursive_directory_iterator&& __r) noexcept {
   _M_dirs = std::move(__r._M_dirs);
   return *this;
 }
@@ -305,8 +326,9 @@ recursive_directory_iterator& recursive_directory_iterator::increment(error_code
     // A directory found by the listing opens relative to its parent; a
     // link followed opens by its whole path, so that a loop of links ends
     // in the kernel's limit on links per lookup.
-    DIR* __h = __link ? __open_dir(__top._M_entry.path().c_str(), __skip, __ec)
-                      : __open_subdir(__top._M_handle, __top._M_entry_name(), !__follow, __skip, __ec);
+    DIR* __h = __link
+                   ? __open_dir(__top._M_entry.path().c_str(), __skip, __ec)
+                   : __open_subdir(__top._M_handle, __top._M_entry_name(), !__follow, __skip, __ec);
     if (__ec) goto __end;
     if (__h) {
       _Dir __sub(__h, __top._M_entry.path());
@@ -369,7 +391,10 @@ _TESSEL_END_NAMESPACE_CXX11
 namespace std {
 template __shared_ptr<filesystem::_Dir>::__shared_ptr() noexcept;
 template __shared_ptr<filesystem::_Dir>::__shared_ptr(__shared_ptr&&) noexcept;
-template __shared_ptr<filesystem::_Dir>& __shared_ptr<filesystem::_Dir>::operator=(__shared_ptr&&) noexcept;
-template __shared_ptr<filesystem::recursive_directory_iterator::_Dir_stack>::__shared_ptr() noexcept;
-template __shared_ptr<filesystem::recursive_directory_iterator::_Dir_stack>::__shared_ptr(__shared_ptr&&) noexcept;
+template __shared_ptr<filesystem::_Dir>& __shared_ptr<filesystem::_Dir>::operator=(
+    __shared_ptr&&) noexcept;
+template __shared_ptr<
+    filesystem::recursive_directory_iterator::_Dir_stack>::__shared_ptr() noexcept;
+template __shared_ptr<filesystem::recursive_directory_iterator::_Dir_stack>::__shared_ptr(
+    __shared_ptr&&) noexcept;
 }  // namespace std

@@ -77,7 +77,8 @@ struct path::_Parser {
     size_t _M_pos;
     int _M_last;
 
-    _Scanner(const char* __s, size_t __n) noexcept : _M_s(__s), _M_n(__n), _M_pos(0), _M_last(_None) {}
+    _Scanner(const char* __s, size_t __n) noexcept
+        : _M_s(__s), _M_n(__n), _M_pos(0), _M_last(_None) {}
 
     _Found root() noexcept {
       _M_pos = 0;
@@ -165,8 +166,8 @@ struct path::_Parser {
   // A component in the slot at __to. A short name goes straight into the
   // small buffer of its string with word moves (inline at every caller);
   // the rest through the constructor.
-  __attribute__((__always_inline__)) static void _S_construct(_Cmpt* __to, const char* __s, size_t __n, _Type __t,
-                                                              size_t __pos) {
+  __attribute__((__always_inline__)) static void _S_construct(_Cmpt* __to, const char* __s,
+                                                              size_t __n, _Type __t, size_t __pos) {
 #if _TESSEL_USE_CXX11_ABI
     if (__n < 16) {
       _S_make_short(__to, __s, __n, __t, __pos);
@@ -175,8 +176,8 @@ struct path::_Parser {
 #endif
     _S_construct_any(__to, __s, __n, __t, __pos);
   }
-  __attribute__((__noinline__)) static void _S_construct_any(_Cmpt* __to, const char* __s, size_t __n, _Type __t,
-                                                             size_t __pos) {
+  __attribute__((__noinline__)) static void _S_construct_any(_Cmpt* __to, const char* __s,
+                                                             size_t __n, _Type __t, size_t __pos) {
     ::new (static_cast<void*>(__to)) _Cmpt(_Sv(__s, __n), __t, __pos);
   }
 
@@ -191,14 +192,16 @@ struct path::_Parser {
     _Impl* __b = _S_impl(__l);
     _Cmpt* __to = __b->_M_first() + __b->_M_size;
     for (int __i = 0; __i < __n; ++__i, ++__to, ++__b->_M_size)
-      _S_construct(__to, __f[__i]._M_ptr, __f[__i]._M_len, _Type(__f[__i]._M_type), size_t(__f[__i]._M_ptr - __base));
+      _S_construct(__to, __f[__i]._M_ptr, __f[__i]._M_len, _Type(__f[__i]._M_type),
+                   size_t(__f[__i]._M_ptr - __base));
   }
 
 #if _TESSEL_USE_CXX11_ABI
   // A component whose name (at most 15 characters) fits the small buffer:
   // the string's fields are written directly. Each byte read lies inside
   // the name, so nothing past the path's characters is touched.
-  static void _S_make_short(_Cmpt* __to, const char* __s, size_t __n, _Type __t, size_t __pos) noexcept {
+  static void _S_make_short(_Cmpt* __to, const char* __s, size_t __n, _Type __t,
+                            size_t __pos) noexcept {
     typedef __zarn_cxx::__sso_string_layout<char> _Layout;
     static_assert(sizeof(_Layout) == sizeof(string_type), "the string is its layout");
     _Layout* __str = reinterpret_cast<_Layout*>(&__to->_M_pathname);
@@ -292,7 +295,9 @@ struct path::_Parser {
 
   // "." and "..", tested without a call to memcmp for one or two bytes.
   static bool _S_is_dot(_Sv __s) noexcept { return __s.size() == 1 && __s[0] == '.'; }
-  static bool _S_is_dotdot(_Sv __s) noexcept { return __s.size() == 2 && __s[0] == '.' && __s[1] == '.'; }
+  static bool _S_is_dotdot(_Sv __s) noexcept {
+    return __s.size() == 2 && __s[0] == '.' && __s[1] == '.';
+  }
 };
 
 // The component list.
@@ -335,7 +340,8 @@ path::_List& path::_List::operator=(const _List& __other) {
   const _Cmpt* __from = __src->_M_first();
   const int __common = __c < __n ? __c : __n;
   // Reserve first, so that the assignments below cannot fail.
-  for (int __i = 0; __i < __common; ++__i) __to[__i]._M_pathname.reserve(__from[__i]._M_pathname.size());
+  for (int __i = 0; __i < __common; ++__i)
+    __to[__i]._M_pathname.reserve(__from[__i]._M_pathname.size());
   if (__n > __c) {
     try {
       for (; __b->_M_size < __n; ++__b->_M_size)
@@ -432,7 +438,8 @@ void path::_List::_Impl_deleter::operator()(_Impl* __p) const noexcept {
 
 // Out of line beside the list, so that the parser's string construction
 // is inlined into one place.
-path::path(basic_string_view<value_type> __s, _Type __t) : _M_pathname(__s.data(), __s.size()), _M_cmpts(__t) {}
+path::path(basic_string_view<value_type> __s, _Type __t)
+    : _M_pathname(__s.data(), __s.size()), _M_cmpts(__t) {}
 
 // Parsing.
 
@@ -633,7 +640,8 @@ void path::_Parser::_S_grow(path& __p, size_t __old_len, _Sv __s, bool __sep) {
       // Room for the separator and the text in one step, growing
       // geometrically so that repeated appends stay linear.
       const size_t __need = __old_len + 1 + __s.size();
-      if (__str.capacity() < __need) __str.reserve(__need > 2 * __str.capacity() ? __need : 2 * __str.capacity());
+      if (__str.capacity() < __need)
+        __str.reserve(__need > 2 * __str.capacity() ? __need : 2 * __str.capacity());
       __str.push_back('/');
       __str.append(__s.data(), __s.size());
     } else {
@@ -649,7 +657,9 @@ void path::_Parser::_S_grow(path& __p, size_t __old_len, _Sv __s, bool __sep) {
 
 // Decomposition.
 
-bool path::has_root_name() const noexcept { return !_Parser::_S_root_name(*this).empty() || _M_type() == _Type::_Root_name; }
+bool path::has_root_name() const noexcept {
+  return !_Parser::_S_root_name(*this).empty() || _M_type() == _Type::_Root_name;
+}
 
 bool path::has_root_directory() const noexcept { return _Parser::_S_has_root_dir(*this); }
 
@@ -677,7 +687,8 @@ bool path::has_filename() const noexcept { return _Parser::_S_has_filename(*this
 
 path path::root_name() const {
   if (_M_type() == _Type::_Root_name) return *this;
-  if (_M_type() == _Type::_Multi && _M_cmpts.front()._M_type() == _Type::_Root_name) return _M_cmpts.front();
+  if (_M_type() == _Type::_Multi && _M_cmpts.front()._M_type() == _Type::_Root_name)
+    return _M_cmpts.front();
   return path();
 }
 
@@ -847,7 +858,8 @@ int path::compare(const path& __p) const noexcept {
   if (_M_pathname.size() == __p._M_pathname.size() &&
       memcmp(_M_pathname.data(), __p._M_pathname.data(), _M_pathname.size()) == 0)
     return 0;
-  if (int __c = _Parser::_S_cmp(_Parser::_S_root_name(*this), _Parser::_S_root_name(__p))) return __c;
+  if (int __c = _Parser::_S_cmp(_Parser::_S_root_name(*this), _Parser::_S_root_name(__p)))
+    return __c;
   const bool __d1 = _Parser::_S_has_root_dir(*this), __d2 = _Parser::_S_has_root_dir(__p);
   if (__d1 != __d2) return __d1 ? 1 : -1;
 
@@ -875,7 +887,8 @@ int path::compare(const path& __p) const noexcept {
 }
 
 int path::compare(basic_string_view<value_type> __s) const noexcept {
-  if (__s.size() == _M_pathname.size() && memcmp(__s.data(), _M_pathname.data(), __s.size()) == 0) return 0;
+  if (__s.size() == _M_pathname.size() && memcmp(__s.data(), _M_pathname.data(), __s.size()) == 0)
+    return 0;
   _Parser::_Scanner __sc(__s.data(), __s.size());
   _Parser::_Found __f = __sc.root();
   // No root names on this platform: the scanner gives none.
@@ -892,7 +905,8 @@ int path::compare(basic_string_view<value_type> __s) const noexcept {
   const _Cmpt* __e = _M_type() == _Type::_Multi ? _M_cmpts.end() : nullptr;
   int __count = 1;
   for (; __b != __e && __f._M_type != _Parser::_None; ++__b, ++__count, __f = __sc.next())
-    if (int __c = _Parser::_S_cmp(__b->_M_pathname, _Parser::_Sv(__f._M_ptr, __f._M_len))) return __c;
+    if (int __c = _Parser::_S_cmp(__b->_M_pathname, _Parser::_Sv(__f._M_ptr, __f._M_len)))
+      return __c;
   if (__b != __e) return __count;
   return __f._M_type != _Parser::_None ? -__count : 0;
 }
@@ -975,7 +989,8 @@ path path::lexically_normal() const {
 
 path path::lexically_relative(const path& __base) const {
   path __ret;
-  if (_Parser::_S_cmp(_Parser::_S_root_name(*this), _Parser::_S_root_name(__base)) != 0) return __ret;
+  if (_Parser::_S_cmp(_Parser::_S_root_name(*this), _Parser::_S_root_name(__base)) != 0)
+    return __ret;
   if (_Parser::_S_has_root_dir(*this) != _Parser::_S_has_root_dir(__base)) return __ret;
   iterator __a = begin(), __ae = end(), __b = __base.begin(), __be = __base.end();
   while (__a != __ae && __b != __be && __a->compare(*__b) == 0) ++__a, ++__b;

@@ -18,7 +18,8 @@ typedef codecvt<wchar_t, char, mbstate_t> _Wide_cvt;
 // by the characters left times the longest sequence; false when the text
 // cannot be converted.
 template <class _From, class _To, class _Step>
-bool __convert(const _From* __f, const _From* __l, basic_string<_To>& __out, int __max_length, _Step __step) {
+bool __convert(const _From* __f, const _From* __l, basic_string<_To>& __out, int __max_length,
+               _Step __step) {
   __out.clear();
   if (__f == __l) return true;
   const size_t __m = size_t(__max_length) + 1;
@@ -28,7 +29,8 @@ bool __convert(const _From* __f, const _From* __l, basic_string<_To>& __out, int
   codecvt_base::result __r;
   do {
     const size_t __left = size_t(__l - __next);
-    if (__left > (__out.max_size() - __done) / __m) __throw_length_error("filesystem::path: conversion");
+    if (__left > (__out.max_size() - __done) / __m)
+      __throw_length_error("filesystem::path: conversion");
     __out.resize(__done + __left * __m);
     _To* const __base = &__out[0];
     _To* __to = __base + __done;
@@ -51,11 +53,10 @@ struct path::_Cvt<wchar_t> {
       _UCvt() : _Wide_cvt(size_t(0)) {}
     } __cvt;
     string_type __s;
-    const bool __ok = __convert(__f, __l, __s, __cvt.max_length(),
-                                [&](mbstate_t& __st, const wchar_t* __a, const wchar_t* __b, const wchar_t*& __n,
-                                    char* __t, char* __te, char*& __tn) {
-                                  return __cvt.out(__st, __a, __b, __n, __t, __te, __tn);
-                                });
+    const bool __ok = __convert(
+        __f, __l, __s, __cvt.max_length(),
+        [&](mbstate_t& __st, const wchar_t* __a, const wchar_t* __b, const wchar_t*& __n, char* __t,
+            char* __te, char*& __tn) { return __cvt.out(__st, __a, __b, __n, __t, __te, __tn); });
     if (!__ok) _S_bad_encoding();
     return __s;
   }
@@ -65,8 +66,8 @@ path::string_type path::_S_convert_loc(const char* __f, const char* __l, const s
   const _Wide_cvt& __cvt = use_facet<_Wide_cvt>(__loc);
   basic_string<wchar_t> __ws;
   const bool __ok = __convert(__f, __l, __ws, __cvt.max_length(),
-                              [&](mbstate_t& __st, const char* __a, const char* __b, const char*& __n, wchar_t* __t,
-                                  wchar_t* __te, wchar_t*& __tn) {
+                              [&](mbstate_t& __st, const char* __a, const char* __b,
+                                  const char*& __n, wchar_t* __t, wchar_t* __te, wchar_t*& __tn) {
                                 return __cvt.in(__st, __a, __b, __n, __t, __te, __tn);
                               });
   if (!__ok) _S_bad_encoding();

@@ -82,14 +82,22 @@ inline int __lib_fstat(int __fd, __stat_rec* __st) noexcept {
 inline std::filesystem::file_type __type_of(mode_t __m) noexcept {
   using std::filesystem::file_type;
   switch (__m & S_IFMT) {
-    case S_IFIFO: return file_type::fifo;
-    case S_IFCHR: return file_type::character;
-    case S_IFDIR: return file_type::directory;
-    case S_IFBLK: return file_type::block;
-    case S_IFREG: return file_type::regular;
-    case S_IFLNK: return file_type::symlink;
-    case S_IFSOCK: return file_type::socket;
-    default: return file_type::unknown;
+    case S_IFIFO:
+      return file_type::fifo;
+    case S_IFCHR:
+      return file_type::character;
+    case S_IFDIR:
+      return file_type::directory;
+    case S_IFBLK:
+      return file_type::block;
+    case S_IFREG:
+      return file_type::regular;
+    case S_IFLNK:
+      return file_type::symlink;
+    case S_IFSOCK:
+      return file_type::socket;
+    default:
+      return file_type::unknown;
   }
 }
 
@@ -121,11 +129,14 @@ inline bool __exists(std::filesystem::file_type __t) noexcept {
 
 inline bool __is_other(std::filesystem::file_type __t) noexcept {
   using std::filesystem::file_type;
-  return __exists(__t) && __t != file_type::regular && __t != file_type::directory && __t != file_type::symlink;
+  return __exists(__t) && __t != file_type::regular && __t != file_type::directory &&
+         __t != file_type::symlink;
 }
 
 inline void __ok(std::error_code& __ec) noexcept { __ec.assign(0, std::system_category()); }
-inline void __fail(std::error_code& __ec, int __err) noexcept { __ec.assign(__err, std::generic_category()); }
+inline void __fail(std::error_code& __ec, int __err) noexcept {
+  __ec.assign(__err, std::generic_category());
+}
 
 // The system would see a native string only up to its first NUL, which
 // names another file: such a path is refused before any call.
@@ -142,9 +153,11 @@ inline bool __refuse_nul(std::error_code& __ec, const _Paths&... __paths) noexce
 
 constexpr long __ns_per_s = 1000000000L;
 constexpr long __epoch_offset_ns = 6437664000L * __ns_per_s;
-static_assert(std::filesystem::__file_clock::_S_epoch_offset().count() * __ns_per_s == __epoch_offset_ns,
+static_assert(std::filesystem::__file_clock::_S_epoch_offset().count() * __ns_per_s ==
+                  __epoch_offset_ns,
               "one offset between the file clock and the Unix clock");
-static_assert(sizeof(std::filesystem::file_time_type::rep) == 8, "file times are 64-bit nanoseconds");
+static_assert(sizeof(std::filesystem::file_time_type::rep) == 8,
+              "file times are 64-bit nanoseconds");
 
 inline int __mtime_of(const __stat_rec& __st, std::filesystem::file_time_type& __out) noexcept {
   long __t;
@@ -158,7 +171,8 @@ inline int __mtime_of(const __stat_rec& __st, std::filesystem::file_time_type& _
 
 inline int __to_timespec(std::filesystem::file_time_type __ft, struct timespec& __out) noexcept {
   long __t;
-  if (__builtin_add_overflow(__ft.time_since_epoch().count(), __epoch_offset_ns, &__t)) return EOVERFLOW;
+  if (__builtin_add_overflow(__ft.time_since_epoch().count(), __epoch_offset_ns, &__t))
+    return EOVERFLOW;
   long __s = __t / __ns_per_s, __ns = __t % __ns_per_s;
   if (__ns < 0) {
     __ns += __ns_per_s;
@@ -173,18 +187,19 @@ inline int __to_timespec(std::filesystem::file_time_type __ft, struct timespec& 
 // a string of the unit's own ABI here. They throw each ABI's own class, so
 // each ABI has its own copies even of the form that names no path.
 _TESSEL_BEGIN_NAMESPACE_CXX11
-[[noreturn]] __attribute__((__noinline__)) inline void __throw_fs(const char* __what, std::error_code __ec) {
+[[noreturn]] __attribute__((__noinline__)) inline void __throw_fs(const char* __what,
+                                                                  std::error_code __ec) {
   throw std::filesystem::filesystem_error(std::string(__what), __ec);
 }
 [[noreturn]] __attribute__((__noinline__)) inline void __throw_fs(const char* __what,
-                                                                   const std::filesystem::path& __p1,
-                                                                   std::error_code __ec) {
+                                                                  const std::filesystem::path& __p1,
+                                                                  std::error_code __ec) {
   throw std::filesystem::filesystem_error(std::string(__what), __p1, __ec);
 }
 [[noreturn]] __attribute__((__noinline__)) inline void __throw_fs(const char* __what,
-                                                                   const std::filesystem::path& __p1,
-                                                                   const std::filesystem::path& __p2,
-                                                                   std::error_code __ec) {
+                                                                  const std::filesystem::path& __p1,
+                                                                  const std::filesystem::path& __p2,
+                                                                  std::error_code __ec) {
   throw std::filesystem::filesystem_error(std::string(__what), __p1, __p2, __ec);
 }
 

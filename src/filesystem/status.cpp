@@ -19,11 +19,12 @@ namespace __L = __zarn_cxx::__fs;
 const uintmax_t __all_ones = static_cast<uintmax_t>(-1);
 
 // stat or lstat of p into *st: the file status, with ec set on failure.
-file_status __query(const path& __p, __L::__stat_rec* __st, bool __follow, error_code& __ec) noexcept {
+file_status __query(const path& __p, __L::__stat_rec* __st, bool __follow,
+                    error_code& __ec) noexcept {
   const char* __s = __p.c_str();
-  int __err = __L::__has_nul(__p)  ? EINVAL
-              : __follow           ? __L::__lib_stat(__s, __st)
-                                   : __L::__lib_lstat(__s, __st);
+  int __err = __L::__has_nul(__p) ? EINVAL
+              : __follow          ? __L::__lib_stat(__s, __st)
+                                  : __L::__lib_lstat(__s, __st);
   if (__err) {
     __L::__fail(__ec, __err);
     return __L::__status_of_error(__err, __follow);
@@ -88,8 +89,10 @@ bool equivalent(const path& __p1, const path& __p2, error_code& __ec) noexcept {
   int __recorded = 0;
   const path* __ps[2] = {&__p1, &__p2};
   for (int __i = 0; __i < 2; ++__i) {
-    int __err = __L::__has_nul(*__ps[__i]) ? EINVAL : __L::__lib_stat(__ps[__i]->c_str(), &__st[__i]);
-    __t[__i] = __err ? __L::__status_of_error(__err, false).type() : __L::__type_of(__st[__i].st_mode);
+    int __err =
+        __L::__has_nul(*__ps[__i]) ? EINVAL : __L::__lib_stat(__ps[__i]->c_str(), &__st[__i]);
+    __t[__i] =
+        __err ? __L::__status_of_error(__err, false).type() : __L::__type_of(__st[__i].st_mode);
     if (__err && !__L::__not_found(__err)) __recorded = __err;
   }
   const bool __e1 = __L::__exists(__t[0]), __e2 = __L::__exists(__t[1]);
@@ -114,7 +117,8 @@ bool equivalent(const path& __p1, const path& __p2, error_code& __ec) noexcept {
 
 bool equivalent(const path& __p1, const path& __p2) {
   return __L::__or_throw(
-      "cannot check file equivalence", [&](error_code& __ec) { return equivalent(__p1, __p2, __ec); }, __p1, __p2);
+      "cannot check file equivalence",
+      [&](error_code& __ec) { return equivalent(__p1, __p2, __ec); }, __p1, __p2);
 }
 
 file_time_type last_write_time(const path& __p, error_code& __ec) noexcept {
@@ -151,7 +155,8 @@ void last_write_time(const path& __p, file_time_type __new_time, error_code& __e
 
 void last_write_time(const path& __p, file_time_type __new_time) {
   return __L::__or_throw(
-      "cannot set file time", [&](error_code& __ec) { return last_write_time(__p, __new_time, __ec); }, __p);
+      "cannot set file time",
+      [&](error_code& __ec) { return last_write_time(__p, __new_time, __ec); }, __p);
 }
 
 space_info space(const path& __p, error_code& __ec) noexcept {
@@ -196,7 +201,8 @@ bool is_empty(const path& __p) {
 }
 
 // Programs built before exists became inline call the library's copy.
-__attribute__((__used__)) static bool (*const __exists_copy)(const path&, error_code&) noexcept = &exists;
+__attribute__((__used__)) static bool (*const __exists_copy)(const path&,
+                                                             error_code&) noexcept = &exists;
 
 _TESSEL_END_NAMESPACE_CXX11
 }  // namespace filesystem

@@ -110,7 +110,8 @@ int ios_base::xalloc() throw() {
 }
 
 void ios_base::register_callback(event_callback __fn, int __index) {
-  _Callback_list* const __node = static_cast<_Callback_list*>(::operator new(sizeof(_Callback_list)));
+  _Callback_list* const __node =
+      static_cast<_Callback_list*>(::operator new(sizeof(_Callback_list)));
   __node->_M_next = _M_callbacks;
   __node->_M_fn = __fn;
   __node->_M_index = __index;
@@ -211,16 +212,19 @@ void ios_base::_M_swap(ios_base& __rhs) noexcept {
   const bool __local = _M_word == _M_local_word;
   const bool __rhs_local = __rhs._M_word == __rhs._M_local_word;
   if (__local && __rhs_local) {
-    for (int __i = 0; __i < _S_local_word_size; ++__i) exchange(_M_local_word[__i], __rhs._M_local_word[__i]);
+    for (int __i = 0; __i < _S_local_word_size; ++__i)
+      exchange(_M_local_word[__i], __rhs._M_local_word[__i]);
   } else if (__local) {
     // The local records move into the partner's local array, which it
     // uses from now on; this side takes the partner's heap array.
-    for (int __i = 0; __i < _S_local_word_size; ++__i) __rhs._M_local_word[__i] = _M_local_word[__i];
+    for (int __i = 0; __i < _S_local_word_size; ++__i)
+      __rhs._M_local_word[__i] = _M_local_word[__i];
     _M_word = __rhs._M_word;
     __rhs._M_word = __rhs._M_local_word;
     exchange(_M_word_size, __rhs._M_word_size);
   } else if (__rhs_local) {
-    for (int __i = 0; __i < _S_local_word_size; ++__i) _M_local_word[__i] = __rhs._M_local_word[__i];
+    for (int __i = 0; __i < _S_local_word_size; ++__i)
+      _M_local_word[__i] = __rhs._M_local_word[__i];
     __rhs._M_word = _M_word;
     _M_word = _M_local_word;
     exchange(_M_word_size, __rhs._M_word_size);

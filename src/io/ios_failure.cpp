@@ -29,7 +29,8 @@ const error_category& iostream_category() noexcept {
 
 ios_base::failure::failure(const string& __msg) : system_error(io_errc::stream, __msg) {}
 
-ios_base::failure::failure(const string& __msg, const error_code& __ec) : system_error(__ec, __msg) {}
+ios_base::failure::failure(const string& __msg, const error_code& __ec)
+    : system_error(__ec, __msg) {}
 
 ios_base::failure::failure(const char* __msg, const error_code& __ec) : system_error(__ec, __msg) {}
 
@@ -67,7 +68,8 @@ void destroy_ios_failure(void* __p) { static_cast<__ios_failure*>(__p)->~__ios_f
     __cxxabiv1::__cxa_free_exception(__mem);
     throw;
   }
-  __cxxabiv1::__cxa_throw(__mem, const_cast<type_info*>(&typeid(__ios_failure)), destroy_ios_failure);
+  __cxxabiv1::__cxa_throw(__mem, const_cast<type_info*>(&typeid(__ios_failure)),
+                          destroy_ios_failure);
 }
 
 }  // namespace

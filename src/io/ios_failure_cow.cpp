@@ -8,7 +8,8 @@
 
 namespace std {
 
-static_assert(sizeof(ios_base::failure) == __zarn_cxx::__old_ios_failure_size, "table pointer and message");
+static_assert(sizeof(ios_base::failure) == __zarn_cxx::__old_ios_failure_size,
+              "table pointer and message");
 
 ios_base::failure::failure(const string& __msg) : _M_msg(__msg) {}
 

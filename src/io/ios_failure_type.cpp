@@ -30,7 +30,8 @@ bool is_legacy_ios_failure_type(const type_info* __t) {
 
 }  // namespace
 
-bool __iosfail_type_info::__do_upcast(const __cxxabiv1::__class_type_info* __target, void** __obj) const {
+bool __iosfail_type_info::__do_upcast(const __cxxabiv1::__class_type_info* __target,
+                                      void** __obj) const {
   if (is_legacy_ios_failure_type(__target)) {
     *__obj = static_cast<char*>(*__obj) + 32;
     return true;
@@ -39,11 +40,13 @@ bool __iosfail_type_info::__do_upcast(const __cxxabiv1::__class_type_info* __tar
 }
 
 // The small-buffer failure's descriptor, emitted with its key function.
-extern const __cxxabiv1::__si_class_type_info __failure_type_info __asm__("_ZTINSt8ios_base7failureB5cxx11E");
+extern const __cxxabiv1::__si_class_type_info __failure_type_info __asm__(
+    "_ZTINSt8ios_base7failureB5cxx11E");
 
 // Stands in for the weak descriptor the compiler gives the thrown class.
 extern const __iosfail_type_info __ios_failure_type_info __asm__("_ZTISt13__ios_failure");
-[[clang::require_constant_initialization, clang::no_destroy]] const __iosfail_type_info __ios_failure_type_info(
-    "St13__ios_failure", &__failure_type_info);
+[[clang::require_constant_initialization,
+  clang::no_destroy]] const __iosfail_type_info __ios_failure_type_info("St13__ios_failure",
+                                                                        &__failure_type_info);
 
 }  // namespace std

@@ -67,7 +67,8 @@ bool synced_with_stdio = true;
 
 template <class _CharT>
 void build(stdio_sync_filebuf<_CharT>& __out, stdio_sync_filebuf<_CharT>& __in,
-           stdio_sync_filebuf<_CharT>& __err, char* __cout, char* __cin, char* __cerr, char* __clog) {
+           stdio_sync_filebuf<_CharT>& __err, char* __cout, char* __cin, char* __cerr,
+           char* __clog) {
   typedef std::basic_ostream<_CharT> ostream_type;
   typedef std::basic_istream<_CharT> istream_type;
   ::new (static_cast<void*>(&__out)) stdio_sync_filebuf<_CharT>(stdout);
@@ -83,21 +84,25 @@ void build(stdio_sync_filebuf<_CharT>& __out, stdio_sync_filebuf<_CharT>& __in,
 }
 
 template <class _CharT>
-void unsync(stdio_sync_filebuf<_CharT>& __out, stdio_sync_filebuf<_CharT>& __in, stdio_sync_filebuf<_CharT>& __err,
-            raw_slot<stdio_filebuf<_CharT>>& __fout, raw_slot<stdio_filebuf<_CharT>>& __fin,
-            raw_slot<stdio_filebuf<_CharT>>& __ferr) {
+void unsync(stdio_sync_filebuf<_CharT>& __out, stdio_sync_filebuf<_CharT>& __in,
+            stdio_sync_filebuf<_CharT>& __err, raw_slot<stdio_filebuf<_CharT>>& __fout,
+            raw_slot<stdio_filebuf<_CharT>>& __fin, raw_slot<stdio_filebuf<_CharT>>& __ferr) {
   __out.~stdio_sync_filebuf();
   __in.~stdio_sync_filebuf();
   __err.~stdio_sync_filebuf();
-  ::new (static_cast<void*>(__fout.bytes)) stdio_filebuf<_CharT>(stdout, std::ios_base::out, unsynced_buffer_size);
-  ::new (static_cast<void*>(__fin.bytes)) stdio_filebuf<_CharT>(stdin, std::ios_base::in, unsynced_buffer_size);
-  ::new (static_cast<void*>(__ferr.bytes)) stdio_filebuf<_CharT>(stderr, std::ios_base::out, unsynced_buffer_size);
+  ::new (static_cast<void*>(__fout.bytes))
+      stdio_filebuf<_CharT>(stdout, std::ios_base::out, unsynced_buffer_size);
+  ::new (static_cast<void*>(__fin.bytes))
+      stdio_filebuf<_CharT>(stdin, std::ios_base::in, unsynced_buffer_size);
+  ::new (static_cast<void*>(__ferr.bytes))
+      stdio_filebuf<_CharT>(stderr, std::ios_base::out, unsynced_buffer_size);
 }
 
 // rdbuf(sb) clears each stream's state.
 template <class _CharT>
 void attach(raw_slot<stdio_filebuf<_CharT>>& __fout, raw_slot<stdio_filebuf<_CharT>>& __fin,
-            raw_slot<stdio_filebuf<_CharT>>& __ferr, char* __cout, char* __cin, char* __cerr, char* __clog) {
+            raw_slot<stdio_filebuf<_CharT>>& __ferr, char* __cout, char* __cin, char* __cerr,
+            char* __clog) {
   object<std::basic_ostream<_CharT>>(__cout).rdbuf(&__fout.get());
   object<std::basic_istream<_CharT>>(__cin).rdbuf(&__fin.get());
   object<std::basic_ostream<_CharT>>(__cerr).rdbuf(&__ferr.get());

@@ -13,26 +13,26 @@ template class basic_istream<wchar_t>;
 template class basic_iostream<char>;
 template class basic_iostream<wchar_t>;
 
-#define _TESSEL_EXTRACT(_CharT)                                                                         \
-  template basic_istream<_CharT>& basic_istream<_CharT>::_M_extract(unsigned short&);                  \
-  template basic_istream<_CharT>& basic_istream<_CharT>::_M_extract(unsigned int&);                    \
-  template basic_istream<_CharT>& basic_istream<_CharT>::_M_extract(long&);                            \
-  template basic_istream<_CharT>& basic_istream<_CharT>::_M_extract(unsigned long&);                   \
-  template basic_istream<_CharT>& basic_istream<_CharT>::_M_extract(bool&);                            \
-  template basic_istream<_CharT>& basic_istream<_CharT>::_M_extract(long long&);                       \
-  template basic_istream<_CharT>& basic_istream<_CharT>::_M_extract(unsigned long long&);              \
-  template basic_istream<_CharT>& basic_istream<_CharT>::_M_extract(float&);                           \
-  template basic_istream<_CharT>& basic_istream<_CharT>::_M_extract(double&);                          \
-  template basic_istream<_CharT>& basic_istream<_CharT>::_M_extract(long double&);                     \
-  template basic_istream<_CharT>& basic_istream<_CharT>::_M_extract(void*&);                           \
-  template basic_istream<_CharT>& operator>>(basic_istream<_CharT>&, _CharT&);                         \
-  template basic_istream<_CharT>& operator>>(basic_istream<_CharT>&, _CharT*);                         \
-  template basic_istream<_CharT>& ws(basic_istream<_CharT>&);                                          \
-  template basic_istream<_CharT>& operator>>(basic_istream<_CharT>&, _Resetiosflags);                  \
-  template basic_istream<_CharT>& operator>>(basic_istream<_CharT>&, _Setiosflags);                    \
-  template basic_istream<_CharT>& operator>>(basic_istream<_CharT>&, _Setbase);                        \
-  template basic_istream<_CharT>& operator>>(basic_istream<_CharT>&, _Setfill<_CharT>);                \
-  template basic_istream<_CharT>& operator>>(basic_istream<_CharT>&, _Setprecision);                   \
+#define _TESSEL_EXTRACT(_CharT)                                                           \
+  template basic_istream<_CharT>& basic_istream<_CharT>::_M_extract(unsigned short&);     \
+  template basic_istream<_CharT>& basic_istream<_CharT>::_M_extract(unsigned int&);       \
+  template basic_istream<_CharT>& basic_istream<_CharT>::_M_extract(long&);               \
+  template basic_istream<_CharT>& basic_istream<_CharT>::_M_extract(unsigned long&);      \
+  template basic_istream<_CharT>& basic_istream<_CharT>::_M_extract(bool&);               \
+  template basic_istream<_CharT>& basic_istream<_CharT>::_M_extract(long long&);          \
+  template basic_istream<_CharT>& basic_istream<_CharT>::_M_extract(unsigned long long&); \
+  template basic_istream<_CharT>& basic_istream<_CharT>::_M_extract(float&);              \
+  template basic_istream<_CharT>& basic_istream<_CharT>::_M_extract(double&);             \
+  template basic_istream<_CharT>& basic_istream<_CharT>::_M_extract(long double&);        \
+  template basic_istream<_CharT>& basic_istream<_CharT>::_M_extract(void*&);              \
+  template basic_istream<_CharT>& operator>>(basic_istream<_CharT>&, _CharT&);            \
+  template basic_istream<_CharT>& operator>>(basic_istream<_CharT>&, _CharT*);            \
+  template basic_istream<_CharT>& ws(basic_istream<_CharT>&);                             \
+  template basic_istream<_CharT>& operator>>(basic_istream<_CharT>&, _Resetiosflags);     \
+  template basic_istream<_CharT>& operator>>(basic_istream<_CharT>&, _Setiosflags);       \
+  template basic_istream<_CharT>& operator>>(basic_istream<_CharT>&, _Setbase);           \
+  template basic_istream<_CharT>& operator>>(basic_istream<_CharT>&, _Setfill<_CharT>);   \
+  template basic_istream<_CharT>& operator>>(basic_istream<_CharT>&, _Setprecision);      \
   template basic_istream<_CharT>& operator>>(basic_istream<_CharT>&, _Setw);
 _TESSEL_EXTRACT(char)
 _TESSEL_EXTRACT(wchar_t)

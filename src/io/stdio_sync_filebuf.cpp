@@ -43,7 +43,8 @@ struct stdio_calls<wchar_t> {
 }  // namespace
 
 template <class _CharT, class _Traits>
-typename stdio_sync_filebuf<_CharT, _Traits>::int_type stdio_sync_filebuf<_CharT, _Traits>::uflow() {
+typename stdio_sync_filebuf<_CharT, _Traits>::int_type
+stdio_sync_filebuf<_CharT, _Traits>::uflow() {
   _M_last_char = stdio_calls<_CharT>::get(_M_stdio_file);
   return _M_last_char;
 }
@@ -51,19 +52,22 @@ typename stdio_sync_filebuf<_CharT, _Traits>::int_type stdio_sync_filebuf<_CharT
 // Read and give back: the character stays unread, end of file or an error
 // gives eof (the C library refuses to give back EOF).
 template <class _CharT, class _Traits>
-typename stdio_sync_filebuf<_CharT, _Traits>::int_type stdio_sync_filebuf<_CharT, _Traits>::underflow() {
+typename stdio_sync_filebuf<_CharT, _Traits>::int_type
+stdio_sync_filebuf<_CharT, _Traits>::underflow() {
   return stdio_calls<_CharT>::unget(stdio_calls<_CharT>::get(_M_stdio_file), _M_stdio_file);
 }
 
 // eof gives back the remembered character, if any; either way nothing is
 // remembered afterwards.
 template <class _CharT, class _Traits>
-typename stdio_sync_filebuf<_CharT, _Traits>::int_type stdio_sync_filebuf<_CharT, _Traits>::pbackfail(int_type __c) {
+typename stdio_sync_filebuf<_CharT, _Traits>::int_type
+stdio_sync_filebuf<_CharT, _Traits>::pbackfail(int_type __c) {
   const int_type __eof = traits_type::eof();
   int_type __ret;
   if (traits_type::eq_int_type(__c, __eof))
-    __ret = traits_type::eq_int_type(_M_last_char, __eof) ? __eof
-                                                          : stdio_calls<_CharT>::unget(_M_last_char, _M_stdio_file);
+    __ret = traits_type::eq_int_type(_M_last_char, __eof)
+                ? __eof
+                : stdio_calls<_CharT>::unget(_M_last_char, _M_stdio_file);
   else
     __ret = stdio_calls<_CharT>::unget(__c, _M_stdio_file);
   _M_last_char = __eof;
@@ -71,7 +75,8 @@ typename stdio_sync_filebuf<_CharT, _Traits>::int_type stdio_sync_filebuf<_CharT
 }
 
 template <class _CharT, class _Traits>
-typename stdio_sync_filebuf<_CharT, _Traits>::int_type stdio_sync_filebuf<_CharT, _Traits>::overflow(int_type __c) {
+typename stdio_sync_filebuf<_CharT, _Traits>::int_type
+stdio_sync_filebuf<_CharT, _Traits>::overflow(int_type __c) {
   if (traits_type::eq_int_type(__c, traits_type::eof()))
     return ::fflush(_M_stdio_file) == 0 ? int_type(0) : traits_type::eof();
   return stdio_calls<_CharT>::put(__c, _M_stdio_file);
@@ -87,7 +92,8 @@ std::streamsize stdio_sync_filebuf<_CharT, _Traits>::xsgetn(char_type* __s, std:
 }
 
 template <class _CharT, class _Traits>
-std::streamsize stdio_sync_filebuf<_CharT, _Traits>::xsputn(const char_type* __s, std::streamsize __n) {
+std::streamsize stdio_sync_filebuf<_CharT, _Traits>::xsputn(const char_type* __s,
+                                                            std::streamsize __n) {
   return __n > 0 ? stdio_calls<_CharT>::write(__s, __n, _M_stdio_file) : 0;
 }
 
@@ -96,7 +102,9 @@ std::streamsize stdio_sync_filebuf<_CharT, _Traits>::xsputn(const char_type* __s
 template <class _CharT, class _Traits>
 typename stdio_sync_filebuf<_CharT, _Traits>::pos_type stdio_sync_filebuf<_CharT, _Traits>::seekoff(
     off_type __off, std::ios_base::seekdir __dir, std::ios_base::openmode) {
-  const int __whence = __dir == std::ios_base::beg ? SEEK_SET : __dir == std::ios_base::cur ? SEEK_CUR : SEEK_END;
+  const int __whence = __dir == std::ios_base::beg   ? SEEK_SET
+                       : __dir == std::ios_base::cur ? SEEK_CUR
+                                                     : SEEK_END;
   if (::fseeko64(_M_stdio_file, __off, __whence) != 0) return pos_type(off_type(-1));
   return pos_type(off_type(::ftello64(_M_stdio_file)));
 }

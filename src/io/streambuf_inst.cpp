@@ -11,7 +11,8 @@ namespace std {
 
 template class basic_streambuf<char>;
 template class basic_streambuf<wchar_t>;
-template streamsize __copy_streambufs_eof(basic_streambuf<wchar_t>*, basic_streambuf<wchar_t>*, bool&);
+template streamsize __copy_streambufs_eof(basic_streambuf<wchar_t>*, basic_streambuf<wchar_t>*,
+                                          bool&);
 template streamsize __copy_streambufs(basic_streambuf<char>*, basic_streambuf<char>*);
 template streamsize __copy_streambufs(basic_streambuf<wchar_t>*, basic_streambuf<wchar_t>*);
 template istreambuf_iterator<char>& istreambuf_iterator<char>::operator++();
@@ -38,9 +39,12 @@ template struct streambuf_layout<wchar_t>;
 #pragma clang diagnostic pop
 }  // namespace
 
-static_assert(sizeof(basic_streambuf<char>) == 64 && sizeof(basic_streambuf<wchar_t>) == 64, "stream buffer");
-static_assert(sizeof(istreambuf_iterator<char>) == 16 && sizeof(istreambuf_iterator<wchar_t>) == 16, "");
-static_assert(sizeof(ostreambuf_iterator<char>) == 16 && sizeof(ostreambuf_iterator<wchar_t>) == 16, "");
+static_assert(sizeof(basic_streambuf<char>) == 64 && sizeof(basic_streambuf<wchar_t>) == 64,
+              "stream buffer");
+static_assert(sizeof(istreambuf_iterator<char>) == 16 && sizeof(istreambuf_iterator<wchar_t>) == 16,
+              "");
+static_assert(sizeof(ostreambuf_iterator<char>) == 16 && sizeof(ostreambuf_iterator<wchar_t>) == 16,
+              "");
 static_assert(sizeof(streampos) == 16, "offset and conversion state");
 
 }  // namespace std

@@ -83,7 +83,9 @@ void locale::facet::_S_destroy_c_locale(__c_locale& __cloc) {
   if (__cloc && __cloc != shared_c_locale) freelocale(__cloc);
 }
 
-__c_locale locale::facet::_S_clone_c_locale(__c_locale& __cloc) noexcept { return duplocale(__cloc); }
+__c_locale locale::facet::_S_clone_c_locale(__c_locale& __cloc) noexcept {
+  return duplocale(__cloc);
+}
 
 __c_locale locale::facet::_S_lc_ctype_c_locale(__c_locale __cloc, const char* __s) {
   // A copy fails only for lack of memory.

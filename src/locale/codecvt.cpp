@@ -104,9 +104,11 @@ codecvt_base::result by_runs(const F*& from, const F* from_end, T*& to, T* to_en
 
 // codecvt<char, char, mbstate_t>
 
-codecvt_base::result codecvt<char, char, mbstate_t>::do_out(
-    state_type&, const intern_type* __from, const intern_type*, const intern_type*& __from_next,
-    extern_type* __to, extern_type*, extern_type*& __to_next) const {
+codecvt_base::result codecvt<char, char, mbstate_t>::do_out(state_type&, const intern_type* __from,
+                                                            const intern_type*,
+                                                            const intern_type*& __from_next,
+                                                            extern_type* __to, extern_type*,
+                                                            extern_type*& __to_next) const {
   __from_next = __from;
   __to_next = __to;
   return noconv;
@@ -119,9 +121,11 @@ codecvt_base::result codecvt<char, char, mbstate_t>::do_unshift(state_type&, ext
   return noconv;
 }
 
-codecvt_base::result codecvt<char, char, mbstate_t>::do_in(
-    state_type&, const extern_type* __from, const extern_type*, const extern_type*& __from_next,
-    intern_type* __to, intern_type*, intern_type*& __to_next) const {
+codecvt_base::result codecvt<char, char, mbstate_t>::do_in(state_type&, const extern_type* __from,
+                                                           const extern_type*,
+                                                           const extern_type*& __from_next,
+                                                           intern_type* __to, intern_type*,
+                                                           intern_type*& __to_next) const {
   __from_next = __from;
   __to_next = __to;
   return noconv;
@@ -199,8 +203,9 @@ codecvt_base::result codecvt<wchar_t, char, mbstate_t>::do_out(
   return by_runs(__from_next, __from_end, __to_next, __to_end, __run, __nul);
 }
 
-codecvt_base::result codecvt<wchar_t, char, mbstate_t>::do_unshift(
-    state_type&, extern_type* __to, extern_type*, extern_type*& __to_next) const {
+codecvt_base::result codecvt<wchar_t, char, mbstate_t>::do_unshift(state_type&, extern_type* __to,
+                                                                   extern_type*,
+                                                                   extern_type*& __to_next) const {
   __to_next = __to;
   return noconv;
 }
@@ -298,8 +303,8 @@ int codecvt<wchar_t, char, mbstate_t>::do_length(state_type& __state, const exte
       if (__n == failed || !mbsinit(&__state)) {
         // Only complete, valid characters count: an invalid or truncated
         // one ends the count where it starts.
-        const scan_result __r = scan_chars(__slice, __run_end, __saved, __scratch,
-                                           __scratch + __limit);
+        const scan_result __r =
+            scan_chars(__slice, __run_end, __saved, __scratch, __scratch + __limit);
         __count += static_cast<size_t>(__r.from - __slice);
         __max -= static_cast<size_t>(__r.to - __scratch);
         __state = __saved;
@@ -333,7 +338,7 @@ int codecvt<wchar_t, char, mbstate_t>::do_max_length() const noexcept {
 }
 
 // The handle, the shared "C" one unless given or named.
-#define _TESSEL_CODECVT_HANDLE(_InternT)                                                        \
+#define _TESSEL_CODECVT_HANDLE(_InternT)                                                       \
   codecvt<_InternT, char, mbstate_t>::codecvt(size_t __refs)                                   \
       : __codecvt_abstract_base<_InternT, char, mbstate_t>(__refs),                            \
         _M_c_locale_codecvt(_S_get_c_locale()) {}                                              \

@@ -102,7 +102,8 @@ struct utf8_reader {
       if (avail < 3) return incomplete;
       const unsigned char c2 = next[1];
       // Overlong forms, and the surrogates (ED A0..BF), are not UTF-8.
-      if (!continuation(c2) || (c1 == 0xE0 && c2 < 0xA0) || (c1 == 0xED && c2 >= 0xA0)) return invalid;
+      if (!continuation(c2) || (c1 == 0xE0 && c2 < 0xA0) || (c1 == 0xED && c2 >= 0xA0))
+        return invalid;
       const unsigned char c3 = next[2];
       if (!continuation(c3)) return invalid;
       c = (char32_t(c1 & 0x0F) << 12) | (char32_t(c2 & 0x3F) << 6) | (c3 & 0x3F);
@@ -115,8 +116,8 @@ struct utf8_reader {
       const unsigned char c3 = next[2];
       const unsigned char c4 = next[3];
       if (!continuation(c3) || !continuation(c4)) return invalid;
-      c = (char32_t(c1 & 0x07) << 18) | (char32_t(c2 & 0x3F) << 12) |
-          (char32_t(c3 & 0x3F) << 6) | (c4 & 0x3F);
+      c = (char32_t(c1 & 0x07) << 18) | (char32_t(c2 & 0x3F) << 12) | (char32_t(c3 & 0x3F) << 6) |
+          (c4 & 0x3F);
       len = 4;
     } else {
       return invalid;
@@ -446,32 +447,32 @@ int convert_length(const E* from, const E* end, size_t max, unsigned long maxcod
 
 // A facet: _Side is the outside form, _Form the one in memory.
 #define _TESSEL_UNICODE_FACET(_Class, _Name, _Side, _Form, _Maxcode, _Mode)                      \
-  _Class::~_Name() {}                                                                             \
-  codecvt_base::result _Class::do_out(state_type&, const intern_type* __from,                   \
-                                      const intern_type* __from_end,                            \
+  _Class::~_Name() {}                                                                            \
+  codecvt_base::result _Class::do_out(state_type&, const intern_type* __from,                    \
+                                      const intern_type* __from_end,                             \
                                       const intern_type*& __from_next, extern_type* __to,        \
                                       extern_type* __to_end, extern_type*& __to_next) const {    \
     return convert_out<_Side, _Form>(__from, __from_end, __from_next, __to, __to_end, __to_next, \
                                      _Maxcode, _Mode);                                           \
-  }                                                                                               \
+  }                                                                                              \
   codecvt_base::result _Class::do_unshift(state_type&, extern_type* __to, extern_type*,          \
                                           extern_type*& __to_next) const {                       \
-    __to_next = __to;                                                                             \
-    return noconv;                                                                                \
-  }                                                                                               \
-  codecvt_base::result _Class::do_in(state_type&, const extern_type* __from,                    \
-                                     const extern_type* __from_end,                             \
+    __to_next = __to;                                                                            \
+    return noconv;                                                                               \
+  }                                                                                              \
+  codecvt_base::result _Class::do_in(state_type&, const extern_type* __from,                     \
+                                     const extern_type* __from_end,                              \
                                      const extern_type*& __from_next, intern_type* __to,         \
                                      intern_type* __to_end, intern_type*& __to_next) const {     \
     return convert_in<_Side, _Form>(__from, __from_end, __from_next, __to, __to_end, __to_next,  \
                                     _Maxcode, _Mode);                                            \
-  }                                                                                               \
-  int _Class::do_encoding() const noexcept { return 0; }                                          \
-  bool _Class::do_always_noconv() const noexcept { return false; }                                \
+  }                                                                                              \
+  int _Class::do_encoding() const noexcept { return 0; }                                         \
+  bool _Class::do_always_noconv() const noexcept { return false; }                               \
   int _Class::do_length(state_type&, const extern_type* __from, const extern_type* __end,        \
-                        size_t __max) const {                                                     \
+                        size_t __max) const {                                                    \
     return convert_length<_Side, _Form>(__from, __end, __max, _Maxcode, _Mode);                  \
-  }                                                                                               \
+  }                                                                                              \
   int _Class::do_max_length() const noexcept { return _Side::max_length(_Form, _Mode); }
 
 // The standard facets: UTF-8 outside, UTF-16 or code points inside.
@@ -487,9 +488,9 @@ _TESSEL_UNICODE_FACET(codecvt_c32_u8, codecvt, utf8_bytes, ucs4, max_code_point,
 
 // The configurable bases, for each element type. Their byte order in
 // memory is always the machine's; the mode's header bits apply.
-#define _TESSEL_CONFIGURABLE_FACETS(_Base, _Side, _Form16, _Form32)                        \
-  _TESSEL_UNICODE_FACET(_Base<char16_t>, _Base, _Side, _Form16, _M_maxcode, _M_mode)       \
-  _TESSEL_UNICODE_FACET(_Base<char32_t>, _Base, _Side, _Form32, _M_maxcode, _M_mode)       \
+#define _TESSEL_CONFIGURABLE_FACETS(_Base, _Side, _Form16, _Form32)                  \
+  _TESSEL_UNICODE_FACET(_Base<char16_t>, _Base, _Side, _Form16, _M_maxcode, _M_mode) \
+  _TESSEL_UNICODE_FACET(_Base<char32_t>, _Base, _Side, _Form32, _M_maxcode, _M_mode) \
   _TESSEL_UNICODE_FACET(_Base<wchar_t>, _Base, _Side, _Form32, _M_maxcode, _M_mode)
 
 _TESSEL_CONFIGURABLE_FACETS(__codecvt_utf8_base, utf8_bytes, ucs2, ucs4)

@@ -54,8 +54,7 @@ const Facet& facet_of(const std::locale::facet* f) {
 
 namespace TESSEL_THIS_SIDE {
 
-const std::locale::facet* make_collate_shim(const std::locale::facet* f,
-                                            const std::locale::id* i) {
+const std::locale::facet* make_collate_shim(const std::locale::facet* f, const std::locale::id* i) {
   if (i == &std::collate<char>::id) return new collate_shim<char>(f);
   if (i == &std::messages<char>::id) return new messages_shim<char>(f);
   if (i == &std::collate<wchar_t>::id) return new collate_shim<wchar_t>(f);
@@ -75,8 +74,7 @@ __cow_handle<C> collate_transform(const std::locale::facet* f, const C* lo, cons
 }
 
 template <class C>
-int messages_open(const std::locale::facet* f, const char* name, size_t n,
-                  const std::locale& loc) {
+int messages_open(const std::locale::facet* f, const char* name, size_t n, const std::locale& loc) {
   return facet_of<std::messages<C> >(f).open(std::string(name, n), loc);
 }
 
@@ -92,15 +90,14 @@ void messages_close(const std::locale::facet* f, int c) {
   facet_of<std::messages<C> >(f).close(c);
 }
 
-#define TESSEL_INSTANCES(C)                                                                   \
-  template int collate_compare<C>(const std::locale::facet*, const C*, const C*, const C*,    \
-                                  const C*);                                                  \
-  template __cow_handle<C> collate_transform<C>(const std::locale::facet*, const C*,          \
-                                                const C*);                                    \
-  template int messages_open<C>(const std::locale::facet*, const char*, size_t,              \
-                                const std::locale&);                                          \
-  template __cow_handle<C> messages_get<C>(const std::locale::facet*, int, int, int, const C*, \
-                                           size_t);                                           \
+#define TESSEL_INSTANCES(C)                                                                     \
+  template int collate_compare<C>(const std::locale::facet*, const C*, const C*, const C*,      \
+                                  const C*);                                                    \
+  template __cow_handle<C> collate_transform<C>(const std::locale::facet*, const C*, const C*); \
+  template int messages_open<C>(const std::locale::facet*, const char*, size_t,                 \
+                                const std::locale&);                                            \
+  template __cow_handle<C> messages_get<C>(const std::locale::facet*, int, int, int, const C*,  \
+                                           size_t);                                             \
   template void messages_close<C>(const std::locale::facet*, int);
 TESSEL_INSTANCES(char)
 TESSEL_INSTANCES(wchar_t)

@@ -36,23 +36,23 @@ std::basic_string<C> from_handle(const __cow_handle<C>& h) {
 // Each side makes its own collate and messages shims over a facet of the
 // other side (null for an id that is neither on its side), and calls its
 // own facets for the other side's shims.
-#define _TESSEL_COLLATE_SHIM_SIDE(_Side)                                                          \
-  namespace _Side {                                                                               \
-  const std::locale::facet* make_collate_shim(const std::locale::facet* f,                        \
-                                              const std::locale::id* i);                          \
-  template <class C>                                                                              \
-  int collate_compare(const std::locale::facet* f, const C* lo1, const C* hi1, const C* lo2,      \
-                      const C* hi2);                                                              \
-  template <class C>                                                                              \
-  __cow_handle<C> collate_transform(const std::locale::facet* f, const C* lo, const C* hi);        \
-  template <class C>                                                                              \
-  int messages_open(const std::locale::facet* f, const char* name, size_t n,                      \
-                    const std::locale& loc);                                                      \
-  template <class C>                                                                              \
-  __cow_handle<C> messages_get(const std::locale::facet* f, int c, int set, int msgid,            \
-                               const C* dfault, size_t n);                                        \
-  template <class C>                                                                              \
-  void messages_close(const std::locale::facet* f, int c);                                        \
+#define _TESSEL_COLLATE_SHIM_SIDE(_Side)                                                     \
+  namespace _Side {                                                                          \
+  const std::locale::facet* make_collate_shim(const std::locale::facet* f,                   \
+                                              const std::locale::id* i);                     \
+  template <class C>                                                                         \
+  int collate_compare(const std::locale::facet* f, const C* lo1, const C* hi1, const C* lo2, \
+                      const C* hi2);                                                         \
+  template <class C>                                                                         \
+  __cow_handle<C> collate_transform(const std::locale::facet* f, const C* lo, const C* hi);  \
+  template <class C>                                                                         \
+  int messages_open(const std::locale::facet* f, const char* name, size_t n,                 \
+                    const std::locale& loc);                                                 \
+  template <class C>                                                                         \
+  __cow_handle<C> messages_get(const std::locale::facet* f, int c, int set, int msgid,       \
+                               const C* dfault, size_t n);                                   \
+  template <class C>                                                                         \
+  void messages_close(const std::locale::facet* f, int c);                                   \
   }
 
 _TESSEL_COLLATE_SHIM_SIDE(cow_side)

@@ -130,7 +130,8 @@ char ctype<char>::do_toupper(char __c) const {
 }
 
 const char* ctype<char>::do_toupper(char* __lo, const char* __hi) const {
-  for (; __lo < __hi; ++__lo) *__lo = static_cast<char>(_M_toupper[static_cast<unsigned char>(*__lo)]);
+  for (; __lo < __hi; ++__lo)
+    *__lo = static_cast<char>(_M_toupper[static_cast<unsigned char>(*__lo)]);
   return __hi;
 }
 
@@ -139,7 +140,8 @@ char ctype<char>::do_tolower(char __c) const {
 }
 
 const char* ctype<char>::do_tolower(char* __lo, const char* __hi) const {
-  for (; __lo < __hi; ++__lo) *__lo = static_cast<char>(_M_tolower[static_cast<unsigned char>(*__lo)]);
+  for (; __lo < __hi; ++__lo)
+    *__lo = static_cast<char>(_M_tolower[static_cast<unsigned char>(*__lo)]);
   return __hi;
 }
 
@@ -200,19 +202,44 @@ ctype<wchar_t>::~ctype() { _S_destroy_c_locale(_M_c_locale_ctype); }
 ctype<wchar_t>::__wmask_type ctype<wchar_t>::_M_convert_to_wmask(const mask __m) const noexcept {
   const char* __name;
   switch (__m) {
-    case blank: __name = "blank"; break;
-    case cntrl: __name = "cntrl"; break;
-    case punct: __name = "punct"; break;
-    case upper: __name = "upper"; break;
-    case lower: __name = "lower"; break;
-    case alpha: __name = "alpha"; break;
-    case digit: __name = "digit"; break;
-    case alnum: __name = "alnum"; break;
-    case graph: __name = "graph"; break;
-    case xdigit: __name = "xdigit"; break;
-    case space: __name = "space"; break;
-    case print: __name = "print"; break;
-    default: return 0;  // matches nothing
+    case blank:
+      __name = "blank";
+      break;
+    case cntrl:
+      __name = "cntrl";
+      break;
+    case punct:
+      __name = "punct";
+      break;
+    case upper:
+      __name = "upper";
+      break;
+    case lower:
+      __name = "lower";
+      break;
+    case alpha:
+      __name = "alpha";
+      break;
+    case digit:
+      __name = "digit";
+      break;
+    case alnum:
+      __name = "alnum";
+      break;
+    case graph:
+      __name = "graph";
+      break;
+    case xdigit:
+      __name = "xdigit";
+      break;
+    case space:
+      __name = "space";
+      break;
+    case print:
+      __name = "print";
+      break;
+    default:
+      return 0;  // matches nothing
   }
   return wctype_l(__name, _M_c_locale_ctype);
 }
@@ -259,7 +286,8 @@ const wchar_t* ctype<wchar_t>::do_is(const wchar_t* __lo, const wchar_t* __hi, m
   return __hi;
 }
 
-const wchar_t* ctype<wchar_t>::do_scan_is(mask __m, const wchar_t* __lo, const wchar_t* __hi) const {
+const wchar_t* ctype<wchar_t>::do_scan_is(mask __m, const wchar_t* __lo,
+                                          const wchar_t* __hi) const {
   while (__lo < __hi && !this->do_is(__m, *__lo)) ++__lo;
   return __lo;
 }

@@ -23,9 +23,8 @@ core::_Impl* __locale_core::classic_impl;
 core::_Impl* __locale_core::global_impl;
 
 const char* const __locale_core::category_names[category_count] = {
-    "LC_CTYPE",   "LC_NUMERIC", "LC_TIME",      "LC_COLLATE",     "LC_MONETARY",
-    "LC_MESSAGES", "LC_PAPER",  "LC_NAME",      "LC_ADDRESS",     "LC_TELEPHONE",
-    "LC_MEASUREMENT", "LC_IDENTIFICATION"};
+    "LC_CTYPE", "LC_NUMERIC", "LC_TIME",    "LC_COLLATE",   "LC_MONETARY",    "LC_MESSAGES",
+    "LC_PAPER", "LC_NAME",    "LC_ADDRESS", "LC_TELEPHONE", "LC_MEASUREMENT", "LC_IDENTIFICATION"};
 
 // The copy-on-write twins' ids, named by their symbols: this unit sees
 // the small-buffer classes only.
@@ -53,34 +52,42 @@ extern std::locale::id cow_time_get_wchar_id __asm__(
     "_ZNSt8time_getIwSt19istreambuf_iteratorIwSt11char_traitsIwEEE2idE");
 
 namespace {
-const std::locale::id* const ctype_ids[] = {
-    &std::ctype<char>::id,
-    &std::codecvt<char, char, mbstate_t>::id,
-    &std::ctype<wchar_t>::id,
-    &std::codecvt<wchar_t, char, mbstate_t>::id,
-    &std::codecvt<char16_t, char, mbstate_t>::id,
-    &std::codecvt<char32_t, char, mbstate_t>::id,
-    &std::codecvt<char16_t, char8_t, mbstate_t>::id,
-    &std::codecvt<char32_t, char8_t, mbstate_t>::id,
-    nullptr};
+const std::locale::id* const ctype_ids[] = {&std::ctype<char>::id,
+                                            &std::codecvt<char, char, mbstate_t>::id,
+                                            &std::ctype<wchar_t>::id,
+                                            &std::codecvt<wchar_t, char, mbstate_t>::id,
+                                            &std::codecvt<char16_t, char, mbstate_t>::id,
+                                            &std::codecvt<char32_t, char, mbstate_t>::id,
+                                            &std::codecvt<char16_t, char8_t, mbstate_t>::id,
+                                            &std::codecvt<char32_t, char8_t, mbstate_t>::id,
+                                            nullptr};
 // Twinned facets by their small-buffer ids: the copy-on-write twin
 // follows as a shim.
-const std::locale::id* const numeric_ids[] = {
-    &std::numpunct<char>::id,    &std::num_get<char>::id,    &std::num_put<char>::id,
-    &std::numpunct<wchar_t>::id, &std::num_get<wchar_t>::id, &std::num_put<wchar_t>::id,
-    nullptr};
-const std::locale::id* const collate_ids[] = {&std::collate<char>::id,
-                                              &std::collate<wchar_t>::id, nullptr};
-const std::locale::id* const time_ids[] = {
-    &std::__timepunct<char>::id,    &std::time_get<char>::id,    &std::time_put<char>::id,
-    &std::__timepunct<wchar_t>::id, &std::time_get<wchar_t>::id, &std::time_put<wchar_t>::id,
-    nullptr};
-const std::locale::id* const monetary_ids[] = {
-    &std::moneypunct<char, false>::id,    &std::moneypunct<char, true>::id,
-    &std::money_get<char>::id,            &std::money_put<char>::id,
-    &std::moneypunct<wchar_t, false>::id, &std::moneypunct<wchar_t, true>::id,
-    &std::money_get<wchar_t>::id,         &std::money_put<wchar_t>::id,
-    nullptr};
+const std::locale::id* const numeric_ids[] = {&std::numpunct<char>::id,
+                                              &std::num_get<char>::id,
+                                              &std::num_put<char>::id,
+                                              &std::numpunct<wchar_t>::id,
+                                              &std::num_get<wchar_t>::id,
+                                              &std::num_put<wchar_t>::id,
+                                              nullptr};
+const std::locale::id* const collate_ids[] = {&std::collate<char>::id, &std::collate<wchar_t>::id,
+                                              nullptr};
+const std::locale::id* const time_ids[] = {&std::__timepunct<char>::id,
+                                           &std::time_get<char>::id,
+                                           &std::time_put<char>::id,
+                                           &std::__timepunct<wchar_t>::id,
+                                           &std::time_get<wchar_t>::id,
+                                           &std::time_put<wchar_t>::id,
+                                           nullptr};
+const std::locale::id* const monetary_ids[] = {&std::moneypunct<char, false>::id,
+                                               &std::moneypunct<char, true>::id,
+                                               &std::money_get<char>::id,
+                                               &std::money_put<char>::id,
+                                               &std::moneypunct<wchar_t, false>::id,
+                                               &std::moneypunct<wchar_t, true>::id,
+                                               &std::money_get<wchar_t>::id,
+                                               &std::money_put<wchar_t>::id,
+                                               nullptr};
 const std::locale::id* const messages_ids[] = {&std::messages<char>::id,
                                                &std::messages<wchar_t>::id, nullptr};
 

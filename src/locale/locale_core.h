@@ -109,7 +109,9 @@ struct __locale_core {
                                         const char* s, const char* mon);
 
   static _Impl* load_global() noexcept { return __atomic_load_n(&global_impl, __ATOMIC_ACQUIRE); }
-  static void store_global(_Impl* i) noexcept { __atomic_store_n(&global_impl, i, __ATOMIC_RELEASE); }
+  static void store_global(_Impl* i) noexcept {
+    __atomic_store_n(&global_impl, i, __ATOMIC_RELEASE);
+  }
 
   // A mixed locale's twelve names, neighbours compared.
   static bool names_all_equal(char* const* names) noexcept;

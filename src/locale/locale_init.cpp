@@ -94,10 +94,8 @@ std::__timepunct_cache<_CharT>* classic_time(core::_Impl* impl,
   std::__timepunct_cache<_CharT>* cache = new (c.storage) std::__timepunct_cache<_CharT>(1);
   core::install_facet(impl, &std::__timepunct<_CharT>::id,
                       new (tp.storage) std::__timepunct<_CharT>(cache, 1));
-  core::install_facet(impl, &std::time_get<_CharT>::id,
-                      new (get.storage) std::time_get<_CharT>(1));
-  core::install_facet(impl, &std::time_put<_CharT>::id,
-                      new (put.storage) std::time_put<_CharT>(1));
+  core::install_facet(impl, &std::time_get<_CharT>::id, new (get.storage) std::time_get<_CharT>(1));
+  core::install_facet(impl, &std::time_put<_CharT>::id, new (put.storage) std::time_put<_CharT>(1));
   return cache;
 }
 
@@ -191,8 +189,8 @@ locale::_Impl::_Impl(size_t __refs)
                    new (__zarn_cxx::collate_char.storage) std::collate<char>(1));
   core::classic_moneypunct_char =
       classic_punct(this, __zarn_cxx::moneypunct_char, __zarn_cxx::moneypunct_cache_char);
-  core::classic_moneypunct_char_intl = classic_punct(
-      this, __zarn_cxx::moneypunct_char_intl, __zarn_cxx::moneypunct_cache_char_intl);
+  core::classic_moneypunct_char_intl =
+      classic_punct(this, __zarn_cxx::moneypunct_char_intl, __zarn_cxx::moneypunct_cache_char_intl);
   _M_install_facet(&std::money_get<char>::id,
                    new (__zarn_cxx::money_get_char.storage) std::money_get<char>(1));
   _M_install_facet(&std::money_put<char>::id,
@@ -215,8 +213,8 @@ locale::_Impl::_Impl(size_t __refs)
                    new (__zarn_cxx::collate_wchar.storage) std::collate<wchar_t>(1));
   core::classic_moneypunct_wchar =
       classic_punct(this, __zarn_cxx::moneypunct_wchar, __zarn_cxx::moneypunct_cache_wchar);
-  core::classic_moneypunct_wchar_intl = classic_punct(
-      this, __zarn_cxx::moneypunct_wchar_intl, __zarn_cxx::moneypunct_cache_wchar_intl);
+  core::classic_moneypunct_wchar_intl = classic_punct(this, __zarn_cxx::moneypunct_wchar_intl,
+                                                      __zarn_cxx::moneypunct_cache_wchar_intl);
   _M_install_facet(&std::money_get<wchar_t>::id,
                    new (__zarn_cxx::money_get_wchar.storage) std::money_get<wchar_t>(1));
   _M_install_facet(&std::money_put<wchar_t>::id,

@@ -67,9 +67,8 @@ void __locale_core::install_twin_facets_classic(_Impl* i) {
   classic_twin(i, messages_wchar);
 }
 
-void __locale_core::install_twin_facets_named(_Impl* i, std::__c_locale cloc,
-                                              std::__c_locale clocm, const char* s,
-                                              const char* mon) {
+void __locale_core::install_twin_facets_named(_Impl* i, std::__c_locale cloc, std::__c_locale clocm,
+                                              const char* s, const char* mon) {
   store_twin(i, std::numpunct<char>::id, new std::numpunct<char>(cloc));
   store_twin(i, std::collate<char>::id, new std::collate<char>(cloc));
   store_twin(i, std::moneypunct<char, false>::id, new std::moneypunct<char, false>(cloc, 0));
@@ -82,8 +81,7 @@ void __locale_core::install_twin_facets_named(_Impl* i, std::__c_locale cloc,
   store_twin(i, std::collate<wchar_t>::id, new std::collate<wchar_t>(cloc));
   store_twin(i, std::moneypunct<wchar_t, false>::id,
              new std::moneypunct<wchar_t, false>(clocm, mon));
-  store_twin(i, std::moneypunct<wchar_t, true>::id,
-             new std::moneypunct<wchar_t, true>(clocm, mon));
+  store_twin(i, std::moneypunct<wchar_t, true>::id, new std::moneypunct<wchar_t, true>(clocm, mon));
   store_twin(i, std::money_get<wchar_t>::id, new std::money_get<wchar_t>);
   store_twin(i, std::money_put<wchar_t>::id, new std::money_put<wchar_t>);
   store_twin(i, std::time_get<wchar_t>::id, new std::time_get<wchar_t>);

@@ -72,8 +72,7 @@ void messages<char>::do_close(catalog __c) const {
 }
 
 template <>
-messages_base::catalog messages<wchar_t>::do_open(const string& __name,
-                                                  const locale& __loc) const {
+messages_base::catalog messages<wchar_t>::do_open(const string& __name, const locale& __loc) const {
   return open_catalog<codecvt_wchar>(__name, __loc);
 }
 

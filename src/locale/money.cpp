@@ -10,12 +10,12 @@ template class money_get<wchar_t>;
 template class money_put<char>;
 template class money_put<wchar_t>;
 
-#define TESSEL_MONEY(C, I)                                                                 \
-  template istreambuf_iterator<C> money_get<C>::_M_extract<I>(                             \
-      istreambuf_iterator<C>, istreambuf_iterator<C>, ios_base&, ios_base::iostate&, string&) \
-      const;                                                                               \
-  template ostreambuf_iterator<C> money_put<C>::_M_insert<I>(ostreambuf_iterator<C>, ios_base&, \
-                                                             C, const basic_string<C>&) const;
+#define TESSEL_MONEY(C, I)                                                                         \
+  template istreambuf_iterator<C> money_get<C>::_M_extract<I>(                                     \
+      istreambuf_iterator<C>, istreambuf_iterator<C>, ios_base&, ios_base::iostate&, string&)      \
+      const;                                                                                       \
+  template ostreambuf_iterator<C> money_put<C>::_M_insert<I>(ostreambuf_iterator<C>, ios_base&, C, \
+                                                             const basic_string<C>&) const;
 TESSEL_MONEY(char, true)
 TESSEL_MONEY(char, false)
 TESSEL_MONEY(wchar_t, true)

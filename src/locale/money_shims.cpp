@@ -100,14 +100,13 @@ std::ostreambuf_iterator<C> money_put_call(const std::locale::facet* f,
   return p.put(s, intl, io, fill, from_handle(*digits));
 }
 
-#define TESSEL_INSTANCES(C)                                                                    \
-  template std::istreambuf_iterator<C> money_get_call<C>(                                      \
+#define TESSEL_INSTANCES(C)                                                                      \
+  template std::istreambuf_iterator<C> money_get_call<C>(                                        \
       const std::locale::facet*, std::istreambuf_iterator<C>, std::istreambuf_iterator<C>, bool, \
-      std::ios_base&, std::ios_base::iostate&, long double*, __cow_handle<C>*);                \
-  template std::ostreambuf_iterator<C> money_put_call<C>(const std::locale::facet*,           \
-                                                         std::ostreambuf_iterator<C>, bool,    \
-                                                         std::ios_base&, C, long double,       \
-                                                         const __cow_handle<C>*);
+      std::ios_base&, std::ios_base::iostate&, long double*, __cow_handle<C>*);                  \
+  template std::ostreambuf_iterator<C> money_put_call<C>(                                        \
+      const std::locale::facet*, std::ostreambuf_iterator<C>, bool, std::ios_base&, C,           \
+      long double, const __cow_handle<C>*);
 TESSEL_INSTANCES(char)
 TESSEL_INSTANCES(wchar_t)
 #undef TESSEL_INSTANCES

@@ -35,24 +35,23 @@ template class num_get<wchar_t>;
 template class num_put<char>;
 template class num_put<wchar_t>;
 
-#define TESSEL_NUM_GET_INT(C, T)                                                         \
-  template istreambuf_iterator<C> num_get<C>::_M_extract_int(                            \
-      istreambuf_iterator<C>, istreambuf_iterator<C>, ios_base&, ios_base::iostate&, T&) \
-      const;
-#define TESSEL_NUM_GET(C)                   \
-  TESSEL_NUM_GET_INT(C, long)               \
-  TESSEL_NUM_GET_INT(C, unsigned short)     \
-  TESSEL_NUM_GET_INT(C, unsigned int)       \
-  TESSEL_NUM_GET_INT(C, unsigned long)      \
-  TESSEL_NUM_GET_INT(C, long long)          \
+#define TESSEL_NUM_GET_INT(C, T)                              \
+  template istreambuf_iterator<C> num_get<C>::_M_extract_int( \
+      istreambuf_iterator<C>, istreambuf_iterator<C>, ios_base&, ios_base::iostate&, T&) const;
+#define TESSEL_NUM_GET(C)               \
+  TESSEL_NUM_GET_INT(C, long)           \
+  TESSEL_NUM_GET_INT(C, unsigned short) \
+  TESSEL_NUM_GET_INT(C, unsigned int)   \
+  TESSEL_NUM_GET_INT(C, unsigned long)  \
+  TESSEL_NUM_GET_INT(C, long long)      \
   TESSEL_NUM_GET_INT(C, unsigned long long)
 TESSEL_NUM_GET(char)
 TESSEL_NUM_GET(wchar_t)
 
-#define TESSEL_NUM_PUT_INT(C, T)                                                              \
-  template ostreambuf_iterator<C> num_put<C>::_M_insert_int(ostreambuf_iterator<C>, ios_base&, \
-                                                            C, T) const;
-#define TESSEL_NUM_PUT_FLOAT(C, T)                                                              \
+#define TESSEL_NUM_PUT_INT(C, T)                                                                  \
+  template ostreambuf_iterator<C> num_put<C>::_M_insert_int(ostreambuf_iterator<C>, ios_base&, C, \
+                                                            T) const;
+#define TESSEL_NUM_PUT_FLOAT(C, T)                                                               \
   template ostreambuf_iterator<C> num_put<C>::_M_insert_float(ostreambuf_iterator<C>, ios_base&, \
                                                               C, char, T) const;
 #define TESSEL_NUM_PUT(C)                   \

@@ -19,8 +19,7 @@ const char* __num_base::_S_atoms_out = "-+xX0123456789abcdef0123456789ABCDEF";
 const char* __num_base::_S_atoms_in = "-+xX0123456789abcdefABCDEF";
 const char* money_base::_S_atoms = "-0123456789";
 
-const money_base::pattern money_base::_S_default_pattern = {
-    {symbol, sign, none, value}};
+const money_base::pattern money_base::_S_default_pattern = {{symbol, sign, none, value}};
 
 money_base::pattern money_base::_S_construct_pattern(char __precedes, char __space,
                                                      char __posn) throw() {
@@ -167,8 +166,7 @@ void __numpunct_cache<_CharT>::_M_cache(const locale& __loc) {
     const ctype<_CharT>& __ct = use_facet<ctype<_CharT> >(__loc);
     __ct.widen(__num_base::_S_atoms_out, __num_base::_S_atoms_out + __num_base::_S_oend,
                _M_atoms_out);
-    __ct.widen(__num_base::_S_atoms_in, __num_base::_S_atoms_in + __num_base::_S_iend,
-               _M_atoms_in);
+    __ct.widen(__num_base::_S_atoms_in, __num_base::_S_atoms_in + __num_base::_S_iend, _M_atoms_in);
   } catch (...) {
     delete[] __grouping;
     delete[] __truename;

@@ -130,7 +130,8 @@ void numpunct_setup(_Cache*& __data, __c_locale __cloc) {
         __data->_M_decimal_point = static_cast<_CharT>(*nl_langinfo_l(RADIXCHAR, __cloc));
         __sep = static_cast<_CharT>(narrow_separator(THOUSEP, __cloc));
       } else {
-        __data->_M_decimal_point = static_cast<_CharT>(wide_item(_NL_NUMERIC_DECIMAL_POINT_WC, __cloc));
+        __data->_M_decimal_point =
+            static_cast<_CharT>(wide_item(_NL_NUMERIC_DECIMAL_POINT_WC, __cloc));
         __sep = static_cast<_CharT>(wide_item(_NL_NUMERIC_THOUSANDS_SEP_WC, __cloc));
       }
       grouping_from(__data, __sep, GROUPING, __cloc);
@@ -172,11 +173,10 @@ struct money_items {
   nl_item curr_symbol, frac_digits, p_cs_precedes, p_sep_by_space, p_sign_posn, n_cs_precedes,
       n_sep_by_space, n_sign_posn;
 };
-const money_items local_items = {CURRENCY_SYMBOL, FRAC_DIGITS,   P_CS_PRECEDES,
-                                 P_SEP_BY_SPACE,  P_SIGN_POSN,   N_CS_PRECEDES,
-                                 N_SEP_BY_SPACE,  N_SIGN_POSN};
-const money_items intl_items = {INT_CURR_SYMBOL,    INT_FRAC_DIGITS,   INT_P_CS_PRECEDES,
-                                INT_P_SEP_BY_SPACE, INT_P_SIGN_POSN,   INT_N_CS_PRECEDES,
+const money_items local_items = {CURRENCY_SYMBOL, FRAC_DIGITS,   P_CS_PRECEDES,  P_SEP_BY_SPACE,
+                                 P_SIGN_POSN,     N_CS_PRECEDES, N_SEP_BY_SPACE, N_SIGN_POSN};
+const money_items intl_items = {INT_CURR_SYMBOL,    INT_FRAC_DIGITS, INT_P_CS_PRECEDES,
+                                INT_P_SEP_BY_SPACE, INT_P_SIGN_POSN, INT_N_CS_PRECEDES,
                                 INT_N_SEP_BY_SPACE, INT_N_SIGN_POSN};
 
 template <class _CharT>
@@ -243,9 +243,9 @@ void moneypunct_named(_Cache* __c, __c_locale __cloc) {
     delete[] __n;
     throw;
   }
-  __c->_M_pos_format = money_base::_S_construct_pattern(
-      byte_item(__it.p_cs_precedes, __cloc), byte_item(__it.p_sep_by_space, __cloc),
-      byte_item(__it.p_sign_posn, __cloc));
+  __c->_M_pos_format = money_base::_S_construct_pattern(byte_item(__it.p_cs_precedes, __cloc),
+                                                        byte_item(__it.p_sep_by_space, __cloc),
+                                                        byte_item(__it.p_sign_posn, __cloc));
   __c->_M_neg_format = money_base::_S_construct_pattern(
       byte_item(__it.n_cs_precedes, __cloc), byte_item(__it.n_sep_by_space, __cloc), __nposn);
 }

@@ -62,8 +62,7 @@ const std::locale::facet* make(const std::locale::facet* f, Fill fill) {
 
 template <class C>
 const std::locale::facet* numpunct_for(const std::locale::facet* f) {
-  return make<numpunct_shim<C>, std::__numpunct_cache<C> >(
-      f, &other_side::fill_numpunct_cache<C>);
+  return make<numpunct_shim<C>, std::__numpunct_cache<C> >(f, &other_side::fill_numpunct_cache<C>);
 }
 
 template <class C, bool Intl>

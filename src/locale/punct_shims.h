@@ -33,13 +33,14 @@ const std::locale::facet* wrapped(const std::locale::facet* f) noexcept;
 // side (null for an id that is no punctuation facet of its side), and
 // fills a cache from a facet of its side. The interface of a side is
 // declared once, for both (docs/dual-abi.md).
-#define _TESSEL_PUNCT_SHIM_SIDE(_Side)                                                            \
-  namespace _Side {                                                                               \
-  const std::locale::facet* make_punct_shim(const std::locale::facet* f, const std::locale::id* i); \
-  template <class C>                                                                              \
-  void fill_numpunct_cache(const std::locale::facet* f, std::__numpunct_cache<C>* c);             \
-  template <class C, bool Intl>                                                                   \
-  void fill_moneypunct_cache(const std::locale::facet* f, std::__moneypunct_cache<C, Intl>* c);   \
+#define _TESSEL_PUNCT_SHIM_SIDE(_Side)                                                          \
+  namespace _Side {                                                                             \
+  const std::locale::facet* make_punct_shim(const std::locale::facet* f,                        \
+                                            const std::locale::id* i);                          \
+  template <class C>                                                                            \
+  void fill_numpunct_cache(const std::locale::facet* f, std::__numpunct_cache<C>* c);           \
+  template <class C, bool Intl>                                                                 \
+  void fill_moneypunct_cache(const std::locale::facet* f, std::__moneypunct_cache<C, Intl>* c); \
   }
 
 _TESSEL_PUNCT_SHIM_SIDE(cow_side)

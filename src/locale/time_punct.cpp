@@ -13,8 +13,9 @@
 namespace std {
 
 template <>
-const char* __timepunct_cache<char>::_S_timezones[14] = {
-    "GMT", "HST", "AKST", "PST", "MST", "CST", "EST", "AST", "NST", "CET", "IST", "EET", "CST", "JST"};
+const char* __timepunct_cache<char>::_S_timezones[14] = {"GMT", "HST", "AKST", "PST", "MST",
+                                                         "CST", "EST", "AST",  "NST", "CET",
+                                                         "IST", "EET", "CST",  "JST"};
 
 template <>
 const wchar_t* __timepunct_cache<wchar_t>::_S_timezones[14] = {
@@ -33,31 +34,31 @@ namespace {
 template <class _CharT>
 struct time_texts;
 
-#define TESSEL_TIME_TEXTS(P)                                                                  \
-  static constexpr const _CharT* date = P##"%m/%d/%y";                                        \
-  static constexpr const _CharT* time = P##"%H:%M:%S";                                        \
-  static constexpr const _CharT* date_time = P##"%a %b %e %H:%M:%S %Y";                       \
-  static constexpr const _CharT* empty = P##"";                                               \
-  static constexpr const _CharT* am = P##"AM";                                                \
-  static constexpr const _CharT* pm = P##"PM";                                                \
-  static constexpr const _CharT* days[7] = {P##"Sunday",   P##"Monday", P##"Tuesday",         \
-                                            P##"Wednesday", P##"Thursday", P##"Friday",      \
-                                            P##"Saturday"};                                   \
-  static constexpr const _CharT* adays[7] = {P##"Sun", P##"Mon", P##"Tue", P##"Wed",          \
-                                             P##"Thu", P##"Fri", P##"Sat"};                   \
-  static constexpr const _CharT* months[12] = {                                               \
-      P##"January", P##"February", P##"March",     P##"April",   P##"May",      P##"June",    \
+#define TESSEL_TIME_TEXTS(P)                                                                    \
+  static constexpr const _CharT* date = P##"%m/%d/%y";                                          \
+  static constexpr const _CharT* time = P##"%H:%M:%S";                                          \
+  static constexpr const _CharT* date_time = P##"%a %b %e %H:%M:%S %Y";                         \
+  static constexpr const _CharT* empty = P##"";                                                 \
+  static constexpr const _CharT* am = P##"AM";                                                  \
+  static constexpr const _CharT* pm = P##"PM";                                                  \
+  static constexpr const _CharT* days[7] = {P##"Sunday",    P##"Monday",   P##"Tuesday",        \
+                                            P##"Wednesday", P##"Thursday", P##"Friday",         \
+                                            P##"Saturday"};                                     \
+  static constexpr const _CharT* adays[7] = {P##"Sun", P##"Mon", P##"Tue", P##"Wed",            \
+                                             P##"Thu", P##"Fri", P##"Sat"};                     \
+  static constexpr const _CharT* months[12] = {                                                 \
+      P##"January", P##"February", P##"March",     P##"April",   P##"May",      P##"June",      \
       P##"July",    P##"August",   P##"September", P##"October", P##"November", P##"December"}; \
-  static constexpr const _CharT* amonths[12] = {P##"Jan", P##"Feb", P##"Mar", P##"Apr",       \
-                                                P##"May", P##"Jun", P##"Jul", P##"Aug",       \
+  static constexpr const _CharT* amonths[12] = {P##"Jan", P##"Feb", P##"Mar", P##"Apr",         \
+                                                P##"May", P##"Jun", P##"Jul", P##"Aug",         \
                                                 P##"Sep", P##"Oct", P##"Nov", P##"Dec"};
 
 template <>
 struct time_texts<char> {
   typedef char _CharT;
   TESSEL_TIME_TEXTS()
-  static constexpr nl_item items[9] = {D_FMT,   ERA_D_FMT, T_FMT,  ERA_T_FMT, D_T_FMT,
-                                       ERA_D_T_FMT, AM_STR, PM_STR, T_FMT_AMPM};
+  static constexpr nl_item items[9] = {D_FMT,       ERA_D_FMT, T_FMT,  ERA_T_FMT, D_T_FMT,
+                                       ERA_D_T_FMT, AM_STR,    PM_STR, T_FMT_AMPM};
   static constexpr nl_item day1 = DAY_1, abday1 = ABDAY_1, mon1 = MON_1, abmon1 = ABMON_1;
   static const char* item(nl_item __i, __c_locale __cloc) { return nl_langinfo_l(__i, __cloc); }
 };
@@ -66,9 +67,9 @@ template <>
 struct time_texts<wchar_t> {
   typedef wchar_t _CharT;
   TESSEL_TIME_TEXTS(L)
-  static constexpr nl_item items[9] = {_NL_WD_FMT,      _NL_WERA_D_FMT, _NL_WT_FMT,
-                                       _NL_WERA_T_FMT,  _NL_WD_T_FMT,   _NL_WERA_D_T_FMT,
-                                       _NL_WAM_STR,     _NL_WPM_STR,    _NL_WT_FMT_AMPM};
+  static constexpr nl_item items[9] = {_NL_WD_FMT,     _NL_WERA_D_FMT, _NL_WT_FMT,
+                                       _NL_WERA_T_FMT, _NL_WD_T_FMT,   _NL_WERA_D_T_FMT,
+                                       _NL_WAM_STR,    _NL_WPM_STR,    _NL_WT_FMT_AMPM};
   static constexpr nl_item day1 = _NL_WDAY_1, abday1 = _NL_WABDAY_1, mon1 = _NL_WMON_1,
                            abmon1 = _NL_WABMON_1;
   // The wide items are wide texts behind the same interface.
@@ -100,10 +101,14 @@ void fill_classic(__timepunct_cache<_CharT>* __c) {
 template <class _CharT>
 void fill_named(__timepunct_cache<_CharT>* __c, __c_locale __cloc) {
   typedef time_texts<_CharT> __t;
-  const _CharT** __first[9] = {&__c->_M_date_format,      &__c->_M_date_era_format,
-                               &__c->_M_time_format,      &__c->_M_time_era_format,
-                               &__c->_M_date_time_format, &__c->_M_date_time_era_format,
-                               &__c->_M_am,               &__c->_M_pm,
+  const _CharT** __first[9] = {&__c->_M_date_format,
+                               &__c->_M_date_era_format,
+                               &__c->_M_time_format,
+                               &__c->_M_time_era_format,
+                               &__c->_M_date_time_format,
+                               &__c->_M_date_time_era_format,
+                               &__c->_M_am,
+                               &__c->_M_pm,
                                &__c->_M_am_pm_format};
   for (int __i = 0; __i < 9; ++__i) *__first[__i] = __t::item(__t::items[__i], __cloc);
   for (int __i = 0; __i < 7; ++__i) __c->_M_day[__i] = __t::item(__t::day1 + __i, __cloc);
@@ -116,23 +121,23 @@ void fill_named(__timepunct_cache<_CharT>* __c, __c_locale __cloc) {
 
 // The texts point into the facet's duplicate of cloc, which lives as long
 // as the facet.
-#define TESSEL_INITIALIZE_TIMEPUNCT(C)                                       \
-  template <>                                                                \
-  void __timepunct<C>::_M_initialize_timepunct(__c_locale __cloc) {          \
-    __timepunct_cache<C>* __fresh = 0;                                       \
-    if (!_M_data) _M_data = __fresh = new __timepunct_cache<C>;              \
-    if (!__cloc) {                                                           \
-      _M_c_locale_timepunct = _S_get_c_locale();                             \
-      fill_classic(_M_data);                                                 \
-      return;                                                                \
-    }                                                                        \
-    _M_c_locale_timepunct = _S_clone_c_locale(__cloc);                       \
-    if (!_M_c_locale_timepunct) {                                            \
-      _M_data = 0;                                                           \
-      delete __fresh;                                                        \
-      __throw_bad_alloc();                                                   \
-    }                                                                        \
-    fill_named(_M_data, _M_c_locale_timepunct);                              \
+#define TESSEL_INITIALIZE_TIMEPUNCT(C)                              \
+  template <>                                                       \
+  void __timepunct<C>::_M_initialize_timepunct(__c_locale __cloc) { \
+    __timepunct_cache<C>* __fresh = 0;                              \
+    if (!_M_data) _M_data = __fresh = new __timepunct_cache<C>;     \
+    if (!__cloc) {                                                  \
+      _M_c_locale_timepunct = _S_get_c_locale();                    \
+      fill_classic(_M_data);                                        \
+      return;                                                       \
+    }                                                               \
+    _M_c_locale_timepunct = _S_clone_c_locale(__cloc);              \
+    if (!_M_c_locale_timepunct) {                                   \
+      _M_data = 0;                                                  \
+      delete __fresh;                                               \
+      __throw_bad_alloc();                                          \
+    }                                                               \
+    fill_named(_M_data, _M_c_locale_timepunct);                     \
   }
 TESSEL_INITIALIZE_TIMEPUNCT(char)
 TESSEL_INITIALIZE_TIMEPUNCT(wchar_t)

@@ -86,9 +86,11 @@ int time_get_date_order(const std::locale::facet* f, bool wide) {
   return wide ? time_get_of<wchar_t>(f).date_order() : time_get_of<char>(f).date_order();
 }
 
-template std::istreambuf_iterator<char> time_get_call<char>(
-    const std::locale::facet*, time_get_op, std::istreambuf_iterator<char>,
-    std::istreambuf_iterator<char>, std::ios_base&, std::ios_base::iostate&, tm*);
+template std::istreambuf_iterator<char> time_get_call<char>(const std::locale::facet*, time_get_op,
+                                                            std::istreambuf_iterator<char>,
+                                                            std::istreambuf_iterator<char>,
+                                                            std::ios_base&, std::ios_base::iostate&,
+                                                            tm*);
 template std::istreambuf_iterator<wchar_t> time_get_call<wchar_t>(
     const std::locale::facet*, time_get_op, std::istreambuf_iterator<wchar_t>,
     std::istreambuf_iterator<wchar_t>, std::ios_base&, std::ios_base::iostate&, tm*);

@@ -15,19 +15,19 @@ namespace std {
 template class allocator<char>;
 template class allocator<wchar_t>;
 
-#define TESSEL_COW_INSTANCES(C)                                                              \
-  template class basic_string<C>;                                                           \
-  template C* basic_string<C>::_S_construct(C*, C*, const allocator<C>&, forward_iterator_tag); \
-  template C* basic_string<C>::_S_construct(const C*, const C*, const allocator<C>&,         \
-                                            forward_iterator_tag);                           \
+#define TESSEL_COW_INSTANCES(C)                                                                   \
+  template class basic_string<C>;                                                                 \
+  template C* basic_string<C>::_S_construct(C*, C*, const allocator<C>&, forward_iterator_tag);   \
+  template C* basic_string<C>::_S_construct(const C*, const C*, const allocator<C>&,              \
+                                            forward_iterator_tag);                                \
   template C* basic_string<C>::_S_construct(basic_string<C>::iterator, basic_string<C>::iterator, \
-                                            const allocator<C>&, forward_iterator_tag);      \
-  template basic_string<C>::basic_string(C*, C*, const allocator<C>&);                       \
-  template basic_string<C>::basic_string(const C*, const C*, const allocator<C>&);           \
-  template basic_string<C>::basic_string(basic_string<C>::iterator, basic_string<C>::iterator, \
-                                         const allocator<C>&);                               \
-  template basic_string<C> operator+(const C*, const basic_string<C>&);                     \
-  template basic_string<C> operator+(C, const basic_string<C>&);                            \
+                                            const allocator<C>&, forward_iterator_tag);           \
+  template basic_string<C>::basic_string(C*, C*, const allocator<C>&);                            \
+  template basic_string<C>::basic_string(const C*, const C*, const allocator<C>&);                \
+  template basic_string<C>::basic_string(basic_string<C>::iterator, basic_string<C>::iterator,    \
+                                         const allocator<C>&);                                    \
+  template basic_string<C> operator+(const C*, const basic_string<C>&);                           \
+  template basic_string<C> operator+(C, const basic_string<C>&);                                  \
   template basic_string<C> operator+(const basic_string<C>&, const basic_string<C>&);
 
 TESSEL_COW_INSTANCES(char)
@@ -37,14 +37,16 @@ TESSEL_COW_INSTANCES(wchar_t)
 // spell out.
 static_assert(sizeof(basic_string<char>) == sizeof(void*), "one pointer");
 static_assert(basic_string<char>::npos == TESSEL_UNIQUE__ZNSs4nposE, "npos");
-static_assert(basic_string<wchar_t>::npos == TESSEL_UNIQUE__ZNSbIwSt11char_traitsIwESaIwEE4nposE, "npos");
+static_assert(basic_string<wchar_t>::npos == TESSEL_UNIQUE__ZNSbIwSt11char_traitsIwESaIwEE4nposE,
+              "npos");
 static_assert((((~0UL - sizeof(__zarn_cxx::__cow_header)) / sizeof(char)) - 1) / 4 ==
                   TESSEL_UNIQUE__ZNSs4_Rep11_S_max_sizeE,
               "char max_size");
 static_assert((((~0UL - sizeof(__zarn_cxx::__cow_header)) / sizeof(wchar_t)) - 1) / 4 ==
                   TESSEL_UNIQUE__ZNSbIwSt11char_traitsIwESaIwEE4_Rep11_S_max_sizeE,
               "wchar_t max_size");
-static_assert(sizeof(__zarn_cxx::__cow_header) + sizeof(wchar_t) <= 32, "empty representation storage");
+static_assert(sizeof(__zarn_cxx::__cow_header) + sizeof(wchar_t) <= 32,
+              "empty representation storage");
 static_assert(sizeof(wchar_t) == 4, "wchar_t terminal");
 
 }  // namespace std

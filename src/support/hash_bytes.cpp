@@ -6,7 +6,8 @@
 
 namespace {
 
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "words are read least significant byte first");
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+              "words are read least significant byte first");
 
 inline std::uint64_t load_le64(const unsigned char* p) {
   std::uint64_t v;

@@ -82,7 +82,8 @@ void test_counts_are_converted() {
   std::destroy(p, p + 3);
   // The policy forms, sequential and parallel.
   sum = 0;
-  CHECK(std::for_each_n(std::execution::par, b, three, [&](int x) { sum += x; }) == b + 3 && sum == 6);
+  CHECK(std::for_each_n(std::execution::par, b, three, [&](int x) { sum += x; }) == b + 3 &&
+        sum == 6);
   std::vector<int> big(5000, 1);
   CHECK(std::for_each_n(std::execution::par, big.begin(), Count::of(4000), [](int& x) { x = 2; }) ==
         big.begin() + 4000);
@@ -119,7 +120,8 @@ void test_minmax_bounds() {
   for (int n = 0; n <= 12; ++n)
     for (int order = 0; order < 4; ++order) {
       std::vector<int> v(n);
-      for (int i = 0; i < n; ++i) v[i] = order == 0 ? i : order == 1 ? n - i : order == 2 ? i % 3 : 5;
+      for (int i = 0; i < n; ++i)
+        v[i] = order == 0 ? i : order == 1 ? n - i : order == 2 ? i % 3 : 5;
       int calls = 0;
       const auto r = std::minmax_element(v.begin(), v.end(), Counted{&calls});
       const int bound = n > 1 ? 3 * (n - 1) / 2 : 0;
@@ -131,7 +133,8 @@ void test_minmax_bounds() {
           if (!(*it < *hi)) hi = it;
         ok = ok && r.first == lo && r.second == hi;
       }
-      if (!ok) fprintf(stderr, "  n %d order %d: %d comparisons, bound %d\n", n, order, calls, bound);
+      if (!ok)
+        fprintf(stderr, "  n %d order %d: %d comparisons, bound %d\n", n, order, calls, bound);
       CHECK(ok);
     }
   int calls = 0;
@@ -147,14 +150,18 @@ void test_permutation_and_partition_bounds() {
   const std::vector<int> a{1, 2, 3, 4}, b{1, 2, 3}, c{4, 3, 2, 1};
   int calls = 0;
   // Random-access ranges of different lengths: no call at all.
-  CHECK(!std::is_permutation(a.begin(), a.end(), b.begin(), b.end(), CountedEq{&calls}) && calls == 0);
-  CHECK(!std::is_permutation(b.begin(), b.end(), a.begin(), a.end(), CountedEq{&calls}) && calls == 0);
+  CHECK(!std::is_permutation(a.begin(), a.end(), b.begin(), b.end(), CountedEq{&calls}) &&
+        calls == 0);
+  CHECK(!std::is_permutation(b.begin(), b.end(), a.begin(), a.end(), CountedEq{&calls}) &&
+        calls == 0);
   // Equal ranges: exactly n calls.
-  CHECK(std::is_permutation(a.begin(), a.end(), a.begin(), a.end(), CountedEq{&calls}) && calls == 4);
+  CHECK(std::is_permutation(a.begin(), a.end(), a.begin(), a.end(), CountedEq{&calls}) &&
+        calls == 4);
   calls = 0;
   CHECK(std::is_permutation(a.begin(), a.end(), a.begin(), CountedEq{&calls}) && calls == 4);
   calls = 0;
-  CHECK(std::is_permutation(a.begin(), a.end(), c.begin(), c.end(), CountedEq{&calls}) && calls <= 2 * 16);
+  CHECK(std::is_permutation(a.begin(), a.end(), c.begin(), c.end(), CountedEq{&calls}) &&
+        calls <= 2 * 16);
   // Lists of different lengths still give the answer.
   const std::list<int> la(a.begin(), a.end()), lb(b.begin(), b.end());
   CHECK(!std::is_permutation(la.begin(), la.end(), lb.begin(), lb.end()));

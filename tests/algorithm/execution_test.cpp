@@ -74,12 +74,15 @@ void every_overload(size_t n) {
   const int key = n > 3 ? in[n / 2] : 1;
 
   // Non-modifying.
-  row("all_of",
-      [&](Ints& v, Ints&, const auto&... pol) -> long { return std::all_of(pol..., v.begin(), v.end(), odd); });
-  row("any_of",
-      [&](Ints& v, Ints&, const auto&... pol) -> long { return std::any_of(pol..., v.begin(), v.end(), odd); });
-  row("none_of",
-      [&](Ints& v, Ints&, const auto&... pol) -> long { return std::none_of(pol..., v.begin(), v.end(), odd); });
+  row("all_of", [&](Ints& v, Ints&, const auto&... pol) -> long {
+    return std::all_of(pol..., v.begin(), v.end(), odd);
+  });
+  row("any_of", [&](Ints& v, Ints&, const auto&... pol) -> long {
+    return std::any_of(pol..., v.begin(), v.end(), odd);
+  });
+  row("none_of", [&](Ints& v, Ints&, const auto&... pol) -> long {
+    return std::none_of(pol..., v.begin(), v.end(), odd);
+  });
   row("for_each", [&](Ints& v, Ints&, const auto&... pol) -> long {
     std::for_each(pol..., v.begin(), v.end(), [](int& x) { x = x * 3 + 1; });
     return 0;
@@ -87,8 +90,9 @@ void every_overload(size_t n) {
   row("for_each_n", [&](Ints& v, Ints&, const auto&... pol) -> long {
     return pos(v, std::for_each_n(pol..., v.begin(), v.size() / 2, [](int& x) { x = -x; }));
   });
-  row("find",
-      [&](Ints& v, Ints&, const auto&... pol) -> long { return pos(v, std::find(pol..., v.begin(), v.end(), key)); });
+  row("find", [&](Ints& v, Ints&, const auto&... pol) -> long {
+    return pos(v, std::find(pol..., v.begin(), v.end(), key));
+  });
   row("find_if", [&](Ints& v, Ints&, const auto&... pol) -> long {
     return pos(v, std::find_if(pol..., v.begin(), v.end(), odd));
   });
@@ -117,9 +121,12 @@ void every_overload(size_t n) {
   row("adjacent_find pred", [&](Ints& v, Ints&, const auto&... pol) -> long {
     return pos(v, std::adjacent_find(pol..., v.begin(), v.end(), gt));
   });
-  row("count", [&](Ints& v, Ints&, const auto&... pol) -> long { return std::count(pol..., v.begin(), v.end(), key); });
-  row("count_if",
-      [&](Ints& v, Ints&, const auto&... pol) -> long { return std::count_if(pol..., v.begin(), v.end(), odd); });
+  row("count", [&](Ints& v, Ints&, const auto&... pol) -> long {
+    return std::count(pol..., v.begin(), v.end(), key);
+  });
+  row("count_if", [&](Ints& v, Ints&, const auto&... pol) -> long {
+    return std::count_if(pol..., v.begin(), v.end(), odd);
+  });
   // The second range: the input with its middle element changed.
   auto other = [&](Ints& o) {
     std::copy(in.begin(), in.end(), o.begin());
@@ -216,8 +223,9 @@ void every_overload(size_t n) {
     std::fill(pol..., v.begin() + n / 3, v.end(), 5);
     return 0;
   });
-  row("fill_n",
-      [&](Ints& v, Ints&, const auto&... pol) -> long { return pos(v, std::fill_n(pol..., v.begin(), n / 2, 5)); });
+  row("fill_n", [&](Ints& v, Ints&, const auto&... pol) -> long {
+    return pos(v, std::fill_n(pol..., v.begin(), n / 2, 5));
+  });
   row("generate", [&](Ints& v, Ints&, const auto&... pol) -> long {
     std::generate(pol..., v.begin(), v.end(), [] { return 9; });
     return 0;
@@ -225,8 +233,9 @@ void every_overload(size_t n) {
   row("generate_n", [&](Ints& v, Ints&, const auto&... pol) -> long {
     return pos(v, std::generate_n(pol..., v.begin(), n / 2, [] { return 9; }));
   });
-  row("remove",
-      [&](Ints& v, Ints&, const auto&... pol) -> long { return pos(v, std::remove(pol..., v.begin(), v.end(), key)); });
+  row("remove", [&](Ints& v, Ints&, const auto&... pol) -> long {
+    return pos(v, std::remove(pol..., v.begin(), v.end(), key));
+  });
   row("remove_if", [&](Ints& v, Ints&, const auto&... pol) -> long {
     return pos(v, std::remove_if(pol..., v.begin(), v.end(), odd));
   });
@@ -236,8 +245,9 @@ void every_overload(size_t n) {
   row("remove_copy_if", [&](Ints& v, Ints& o, const auto&... pol) -> long {
     return pos(o, std::remove_copy_if(pol..., v.begin(), v.end(), o.begin(), odd));
   });
-  row("unique",
-      [&](Ints& v, Ints&, const auto&... pol) -> long { return pos(v, std::unique(pol..., v.begin(), v.end())); });
+  row("unique", [&](Ints& v, Ints&, const auto&... pol) -> long {
+    return pos(v, std::unique(pol..., v.begin(), v.end()));
+  });
   row("unique pred", [&](Ints& v, Ints&, const auto&... pol) -> long {
     return pos(v, std::unique(pol..., v.begin(), v.end(), near));
   });
@@ -308,7 +318,8 @@ void every_overload(size_t n) {
     return pos(o, std::partial_sort_copy(pol..., v.begin(), v.end(), o.begin(), o.begin() + n / 2));
   });
   row("partial_sort_copy comp", [&](Ints& v, Ints& o, const auto&... pol) -> long {
-    return pos(o, std::partial_sort_copy(pol..., v.begin(), v.end(), o.begin(), o.begin() + n / 2, gt));
+    return pos(
+        o, std::partial_sort_copy(pol..., v.begin(), v.end(), o.begin(), o.begin() + n / 2, gt));
   });
   row("is_sorted", [&](Ints& v, Ints&, const auto&... pol) -> long {
     auto m = halves(v);
@@ -316,7 +327,8 @@ void every_overload(size_t n) {
   });
   row("is_sorted comp", [&](Ints& v, Ints&, const auto&... pol) -> long {
     auto m = halves(v);
-    return std::is_sorted(pol..., m, v.end(), lt) * 2 + std::is_sorted(pol..., v.begin(), v.end(), gt);
+    return std::is_sorted(pol..., m, v.end(), lt) * 2 +
+           std::is_sorted(pol..., v.begin(), v.end(), gt);
   });
   row("is_sorted_until", [&](Ints& v, Ints&, const auto&... pol) -> long {
     halves(v);
@@ -414,11 +426,13 @@ void every_overload(size_t n) {
   // Heaps, minimum and maximum, lexicographical comparison.
   row("is_heap", [&](Ints& v, Ints&, const auto&... pol) -> long {
     std::make_heap(v.begin(), v.begin() + n / 2);
-    return std::is_heap(pol..., v.begin(), v.begin() + n / 2) * 2 + std::is_heap(pol..., v.begin(), v.end());
+    return std::is_heap(pol..., v.begin(), v.begin() + n / 2) * 2 +
+           std::is_heap(pol..., v.begin(), v.end());
   });
   row("is_heap comp", [&](Ints& v, Ints&, const auto&... pol) -> long {
     std::make_heap(v.begin(), v.end(), gt);
-    return std::is_heap(pol..., v.begin(), v.end(), gt) * 2 + std::is_heap(pol..., v.begin(), v.end(), lt);
+    return std::is_heap(pol..., v.begin(), v.end(), gt) * 2 +
+           std::is_heap(pol..., v.begin(), v.end(), lt);
   });
   row("is_heap_until", [&](Ints& v, Ints&, const auto&... pol) -> long {
     std::make_heap(v.begin(), v.begin() + n / 2);
@@ -428,13 +442,15 @@ void every_overload(size_t n) {
     std::make_heap(v.begin(), v.begin() + n / 2, gt);
     return pos(v, std::is_heap_until(pol..., v.begin(), v.end(), gt));
   });
-  row("min_element",
-      [&](Ints& v, Ints&, const auto&... pol) -> long { return pos(v, std::min_element(pol..., v.begin(), v.end())); });
+  row("min_element", [&](Ints& v, Ints&, const auto&... pol) -> long {
+    return pos(v, std::min_element(pol..., v.begin(), v.end()));
+  });
   row("min_element comp", [&](Ints& v, Ints&, const auto&... pol) -> long {
     return pos(v, std::min_element(pol..., v.begin(), v.end(), gt));
   });
-  row("max_element",
-      [&](Ints& v, Ints&, const auto&... pol) -> long { return pos(v, std::max_element(pol..., v.begin(), v.end())); });
+  row("max_element", [&](Ints& v, Ints&, const auto&... pol) -> long {
+    return pos(v, std::max_element(pol..., v.begin(), v.end()));
+  });
   row("max_element comp", [&](Ints& v, Ints&, const auto&... pol) -> long {
     return pos(v, std::max_element(pol..., v.begin(), v.end(), gt));
   });
@@ -456,9 +472,12 @@ void every_overload(size_t n) {
 
   // <numeric>. The order of a reduction is unspecified: the operations
   // here are associative and commutative.
-  row("reduce", [&](Ints& v, Ints&, const auto&... pol) -> long { return std::reduce(pol..., v.begin(), v.end()); });
-  row("reduce init",
-      [&](Ints& v, Ints&, const auto&... pol) -> long { return std::reduce(pol..., v.begin(), v.end(), 5L); });
+  row("reduce", [&](Ints& v, Ints&, const auto&... pol) -> long {
+    return std::reduce(pol..., v.begin(), v.end());
+  });
+  row("reduce init", [&](Ints& v, Ints&, const auto&... pol) -> long {
+    return std::reduce(pol..., v.begin(), v.end(), 5L);
+  });
   row("reduce op", [&](Ints& v, Ints&, const auto&... pol) -> long {
     return std::reduce(pol..., v.begin(), v.end(), -1, [](int a, int b) { return std::max(a, b); });
   });
@@ -505,13 +524,16 @@ void every_overload(size_t n) {
     return pos(o, std::inclusive_scan(pol..., v.begin(), v.end(), o.begin(), affine, 2L << 10 | 9));
   });
   row("transform_exclusive_scan", [&](Ints& v, Ints& o, const auto&... pol) -> long {
-    return pos(o, std::transform_exclusive_scan(pol..., v.begin(), v.end(), o.begin(), 2L << 10 | 1, affine, tenc));
+    return pos(o, std::transform_exclusive_scan(pol..., v.begin(), v.end(), o.begin(), 2L << 10 | 1,
+                                                affine, tenc));
   });
   row("transform_inclusive_scan", [&](Ints& v, Ints& o, const auto&... pol) -> long {
-    return pos(o, std::transform_inclusive_scan(pol..., v.begin(), v.end(), o.begin(), affine, tenc));
+    return pos(o,
+               std::transform_inclusive_scan(pol..., v.begin(), v.end(), o.begin(), affine, tenc));
   });
   row("transform_inclusive_scan init", [&](Ints& v, Ints& o, const auto&... pol) -> long {
-    return pos(o, std::transform_inclusive_scan(pol..., v.begin(), v.end(), o.begin(), affine, tenc, 2L << 10 | 9));
+    return pos(o, std::transform_inclusive_scan(pol..., v.begin(), v.end(), o.begin(), affine, tenc,
+                                                2L << 10 | 9));
   });
   row("adjacent_difference", [&](Ints& v, Ints& o, const auto&... pol) -> long {
     return pos(o, std::adjacent_difference(pol..., v.begin(), v.end(), o.begin()));
@@ -559,8 +581,9 @@ void every_overload(size_t n) {
     std::destroy(pol..., v.begin(), v.end());
     return 0;
   });
-  row("destroy_n",
-      [&](Ints& v, Ints&, const auto&... pol) -> long { return pos(v, std::destroy_n(pol..., v.begin(), n)); });
+  row("destroy_n", [&](Ints& v, Ints&, const auto&... pol) -> long {
+    return pos(v, std::destroy_n(pol..., v.begin(), n));
+  });
 }
 
 void test_every_overload() {
@@ -611,16 +634,20 @@ void split_forms(const P& p, const char* pname, const char* iname, const Ints& i
   std::transform(in.begin(), in.end(), o2.begin(), sq);
   CHECK_AT(o1 == o2, at("transform"));
   const Ints small = o1;  // below 1001: no sum or product of two overflows an int
-  CHECK_AT(std::transform(p, in.begin(), in.end(), a.begin(), o1.begin(), std::minus<>()) == o1.end(),
-           at("transform 2"));
+  CHECK_AT(
+      std::transform(p, in.begin(), in.end(), a.begin(), o1.begin(), std::minus<>()) == o1.end(),
+      at("transform 2"));
   std::transform(in.begin(), in.end(), a.begin(), o2.begin(), std::minus<>());
   CHECK_AT(o1 == o2, at("transform 2"));
 
-  CHECK_AT(std::reduce(p, small.begin(), small.end()) == std::reduce(small.begin(), small.end()), at("reduce"));
-  CHECK_AT(std::reduce(p, in.begin(), in.end(), 7L) == std::reduce(in.begin(), in.end(), 7L), at("reduce init"));
+  CHECK_AT(std::reduce(p, small.begin(), small.end()) == std::reduce(small.begin(), small.end()),
+           at("reduce"));
+  CHECK_AT(std::reduce(p, in.begin(), in.end(), 7L) == std::reduce(in.begin(), in.end(), 7L),
+           at("reduce init"));
   auto mx = [](long x, long y) { return std::max(x, y); };
-  CHECK_AT(std::reduce(p, in.begin(), in.end(), -1L, mx) == std::reduce(in.begin(), in.end(), -1L, mx),
-           at("reduce op"));
+  CHECK_AT(
+      std::reduce(p, in.begin(), in.end(), -1L, mx) == std::reduce(in.begin(), in.end(), -1L, mx),
+      at("reduce op"));
   CHECK_AT(std::transform_reduce(p, in.begin(), in.end(), small.begin(), 3L) ==
                std::transform_reduce(in.begin(), in.end(), small.begin(), 3L),
            at("transform_reduce 2"));
@@ -644,8 +671,11 @@ void test_split_forms() {
   struct {
     const char* name;
     const Ints& v;
-  } inputs[] = {
-      {"pattern", pattern(n)}, {"sorted", sorted}, {"reversed", reversed}, {"equal", equal}, {"organ pipe", organ}};
+  } inputs[] = {{"pattern", pattern(n)},
+                {"sorted", sorted},
+                {"reversed", reversed},
+                {"equal", equal},
+                {"organ pipe", organ}};
   for (const auto& in : inputs) {
     split_forms(ex::par, "par", in.name, in.v);
     split_forms(ex::par_unseq, "par_unseq", in.name, in.v);
@@ -673,21 +703,28 @@ void test_memory_objects() {
 template <class X, class = void>
 struct find_takes : std::false_type {};
 template <class X>
-struct find_takes<X, std::void_t<decltype(std::find(std::declval<X>(), (int*)0, (int*)0, 0))>> : std::true_type {};
+struct find_takes<X, std::void_t<decltype(std::find(std::declval<X>(), (int*)0, (int*)0, 0))>>
+    : std::true_type {};
 struct not_a_policy {};
 struct derived_policy : ex::parallel_policy {};
 
-static_assert(std::is_execution_policy_v<ex::sequenced_policy> && std::is_execution_policy_v<ex::parallel_policy> &&
+static_assert(std::is_execution_policy_v<ex::sequenced_policy> &&
+              std::is_execution_policy_v<ex::parallel_policy> &&
               std::is_execution_policy_v<ex::parallel_unsequenced_policy>);
-static_assert(std::is_base_of<std::true_type, std::is_execution_policy<ex::parallel_policy>>::value &&
-              std::is_base_of<std::false_type, std::is_execution_policy<int>>::value);
+static_assert(
+    std::is_base_of<std::true_type, std::is_execution_policy<ex::parallel_policy>>::value &&
+    std::is_base_of<std::false_type, std::is_execution_policy<int>>::value);
 // The trait itself does not see through references or cv: the overloads
 // decay first.
-static_assert(!std::is_execution_policy_v<const ex::sequenced_policy&> && !std::is_execution_policy_v<derived_policy>);
-static_assert(find_takes<const ex::parallel_policy&>::value && find_takes<ex::sequenced_policy>::value &&
+static_assert(!std::is_execution_policy_v<const ex::sequenced_policy&> &&
+              !std::is_execution_policy_v<derived_policy>);
+static_assert(find_takes<const ex::parallel_policy&>::value &&
+              find_takes<ex::sequenced_policy>::value &&
               find_takes<ex::parallel_unsequenced_policy&>::value);
-static_assert(!find_takes<not_a_policy>::value && !find_takes<int*>::value && !find_takes<derived_policy>::value);
-static_assert(std::is_same<decltype(std::for_each(ex::par, (int*)0, (int*)0, (void (*)(int))0)), void>::value);
+static_assert(!find_takes<not_a_policy>::value && !find_takes<int*>::value &&
+              !find_takes<derived_policy>::value);
+static_assert(std::is_same<decltype(std::for_each(ex::par, (int*)0, (int*)0, (void (*)(int))0)),
+                           void>::value);
 
 // Plain calls whose arguments could line up with a policy overload of the
 // same arity.
@@ -775,11 +812,14 @@ void test_escaping_exception_terminates() {
   } rows[] = {
       {"for_each seq", caught_or_exit<throw_in_for_each_body<ex::sequenced_policy>>},
       {"for_each par", caught_or_exit<throw_in_for_each_body<ex::parallel_policy>>},
-      {"for_each par_unseq", caught_or_exit<throw_in_for_each_body<ex::parallel_unsequenced_policy>>},
+      {"for_each par_unseq",
+       caught_or_exit<throw_in_for_each_body<ex::parallel_unsequenced_policy>>},
       {"sort par", caught_or_exit<throw_in_sort_body<ex::parallel_policy>>},
       {"reduce par_unseq", caught_or_exit<throw_in_reduce_body<ex::parallel_unsequenced_policy>>},
-      {"uninitialized_copy seq", caught_or_exit<throw_in_uninitialized_copy_body<ex::sequenced_policy>>},
-      {"uninitialized_copy par", caught_or_exit<throw_in_uninitialized_copy_body<ex::parallel_policy>>},
+      {"uninitialized_copy seq",
+       caught_or_exit<throw_in_uninitialized_copy_body<ex::sequenced_policy>>},
+      {"uninitialized_copy par",
+       caught_or_exit<throw_in_uninitialized_copy_body<ex::parallel_policy>>},
   };
   for (const auto& r : rows) CHECK_AT(CHECK_DEATH(r.fn, SIGABRT, 0, nullptr), r.name);
 }

@@ -30,7 +30,8 @@ void test_folds_and_scans() {
 #if __cplusplus >= 201703L
   CHECK(std::reduce(v.begin(), v.end()) == 15 && std::reduce(v.begin(), v.end(), 10) == 25);
   CHECK(std::transform_reduce(v.begin(), v.end(), v.begin(), 0) == 55);
-  CHECK(std::transform_reduce(v.begin(), v.end(), 0, std::plus<>(), [](int x) { return x * x; }) == 55);
+  CHECK(std::transform_reduce(v.begin(), v.end(), 0, std::plus<>(), [](int x) { return x * x; }) ==
+        55);
   // In place: each input is read before its output overwrites it.
   Ints w = v;
   std::exclusive_scan(w.begin(), w.end(), w.begin(), 0);
@@ -39,16 +40,19 @@ void test_folds_and_scans() {
   std::inclusive_scan(w.begin(), w.end(), w.begin());
   CHECK(w == (Ints{1, 3, 6, 10, 15}));
   w = v;
-  std::transform_exclusive_scan(w.begin(), w.end(), w.begin(), 100, std::plus<>(), [](int x) { return -x; });
+  std::transform_exclusive_scan(w.begin(), w.end(), w.begin(), 100, std::plus<>(),
+                                [](int x) { return -x; });
   CHECK(w == (Ints{100, 99, 97, 94, 90}));
   w = v;
-  std::transform_inclusive_scan(w.begin(), w.end(), w.begin(), std::multiplies<>(), [](int x) { return x + 1; });
+  std::transform_inclusive_scan(w.begin(), w.end(), w.begin(), std::multiplies<>(),
+                                [](int x) { return x + 1; });
   CHECK(w == (Ints{2, 6, 24, 120, 720}));
 #endif
 }
 
 #if __cplusplus >= 201703L
-static_assert(std::gcd(12, 18) == 6 && std::gcd(-12, 18) == 6 && std::gcd(0, 0) == 0 && std::gcd(0, -7) == 7,
+static_assert(std::gcd(12, 18) == 6 && std::gcd(-12, 18) == 6 && std::gcd(0, 0) == 0 &&
+                  std::gcd(0, -7) == 7,
               "gcd");
 static_assert(std::lcm(4, 6) == 12 && std::lcm(-4, 6) == 12 && std::lcm(0, 5) == 0, "lcm");
 static_assert(std::is_same<decltype(std::gcd(1, 2L)), long>::value, "common type");

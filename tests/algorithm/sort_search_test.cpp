@@ -60,7 +60,8 @@ void test_sorts_against_brute_force() {
       Ints keyed;
       for (int i = 0; i < n; ++i) keyed.push_back(input[i] % 4 * 100000 + i);
       Ints stable = keyed;
-      std::stable_sort(stable.begin(), stable.end(), [](int a, int b) { return a / 100000 < b / 100000; });
+      std::stable_sort(stable.begin(), stable.end(),
+                       [](int a, int b) { return a / 100000 < b / 100000; });
       CHECK_AT(stable == brute_sorted(keyed), label);
 
       for (int k : {0, n / 3, n / 2, n - 1}) {
@@ -74,9 +75,11 @@ void test_sorts_against_brute_force() {
 
         v = input;
         std::partial_sort(v.begin(), v.begin() + k, v.end());
-        CHECK_AT(std::equal(v.begin(), v.begin() + k, want.begin()) && brute_sorted(v) == want, label);
+        CHECK_AT(std::equal(v.begin(), v.begin() + k, want.begin()) && brute_sorted(v) == want,
+                 label);
         Ints out(k);
-        CHECK_AT(std::partial_sort_copy(input.begin(), input.end(), out.begin(), out.end()) == out.end() &&
+        CHECK_AT(std::partial_sort_copy(input.begin(), input.end(), out.begin(), out.end()) ==
+                         out.end() &&
                      std::equal(out.begin(), out.end(), want.begin()),
                  label);
       }
@@ -94,7 +97,8 @@ void test_sorts_against_brute_force() {
       bool heap_ok = std::is_heap(pushed.begin(), pushed.end());
       for (int i = n; i > 0; --i) {
         std::pop_heap(pushed.begin(), pushed.begin() + i);
-        heap_ok = heap_ok && pushed[i - 1] == want[i - 1] && std::is_heap(pushed.begin(), pushed.begin() + i - 1);
+        heap_ok = heap_ok && pushed[i - 1] == want[i - 1] &&
+                  std::is_heap(pushed.begin(), pushed.begin() + i - 1);
       }
       CHECK_AT(heap_ok, label);
       std::sort_heap(v.begin(), v.end());
@@ -117,7 +121,8 @@ void test_sorts_against_brute_force() {
       CHECK_AT(std::partition_point(v.begin(), v.end(), odd) == p, label);
       v = input;
       p = std::stable_partition(v.begin(), v.end(), odd);
-      CHECK_AT(std::equal(v.begin(), p, odds.begin(), odds.end()) && std::equal(p, v.end(), evens.begin(), evens.end()),
+      CHECK_AT(std::equal(v.begin(), p, odds.begin(), odds.end()) &&
+                   std::equal(p, v.end(), evens.begin(), evens.end()),
                label);
 
       // inplace_merge of two sorted runs equals a stable merge.
@@ -127,7 +132,8 @@ void test_sorts_against_brute_force() {
       std::stable_sort(runs.begin(), runs.begin() + mid, by_key);
       std::stable_sort(runs.begin() + mid, runs.end(), by_key);
       Ints merged;
-      std::merge(runs.begin(), runs.begin() + mid, runs.begin() + mid, runs.end(), std::back_inserter(merged), by_key);
+      std::merge(runs.begin(), runs.begin() + mid, runs.begin() + mid, runs.end(),
+                 std::back_inserter(merged), by_key);
       std::inplace_merge(runs.begin(), runs.begin() + mid, runs.end(), by_key);
       CHECK_AT(runs == merged && std::is_sorted(runs.begin(), runs.end(), by_key), label);
 
@@ -206,8 +212,12 @@ void test_throwing_comparators() {
     std::sort(v.begin(), v.end(), f);
   });
   each_throw_point("stable_sort", [](Ints& v, Fuse f) { std::stable_sort(v.begin(), v.end(), f); });
-  each_throw_point("nth_element", [](Ints& v, Fuse f) { std::nth_element(v.begin(), v.begin() + 150, v.end(), f); });
-  each_throw_point("partial_sort", [](Ints& v, Fuse f) { std::partial_sort(v.begin(), v.begin() + 100, v.end(), f); });
+  each_throw_point("nth_element", [](Ints& v, Fuse f) {
+    std::nth_element(v.begin(), v.begin() + 150, v.end(), f);
+  });
+  each_throw_point("partial_sort", [](Ints& v, Fuse f) {
+    std::partial_sort(v.begin(), v.begin() + 100, v.end(), f);
+  });
   each_throw_point("heap", [](Ints& v, Fuse f) {
     std::make_heap(v.begin(), v.begin() + 200, f);
     for (auto e = v.begin() + 200; e != v.end(); ++e) std::push_heap(v.begin(), e + 1, f);

@@ -40,12 +40,32 @@ struct poisoned {
   T& operator*() const { return *p; }
   T* operator->() const { return p; }
   T& operator[](std::ptrdiff_t n) const { return p[n]; }
-  poisoned& operator++() { ++p; return *this; }
-  poisoned operator++(int) { poisoned t = *this; ++p; return t; }
-  poisoned& operator--() { --p; return *this; }
-  poisoned operator--(int) { poisoned t = *this; --p; return t; }
-  poisoned& operator+=(std::ptrdiff_t n) { p += n; return *this; }
-  poisoned& operator-=(std::ptrdiff_t n) { p -= n; return *this; }
+  poisoned& operator++() {
+    ++p;
+    return *this;
+  }
+  poisoned operator++(int) {
+    poisoned t = *this;
+    ++p;
+    return t;
+  }
+  poisoned& operator--() {
+    --p;
+    return *this;
+  }
+  poisoned operator--(int) {
+    poisoned t = *this;
+    --p;
+    return t;
+  }
+  poisoned& operator+=(std::ptrdiff_t n) {
+    p += n;
+    return *this;
+  }
+  poisoned& operator-=(std::ptrdiff_t n) {
+    p -= n;
+    return *this;
+  }
   friend poisoned operator+(poisoned i, std::ptrdiff_t n) { return i += n; }
   friend poisoned operator+(std::ptrdiff_t n, poisoned i) { return i += n; }
   friend poisoned operator-(poisoned i, std::ptrdiff_t n) { return i -= n; }
@@ -82,12 +102,15 @@ void algorithms() {
   CHECK(std::equal(it<Category>(a), it<Category>(a + n), it<Category>(b)));
   CHECK(std::equal(it<Category>(a), it<Category>(a + n), it<Category>(b), it<Category>(b + n)));
   std::copy_n(it<Category>(a), 3, it<fwd>(b));
-  std::transform(it<Category>(a), it<Category>(a + n), it<Category>(b), it<fwd>(b), std::plus<int>());
+  std::transform(it<Category>(a), it<Category>(a + n), it<Category>(b), it<fwd>(b),
+                 std::plus<int>());
   CHECK(b[0] == 6 && b[7] == 12);
   std::transform(it<Category>(a), it<Category>(a + n), it<fwd>(b), [](int x) { return -x; });
   CHECK(std::mismatch(it<Category>(a), it<Category>(a + n), it<Category>(a)).first.p == a + n);
-  CHECK(std::mismatch(it<Category>(a), it<Category>(a + n), it<Category>(a), it<Category>(a + 3)).first.p == a + 3);
-  CHECK(std::lexicographical_compare(it<Category>(b), it<Category>(b + n), it<Category>(a), it<Category>(a + n)));
+  CHECK(std::mismatch(it<Category>(a), it<Category>(a + n), it<Category>(a), it<Category>(a + 3))
+            .first.p == a + 3);
+  CHECK(std::lexicographical_compare(it<Category>(b), it<Category>(b + n), it<Category>(a),
+                                     it<Category>(a + n)));
   std::fill_n(it<fwd>(b), 4, 7);
   std::generate_n(it<fwd>(b), 2, [] { return 8; });
   CHECK(b[0] == 8 && b[3] == 7);
@@ -107,17 +130,17 @@ void algorithms() {
   std::partition_copy(it<Category>(a), it<Category>(a + n), it<fwd>(b), it<fwd>(b + 4),
                       [](int x) { return x % 2 == 0; });
   int sorted1[] = {1, 2, 4, 6}, sorted2[] = {1, 3, 4, 7};
-  std::merge(it<Category>(sorted1), it<Category>(sorted1 + 4), it<Category>(sorted2), it<Category>(sorted2 + 4),
-             it<fwd>(b));
+  std::merge(it<Category>(sorted1), it<Category>(sorted1 + 4), it<Category>(sorted2),
+             it<Category>(sorted2 + 4), it<fwd>(b));
   CHECK(b[0] == 1 && b[7] == 7);
-  std::set_union(it<Category>(sorted1), it<Category>(sorted1 + 4), it<Category>(sorted2), it<Category>(sorted2 + 4),
-                 it<fwd>(b));
+  std::set_union(it<Category>(sorted1), it<Category>(sorted1 + 4), it<Category>(sorted2),
+                 it<Category>(sorted2 + 4), it<fwd>(b));
   std::set_intersection(it<Category>(sorted1), it<Category>(sorted1 + 4), it<Category>(sorted2),
                         it<Category>(sorted2 + 4), it<fwd>(b));
   std::set_difference(it<Category>(sorted1), it<Category>(sorted1 + 4), it<Category>(sorted2),
                       it<Category>(sorted2 + 4), it<fwd>(b));
-  std::set_symmetric_difference(it<Category>(sorted1), it<Category>(sorted1 + 4), it<Category>(sorted2),
-                                it<Category>(sorted2 + 4), it<fwd>(b));
+  std::set_symmetric_difference(it<Category>(sorted1), it<Category>(sorted1 + 4),
+                                it<Category>(sorted2), it<Category>(sorted2 + 4), it<fwd>(b));
   CHECK(std::includes(it<Category>(sorted1), it<Category>(sorted1 + 4), it<Category>(sorted1),
                       it<Category>(sorted1 + 2)));
   std::partial_sort_copy(it<Category>(a), it<Category>(a + n), it<ra>(b), it<ra>(b + 3));
@@ -138,8 +161,11 @@ void forward_algorithms() {
   CHECK(a[0] == 3 && b[0] == 0);
   CHECK(std::search_n(it<Category>(a), it<Category>(a + n), 1, 9).p == a + 5);
   CHECK(std::is_permutation(it<Category>(a), it<Category>(a + n), it<Category>(a)));
-  CHECK(std::search(it<Category>(a), it<Category>(a + n), it<Category>(a + 2), it<Category>(a + 4)).p == a + 2);
-  CHECK(std::find_end(it<Category>(a), it<Category>(a + n), it<Category>(a + 1), it<Category>(a + 2)).p == a + 3);
+  CHECK(std::search(it<Category>(a), it<Category>(a + n), it<Category>(a + 2), it<Category>(a + 4))
+            .p == a + 2);
+  CHECK(
+      std::find_end(it<Category>(a), it<Category>(a + n), it<Category>(a + 1), it<Category>(a + 2))
+          .p == a + 3);
   const int original[] = {3, 1, 4, 1, 5, 9, 2, 6};
   std::rotate(it<Category>(a), it<Category>(a + 3), it<Category>(a + n));
   std::rotate_copy(it<Category>(a), it<Category>(a + 5), it<Category>(a + n), it<Category>(b));
@@ -172,7 +198,8 @@ void uninitialized() {
   std::allocator<Counted> alloc;
   Counted* raw = alloc.allocate(4);
   std::uninitialized_copy(it<in>(src), it<in>(src + 4), it<fwd>(reinterpret_cast<int*>(raw)));
-  std::uninitialized_copy_n(it<in>(src), 4, it<fwd>(raw == nullptr ? nullptr : reinterpret_cast<int*>(raw)));
+  std::uninitialized_copy_n(it<in>(src), 4,
+                            it<fwd>(raw == nullptr ? nullptr : reinterpret_cast<int*>(raw)));
   std::uninitialized_move(it<in>(src), it<in>(src + 4), it<fwd>(reinterpret_cast<int*>(raw)));
   std::uninitialized_move_n(it<in>(src), 4, it<fwd>(reinterpret_cast<int*>(raw)));
   std::uninitialized_fill_n(it<fwd>(reinterpret_cast<int*>(raw)), 4, 5);
@@ -253,8 +280,10 @@ void random_ranges() {
   std::uint32_t generated[4];
   seq.generate(it<ra>(generated), it<ra>(generated + 4));
   double bounds[] = {0, 1, 3}, weights[] = {1, 1, 1};
-  std::piecewise_constant_distribution<double> pc(it<in>(bounds), it<in>(bounds + 3), it<in>(weights));
-  std::piecewise_linear_distribution<double> pl(it<in>(bounds), it<in>(bounds + 3), it<in>(weights));
+  std::piecewise_constant_distribution<double> pc(it<in>(bounds), it<in>(bounds + 3),
+                                                  it<in>(weights));
+  std::piecewise_linear_distribution<double> pl(it<in>(bounds), it<in>(bounds + 3),
+                                                it<in>(weights));
   std::discrete_distribution<int> dd(it<in>(weights), it<in>(weights + 3));
   CHECK(pc.intervals().size() == 3 && pl.densities().size() == 3 && dd.probabilities().size() == 3);
 }

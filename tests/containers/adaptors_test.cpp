@@ -83,11 +83,13 @@ void test_construction() {
   CHECK(heap.blocks == 0);
 #if __cplusplus >= 201703L
   std::stack ds(std::vector<int>{1, 2});
-  static_assert(std::is_same<decltype(ds), std::stack<int, std::vector<int>>>::value, "stack guide");
+  static_assert(std::is_same<decltype(ds), std::stack<int, std::vector<int>>>::value,
+                "stack guide");
   std::queue dq(std::deque<long>{});
   static_assert(std::is_same<decltype(dq), std::queue<long>>::value, "queue guide");
   std::priority_queue dp(v.begin(), v.end(), std::greater<int>());
-  static_assert(std::is_same<decltype(dp), std::priority_queue<int, std::vector<int>, std::greater<int>>>::value,
+  static_assert(std::is_same<decltype(dp),
+                             std::priority_queue<int, std::vector<int>, std::greater<int>>>::value,
                 "priority_queue guide");
   CHECK(dp.top() == 1);
 #endif

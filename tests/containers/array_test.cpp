@@ -9,7 +9,8 @@
 namespace {
 
 constexpr std::array<int, 4> kSquares{{0, 1, 4, 9}};
-static_assert(kSquares[2] == 4 && kSquares.at(3) == 9 && std::get<1>(kSquares) == 1, "constant access");
+static_assert(kSquares[2] == 4 && kSquares.at(3) == 9 && std::get<1>(kSquares) == 1,
+              "constant access");
 static_assert(std::tuple_size<decltype(kSquares)>::value == 4, "tuple_size");
 static_assert(std::is_same<std::tuple_element<0, const std::array<int, 4>>::type, const int>::value,
               "tuple_element");
@@ -54,8 +55,9 @@ void test_zero_length() {
   swap(p, q);
   static_assert(noexcept(p.swap(q)), "a zero-length swap does not throw");
 #if __cplusplus >= 201703L
-  static_assert(std::is_swappable_v<std::array<Pinned, 0>> && !std::is_swappable_v<std::array<Pinned, 1>>,
-                "swap of an array takes part for no elements or swappable ones");
+  static_assert(
+      std::is_swappable_v<std::array<Pinned, 0>> && !std::is_swappable_v<std::array<Pinned, 1>>,
+      "swap of an array takes part for no elements or swappable ones");
 #endif
   z.fill(1);
   bool threw = false;

@@ -132,7 +132,8 @@ void test_conversions_and_errors() {
   std::bitset<70> a, b;
   a.set(69);
   b = a;
-  CHECK(std::hash<std::bitset<70>>()(a) == std::hash<std::bitset<70>>()(b) && (a ^ b).none() && (a | b) == a);
+  CHECK(std::hash<std::bitset<70>>()(a) == std::hash<std::bitset<70>>()(b) && (a ^ b).none() &&
+        (a | b) == a);
 }
 
 }  // namespace

@@ -103,19 +103,29 @@ void test_erase_at_ends_keeps_the_rest() {
         const bool front = kind % 2 == 0;
         const int kept_from = front ? k : 0, kept_to = front ? n : n - k;
         const int at[3] = {kept_from, (kept_from + kept_to) / 2, kept_to - 1};
-        std::deque<int>::iterator kept[3] = {d.begin() + at[0], d.begin() + at[1], d.begin() + at[2]};
+        std::deque<int>::iterator kept[3] = {d.begin() + at[0], d.begin() + at[1],
+                                             d.begin() + at[2]};
         const int* refs[3] = {&*kept[0], &*kept[1], &*kept[2]};
         const int vals[3] = {*kept[0], *kept[1], *kept[2]};
         std::deque<int>::iterator r;
         switch (kind) {
-          case 0: r = d.erase(d.begin(), d.begin() + k); break;
-          case 1: r = d.erase(d.end() - k, d.end()); break;
-          case 2: d.pop_front(), r = d.begin(); break;
-          default: d.pop_back(), r = d.end(); break;
+          case 0:
+            r = d.erase(d.begin(), d.begin() + k);
+            break;
+          case 1:
+            r = d.erase(d.end() - k, d.end());
+            break;
+          case 2:
+            d.pop_front(), r = d.begin();
+            break;
+          default:
+            d.pop_back(), r = d.end();
+            break;
         }
         bool ok = int(d.size()) == n - k && r == (front ? d.begin() : d.end());
         for (int i = 0; i < 3; ++i)
-          ok = ok && &*kept[i] == refs[i] && *kept[i] == vals[i] && kept[i] - d.begin() == at[i] - (front ? k : 0);
+          ok = ok && &*kept[i] == refs[i] && *kept[i] == vals[i] &&
+               kept[i] - d.begin() == at[i] - (front ? k : 0);
         if (!ok) fprintf(stderr, "  size %d, %d erased, kind %d\n", n, k, kind);
         CHECK(ok);
       }
@@ -142,17 +152,27 @@ void test_strong_guarantee_at_ends() {
           for (int i = 0; i < fill; ++i) d.emplace_front(d.back().v), d.pop_back();
         // Every allocation fails, then every copy throws.
         for (int mode = 0; mode < 2; ++mode) {
-          if (mode == 0) heap.fail_at = 1;
-          else Elem::fuse = 1;
+          if (mode == 0)
+            heap.fail_at = 1;
+          else
+            Elem::fuse = 1;
           const int live = Elem::live;
           bool threw = false;
           try {
             Elem e(99);
             switch (kind) {
-              case 0: d.push_back(e); break;
-              case 1: d.push_front(e); break;
-              case 2: d.insert(d.end(), 40, e); break;
-              case 3: d.insert(d.begin(), 40, e); break;
+              case 0:
+                d.push_back(e);
+                break;
+              case 1:
+                d.push_front(e);
+                break;
+              case 2:
+                d.insert(d.end(), 40, e);
+                break;
+              case 3:
+                d.insert(d.begin(), 40, e);
+                break;
             }
           } catch (...) {
             threw = true;

@@ -27,7 +27,8 @@ template <class S>
 void sets(const char* name) {
   S s{1, 1, 2, 3};
   const size_t ones = s.count(1);
-  CHECK_AT(std::erase_if(s, is_one) == ones && s.size() == 2 && s.contains(2) && !s.contains(1), name);
+  CHECK_AT(std::erase_if(s, is_one) == ones && s.size() == 2 && s.contains(2) && !s.contains(1),
+           name);
 }
 
 template <class L>
@@ -35,7 +36,9 @@ void lists(const char* name) {
   L l{1, 2, 1, 3, 3, 3};
   CHECK_AT(l.remove(1) == 2, name);
   CHECK_AT(l.unique() == 2, name);
-  CHECK_AT(std::erase(l, 2) == 1 && std::erase_if(l, [](int x) { return x == 3; }) == 1 && l.empty(), name);
+  CHECK_AT(
+      std::erase(l, 2) == 1 && std::erase_if(l, [](int x) { return x == 3; }) == 1 && l.empty(),
+      name);
 }
 
 }  // namespace

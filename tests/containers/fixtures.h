@@ -90,7 +90,9 @@ struct FailAlloc {
     ::operator delete(b);
   }
   static constexpr std::size_t kStamp = alignof(std::max_align_t);
-  friend bool operator==(const FailAlloc& a, const FailAlloc& b) { return a.heap == b.heap && a.id == b.id; }
+  friend bool operator==(const FailAlloc& a, const FailAlloc& b) {
+    return a.heap == b.heap && a.id == b.id;
+  }
   friend bool operator!=(const FailAlloc& a, const FailAlloc& b) { return !(a == b); }
 };
 
@@ -137,7 +139,8 @@ struct Limits {
 // copies and of a range, erasure of one and of a range, resize. norm makes
 // the stored value from a drawn one.
 template <class C>
-void positional_op(C& c, Model& m, Rng& r, int op, int pos, int val, const Limits& lim, int (*norm)(int)) {
+void positional_op(C& c, Model& m, Rng& r, int op, int pos, int val, const Limits& lim,
+                   int (*norm)(int)) {
   switch (op) {
     case 0:
       if (m.n < lim.size) c.insert(c.begin() + pos, val), m.insert(pos, 1, val);

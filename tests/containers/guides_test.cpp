@@ -31,9 +31,13 @@ struct A {
   T* allocate(std::size_t n) { return std::allocator<T>().allocate(n); }
   void deallocate(T* p, std::size_t n) { std::allocator<T>().deallocate(p, n); }
   template <class U>
-  bool operator==(const A<U>&) const { return true; }
+  bool operator==(const A<U>&) const {
+    return true;
+  }
   template <class U>
-  bool operator!=(const A<U>&) const { return false; }
+  bool operator!=(const A<U>&) const {
+    return false;
+  }
 };
 
 struct Greater {
@@ -224,7 +228,8 @@ void unordered_sets() {
   SAME(i, unordered_multiset<int, Hash>);
   CHECK(h.size() == 3 && i.size() == 2);
   // The allocator-only forms construct when named.
-  unordered_set<int, hash<int>, equal_to<int>, A<int>> j(arr, arr + 3, A<int>()), k({4, 5}, A<int>());
+  unordered_set<int, hash<int>, equal_to<int>, A<int>> j(arr, arr + 3, A<int>()),
+      k({4, 5}, A<int>());
   CHECK(j.size() == 3 && k.count(5) == 1);
 }
 

@@ -57,7 +57,8 @@ bool same(const std::list<int>& l, const Model& m) {
   bool ok = true;
   for (const Base* p = h->_M_next; p != h; p = p->_M_next, ++i) {
     ok &= p->_M_next->_M_prev == p && p->_M_prev->_M_next == p;
-    ok &= i < m.n && *static_cast<const _TESSEL_CONTAINERS::_List_node<int>*>(p)->_M_valptr() == m.a[i];
+    ok &= i < m.n &&
+          *static_cast<const _TESSEL_CONTAINERS::_List_node<int>*>(p)->_M_valptr() == m.a[i];
   }
   return ok && i == m.n && l.size() == static_cast<size_t>(m.n) && h->_M_prev->_M_next == h;
 }
@@ -86,7 +87,9 @@ struct ListOps {
   }
   static void erase(L& l, int n, int k) { l.erase(at(l, n), at(l, n + k)); }
   // Splices all but the first element of o in.
-  static void splice_tail(L& l, int n, L& o) { l.splice(at(l, n), o, std::next(o.begin()), o.end()); }
+  static void splice_tail(L& l, int n, L& o) {
+    l.splice(at(l, n), o, std::next(o.begin()), o.end());
+  }
   static void move_one(L& l, int from, int to) { l.splice(at(l, to), l, at(l, from)); }
 };
 struct ForwardOps {
@@ -241,7 +244,8 @@ void throwing_comparison(const char* name) {
   } catch (fx::Boom&) {
   }
   CHECK(a.size() == static_cast<size_t>(std::distance(a.begin(), a.end())) &&
-        b.size() == static_cast<size_t>(std::distance(b.begin(), b.end())) && a.size() + b.size() == 6);
+        b.size() == static_cast<size_t>(std::distance(b.begin(), b.end())) &&
+        a.size() + b.size() == 6);
 }
 
 template <class T, class A>

@@ -43,7 +43,8 @@ long check_tree(It begin_it, It end_it, bool unique, const char* row) {
     return 0;
   }
   CHECK_AT(root->_M_parent == header && root->_M_color == std::_S_black, row);
-  CHECK_AT(header->_M_left == Base::_S_minimum(root) && header->_M_right == Base::_S_maximum(root), row);
+  CHECK_AT(header->_M_left == Base::_S_minimum(root) && header->_M_right == Base::_S_maximum(root),
+           row);
   const unsigned black = std::_Rb_tree_black_count(Base::_S_minimum(root), root);
   long n = 0;
   bool ok = true;
@@ -294,7 +295,8 @@ void exception_safety() {
     }
     heap.fail_at = 0;
     CHECK(threw && src.size() == 40 && src.count(fx::Elem(7)) == 0);
-    CHECK(src.size() == 40 && std::_Rb_tree_black_count(node_of(src.begin()), node_of(src.end())->_M_parent) > 0);
+    CHECK(src.size() == 40 &&
+          std::_Rb_tree_black_count(node_of(src.begin()), node_of(src.end())->_M_parent) > 0);
     // A present key builds nothing, so nothing can throw.
     const std::pair<const fx::Elem, int> present(fx::Elem(4), 0);
     fx::Elem::fuse = 1;
@@ -323,7 +325,8 @@ void allocators() {
   {
     std::multiset<int, std::less<int>, AP> a({1, 1}, AP(&heap, 1)), b({2}, AP(&heap, 2));
     a.swap(b);
-    CHECK(a.get_allocator().id == 2 && *a.begin() == 2 && b.get_allocator().id == 1 && b.size() == 2);
+    CHECK(a.get_allocator().id == 2 && *a.begin() == 2 && b.get_allocator().id == 1 &&
+          b.size() == 2);
     a = b;
     CHECK(a.get_allocator().id == 1 && a.size() == 2);
     b = std::move(a);

@@ -150,7 +150,8 @@ void bucket_counts() {
   struct {
     int size;
     size_t buckets;
-  } const rows[] = {{1, 2}, {2, 2}, {3, 5}, {5, 5}, {6, 11}, {11, 11}, {12, 23}, {23, 23}, {24, 47}};
+  } const rows[] = {{1, 2},   {2, 2},   {3, 5},   {5, 5},  {6, 11},
+                    {11, 11}, {12, 23}, {23, 23}, {24, 47}};
   int n = 0;
   for (auto& r : rows) {
     while (n < r.size) s.insert(n++);
@@ -227,14 +228,16 @@ void exception_safety() {
       if (!threw) break;
     }
     // Fill to the growth point, then fail each step of one insertion.
-    while (src.size() + 1 <= src.bucket_count()) src.emplace(fx::Elem(static_cast<int>(src.size())), 0);
+    while (src.size() + 1 <= src.bucket_count())
+      src.emplace(fx::Elem(static_cast<int>(src.size())), 0);
     const size_t size = src.size(), buckets = src.bucket_count();
     const fx::Elem key(1000);
     const std::pair<const fx::Elem, int> value(key, 1);
     struct {
       const char* what;
       int copy, alloc, hash;
-    } const rows[] = {{"copy", 1, 0, -1}, {"node", -1, 1, -1}, {"buckets", -1, 2, -1}, {"hash", -1, 0, 1}};
+    } const rows[] = {
+        {"copy", 1, 0, -1}, {"node", -1, 1, -1}, {"buckets", -1, 2, -1}, {"hash", -1, 0, 1}};
     for (auto& r : rows) {
       fx::Elem::fuse = r.copy;
       heap.fail_at = r.alloc;
@@ -250,7 +253,8 @@ void exception_safety() {
       fx::Elem::fuse = 0;
       heap.fail_at = 0;
       ThrowingHash::left() = -1;
-      CHECK_AT(threw && src.size() == size && src.bucket_count() == buckets && src.count(key) == 0, r.what);
+      CHECK_AT(threw && src.size() == size && src.bucket_count() == buckets && src.count(key) == 0,
+               r.what);
       CHECK_AT(check_table_counted(src) == static_cast<long>(size), r.what);
     }
     CHECK(src.insert(value).second && src.bucket_count() > buckets);
@@ -279,9 +283,11 @@ void allocators() {
   }
   {
     using P = std::unordered_multiset<int, std::hash<int>, std::equal_to<int>, AP>;
-    P a({1, 1}, 0, std::hash<int>(), std::equal_to<int>(), AP(&heap, 1)), b({2}, 0, std::hash<int>(), std::equal_to<int>(), AP(&heap, 2));
+    P a({1, 1}, 0, std::hash<int>(), std::equal_to<int>(), AP(&heap, 1)),
+        b({2}, 0, std::hash<int>(), std::equal_to<int>(), AP(&heap, 2));
     a.swap(b);
-    CHECK(a.get_allocator().id == 2 && a.count(2) == 1 && b.get_allocator().id == 1 && b.count(1) == 2);
+    CHECK(a.get_allocator().id == 2 && a.count(2) == 1 && b.get_allocator().id == 1 &&
+          b.count(1) == 2);
     a = b;
     CHECK(a.get_allocator().id == 1 && a.count(1) == 2);
     P empty(0, std::hash<int>(), std::equal_to<int>(), AP(&heap, 4));

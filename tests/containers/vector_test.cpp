@@ -43,8 +43,10 @@ void random_ops(unsigned seed, int (*norm)(int)) {
         if (m.n) v.pop_back(), m.erase(m.n - 1, 1);
         break;
       case 9:
-        if (r.below(4) == 0) v.shrink_to_fit();
-        else v.reserve(r.below(500));
+        if (r.below(4) == 0)
+          v.shrink_to_fit();
+        else
+          v.reserve(r.below(500));
         break;
       case 10: {
         const int cnt = r.below(40);
@@ -116,11 +118,13 @@ struct MoveOnly {
 void test_layout_and_relocation() {
 #ifndef _TESSEL_DEBUG  // the checked vector adds its bookkeeping
   static_assert(sizeof(std::vector<int>) == 3 * sizeof(int*), "three pointers");
-  static_assert(sizeof(std::vector<int, fancy::Alloc<int>>) == 3 * sizeof(fancy::Ptr<int>), "three pointers");
+  static_assert(sizeof(std::vector<int, fancy::Alloc<int>>) == 3 * sizeof(fancy::Ptr<int>),
+                "three pointers");
 #endif
   // The block, its word count and the bit count.
   static_assert(sizeof(std::vector<bool>) == 3 * sizeof(void*), "three words");
-  static_assert(std::is_same<std::vector<int, fancy::Alloc<int>>::pointer, fancy::Ptr<int>>::value, "");
+  static_assert(std::is_same<std::vector<int, fancy::Alloc<int>>::pointer, fancy::Ptr<int>>::value,
+                "");
 
   // Trivially copyable elements keep their values through every growth.
   std::vector<Pod> p;
@@ -129,7 +133,8 @@ void test_layout_and_relocation() {
   for (int i = 0; i < 1000; ++i) ok = ok && p[i].a == i && p[i].b == -i;
   CHECK(ok);
   p.insert(p.begin() + 1, 600, Pod{5, 5});  // past capacity: both halves relocate
-  CHECK(p.size() == 1600 && p[0].a == 0 && p[1].a == 5 && p[600].b == 5 && p[601].a == 1 && p[1599].a == 999);
+  CHECK(p.size() == 1600 && p[0].a == 0 && p[1].a == 5 && p[600].b == 5 && p[601].a == 1 &&
+        p[1599].a == 999);
 
   std::vector<Pod, CountingAlloc<Pod>> c;
   c.reserve(4);
@@ -224,7 +229,11 @@ void test_strong_guarantee() {
     const char* what;
     void (*op)(EV&);
   } rows[] = {
-      {"push_back copy", [](EV& v) { Elem e(9); v.push_back(e); }},
+      {"push_back copy",
+       [](EV& v) {
+         Elem e(9);
+         v.push_back(e);
+       }},
       {"push_back move", [](EV& v) { v.push_back(Elem(9)); }},
       {"emplace_back", [](EV& v) { v.emplace_back(9); }},
       {"insert at end", [](EV& v) { v.insert(v.end(), Elem(9)); }},
@@ -274,8 +283,8 @@ void test_aliasing_arguments() {
   v.insert(v.begin(), v.back());  // shifts the source first
   CHECK(v[0] == std::vector<int>(3, 1) && v[5] == std::vector<int>(3, 1));
   v.insert(v.begin() + 1, 3, v[4]);  // the source moves up past the gap
-  CHECK(v[1] == std::vector<int>(3, 3) && v[3] == std::vector<int>(3, 3) && v[4] == std::vector<int>(3, 0) &&
-        v[7] == std::vector<int>(3, 3));
+  CHECK(v[1] == std::vector<int>(3, 3) && v[3] == std::vector<int>(3, 3) &&
+        v[4] == std::vector<int>(3, 0) && v[7] == std::vector<int>(3, 3));
   v.emplace(v.begin(), v[4]);
   CHECK(v[0] == std::vector<int>(3, 0));
   std::vector<int> w{5, 6, 7};

@@ -50,9 +50,9 @@ void both_slots() {
 
 // The errno values errc names; every other value stays a system condition.
 bool in_errc_set(int e) {
-  static const int ranges[][2] = {{1, 14},   {16, 40},  {42, 43},  {60, 63},  {67, 67},   {71, 71},
-                                  {74, 75},  {84, 84},  {88, 93},  {95, 95},  {97, 107},  {110, 111},
-                                  {113, 115}, {125, 125}, {130, 131}};
+  static const int ranges[][2] = {{1, 14},   {16, 40},   {42, 43},   {60, 63},   {67, 67},
+                                  {71, 71},  {74, 75},   {84, 84},   {88, 93},   {95, 95},
+                                  {97, 107}, {110, 111}, {113, 115}, {125, 125}, {130, 131}};
   for (const auto& r : ranges)
     if (e >= r[0] && e <= r[1]) return true;
   return false;
@@ -94,13 +94,15 @@ void system_to_generic() {
 
 void system_error_texts() {
   const std::string open_eacces = std::string("open: ") + strerror(EACCES);
-  CHECK(same(sso_unit::system_error_what(EACCES, std::generic_category(), "open"), open_eacces.data(),
-             open_eacces.size()));
-  CHECK(same(cow_unit::system_error_what(EACCES, std::generic_category(), "open"), open_eacces.data(),
-             open_eacces.size()));
+  CHECK(same(sso_unit::system_error_what(EACCES, std::generic_category(), "open"),
+             open_eacces.data(), open_eacces.size()));
+  CHECK(same(cow_unit::system_error_what(EACCES, std::generic_category(), "open"),
+             open_eacces.data(), open_eacces.size()));
   // The message comes through the slot of the unit building the text.
-  CHECK(same(cow_unit::system_error_what(5, sso_unit::user_category(), "read"), "read: sso user 5", 16));
-  CHECK(same(sso_unit::system_error_what(5, cow_unit::user_category(), "read"), "read: cow user 5", 16));
+  CHECK(same(cow_unit::system_error_what(5, sso_unit::user_category(), "read"), "read: sso user 5",
+             16));
+  CHECK(same(sso_unit::system_error_what(5, cow_unit::user_category(), "read"), "read: cow user 5",
+             16));
 
   const std::system_error plain(EINTR, std::system_category());
   CHECK_STR(plain.what(), strerror(EINTR));

@@ -45,9 +45,9 @@ void run() {
     const std::_V2::error_category* want;
   };
   const Default defaults[] = {
-      {"system 5", &sys, 5, &sys2},   {"system 15", &sys, 15, &sys2}, {"system -1", &sys, -1, &sys2},
-      {"generic 5", &gen, 5, &gen2},  {"generic 1000", &gen, 1000, &gen2},
-      {"user 5", &user, 5, &gen2},
+      {"system 5", &sys, 5, &sys2},        {"system 15", &sys, 15, &sys2},
+      {"system -1", &sys, -1, &sys2},      {"generic 5", &gen, 5, &gen2},
+      {"generic 1000", &gen, 1000, &gen2}, {"user 5", &user, 5, &gen2},
   };
   for (const Default& d : defaults) {
     const std::error_condition c = d.cat->default_error_condition(d.value);
@@ -69,7 +69,8 @@ void run() {
       {"user, generic condition", &user, 5, {5, gen2}, true},
       {"user, system condition", &user, 5, {5, sys2}, false},
   };
-  for (const ByCondition& b : by_condition) CHECK_AT(b.cat->equivalent(b.value, b.cond) == b.want, b.label);
+  for (const ByCondition& b : by_condition)
+    CHECK_AT(b.cat->equivalent(b.value, b.cond) == b.want, b.label);
 
   struct ByCode {
     const char* label;

@@ -9,7 +9,7 @@
 namespace cow_unit {
 [[noreturn]] void throw_runtime_error(const char* text);  // from a std::string
 [[noreturn]] void throw_length_error(const char* text);   // from a const char*
-[[noreturn]] void rethrow(void (*thrower)());              // catches by value, throws the copy
+[[noreturn]] void rethrow(void (*thrower)());             // catches by value, throws the copy
 void catch_and_read(void (*thrower)(), const char* want, size_t want_size);
 void owners();
 }  // namespace cow_unit

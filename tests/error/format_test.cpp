@@ -49,13 +49,15 @@ void table() {
       {"%s", format(out[2], 100, "<%s>", "mid"), "<mid>", 5},
       {"%s empty", format(out[3], 100, "<%s>", ""), "<>", 2},
       {"%zu zero", format(out[4], 100, "%zu", size_t(0)), "0", 1},
-      {"%zu 20 digits", format(out[5], 100, "%zu", size_t(18446744073709551615UL)), "18446744073709551615", 20},
+      {"%zu 20 digits", format(out[5], 100, "%zu", size_t(18446744073709551615UL)),
+       "18446744073709551615", 20},
       {"lone % at the end", format(out[6], 100, "50%"), "50%", 3},
       {"%d copied", format(out[7], 100, "%d"), "%d", 2},
       {"%z without u", format(out[8], 100, "%zx"), "%zx", 3},
       {"% before %s", format(out[9], 100, "%%%s", "x"), "%x", 2},
-      {"two sizes", format(out[10], 100, "%s: __pos (which is %zu) > this->size() (which is %zu)",
-                           "basic_string::erase", size_t(7), size_t(3)),
+      {"two sizes",
+       format(out[10], 100, "%s: __pos (which is %zu) > this->size() (which is %zu)",
+              "basic_string::erase", size_t(7), size_t(3)),
        "basic_string::erase: __pos (which is 7) > this->size() (which is 3)", 67},
       // size 7: six characters and the terminator.
       {"fits exactly", format(out[11], 7, "%s", "abcdef"), "abcdef", 6},
@@ -85,8 +87,11 @@ void append_size_decimal() {
     int want;
     const char* digits;
   } rows[] = {
-      {5, 0, 1, "0"},           {5, 12345, 5, "12345"},  {4, 12345, -1, ""},
-      {0, 0, -1, ""},           {20, ~size_t(0), 20, "18446744073709551615"},
+      {5, 0, 1, "0"},
+      {5, 12345, 5, "12345"},
+      {4, 12345, -1, ""},
+      {0, 0, -1, ""},
+      {20, ~size_t(0), 20, "18446744073709551615"},
       {19, ~size_t(0), -1, ""},
   };
   for (const auto& row : rows) {

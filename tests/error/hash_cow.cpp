@@ -10,8 +10,8 @@ namespace cow_unit {
 
 Hashes hashes(const char* s, size_t n) {
   const std::string str(s, n);
-  return {std::hash<std::string>()(str), std::hash<const std::string&>()(str), std::tr1::hash<std::string>()(str),
-          std::tr1::hash<const std::string&>()(str)};
+  return {std::hash<std::string>()(str), std::hash<const std::string&>()(str),
+          std::tr1::hash<std::string>()(str), std::tr1::hash<const std::string&>()(str)};
 }
 
 Hashes hashes(const wchar_t* s, size_t n) {

@@ -68,7 +68,8 @@ void error_codes() {
   // their hash.
   const int value = EACCES;
   const void* cat = &gen;
-  const size_t want = std::_Hash_bytes(&cat, sizeof cat, std::_Hash_bytes(&value, sizeof value, 0xc70f6907));
+  const size_t want =
+      std::_Hash_bytes(&cat, sizeof cat, std::_Hash_bytes(&value, sizeof value, 0xc70f6907));
 
   // Codes whose padding holds different garbage hash alike.
   alignas(std::error_code) unsigned char a[sizeof(std::error_code)], b[sizeof(std::error_code)];

@@ -27,11 +27,11 @@ struct Action {
   void* arg;
 };
 
-int reads;        // _ITM_RU1 and _ITM_RU8
-int writes;       // the two memcpy forms
-int news;         // transactional operator new
+int reads;   // _ITM_RU1 and _ITM_RU8
+int writes;  // the two memcpy forms
+int news;    // transactional operator new
 size_t new_size;
-int deletes;      // transactional operator delete
+int deletes;  // transactional operator delete
 void* deleted;
 uint64_t last_id;
 Action pending[8];
@@ -95,13 +95,13 @@ void stub_tm_delete(void* p) {
 // ---- The clones, under their names ----
 
 #define SSO_ARG "ERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE"
-#define DECLARE_CLONES(len, cls)                                                             \
-  void cls##_C1(void*, const char*) __asm__("_ZGTtNSt" #len #cls "C1EPKc");                 \
-  void cls##_C2(void*, const char*) __asm__("_ZGTtNSt" #len #cls "C2EPKc");                 \
+#define DECLARE_CLONES(len, cls)                                                           \
+  void cls##_C1(void*, const char*) __asm__("_ZGTtNSt" #len #cls "C1EPKc");                \
+  void cls##_C2(void*, const char*) __asm__("_ZGTtNSt" #len #cls "C2EPKc");                \
   void cls##_C1_sso(void*, const std::string&) __asm__("_ZGTtNSt" #len #cls "C1" SSO_ARG); \
   void cls##_C2_sso(void*, const std::string&) __asm__("_ZGTtNSt" #len #cls "C2" SSO_ARG); \
-  void cls##_D0(void*) __asm__("_ZGTtNSt" #len #cls "D0Ev");                                \
-  void cls##_D1(void*) __asm__("_ZGTtNSt" #len #cls "D1Ev");                                \
+  void cls##_D0(void*) __asm__("_ZGTtNSt" #len #cls "D0Ev");                               \
+  void cls##_D1(void*) __asm__("_ZGTtNSt" #len #cls "D1Ev");                               \
   void cls##_D2(void*) __asm__("_ZGTtNSt" #len #cls "D2Ev");
 DECLARE_CLONES(11, logic_error)
 DECLARE_CLONES(12, domain_error)
@@ -137,14 +137,17 @@ struct Clones {
   const char* (*what)(const void*);
 };
 
-#define CLONES(cls, base) \
-  {#cls, &typeid(std::cls), cls##_C1, cls##_C2, cls##_C1_sso, cls##_C2_sso, cls##_D0, cls##_D1, cls##_D2, base##_what}
+#define CLONES(cls, base)                                                                        \
+  {                                                                                              \
+#cls, &typeid(std::cls), cls##_C1, cls##_C2, cls##_C1_sso, cls##_C2_sso, cls##_D0, cls##_D1, \
+        cls##_D2, base##_what                                                                    \
+  }
 
 const Clones kClones[] = {
-    CLONES(logic_error, logic_error),     CLONES(domain_error, logic_error),
-    CLONES(invalid_argument, logic_error), CLONES(length_error, logic_error),
-    CLONES(out_of_range, logic_error),    CLONES(runtime_error, runtime_error),
-    CLONES(range_error, runtime_error),   CLONES(overflow_error, runtime_error),
+    CLONES(logic_error, logic_error),       CLONES(domain_error, logic_error),
+    CLONES(invalid_argument, logic_error),  CLONES(length_error, logic_error),
+    CLONES(out_of_range, logic_error),      CLONES(runtime_error, runtime_error),
+    CLONES(range_error, runtime_error),     CLONES(overflow_error, runtime_error),
     CLONES(underflow_error, runtime_error),
 };
 
@@ -158,7 +161,9 @@ void* rep_block(const char* p) { return const_cast<char*>(p) - 3 * sizeof(size_t
 // virtual-table pointer.
 struct Object {
   alignas(std::exception) unsigned char bytes[2 * sizeof(void*)];
-  const std::exception& as_exception() const { return *reinterpret_cast<const std::exception*>(bytes); }
+  const std::exception& as_exception() const {
+    return *reinterpret_cast<const std::exception*>(bytes);
+  }
   void destroy() { reinterpret_cast<std::exception*>(bytes)->~exception(); }
 };
 
@@ -240,7 +245,8 @@ void from_small_buffer_string(const Clones& c) {
     const std::exception& e = o.as_exception();
     const char* msg = e.what();
     CHECK_AT(typeid(e) == *c.type, c.label);
-    CHECK_AT(rep_length(msg) == r.length && memcmp(msg, r.arg->data(), r.length) == 0 && msg[r.length] == '\0',
+    CHECK_AT(rep_length(msg) == r.length && memcmp(msg, r.arg->data(), r.length) == 0 &&
+                 msg[r.length] == '\0',
              c.label);
     o.destroy();
   }
@@ -368,7 +374,8 @@ void cleanup_own_thrown() {
   CHECK(*count == 1);
   ++*count;  // the throw's own reference
   destroyed = 0;
-  __cxxabiv1::__cxa_tm_cleanup(nullptr, reinterpret_cast<char*>(object) - sizeof(_Unwind_Exception), 0);
+  __cxxabiv1::__cxa_tm_cleanup(nullptr, reinterpret_cast<char*>(object) - sizeof(_Unwind_Exception),
+                               0);
   CHECK(*count == 1 && destroyed == 0);
   p = nullptr;
   CHECK(destroyed == 1);

@@ -36,9 +36,7 @@
 namespace {
 // The C-library calls count down to a failure when armed (0: never).
 int c_countdown;
-bool c_fails() {
-  return c_countdown > 0 && --c_countdown == 0;
-}
+bool c_fails() { return c_countdown > 0 && --c_countdown == 0; }
 
 template <class F>
 F real(const char* name) {
@@ -102,7 +100,8 @@ std::string workload() {
     double d = 0;
     std::string w, y;
     is >> i >> d >> w >> y;
-    r += os.str().substr(0, 24) + "|" + std::to_string(i) + w + std::to_string(y.size()) + (is ? "" : "!") + ";";
+    r += os.str().substr(0, 24) + "|" + std::to_string(i) + w + std::to_string(y.size()) +
+         (is ? "" : "!") + ";";
   }
   // Locales: a named one, a combination, conversions through its facets.
   {
@@ -116,7 +115,8 @@ std::string workload() {
     when.tm_mday = 5;
     ws << 1234567 << L' ' << std::put_time(&when, L"%Y-%m-%d");
     const std::ctype<wchar_t>& ct = std::use_facet<std::ctype<wchar_t>>(mixed);
-    r += std::to_string(ws.str().size()) + (ct.is(std::ctype_base::alpha, L'a') ? "a" : "-") + named.name() + ";";
+    r += std::to_string(ws.str().size()) + (ct.is(std::ctype_base::alpha, L'a') ? "a" : "-") +
+         named.name() + ";";
     std::istringstream in("Mar 5 2024");
     in.imbue(named);
     tm t{};
@@ -134,8 +134,8 @@ std::string workload() {
       f << "some text for the file " << 12345 << '\n';
       r += f ? "w" : "!";
     }
-    fs::copy_file(base / "sub_directory_one" / "a_file_with_a_long_name.txt", base / "copied_file_name.txt",
-                  fs::copy_options::overwrite_existing, ec);
+    fs::copy_file(base / "sub_directory_one" / "a_file_with_a_long_name.txt",
+                  base / "copied_file_name.txt", fs::copy_options::overwrite_existing, ec);
     r += ec ? "!" : "c";
     {
       std::ifstream f(base / "copied_file_name.txt");
@@ -144,7 +144,8 @@ std::string workload() {
       r += line.size() == 28 ? "r" : "!";
     }
     int entries = 0;
-    for (fs::recursive_directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) ++entries;
+    for (fs::recursive_directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec))
+      ++entries;
     r += ec ? "!" : std::to_string(entries);
     r += std::to_string(fs::remove_all(base, ec)) + (ec ? "!" : "") + ";";
   }
@@ -215,8 +216,8 @@ int main() {
       CHECK_AT(open_descriptors() == descriptors, label);
       if (!met) break;
     }
-    printf("%s: %d runs, %d ended in an exception\n", c_level ? "C-library allocations" : "operator new", runs,
-           thrown);
+    printf("%s: %d runs, %d ended in an exception\n",
+           c_level ? "C-library allocations" : "operator new", runs, thrown);
     CHECK(runs > 10);
   }
   std::error_code ec;

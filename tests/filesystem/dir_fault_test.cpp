@@ -73,7 +73,8 @@ void stats_per_walk(tree::fixture& fx) {
   CHECK_EQ(plain.size(), 12u);
   CHECK_EQ(g_stats, 0);
   g_stats = 0;
-  std::map<std::string, int> followed = walk(fx.root(), fs::directory_options::follow_directory_symlink);
+  std::map<std::string, int> followed =
+      walk(fx.root(), fs::directory_options::follow_directory_symlink);
   CHECK_EQ(followed.size(), 15u);
   CHECK_EQ(g_stats, 3);  // link_file, link_dir, dangling
 
@@ -97,8 +98,8 @@ void failing_reads(tree::fixture& fx) {
 
   fs::path dir = fx.at("dir");
   g_fail_next = true;
-  check_throws([&] { fs::directory_iterator{dir}; }, what_of("directory iterator cannot open directory", EIO, dir), EIO,
-               "first read");
+  check_throws([&] { fs::directory_iterator{dir}; },
+               what_of("directory iterator cannot open directory", EIO, dir), EIO, "first read");
   error_code ec;
   g_fail_next = true;
   CHECK(fs::directory_iterator(dir, ec) == fs::directory_iterator() && is_err(ec, EIO));
@@ -116,10 +117,12 @@ void failing_reads(tree::fixture& fx) {
   while (rec->path() != fx.at("dir/a")) ++rec;
   CHECK_EQ(rec.depth(), 1);
   g_fail_next = true;
-  check_throws([&] { ++rec; }, what_of("cannot increment recursive directory iterator", EIO), EIO, "increment");
+  check_throws([&] { ++rec; }, what_of("cannot increment recursive directory iterator", EIO), EIO,
+               "increment");
   CHECK(rec != fs::recursive_directory_iterator() && rec.depth() == 1);
   g_fail_next = true;
-  check_throws([&] { rec.pop(); }, what_of("recursive directory iterator cannot pop", EIO), EIO, "pop");
+  check_throws([&] { rec.pop(); }, what_of("recursive directory iterator cannot pop", EIO), EIO,
+               "pop");
   CHECK(rec != fs::recursive_directory_iterator() && rec.depth() == 0);
 }
 

@@ -41,7 +41,8 @@ bool same_components(const fs::path& p) {
 }
 
 void flat(tree::fixture& fx) {
-  const fs::file_type R = fs::file_type::regular, D = fs::file_type::directory, L = fs::file_type::symlink;
+  const fs::file_type R = fs::file_type::regular, D = fs::file_type::directory,
+                      L = fs::file_type::symlink;
   // The types the listing gives, kept in the entries: a link is a link.
   std::map<std::string, fs::file_type> want = {{"file", R},
                                                {"empty_file", R},
@@ -63,7 +64,8 @@ void flat(tree::fixture& fx) {
     const fs::directory_entry& e = *it;
     CHECK(e.path().parent_path() == fs::path(fx.root()) && same_components(e.path()));
     got[e.path().filename().native()] = e.symlink_status().type();
-    if (e.path().filename() == "link_dir") CHECK(e.is_directory() && e.is_symlink() && !e.is_regular_file());
+    if (e.path().filename() == "link_dir")
+      CHECK(e.is_directory() && e.is_symlink() && !e.is_regular_file());
     if (e.path().filename() == "dangling") CHECK(!e.exists() && e.is_symlink());
   }
   CHECK(got == want);
@@ -75,20 +77,25 @@ void flat(tree::fixture& fx) {
   CHECK(a == b && b->path() != first);
   CHECK(fs::directory_iterator(fx.at("empty_dir"), ec) == end && !ec);
   int n = 0;
-  for (const fs::directory_entry& e : fs::directory_iterator(fx.at("dir/sub"))) n += e.path().filename() == "b";
+  for (const fs::directory_entry& e : fs::directory_iterator(fx.at("dir/sub")))
+    n += e.path().filename() == "b";
   CHECK_EQ(n, 1);
 
   // Failing to open: the code, or the exception with the path.
   fs::path missing = fx.at("missing");
   CHECK(fs::directory_iterator(missing, ec) == end && is_err(ec, ENOENT));
-  CHECK(fs::directory_iterator(fx.at("file"), fs::directory_options::skip_permission_denied, ec) == end &&
+  CHECK(fs::directory_iterator(fx.at("file"), fs::directory_options::skip_permission_denied, ec) ==
+            end &&
         is_err(ec, ENOTDIR));
   check_throws([&] { fs::directory_iterator{missing}; },
-               what_of("directory iterator cannot open directory", ENOENT, missing), ENOENT, "open");
+               what_of("directory iterator cannot open directory", ENOENT, missing), ENOENT,
+               "open");
 
   // The end iterator.
-  check_throws([&] { *end; }, what_of("non-dereferenceable directory iterator", EINVAL), EINVAL, "deref");
-  check_throws([&] { ++end; }, what_of("cannot advance non-dereferenceable directory iterator", EINVAL), EINVAL,
+  check_throws([&] { *end; }, what_of("non-dereferenceable directory iterator", EINVAL), EINVAL,
+               "deref");
+  check_throws([&] { ++end; },
+               what_of("cannot advance non-dereferenceable directory iterator", EINVAL), EINVAL,
                "advance");
   end.increment(ec);
   CHECK(is_err(ec, EINVAL));
@@ -96,10 +103,12 @@ void flat(tree::fixture& fx) {
 
 typedef std::map<std::string, int> depths;
 
-depths walk(tree::fixture& fx, const char* from, fs::directory_options opts, error_code* ec = nullptr) {
+depths walk(tree::fixture& fx, const char* from, fs::directory_options opts,
+            error_code* ec = nullptr) {
   depths seen;
-  fs::recursive_directory_iterator it = ec ? fs::recursive_directory_iterator(fx.at(from), opts, *ec)
-                                           : fs::recursive_directory_iterator(fx.at(from), opts);
+  fs::recursive_directory_iterator it =
+      ec ? fs::recursive_directory_iterator(fx.at(from), opts, *ec)
+         : fs::recursive_directory_iterator(fx.at(from), opts);
   for (; it != fs::recursive_directory_iterator(); ec ? it.increment(*ec) : ++it) {
     CHECK(it.options() == opts && it.recursion_pending());
     seen[rel(fx, it->path())] = it.depth();
@@ -110,9 +119,10 @@ depths walk(tree::fixture& fx, const char* from, fs::directory_options opts, err
 }
 
 void recursive(tree::fixture& fx) {
-  depths top = {{"file", 0},     {"empty_file", 0}, {"hard_link", 0}, {"dir", 0},       {"dir/a", 1},
-                {"dir/sub", 1},  {"dir/sub/b", 2},  {"empty_dir", 0}, {"link_file", 0}, {"link_dir", 0},
-                {"dangling", 0}, {"loop_a", 0},     {"loop_b", 0},    {"fifo", 0}};
+  depths top = {{"file", 0},      {"empty_file", 0}, {"hard_link", 0}, {"dir", 0},
+                {"dir/a", 1},     {"dir/sub", 1},    {"dir/sub/b", 2}, {"empty_dir", 0},
+                {"link_file", 0}, {"link_dir", 0},   {"dangling", 0},  {"loop_a", 0},
+                {"loop_b", 0},    {"fifo", 0}};
   CHECK(walk(fx, "", fs::directory_options::none) == top);
 
   // Following links, the loop of links cannot be resolved: the walk
@@ -121,8 +131,11 @@ void recursive(tree::fixture& fx) {
   walk(fx, "", fs::directory_options::follow_directory_symlink, &ec);
   CHECK(is_err(ec, ELOOP));
   check_throws([&] { walk(fx, "", fs::directory_options::follow_directory_symlink); },
-               what_of("cannot increment recursive directory iterator", ELOOP), ELOOP, "loop of links");
-  fs::recursive_directory_iterator looping(fx.root(), fs::directory_options::follow_directory_symlink, ec), end;
+               what_of("cannot increment recursive directory iterator", ELOOP), ELOOP,
+               "loop of links");
+  fs::recursive_directory_iterator looping(fx.root(),
+                                           fs::directory_options::follow_directory_symlink, ec),
+      end;
   while (!ec && looping != end) looping.increment(ec);
   CHECK(is_err(ec, ELOOP) && looping == end);
 
@@ -177,7 +190,8 @@ void recursive(tree::fixture& fx) {
   CHECK(it == fs::recursive_directory_iterator() && !ec);
   it.pop(ec);
   CHECK(is_err(ec, EINVAL));
-  check_throws([&] { it.pop(); }, what_of("non-dereferenceable recursive directory iterator cannot pop", EINVAL),
+  check_throws([&] { it.pop(); },
+               what_of("non-dereferenceable recursive directory iterator cannot pop", EINVAL),
                EINVAL, "pop");
   it.increment(ec);
   CHECK(is_err(ec, EINVAL));
@@ -192,8 +206,10 @@ void recursive(tree::fixture& fx) {
 
   fs::path missing = fx.at("missing");
   check_throws([&] { fs::recursive_directory_iterator{missing}; },
-               what_of("recursive directory iterator cannot open directory", ENOENT, missing), ENOENT, "open");
-  CHECK(fs::recursive_directory_iterator(missing, ec) == fs::recursive_directory_iterator() && is_err(ec, ENOENT));
+               what_of("recursive directory iterator cannot open directory", ENOENT, missing),
+               ENOENT, "open");
+  CHECK(fs::recursive_directory_iterator(missing, ec) == fs::recursive_directory_iterator() &&
+        is_err(ec, ENOENT));
 }
 
 // Links back to a directory being walked: cycle/sub/up -> .., and three
@@ -259,7 +275,8 @@ void swapped_link(tree::fixture& fx) {
   } catch (const fs::filesystem_error& e) {
     thrown = true;
     CHECK(is_err(e.code(), ELOOP) || is_err(e.code(), ENOTDIR));
-    CHECK_STR(e.what(), what_of("cannot increment recursive directory iterator", e.code().value()).c_str());
+    CHECK_STR(e.what(),
+              what_of("cannot increment recursive directory iterator", e.code().value()).c_str());
   }
   CHECK(thrown);
 }
@@ -276,8 +293,10 @@ int unreadable(void* arg) {
   error_code ec;
   const fs::directory_options skip = fs::directory_options::skip_permission_denied;
   if (fs::directory_iterator(p.sub, skip, ec) != fs::directory_iterator() || ec) bad |= 1;
-  if (fs::directory_iterator(p.sub, ec) != fs::directory_iterator() || !is_err(ec, EACCES)) bad |= 2;
-  if (fs::recursive_directory_iterator(p.sub, skip, ec) != fs::recursive_directory_iterator() || ec) bad |= 4;
+  if (fs::directory_iterator(p.sub, ec) != fs::directory_iterator() || !is_err(ec, EACCES))
+    bad |= 2;
+  if (fs::recursive_directory_iterator(p.sub, skip, ec) != fs::recursive_directory_iterator() || ec)
+    bad |= 4;
   int n = 0;
   fs::recursive_directory_iterator it(p.root, skip, ec), end;
   for (; !ec && it != end; it.increment(ec)) ++n;

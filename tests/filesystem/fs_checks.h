@@ -18,7 +18,9 @@ namespace fs_checks {
 inline std::error_code code(int err) { return std::error_code(err, std::generic_category()); }
 inline bool is_err(const std::error_code& ec, int err) { return ec == code(err); }
 // Success as the library reports it: 0 in the system category.
-inline bool is_ok(const std::error_code& ec) { return ec.value() == 0 && ec.category() == std::system_category(); }
+inline bool is_ok(const std::error_code& ec) {
+  return ec.value() == 0 && ec.category() == std::system_category();
+}
 
 // What a throwing form's exception says: the message, the code's text and
 // each path given in brackets.

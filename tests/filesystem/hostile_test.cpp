@@ -52,18 +52,24 @@ void nul_names(tree::fixture& fx) {
   const fs::file_time_type t = fs::file_time_type::clock::now();
   const nul_row rows[] = {
       {"status", [&](error_code& ec) { fs::status(bad, ec); }, [&] { fs::status(bad); }},
-      {"symlink_status", [&](error_code& ec) { fs::symlink_status(bad, ec); }, [&] { fs::symlink_status(bad); }},
+      {"symlink_status", [&](error_code& ec) { fs::symlink_status(bad, ec); },
+       [&] { fs::symlink_status(bad); }},
       {"file_size", [&](error_code& ec) { fs::file_size(bad, ec); }, [&] { fs::file_size(bad); }},
-      {"hard_link_count", [&](error_code& ec) { fs::hard_link_count(bad, ec); }, [&] { fs::hard_link_count(bad); }},
-      {"equivalent", [&](error_code& ec) { fs::equivalent(good, bad, ec); }, [&] { fs::equivalent(bad, good); }},
-      {"last_write_time", [&](error_code& ec) { fs::last_write_time(bad, ec); }, [&] { fs::last_write_time(bad); }},
+      {"hard_link_count", [&](error_code& ec) { fs::hard_link_count(bad, ec); },
+       [&] { fs::hard_link_count(bad); }},
+      {"equivalent", [&](error_code& ec) { fs::equivalent(good, bad, ec); },
+       [&] { fs::equivalent(bad, good); }},
+      {"last_write_time", [&](error_code& ec) { fs::last_write_time(bad, ec); },
+       [&] { fs::last_write_time(bad); }},
       {"set last_write_time", [&](error_code& ec) { fs::last_write_time(bad, t, ec); },
        [&] { fs::last_write_time(bad, t); }},
       {"space", [&](error_code& ec) { fs::space(bad, ec); }, [&] { fs::space(bad); }},
       {"is_empty", [&](error_code& ec) { fs::is_empty(bad, ec); }, [&] { fs::is_empty(bad); }},
       {"exists", [&](error_code& ec) { fs::exists(bad, ec); }, [&] { fs::exists(bad); }},
-      {"copy_file", [&](error_code& ec) { fs::copy_file(bad, fresh, ec); }, [&] { fs::copy_file(good, bad_fresh); }},
-      {"copy", [&](error_code& ec) { fs::copy(bad, fresh, ec); }, [&] { fs::copy(good, bad_fresh); }},
+      {"copy_file", [&](error_code& ec) { fs::copy_file(bad, fresh, ec); },
+       [&] { fs::copy_file(good, bad_fresh); }},
+      {"copy", [&](error_code& ec) { fs::copy(bad, fresh, ec); },
+       [&] { fs::copy(good, bad_fresh); }},
       {"create_directory", [&](error_code& ec) { fs::create_directory(bad_fresh, ec); },
        [&] { fs::create_directory(bad_fresh); }},
       {"create_directory from", [&](error_code& ec) { fs::create_directory(fresh, bad_dir, ec); },
@@ -74,17 +80,26 @@ void nul_names(tree::fixture& fx) {
        [&] { fs::create_hard_link(good, bad_fresh); }},
       {"create_symlink", [&](error_code& ec) { fs::create_symlink(bad, fresh, ec); },
        [&] { fs::create_symlink(good, bad_fresh); }},
-      {"create_directory_symlink", [&](error_code& ec) { fs::create_directory_symlink(bad_dir, fresh, ec); },
+      {"create_directory_symlink",
+       [&](error_code& ec) { fs::create_directory_symlink(bad_dir, fresh, ec); },
        [&] { fs::create_directory_symlink(dir, bad_fresh); }},
-      {"copy_symlink", [&](error_code& ec) { fs::copy_symlink(with_nul(fx.at("link_file")), fresh, ec); },
+      {"copy_symlink",
+       [&](error_code& ec) { fs::copy_symlink(with_nul(fx.at("link_file")), fresh, ec); },
        [&] { fs::copy_symlink(with_nul(fx.at("link_file")), fresh); }},
-      {"permissions", [&](error_code& ec) { fs::permissions(bad, fs::perms::none, fs::perm_options::replace, ec); },
+      {"permissions",
+       [&](error_code& ec) {
+         fs::permissions(bad, fs::perms::none, fs::perm_options::replace, ec);
+       },
        [&] { fs::permissions(bad, fs::perms::none); }},
       {"remove", [&](error_code& ec) { fs::remove(bad, ec); }, [&] { fs::remove(bad); }},
-      {"remove_all", [&](error_code& ec) { fs::remove_all(bad_dir, ec); }, [&] { fs::remove_all(bad_dir); }},
-      {"rename", [&](error_code& ec) { fs::rename(bad, fresh, ec); }, [&] { fs::rename(good, bad_fresh); }},
-      {"resize_file", [&](error_code& ec) { fs::resize_file(bad, 0, ec); }, [&] { fs::resize_file(bad, 0); }},
-      {"current_path", [&](error_code& ec) { fs::current_path(bad_dir, ec); }, [&] { fs::current_path(bad_dir); }},
+      {"remove_all", [&](error_code& ec) { fs::remove_all(bad_dir, ec); },
+       [&] { fs::remove_all(bad_dir); }},
+      {"rename", [&](error_code& ec) { fs::rename(bad, fresh, ec); },
+       [&] { fs::rename(good, bad_fresh); }},
+      {"resize_file", [&](error_code& ec) { fs::resize_file(bad, 0, ec); },
+       [&] { fs::resize_file(bad, 0); }},
+      {"current_path", [&](error_code& ec) { fs::current_path(bad_dir, ec); },
+       [&] { fs::current_path(bad_dir); }},
       {"canonical", [&](error_code& ec) { fs::canonical(bad, ec); }, [&] { fs::canonical(bad); }},
       {"weakly_canonical", [&](error_code& ec) { fs::weakly_canonical(bad, ec); },
        [&] { fs::weakly_canonical(bad); }},
@@ -92,7 +107,8 @@ void nul_names(tree::fixture& fx) {
        [&] { fs::read_symlink(with_nul(fx.at("link_file"))); }},
       {"directory_iterator", [&](error_code& ec) { fs::directory_iterator(bad_dir, ec); },
        [&] { fs::directory_iterator{bad_dir}; }},
-      {"recursive_directory_iterator", [&](error_code& ec) { fs::recursive_directory_iterator(bad_dir, ec); },
+      {"recursive_directory_iterator",
+       [&](error_code& ec) { fs::recursive_directory_iterator(bad_dir, ec); },
        [&] { fs::recursive_directory_iterator{bad_dir}; }},
   };
   const std::string cwd = fs::current_path().native();
@@ -152,15 +168,20 @@ void failed_constructions(tree::fixture& fx) {
       try {
         error_code ec;
         switch (form) {
-          case 0: fs::directory_iterator(p, ec); break;
-          case 1: fs::directory_iterator{p}; break;
+          case 0:
+            fs::directory_iterator(p, ec);
+            break;
+          case 1:
+            fs::directory_iterator{p};
+            break;
           case 2: {
             fs::recursive_directory_iterator it(p, ec), end;
             while (!ec && it != end) it.increment(ec);
             break;
           }
           case 3: {
-            fs::recursive_directory_iterator it(p, fs::directory_options::follow_directory_symlink), end;
+            fs::recursive_directory_iterator it(p, fs::directory_options::follow_directory_symlink),
+                end;
             while (it != end) ++it;
             break;
           }

@@ -125,20 +125,23 @@ void copy_file_options(tree::fixture& t) {
     const char *from, *to;
     int err;
   } fails[] = {
-      {"file", "file", EEXIST},     {"file", "hard_link", EEXIST}, {"dir", "new", EOPNOTSUPP},
-      {"fifo", "new", EOPNOTSUPP},  {"missing", "new", ENOENT},   {"file", "dir", EOPNOTSUPP},
+      {"file", "file", EEXIST},      {"file", "hard_link", EEXIST}, {"dir", "new", EOPNOTSUPP},
+      {"fifo", "new", EOPNOTSUPP},   {"missing", "new", ENOENT},    {"file", "dir", EOPNOTSUPP},
       {"file", "missing/x", ENOENT}, {"file", "file/x", ENOTDIR},
   };
   for (const fail_row& f : fails) {
     std::error_code ec;
-    CHECK_AT(!fs::copy_file(r + "/" + f.from, r + "/" + f.to, fs::copy_options::overwrite_existing, ec), f.from);
+    CHECK_AT(
+        !fs::copy_file(r + "/" + f.from, r + "/" + f.to, fs::copy_options::overwrite_existing, ec),
+        f.from);
     CHECK_AT(ec == code(f.err), f.to);
   }
   CHECK(content(r + "/file") == "hello\n");
   std::error_code ec;
   CHECK(fs::copy_file(t.at("empty_file"), r + "/empty_copy", ec) && !ec);
   CHECK(content(r + "/empty_copy").empty());
-  check_throws([&] { fs::copy_file(src, dst); }, what_of("cannot copy file", EEXIST, src, dst), EEXIST, "copy_file");
+  check_throws([&] { fs::copy_file(src, dst); }, what_of("cannot copy file", EEXIST, src, dst),
+               EEXIST, "copy_file");
 
   // The kernel refusing at once, or after a part: the streams copy the
   // rest, and nothing is left open.
@@ -169,7 +172,8 @@ void copy_options(tree::fixture& t) {
   CHECK(!ec && content(r + "/c1/a") == "aa" && !there(r + "/c1/sub"));
   fs::copy(r + "/dir", r + "/c2", fs::copy_options::recursive, ec);
   CHECK(!ec && content(r + "/c2/sub/b") == "b");
-  fs::copy(r + "/dir", r + "/c3", fs::copy_options::recursive | fs::copy_options::directories_only, ec);
+  fs::copy(r + "/dir", r + "/c3", fs::copy_options::recursive | fs::copy_options::directories_only,
+           ec);
   CHECK(!ec && is_dir(r + "/c3/sub") && !there(r + "/c3/a") && !there(r + "/c3/sub/b"));
   // A directory with any other option and without recursive: nothing.
   fs::copy(r + "/dir", r + "/c4", fs::copy_options::overwrite_existing, ec);
@@ -220,8 +224,8 @@ void copy_options(tree::fixture& t) {
   fs::copy(r + "/many", r + "/many_to", ec);
   CHECK(ec == code(EEXIST));
   CHECK(content(r + "/many_to/f3") == "taken");
-  check_throws([&] { fs::copy(r + "/many", r + "/many_to"); }, what_of("cannot copy", EEXIST, r + "/many", r + "/many_to"),
-               EEXIST, "copy");
+  check_throws([&] { fs::copy(r + "/many", r + "/many_to"); },
+               what_of("cannot copy", EEXIST, r + "/many", r + "/many_to"), EEXIST, "copy");
 }
 
 void directories(tree::fixture& t) {
@@ -232,12 +236,17 @@ void directories(tree::fixture& t) {
   CHECK(!fs::create_directory(r + "/link_dir", ec) && !ec);
   CHECK(!fs::create_directory(r + "/file", ec) && ec == code(EEXIST));
   CHECK(!fs::create_directory(r + "/missing/d", ec) && ec == code(ENOENT));
-  check_throws([&] { fs::create_directory(r + "/file"); }, what_of("cannot create directory", EEXIST, r + "/file"), EEXIST,
-               "create_directory");
+  check_throws([&] { fs::create_directory(r + "/file"); },
+               what_of("cannot create directory", EEXIST, r + "/file"), EEXIST, "create_directory");
   CHECK(chmod((r + "/d1").c_str(), 0710) == 0);
   CHECK(fs::create_directory(r + "/d2", r + "/d1", ec) && !ec);
-  CHECK((mode_of(r + "/d2") & 07777) == (0710 & ~[] { mode_t m = umask(0); umask(m); return m; }()));
-  CHECK(!fs::create_directory(r + "/d3", r + "/missing", ec) && ec == code(ENOENT) && !there(r + "/d3"));
+  CHECK((mode_of(r + "/d2") & 07777) == (0710 & ~[] {
+          mode_t m = umask(0);
+          umask(m);
+          return m;
+        }()));
+  CHECK(!fs::create_directory(r + "/d3", r + "/missing", ec) && ec == code(ENOENT) &&
+        !there(r + "/d3"));
 
   const struct row {
     const char* rel;
@@ -245,14 +254,10 @@ void directories(tree::fixture& t) {
     int err;
     const char* made;  // a directory that must exist afterwards
   } rows[] = {
-      {"a/b/c/", true, 0, "a/b/c"},
-      {"a/b/c", false, 0, "a/b/c"},
-      {"a/./x/../y", true, 0, "a/y"},
-      {"link_dir/n1/n2", true, 0, "dir/n1/n2"},
-      {"link_dir", false, 0, "dir"},
-      {"file", false, ENOTDIR, nullptr},
-      {"file/x/y", false, ENOTDIR, nullptr},
-      {"dangling", false, ENOTDIR, nullptr},
+      {"a/b/c/", true, 0, "a/b/c"},          {"a/b/c", false, 0, "a/b/c"},
+      {"a/./x/../y", true, 0, "a/y"},        {"link_dir/n1/n2", true, 0, "dir/n1/n2"},
+      {"link_dir", false, 0, "dir"},         {"file", false, ENOTDIR, nullptr},
+      {"file/x/y", false, ENOTDIR, nullptr}, {"dangling", false, ENOTDIR, nullptr},
       {"loop_a/x", false, ELOOP, nullptr},
   };
   for (const row& w : rows) {
@@ -267,7 +272,8 @@ void directories(tree::fixture& t) {
   CHECK(!fs::create_directories(deep, ec) && ec == code(ENAMETOOLONG));
   CHECK(!there(r + "/deep"));
   check_throws([&] { fs::create_directories(r + "/file/x"); },
-               what_of("cannot create directories", ENOTDIR, r + "/file/x"), ENOTDIR, "create_directories");
+               what_of("cannot create directories", ENOTDIR, r + "/file/x"), ENOTDIR,
+               "create_directories");
 }
 
 void links_and_names(tree::fixture& t) {
@@ -310,19 +316,25 @@ void links_and_names(tree::fixture& t) {
     int err;
     fs::path p1, p2;
   } texts[] = {
-      {[&] { fs::create_hard_link(r + "/missing", b); }, "cannot create hard link", ENOENT, r + "/missing", b},
+      {[&] { fs::create_hard_link(r + "/missing", b); }, "cannot create hard link", ENOENT,
+       r + "/missing", b},
       {[&] { fs::create_symlink("file", a); }, "cannot create symlink", EEXIST, "file", a},
-      {[&] { fs::create_directory_symlink("dir", a); }, "cannot create directory symlink", EEXIST, "dir", a},
+      {[&] { fs::create_directory_symlink("dir", a); }, "cannot create directory symlink", EEXIST,
+       "dir", a},
       {[&] { fs::copy_symlink(a, b); }, "cannot copy symlink", EINVAL, a, b},
       {[&] { fs::rename(r + "/missing", b); }, "cannot rename", ENOENT, r + "/missing", b},
-      {[&] { fs::resize_file(r + "/missing", 1); }, "cannot resize file", ENOENT, r + "/missing", none},
-      {[&] { fs::permissions(a, fs::perms::all, fs::perm_options::add | fs::perm_options::remove); },
+      {[&] { fs::resize_file(r + "/missing", 1); }, "cannot resize file", ENOENT, r + "/missing",
+       none},
+      {[&] {
+         fs::permissions(a, fs::perms::all, fs::perm_options::add | fs::perm_options::remove);
+       },
        "cannot set permissions", EINVAL, a, none},
       {[&] { fs::remove(r + "/dir"); }, "cannot remove", ENOTEMPTY, r + "/dir", none},
       {[&] { fs::remove_all(r + "/loop_a/x"); }, "cannot remove all", ELOOP, r + "/loop_a/x", none},
   };
   for (const auto& w : texts) {
-    const std::string want = w.p2.empty() ? what_of(w.msg, w.err, w.p1) : what_of(w.msg, w.err, w.p1, w.p2);
+    const std::string want =
+        w.p2.empty() ? what_of(w.msg, w.err, w.p1) : what_of(w.msg, w.err, w.p1, w.p2);
     check_throws(w.f, want, w.err, w.msg);
   }
 }
@@ -337,13 +349,19 @@ void permissions(tree::fixture& t) {
     mode_t before, after;
     int err;
   } rows[] = {
-      {fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, "file", 0777, 0600, 0},
-      {fs::perms::group_read | fs::perms::others_read, fs::perm_options::add, "file", 0600, 0644, 0},
-      {fs::perms::owner_write | fs::perms::others_read, fs::perm_options::remove, "file", 0644, 0440, 0},
+      {fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, "file", 0777,
+       0600, 0},
+      {fs::perms::group_read | fs::perms::others_read, fs::perm_options::add, "file", 0600, 0644,
+       0},
+      {fs::perms::owner_write | fs::perms::others_read, fs::perm_options::remove, "file", 0644,
+       0440, 0},
       {fs::perms::all | fs::perms::set_gid, fs::perm_options::replace, "link_file", 0600, 02777, 0},
-      {fs::perms::owner_all, fs::perm_options::replace | fs::perm_options::nofollow, "file", 0600, 0700, 0},
-      {fs::perms::owner_all, fs::perm_options::replace | fs::perm_options::nofollow, "link_file", 0600, 0600, EOPNOTSUPP},
-      {fs::perms::owner_all, fs::perm_options::add | fs::perm_options::remove, "file", 0600, 0600, EINVAL},
+      {fs::perms::owner_all, fs::perm_options::replace | fs::perm_options::nofollow, "file", 0600,
+       0700, 0},
+      {fs::perms::owner_all, fs::perm_options::replace | fs::perm_options::nofollow, "link_file",
+       0600, 0600, EOPNOTSUPP},
+      {fs::perms::owner_all, fs::perm_options::add | fs::perm_options::remove, "file", 0600, 0600,
+       EINVAL},
       {fs::perms::owner_all, fs::perm_options::nofollow, "file", 0600, 0600, EINVAL},
       {fs::perms::owner_all, fs::perm_options::add, "missing", 0600, 0600, ENOENT},
   };

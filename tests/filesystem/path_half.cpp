@@ -86,7 +86,8 @@ void parsing() {
     size_t off = 1;
     bool ok = true;
     auto it = p.begin();
-    for (++it; it != p.end(); ++it, off += 2) ok = ok && offset_of(p, *it) == off && it->native().size() == 1;
+    for (++it; it != p.end(); ++it, off += 2)
+      ok = ok && offset_of(p, *it) == off && it->native().size() == 1;
     CHECK_AT(ok, s.c_str());
     path::iterator back = p.end();
     std::advance(back, -n);
@@ -97,7 +98,17 @@ void parsing() {
 // Every modifier, on every base, with every argument: the string is what
 // the rules say and the components match a fresh parse of it.
 void modifiers() {
-  const std::string bases[] = {"", "/", "//", "a", "a/", "/a/", ".", "..", "a.b", "/x/y.z", many(64, false),
+  const std::string bases[] = {"",
+                               "/",
+                               "//",
+                               "a",
+                               "a/",
+                               "/a/",
+                               ".",
+                               "..",
+                               "a.b",
+                               "/x/y.z",
+                               many(64, false),
                                many(200, true)};
   const char* args[] = {"", "/", "b", "/b", "b/", "//", "c/d", ".e", "x.y"};
   for (const std::string& b : bases) {
@@ -108,8 +119,8 @@ void modifiers() {
       path p = base;
       p /= arg;
       std::string want = arg.has_root_directory() || b.empty() ? std::string(a)
-                         : base.has_filename()                   ? b + "/" + a
-                                                                 : b + a;
+                         : base.has_filename()                 ? b + "/" + a
+                                                               : b + a;
       CHECK_AT(p.native() == want && consistent(p), ("/= " + label).c_str());
       path q = base;
       q /= std::string(a);
@@ -132,7 +143,8 @@ void modifiers() {
 
       p = base;
       p.replace_extension(arg);
-      want = b.substr(0, b.size() - base.extension().native().size()) + (*a && *a != '.' ? "." : "") + a;
+      want = b.substr(0, b.size() - base.extension().native().size()) +
+             (*a && *a != '.' ? "." : "") + a;
       CHECK_AT(p.native() == want && consistent(p), ("replace_extension " + label).c_str());
     }
   }
@@ -166,10 +178,18 @@ void modifiers() {
   for (const Row& r : rows) {
     path p(r.base);
     switch (r.op[0]) {
-      case '/': p /= path(r.arg); break;
-      case '+': p += path(r.arg); break;
-      case '-': p.remove_filename(); break;
-      case 'x': p.replace_extension(path(r.arg)); break;
+      case '/':
+        p /= path(r.arg);
+        break;
+      case '+':
+        p += path(r.arg);
+        break;
+      case '-':
+        p.remove_filename();
+        break;
+      case 'x':
+        p.replace_extension(path(r.arg));
+        break;
     }
     CHECK_STR(shape(p).c_str(), r.want);
   }
@@ -255,7 +275,8 @@ void faults() {
       [](path& p) { p /= sv("single-name-long-enough-for-the-heap"); },
       [](path& p) { p += sv("/n"); },
   };
-  const std::string bases[] = {"a", "//", "a/b/", "/first-component-long-enough-for-the-heap/x.y", many(200, true)};
+  const std::string bases[] = {"a", "//", "a/b/", "/first-component-long-enough-for-the-heap/x.y",
+                               many(200, true)};
   int injected = 0;
   for (const std::string& b : bases) {
     for (Edit edit : edits) {
@@ -293,14 +314,16 @@ void comparison() {
     const char* b;
     int want;
   } exact[] = {
-      {"a", "a/b", -1}, {"a/b", "a", 1}, {"a/b", "a/b/c", -3}, {"a/b/c", "a/b", 3}, {"/", "/a", -1},
-      {"/a", "a", 1},   {"a//b", "a//b", 0}, {"a//b", "a/b", 0}, {"", "", 0},
+      {"a", "a/b", -1},    {"a/b", "a", 1},    {"a/b", "a/b/c", -3},
+      {"a/b/c", "a/b", 3}, {"/", "/a", -1},    {"/a", "a", 1},
+      {"a//b", "a//b", 0}, {"a//b", "a/b", 0}, {"", "", 0},
   };
-  for (const Row& r : exact) CHECK_AT(path(r.a).compare(path(r.b)) == r.want, (std::string(r.a) + " vs " + r.b).c_str());
+  for (const Row& r : exact)
+    CHECK_AT(path(r.a).compare(path(r.b)) == r.want, (std::string(r.a) + " vs " + r.b).c_str());
   CHECK(path("a/b").compare(path("a/c")) < 0);
 
-  const char* all[] = {"", "/", "//", "a", "a/", "/a", "/a/", "a/b", "a//b", "a/b/", "b", "a/c", "ab", "a.b",
-                       ".", "..", "/a/b", "a/b/c"};
+  const char* all[] = {"",     "/", "//",  "a",  "a/",  "/a", "/a/", "a/b",  "a//b",
+                       "a/b/", "b", "a/c", "ab", "a.b", ".",  "..",  "/a/b", "a/b/c"};
   for (const char* x : all) {
     for (const char* y : all) {
       const path px(x), py(y);
@@ -309,7 +332,9 @@ void comparison() {
       CHECK_AT(sign(c) == -sign(py.compare(px)), label.c_str());
       CHECK_AT(sign(px.compare(sv(y))) == sign(c) && sign(px.compare(y)) == sign(c), label.c_str());
       CHECK_AT((c == 0) == (px == py) && (c < 0) == (px < py), label.c_str());
-      if (c == 0) CHECK_AT(hash_value(px) == hash_value(py) && std::hash<path>()(px) == hash_value(px), label.c_str());
+      if (c == 0)
+        CHECK_AT(hash_value(px) == hash_value(py) && std::hash<path>()(px) == hash_value(px),
+                 label.c_str());
     }
   }
   CHECK_EQ(hash_value(path()), 0u);
@@ -345,12 +370,16 @@ void decomposition() {
                  p.parent_path().native() == r.parent && p.filename().native() == r.filename &&
                  p.stem().native() == r.stem && p.extension().native() == r.ext,
              r.p);
-    CHECK_AT(p.has_root_path() == !p.root_path().empty() && p.has_relative_path() == !p.relative_path().empty() &&
-                 p.has_parent_path() == !p.parent_path().empty() && p.has_filename() == !p.filename().empty() &&
-                 p.has_stem() == !p.stem().empty() && p.has_extension() == !p.extension().empty() &&
-                 !p.has_root_name() && p.root_name().empty() && p.is_absolute() == (r.p[0] == '/'),
+    CHECK_AT(p.has_root_path() == !p.root_path().empty() &&
+                 p.has_relative_path() == !p.relative_path().empty() &&
+                 p.has_parent_path() == !p.parent_path().empty() &&
+                 p.has_filename() == !p.filename().empty() && p.has_stem() == !p.stem().empty() &&
+                 p.has_extension() == !p.extension().empty() && !p.has_root_name() &&
+                 p.root_name().empty() && p.is_absolute() == (r.p[0] == '/'),
              r.p);
-    CHECK_AT(consistent(p.root_directory()) && consistent(p.parent_path()) && consistent(p.relative_path()), r.p);
+    CHECK_AT(consistent(p.root_directory()) && consistent(p.parent_path()) &&
+                 consistent(p.relative_path()),
+             r.p);
   }
 }
 
@@ -359,9 +388,21 @@ void lexical() {
     const char* in;
     const char* want;
   } normal[] = {
-      {"", ""},          {"a/./b/../c", "a/c"}, {"/../a", "/a"},    {"a/..", "."},        {"../..", "../.."},
-      {"a/b/../../..", ".."}, {"a/.", "a/"},   {"/..", "/"},        {"a/b/..", "a/"},     {"//a//b/", "/a/b/"},
-      {"x/a/../", "x/"}, {"/a/../", "/"},      {"../a/..", ".."},   {"./", "."},          {"a/../../b", "../b"},
+      {"", ""},
+      {"a/./b/../c", "a/c"},
+      {"/../a", "/a"},
+      {"a/..", "."},
+      {"../..", "../.."},
+      {"a/b/../../..", ".."},
+      {"a/.", "a/"},
+      {"/..", "/"},
+      {"a/b/..", "a/"},
+      {"//a//b/", "/a/b/"},
+      {"x/a/../", "x/"},
+      {"/a/../", "/"},
+      {"../a/..", ".."},
+      {"./", "."},
+      {"a/../../b", "../b"},
   };
   for (const Row& r : normal) {
     const path n = path(r.in).lexically_normal();
@@ -373,9 +414,14 @@ void lexical() {
     const char* rel;
     const char* prox;
   } rel[] = {
-      {"/a/d", "/a/b/c", "../../d", "../../d"}, {"a", "/a", "", "a"},    {"a/b", "a/b", ".", "."},
-      {"a/b/c", "a", "b/c", "b/c"},             {"a", "a/b/..", ".", "."}, {"a", "../b", "a", "a"},
-      {"/a/b/", "/a", "b/", "b/"},              {"a", "/b", "", "a"},
+      {"/a/d", "/a/b/c", "../../d", "../../d"},
+      {"a", "/a", "", "a"},
+      {"a/b", "a/b", ".", "."},
+      {"a/b/c", "a", "b/c", "b/c"},
+      {"a", "a/b/..", ".", "."},
+      {"a", "../b", "a", "a"},
+      {"/a/b/", "/a", "b/", "b/"},
+      {"a", "/b", "", "a"},
   };
   for (const Rel& r : rel) {
     const std::string label = std::string(r.p) + " from " + r.base;
@@ -389,11 +435,14 @@ void errors() {
   const std::error_code ec = std::make_error_code(std::errc::no_such_file_or_directory);
   const std::string base = "op: " + ec.message();
   filesystem_error none("op", ec);
-  CHECK(std::string(none.what()) == "filesystem error: " + base && none.path1().empty() && none.path2().empty());
+  CHECK(std::string(none.what()) == "filesystem error: " + base && none.path1().empty() &&
+        none.path2().empty());
   filesystem_error one("op", path("x"), ec);
-  CHECK(std::string(one.what()) == "filesystem error: " + base + " [x]" && one.path1().native() == "x");
+  CHECK(std::string(one.what()) == "filesystem error: " + base + " [x]" &&
+        one.path1().native() == "x");
   filesystem_error two("op", path("a"), path("b/c"), ec);
-  CHECK(std::string(two.what()) == "filesystem error: " + base + " [a] [b/c]" && two.path2().native() == "b/c");
+  CHECK(std::string(two.what()) == "filesystem error: " + base + " [a] [b/c]" &&
+        two.path2().native() == "b/c");
   filesystem_error blank("op", path(), ec);
   CHECK(std::string(blank.what()) == "filesystem error: " + base + " []");
   CHECK(two.code() == ec);
@@ -419,7 +468,8 @@ void errors() {
 void conversions() {
   const path p(u"d\u00e9j\u00e0/\U0001F600");
   CHECK(p.native() == "d\xc3\xa9j\xc3\xa0/\xf0\x9f\x98\x80");
-  CHECK(p.u16string() == u"d\u00e9j\u00e0/\U0001F600" && p.u32string() == U"d\u00e9j\u00e0/\U0001F600" &&
+  CHECK(p.u16string() == u"d\u00e9j\u00e0/\U0001F600" &&
+        p.u32string() == U"d\u00e9j\u00e0/\U0001F600" &&
         p.wstring() == L"d\u00e9j\u00e0/\U0001F600");
   CHECK(path(U"x/y").native() == "x/y" && path(L"\u00e9").native() == "\xc3\xa9");
   const char16_t lone[] = {u'a', char16_t(0xD800), 0};
@@ -440,7 +490,6 @@ void conversions() {
   CHECK_EQ(thrown, 6);
 }
 
-
 // Decodes each byte as the code point of that value, 0xC0 x as 0x100 + x,
 // and refuses 0xFE; counts its calls.
 struct Bytes_cvt : std::codecvt<wchar_t, char, std::mbstate_t> {
@@ -448,8 +497,8 @@ struct Bytes_cvt : std::codecvt<wchar_t, char, std::mbstate_t> {
   explicit Bytes_cvt(int* c) : std::codecvt<wchar_t, char, std::mbstate_t>(size_t(0)), calls(c) {}
 
  protected:
-  result do_in(std::mbstate_t&, const char* from, const char* end, const char*& from_next, wchar_t* to,
-               wchar_t* to_end, wchar_t*& to_next) const override {
+  result do_in(std::mbstate_t&, const char* from, const char* end, const char*& from_next,
+               wchar_t* to, wchar_t* to_end, wchar_t*& to_next) const override {
     ++*calls;
     result r = ok;
     while (from != end && to != to_end) {
@@ -521,7 +570,8 @@ void stream_round_trips() {
   };
   for (size_t area : fixtures::area_sizes) {
     for (const Row& r : rows) {
-      const std::string label = std::string(ABI_HALF_NAME " ") + (sizeof(C) == 1 ? "char" : "wchar_t") + " area " +
+      const std::string label = std::string(ABI_HALF_NAME " ") +
+                                (sizeof(C) == 1 ? "char" : "wchar_t") + " area " +
                                 std::to_string(area) + ": " + r.in;
       fixtures::chunked_buf<C> out(std::basic_string<C>(), area);
       std::basic_ostream<C> os(&out);
@@ -533,8 +583,9 @@ void stream_round_trips() {
       path p("old/path");
       std::basic_string<C> rest;
       is >> p >> rest;
-      CHECK_AT(p.native() == r.in && shape(p) == shape(path(r.in)) && rest == widen_ascii<C>("next"),
-               label.c_str());
+      CHECK_AT(
+          p.native() == r.in && shape(p) == shape(path(r.in)) && rest == widen_ascii<C>("next"),
+          label.c_str());
     }
   }
 }
@@ -560,7 +611,8 @@ void stream_reads() {
   };
   for (size_t area : fixtures::area_sizes) {
     for (const Row& r : rows) {
-      const std::string label = std::string(ABI_HALF_NAME " ") + (sizeof(C) == 1 ? "char" : "wchar_t") + " area " +
+      const std::string label = std::string(ABI_HALF_NAME " ") +
+                                (sizeof(C) == 1 ? "char" : "wchar_t") + " area " +
                                 std::to_string(area) + ": " + r.what;
       fixtures::chunked_buf<C> in(fixtures::widen_ascii<C>(r.text), area);
       std::basic_istream<C> is(&in);

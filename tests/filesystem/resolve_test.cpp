@@ -59,7 +59,8 @@ void working_directory(tree::fixture& t) {
 
   fs::current_path("missing", ec);
   CHECK(ec == code(ENOENT));
-  check_throws([] { fs::current_path("file"); }, what_of("cannot set current path", ENOTDIR), ENOTDIR, "set");
+  check_throws([] { fs::current_path("file"); }, what_of("cannot set current path", ENOTDIR),
+               ENOTDIR, "set");
 
   // Relative paths go below the working directory; rooted ones are kept.
   CHECK(fs::absolute("a/b", ec) == fs::current_path() / "a/b");
@@ -67,7 +68,8 @@ void working_directory(tree::fixture& t) {
   CHECK(fs::absolute("/x/../y", ec) == "/x/../y");
   CHECK(fs::absolute(fs::path(), ec).empty());
   CHECK(ec == code(EINVAL));
-  check_throws([] { fs::absolute(""); }, what_of("cannot make absolute path", EINVAL, ""), EINVAL, "absolute");
+  check_throws([] { fs::absolute(""); }, what_of("cannot make absolute path", EINVAL, ""), EINVAL,
+               "absolute");
 
   // With the working directory removed, only rooted paths resolve.
   fs::current_path(t.at("empty_dir"));
@@ -75,17 +77,19 @@ void working_directory(tree::fixture& t) {
   ec.clear();
   CHECK(fs::current_path(ec).empty());
   CHECK(ec == code(ENOENT));
-  check_throws([] { fs::current_path(); }, what_of("cannot get current path", ENOENT), ENOENT, "get");
+  check_throws([] { fs::current_path(); }, what_of("cannot get current path", ENOENT), ENOENT,
+               "get");
   CHECK(fs::absolute("/rooted") == "/rooted");
   CHECK(fs::absolute("/rooted", ec) == "/rooted" && !ec);
   CHECK(fs::absolute("rel", ec) == "rel" && ec == code(ENOENT));
-  check_throws([] { fs::absolute("rel"); }, what_of("cannot get current path", ENOENT), ENOENT, "relative");
+  check_throws([] { fs::absolute("rel"); }, what_of("cannot get current path", ENOENT), ENOENT,
+               "relative");
   fs::current_path(old);
   CHECK(mkdir(t.at("empty_dir"), 0755) == 0);
 }
 
 struct canon_row {
-  const char* rel;  // below the fixture's root
+  const char* rel;   // below the fixture's root
   int stepwise_err;  // the element-by-element route's code where it differs
 };
 
@@ -98,23 +102,12 @@ void canonical_routes(tree::fixture& t) {
   t.symlink_to("./missing_too/x", "dangling_deep");
 
   const canon_row rows[] = {
-      {"file", 0},
-      {"dir/sub/b", 0},
-      {"./dir/./sub/", 0},
-      {"dir/sub/..//a", 0},
-      {"link_dir/sub/../a", 0},
-      {"link_dir/..", 0},
-      {"abs_dir/sub/b", 0},
-      {"chain2/a", 0},
-      {"chain2/sub/../../link_file", 0},
-      {"link_file", 0},
-      {"missing", 0},
-      {"dir/missing/..", ENOENT},
-      {"dangling", 0},
-      {"dangling_deep", 0},
-      {"loop_a", 0},
-      {"file/x", ENOENT},
-      {"file/.", ENOENT},
+      {"file", 0},          {"dir/sub/b", 0},         {"./dir/./sub/", 0},
+      {"dir/sub/..//a", 0}, {"link_dir/sub/../a", 0}, {"link_dir/..", 0},
+      {"abs_dir/sub/b", 0}, {"chain2/a", 0},          {"chain2/sub/../../link_file", 0},
+      {"link_file", 0},     {"missing", 0},           {"dir/missing/..", ENOENT},
+      {"dangling", 0},      {"dangling_deep", 0},     {"loop_a", 0},
+      {"file/x", ENOENT},   {"file/.", ENOENT},
   };
   for (const canon_row& r : rows) {
     const std::string p = std::string(t.root()) + "/" + r.rel;
@@ -132,8 +125,8 @@ void canonical_routes(tree::fixture& t) {
     }
   }
   int err;
-  check_throws([&] { fs::canonical(t.at("missing")); }, what_of("cannot make canonical path", ENOENT, t.at("missing")),
-               ENOENT, "canonical");
+  check_throws([&] { fs::canonical(t.at("missing")); },
+               what_of("cannot make canonical path", ENOENT, t.at("missing")), ENOENT, "canonical");
 
   // A relative name is resolved from the working directory.
   const fs::path old = fs::current_path();
@@ -185,8 +178,8 @@ void weakly_canonical_and_relative(tree::fixture& t) {
   std::error_code ec;
   CHECK(fs::weakly_canonical(r + "/loop_a/x", ec).empty());
   CHECK(ec == code(ELOOP));
-  check_throws([&] { fs::weakly_canonical(r + "/loop_a/x"); }, what_of("status", ELOOP, r + "/loop_a/x"), ELOOP,
-               "weakly canonical");
+  check_throws([&] { fs::weakly_canonical(r + "/loop_a/x"); },
+               what_of("status", ELOOP, r + "/loop_a/x"), ELOOP, "weakly canonical");
 
   struct rel_row {
     std::string p, base, relative, proximate;
@@ -241,8 +234,8 @@ void links(tree::fixture& t) {
 
   CHECK(fs::read_symlink(t.at("file"), ec).empty() && ec == code(EINVAL));
   CHECK(fs::read_symlink(t.at("missing"), ec).empty() && ec == code(ENOENT));
-  check_throws([&] { fs::read_symlink(t.at("file")); }, what_of("read_symlink", EINVAL, t.at("file")), EINVAL,
-               "read_symlink");
+  check_throws([&] { fs::read_symlink(t.at("file")); },
+               what_of("read_symlink", EINVAL, t.at("file")), EINVAL, "read_symlink");
 }
 
 void temp_directory(tree::fixture& t) {
@@ -269,7 +262,8 @@ void temp_directory(tree::fixture& t) {
   }
   setenv("TMP", t.at("file"), 1);
   CHECK(fs::temp_directory_path(ec).empty() && ec == code(ENOTDIR));
-  check_throws([] { fs::temp_directory_path(); }, what_of("temp_directory_path", ENOTDIR), ENOTDIR, "temp");
+  check_throws([] { fs::temp_directory_path(); }, what_of("temp_directory_path", ENOTDIR), ENOTDIR,
+               "temp");
   setenv("TMP", t.at("link_dir"), 1);
   CHECK(fs::temp_directory_path(ec) == t.at("link_dir") && !ec);
   setenv("TMP", t.at("missing"), 1);

@@ -25,8 +25,9 @@ namespace {
 const uintmax_t all_ones = static_cast<uintmax_t>(-1);
 
 void status_of_each_kind(tree::fixture& fx) {
-  const fs::file_type N = fs::file_type::none, NF = fs::file_type::not_found, R = fs::file_type::regular,
-                      D = fs::file_type::directory, L = fs::file_type::symlink;
+  const fs::file_type N = fs::file_type::none, NF = fs::file_type::not_found,
+                      R = fs::file_type::regular, D = fs::file_type::directory,
+                      L = fs::file_type::symlink;
   struct row {
     const char* rel;
     fs::file_type followed;
@@ -74,9 +75,11 @@ void status_of_each_kind(tree::fixture& fx) {
   }
   CHECK(fs::is_character_file("/dev/null") && fs::is_other("/dev/null"));
   CHECK(fs::is_symlink(fx.at("link_dir")) && fs::is_directory(fx.at("link_dir")));
-  CHECK(fs::is_fifo(fx.at("fifo")) && fs::is_other(fx.at("fifo")) && !fs::is_regular_file(fx.at("fifo")));
+  CHECK(fs::is_fifo(fx.at("fifo")) && fs::is_other(fx.at("fifo")) &&
+        !fs::is_regular_file(fx.at("fifo")));
   check_throws([&] { fs::symlink_status(std::string(5000, 'x')); },
-               what_of("symlink_status", ENAMETOOLONG, std::string(5000, 'x')), ENAMETOOLONG, "long name");
+               what_of("symlink_status", ENAMETOOLONG, std::string(5000, 'x')), ENAMETOOLONG,
+               "long name");
 }
 
 void sizes_and_links(tree::fixture& fx) {
@@ -98,8 +101,8 @@ void sizes_and_links(tree::fixture& fx) {
     CHECK_AT(r.err ? is_err(ec, r.err) : is_ok(ec), r.rel);
   }
   CHECK_EQ(fs::file_size(fx.at("file")), 6u);
-  check_throws([&] { fs::file_size(fx.at("dir")); }, what_of("cannot get file size", EISDIR, fx.at("dir")), EISDIR,
-               "file_size");
+  check_throws([&] { fs::file_size(fx.at("dir")); },
+               what_of("cannot get file size", EISDIR, fx.at("dir")), EISDIR, "file_size");
 
   error_code ec;
   CHECK_EQ(fs::hard_link_count(fx.at("hard_link"), ec), 2u);
@@ -108,7 +111,8 @@ void sizes_and_links(tree::fixture& fx) {
   CHECK_EQ(fs::hard_link_count(fx.at("missing"), ec), all_ones);
   CHECK(is_err(ec, ENOENT));
   check_throws([&] { fs::hard_link_count(fx.at("missing")); },
-               what_of("cannot get link count", ENOENT, fx.at("missing")), ENOENT, "hard_link_count");
+               what_of("cannot get link count", ENOENT, fx.at("missing")), ENOENT,
+               "hard_link_count");
 }
 
 void equivalence(tree::fixture& fx) {
@@ -118,13 +122,17 @@ void equivalence(tree::fixture& fx) {
     bool same;
     int err;
   } rows[] = {
-      {"file", "hard_link", true, 0},         {"file", "link_file", true, 0},
-      {"dir", "link_dir", true, 0},           {"file", "dir", false, 0},
-      {"file", "missing", false, 0},          {"missing", "file", false, 0},
-      {"missing", "dangling", false, ENOENT}, {"/dev/null", "/dev/null", false, EOPNOTSUPP},  // two others
-      {"file", "/dev/null", false, 0},                                                        // one other
-      {"loop_a", "file", false, ELOOP},      // the one failure is reported
-      {"loop_a", "missing", false, ENOENT},  // neither exists
+      {"file", "hard_link", true, 0},
+      {"file", "link_file", true, 0},
+      {"dir", "link_dir", true, 0},
+      {"file", "dir", false, 0},
+      {"file", "missing", false, 0},
+      {"missing", "file", false, 0},
+      {"missing", "dangling", false, ENOENT},
+      {"/dev/null", "/dev/null", false, EOPNOTSUPP},  // two others
+      {"file", "/dev/null", false, 0},                // one other
+      {"loop_a", "file", false, ELOOP},               // the one failure is reported
+      {"loop_a", "missing", false, ENOENT},           // neither exists
       {"loop_a", "file/x", false, ENOENT},
   };
   for (const row& r : rows) {
@@ -135,8 +143,8 @@ void equivalence(tree::fixture& fx) {
     CHECK_AT(r.err ? is_err(ec, r.err) : is_ok(ec), r.a);
   }
   fs::path a = fx.at("missing"), b = fx.at("dangling");
-  check_throws([&] { fs::equivalent(a, b); }, what_of("cannot check file equivalence", ENOENT, a, b), ENOENT,
-               "equivalent");
+  check_throws([&] { fs::equivalent(a, b); },
+               what_of("cannot check file equivalence", ENOENT, a, b), ENOENT, "equivalent");
   CHECK(fs::equivalent(fx.at("file"), fx.at("hard_link")));
 }
 
@@ -169,7 +177,8 @@ void modification_times(tree::fixture& fx) {
     CHECK(is_ok(ec));
     struct stat st;
     CHECK(stat(file, &st) == 0);
-    CHECK_EQ(static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec, unix_ns);
+    CHECK_EQ(static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec,
+             unix_ns);
     CHECK(st.st_mtim.tv_nsec >= 0 && st.st_mtim.tv_nsec < 1000000000L);
     CHECK(st.st_atim.tv_sec == 1000 && st.st_atim.tv_nsec == 5);
     CHECK(fs::last_write_time(p) == ft);
@@ -182,7 +191,8 @@ void modification_times(tree::fixture& fx) {
                what_of("cannot set file time", EOVERFLOW, p), EOVERFLOW, "set max");
   struct timespec far[2] = {{0, UTIME_OMIT}, {10000000000LL, 0}};  // the year 2286
   struct stat st;
-  if (utimensat(AT_FDCWD, file, far, 0) == 0 && stat(file, &st) == 0 && st.st_mtim.tv_sec == far[1].tv_sec) {
+  if (utimensat(AT_FDCWD, file, far, 0) == 0 && stat(file, &st) == 0 &&
+      st.st_mtim.tv_sec == far[1].tv_sec) {
     CHECK(fs::last_write_time(p, ec) == fs::file_time_type::min());
     CHECK(is_err(ec, EOVERFLOW));
   } else {
@@ -192,7 +202,8 @@ void modification_times(tree::fixture& fx) {
   fs::path missing = fx.at("missing");
   CHECK(fs::last_write_time(missing, ec) == fs::file_time_type::min());
   CHECK(is_err(ec, ENOENT));
-  check_throws([&] { fs::last_write_time(missing); }, what_of("cannot get file time", ENOENT, missing), ENOENT, "get");
+  check_throws([&] { fs::last_write_time(missing); },
+               what_of("cannot get file time", ENOENT, missing), ENOENT, "get");
   fs::last_write_time(missing, fs::file_time_type(), ec);
   CHECK(is_err(ec, ENOENT));
 }
@@ -206,7 +217,8 @@ void free_space(tree::fixture& fx) {
   s = fs::space(missing, ec);
   CHECK(is_err(ec, ENOENT));
   CHECK(s.capacity == all_ones && s.free == all_ones && s.available == all_ones);
-  check_throws([&] { fs::space(missing); }, what_of("cannot get free space", ENOENT, missing), ENOENT, "space");
+  check_throws([&] { fs::space(missing); }, what_of("cannot get free space", ENOENT, missing),
+               ENOENT, "space");
 }
 
 void emptiness(tree::fixture& fx) {
@@ -224,8 +236,8 @@ void emptiness(tree::fixture& fx) {
   }
   CHECK(fs::is_empty(fx.at("empty_dir")));
   fs::path missing = fx.at("missing");
-  check_throws([&] { fs::is_empty(missing); }, what_of("cannot check if file is empty", ENOENT, missing), ENOENT,
-               "is_empty");
+  check_throws([&] { fs::is_empty(missing); },
+               what_of("cannot check if file is empty", ENOENT, missing), ENOENT, "is_empty");
 }
 
 // Without read permission on a directory, is_empty cannot tell.

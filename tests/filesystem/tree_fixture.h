@@ -95,7 +95,9 @@ class fixture {
     close(fd);
   }
   void dir(const char* rel) { must(mkdir(at(rel), 0755) == 0, "mkdir", buf_); }
-  void symlink_to(const char* target, const char* rel) { must(symlink(target, at(rel)) == 0, "symlink", buf_); }
+  void symlink_to(const char* target, const char* rel) {
+    must(symlink(target, at(rel)) == 0, "symlink", buf_);
+  }
   void link_to(const char* existing, const char* rel) {
     char from[PATH_MAX];
     snprintf(from, sizeof from, "%s", at(existing));

@@ -11,13 +11,15 @@ namespace fs = std::filesystem;
 static_assert(sizeof(fs::file_type) == 1 && fs::file_type(-1) == fs::file_type::not_found, "");
 static_assert(sizeof(fs::file_status) == 8 && alignof(fs::file_status) == 4, "");
 static_assert(sizeof(fs::space_info) == 24, "");
-static_assert(sizeof(fs::copy_options) == 2 && sizeof(fs::perms) == 4 && sizeof(fs::perm_options) == 1 &&
-                  sizeof(fs::directory_options) == 1,
+static_assert(sizeof(fs::copy_options) == 2 && sizeof(fs::perms) == 4 &&
+                  sizeof(fs::perm_options) == 1 && sizeof(fs::directory_options) == 1,
               "");
-static_assert(std::is_same<fs::file_time_type::duration, std::chrono::duration<long, std::nano>>::value, "");
+static_assert(
+    std::is_same<fs::file_time_type::duration, std::chrono::duration<long, std::nano>>::value, "");
 static_assert((fs::perms::owner_all | fs::perms::group_read) == fs::perms(0740), "");
 static_assert((~fs::perms::mask & fs::perms::unknown) == fs::perms(0xF000), "");
-static_assert((fs::copy_options::recursive ^ fs::copy_options::recursive) == fs::copy_options::none, "");
+static_assert((fs::copy_options::recursive ^ fs::copy_options::recursive) == fs::copy_options::none,
+              "");
 
 int main() {
   // The type is stored as a 32-bit value, sign-extended: readers of the
@@ -46,7 +48,8 @@ int main() {
   CHECK(file + offset >= sys0 && file + offset <= sys1);
   CHECK(!fs::file_time_type::clock::is_steady);
 #if __cplusplus > 201703L
-  auto back = fs::file_time_type::clock::to_sys(fs::file_time_type(std::chrono::seconds(-6437664000L)));
+  auto back =
+      fs::file_time_type::clock::to_sys(fs::file_time_type(std::chrono::seconds(-6437664000L)));
   CHECK(back.time_since_epoch().count() == 0);
   CHECK(fs::file_time_type::clock::from_sys(back).time_since_epoch() == -offset);
   CHECK(fs::file_status(fs::file_type::regular) == fs::file_status(fs::file_type::regular));

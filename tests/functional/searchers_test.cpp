@@ -28,11 +28,14 @@ struct NoCaseHash {
 // Every searcher over text and pattern agrees with std::search, in the
 // match's start and end.
 template <class It, class Searcher>
-bool same(const char* label, It first, It last, It pfirst, It plast, const Searcher& s, bool case_blind) {
-  const It want = case_blind ? std::search(first, last, pfirst, plast, NoCase()) : std::search(first, last, pfirst, plast);
+bool same(const char* label, It first, It last, It pfirst, It plast, const Searcher& s,
+          bool case_blind) {
+  const It want = case_blind ? std::search(first, last, pfirst, plast, NoCase())
+                             : std::search(first, last, pfirst, plast);
   const std::pair<It, It> got = s(first, last);
   const It want_end = want == last ? last : want + (plast - pfirst);
-  const bool ok = got.first == want && got.second == want_end && std::search(first, last, s) == want;
+  const bool ok =
+      got.first == want && got.second == want_end && std::search(first, last, s) == want;
   CHECK_AT(ok, label);
   return ok;
 }
@@ -42,12 +45,14 @@ bool all_three(It first, It last, It pfirst, It plast) {
   // A copy of each searcher does the work, the original gone: the tables
   // belong to the copy.
   std::boyer_moore_searcher<It>* bm = new std::boyer_moore_searcher<It>(pfirst, plast);
-  std::boyer_moore_horspool_searcher<It>* bmh = new std::boyer_moore_horspool_searcher<It>(pfirst, plast);
+  std::boyer_moore_horspool_searcher<It>* bmh =
+      new std::boyer_moore_horspool_searcher<It>(pfirst, plast);
   const std::boyer_moore_searcher<It> bm_copy(*bm);
   const std::boyer_moore_horspool_searcher<It> bmh_copy(*bmh);
   delete bm;
   delete bmh;
-  return same("default", first, last, pfirst, plast, std::default_searcher<It>(pfirst, plast), false) &&
+  return same("default", first, last, pfirst, plast, std::default_searcher<It>(pfirst, plast),
+              false) &&
          same("boyer-moore", first, last, pfirst, plast, bm_copy, false) &&
          same("horspool", first, last, pfirst, plast, bmh_copy, false);
 }
@@ -68,7 +73,8 @@ const int kAlphabets[] = {1, 2, 3, 4, 26, 256};
 // The pattern to look for: cut from the start, the middle or the end of
 // the text, or drawn at random (usually absent).
 template <class T>
-std::vector<T> pattern(const std::vector<T>& text, int where, int m, fx::Rng& r, T (*value)(fx::Rng&, int), int alpha) {
+std::vector<T> pattern(const std::vector<T>& text, int where, int m, fx::Rng& r,
+                       T (*value)(fx::Rng&, int), int alpha) {
   const int n = int(text.size());
   if (where < 3 && m <= n) {
     const int at = where == 0 ? 0 : where == 2 ? n - m : r.below(n - m + 1);
@@ -109,18 +115,21 @@ void random_cases(const char* label, T (*value)(fx::Rng&, int), Run run) {
 
 void flat_tables() {
   // Through pointers (the block compare) and through vector iterators.
-  random_cases<char>("char pointers", byte_value, [](const std::vector<char>& t, const std::vector<char>& p) {
-    return all_three(t.data(), t.data() + t.size(), p.data(), p.data() + p.size());
-  });
-  random_cases<char>("char iterators", byte_value, [](const std::vector<char>& t, const std::vector<char>& p) {
-    return all_three(t.begin(), t.end(), p.begin(), p.end());
-  });
+  random_cases<char>(
+      "char pointers", byte_value, [](const std::vector<char>& t, const std::vector<char>& p) {
+        return all_three(t.data(), t.data() + t.size(), p.data(), p.data() + p.size());
+      });
+  random_cases<char>("char iterators", byte_value,
+                     [](const std::vector<char>& t, const std::vector<char>& p) {
+                       return all_three(t.begin(), t.end(), p.begin(), p.end());
+                     });
   // unsigned char with equal_to<unsigned char> takes the flat table too.
   const std::string text = "\xff\x01\xfe\xff\xff\x80", pat = "\xff\xff\x80";
   const unsigned char* t = reinterpret_cast<const unsigned char*>(text.data());
   const unsigned char* p = reinterpret_cast<const unsigned char*>(pat.data());
-  std::boyer_moore_horspool_searcher<const unsigned char*, std::hash<unsigned char>, std::equal_to<unsigned char>> s(
-      p, p + 3);
+  std::boyer_moore_horspool_searcher<const unsigned char*, std::hash<unsigned char>,
+                                     std::equal_to<unsigned char>>
+      s(p, p + 3);
   CHECK(s(t, t + 6).first == t + 3);
 }
 
@@ -128,9 +137,10 @@ void hashed_tables() {
   random_cases<int>("ints", int_value, [](const std::vector<int>& t, const std::vector<int>& p) {
     return all_three(t.begin(), t.end(), p.begin(), p.end());
   });
-  random_cases<char>("case-blind", letter_value, [](const std::vector<char>& t, const std::vector<char>& p) {
-    return case_blind(t.data(), t.data() + t.size(), p.data(), p.data() + p.size());
-  });
+  random_cases<char>(
+      "case-blind", letter_value, [](const std::vector<char>& t, const std::vector<char>& p) {
+        return case_blind(t.data(), t.data() + t.size(), p.data(), p.data() + p.size());
+      });
 }
 
 void deduced_and_strings() {

@@ -76,7 +76,8 @@ void bind_arguments() {
   // A move-only argument through a placeholder, and a move-only bound value.
   auto take = std::bind([](std::unique_ptr<int> p) { return *p; }, _1);
   CHECK_EQ(take(std::unique_ptr<int>(new int(6))), 6);
-  auto held = std::bind([](const std::unique_ptr<int>& p) { return *p; }, std::unique_ptr<int>(new int(8)));
+  auto held =
+      std::bind([](const std::unique_ptr<int>& p) { return *p; }, std::unique_ptr<int>(new int(8)));
   auto moved = std::move(held);
   CHECK_EQ(moved(), 8);
 }
@@ -92,7 +93,8 @@ struct Sum {
 }  // namespace
 
 namespace std {
-template <> struct is_bind_expression<Sum> : true_type {};
+template <>
+struct is_bind_expression<Sum> : true_type {};
 }  // namespace std
 
 namespace {
@@ -109,9 +111,11 @@ void bind_nested() {
   static_assert(std::is_bind_expression<decltype(inner)>::value, "bind result");
   static_assert(std::is_bind_expression<const decltype(inner)>::value, "const bind result");
   static_assert(!std::is_bind_expression<int (*)(int)>::value, "function pointer");
-  static_assert(std::is_placeholder<decltype(_1)>::value == 1 && std::is_placeholder<decltype(_10)>::value == 10,
+  static_assert(std::is_placeholder<decltype(_1)>::value == 1 &&
+                    std::is_placeholder<decltype(_10)>::value == 10,
                 "placeholder numbers");
-  static_assert(std::is_placeholder<std::remove_cv<decltype(_2)>::type>::value == 2, "cv-unqualified");
+  static_assert(std::is_placeholder<std::remove_cv<decltype(_2)>::type>::value == 2,
+                "cv-unqualified");
   static_assert(std::is_placeholder<int>::value == 0, "not a placeholder");
 }
 
@@ -136,13 +140,17 @@ void bind_members_and_results() {
   // Calls that do not fit are not candidates: too few arguments for a
   // placeholder, or arguments the target does not take.
   typedef decltype(std::bind(sub, _1, _2)) Pair;
-  static_assert(!std::is_constructible<std::function<int(int)>, Pair>::value, "one argument for _2");
+  static_assert(!std::is_constructible<std::function<int(int)>, Pair>::value,
+                "one argument for _2");
   static_assert(std::is_constructible<std::function<int(int, int)>, Pair>::value, "two arguments");
-  static_assert(!std::is_constructible<std::function<int(std::string, int)>, Pair>::value, "not an int");
+  static_assert(!std::is_constructible<std::function<int(std::string, int)>, Pair>::value,
+                "not an int");
 
 #if __cplusplus <= 201703L
-  static_assert(std::is_same<decltype(std::bind(sub, 1, 2))::result_type, int>::value, "weak result type");
-  static_assert(std::is_same<decltype(std::bind<long>(sub, 1, 2))::result_type, long>::value, "bind<R>");
+  static_assert(std::is_same<decltype(std::bind(sub, 1, 2))::result_type, int>::value,
+                "weak result type");
+  static_assert(std::is_same<decltype(std::bind<long>(sub, 1, 2))::result_type, long>::value,
+                "bind<R>");
 #endif
 #if __cplusplus >= 202002L
   static_assert(std::bind(std::plus<>(), _1, 2)(3) == 5, "constexpr bind");
@@ -181,7 +189,8 @@ void mem_fn_calls() {
 
 #if __cplusplus <= 201703L
   typedef decltype(std::mem_fn(&Acc::add)) Add;
-  static_assert(std::is_same<Add::result_type, int>::value && std::is_same<Add::first_argument_type, const Acc*>::value &&
+  static_assert(std::is_same<Add::result_type, int>::value &&
+                    std::is_same<Add::first_argument_type, const Acc*>::value &&
                     std::is_same<Add::second_argument_type, int>::value,
                 "one-argument member");
   typedef decltype(std::mem_fn(&Obj::twice)) Twice;
@@ -222,10 +231,13 @@ void invoke_noexcept() {
   static_assert(noexcept(std::invoke(&Obj::twice, o)), "noexcept member function");
   static_assert(!noexcept(std::invoke(&Acc::add, Acc{1}, 1)), "throwing member function");
   static_assert(noexcept(std::invoke(&Obj::v, &o)), "data member");
-  static_assert(std::is_nothrow_invocable_v<int (Obj::*)() noexcept, std::reference_wrapper<Obj>>, "through ref");
-  static_assert(std::is_same_v<std::invoke_result_t<int Obj::*, std::reference_wrapper<Obj>>, int&>, "ref member");
+  static_assert(std::is_nothrow_invocable_v<int (Obj::*)() noexcept, std::reference_wrapper<Obj>>,
+                "through ref");
+  static_assert(std::is_same_v<std::invoke_result_t<int Obj::*, std::reference_wrapper<Obj>>, int&>,
+                "ref member");
   static_assert(std::is_nothrow_invocable_r_v<long, int (*)() noexcept>, "convertible result");
-  static_assert(!std::is_nothrow_invocable_r_v<std::string, const char* (*)() noexcept>, "converting throws");
+  static_assert(!std::is_nothrow_invocable_r_v<std::string, const char* (*)() noexcept>,
+                "converting throws");
   static_assert(std::is_nothrow_invocable_r_v<void, int (*)() noexcept>, "void result");
   CHECK_EQ(std::invoke(&Obj::twice, std::ref(o)), 6);
 }
@@ -241,16 +253,20 @@ void wrapper_types() {
 #endif
 #if __cplusplus <= 201703L
   typedef std::reference_wrapper<int(int)> Fn;
-  static_assert(std::is_same<Fn::result_type, int>::value && std::is_same<Fn::argument_type, int>::value, "function");
+  static_assert(
+      std::is_same<Fn::result_type, int>::value && std::is_same<Fn::argument_type, int>::value,
+      "function");
   typedef std::reference_wrapper<int (*)(int, int)> Two;
-  static_assert(std::is_same<Two::first_argument_type, int>::value && std::is_same<Two::result_type, int>::value,
+  static_assert(std::is_same<Two::first_argument_type, int>::value &&
+                    std::is_same<Two::result_type, int>::value,
                 "pointer to function");
   typedef std::reference_wrapper<std::plus<int>> Plus;
   static_assert(std::is_same<Plus::second_argument_type, int>::value, "class with member types");
   typedef std::function<int(const char*)> F1;
   typedef std::function<int(int, long)> F2;
   static_assert(std::is_same<F1::argument_type, const char*>::value, "function, one argument");
-  static_assert(std::is_same<F2::first_argument_type, int>::value && std::is_same<F2::second_argument_type, long>::value,
+  static_assert(std::is_same<F2::first_argument_type, int>::value &&
+                    std::is_same<F2::second_argument_type, long>::value,
                 "function, two arguments");
 #endif
   CHECK_EQ(r.get(), 1);
@@ -281,14 +297,16 @@ void function_targets() {
   std::function<int(int)> fn(std::allocator_arg, al, nullptr);
   fn.assign(b, al);
   CHECK(fa(2) == 4 && fc(3) == 6 && fn(5) == 4);
-  static_assert(std::uses_allocator<std::function<int(int)>, std::allocator<int>>::value, "uses an allocator");
+  static_assert(std::uses_allocator<std::function<int(int)>, std::allocator<int>>::value,
+                "uses an allocator");
 #endif
 #if __cplusplus >= 201703L
   std::function g = sub;
   std::function h = [](const std::string& s) { return s.size(); };
   std::function m = Sum();
   static_assert(std::is_same_v<decltype(g), std::function<int(int, int)>>, "from a function");
-  static_assert(std::is_same_v<decltype(h), std::function<std::size_t(const std::string&)>>, "from a lambda");
+  static_assert(std::is_same_v<decltype(h), std::function<std::size_t(const std::string&)>>,
+                "from a lambda");
   static_assert(std::is_same_v<decltype(m), std::function<int(int, int)>>, "from a class");
   CHECK_EQ(g(3, 1) + int(h("abc")) + m(1, 1), 7);
 #endif
@@ -313,7 +331,8 @@ void old_adaptors() {
     bool operator()(int v) const { return v > 0; }
   };
   CHECK(std::not1(Positive())(-1) && !std::not1(Positive())(1));
-  static_assert(std::is_same<std::binary_negate<std::less<int>>::first_argument_type, int>::value, "types");
+  static_assert(std::is_same<std::binary_negate<std::less<int>>::first_argument_type, int>::value,
+                "types");
 #if __cplusplus < 201703L
   CHECK_EQ(std::bind1st(std::minus<int>(), 10)(3), 7);
   CHECK_EQ(std::bind2nd(std::minus<int>(), 10)(3), -7);
@@ -326,8 +345,9 @@ void old_adaptors() {
   CHECK_EQ(std::mem_fun_ref(&Num::get)(num) + std::mem_fun_ref(&Num::cget)(cnum), 8);
   CHECK_EQ(std::mem_fun_ref(&Num::plus)(num, 2) + std::mem_fun_ref(&Num::cplus)(cnum, 2), 12);
   CHECK_EQ(std::bind2nd(std::mem_fun_ref(&Num::plus), 3)(num), 7);
-  static_assert(std::is_same<std::const_mem_fun1_t<int, Num, int>::first_argument_type, const Num*>::value,
-                "const member through pointer");
+  static_assert(
+      std::is_same<std::const_mem_fun1_t<int, Num, int>::first_argument_type, const Num*>::value,
+      "const member through pointer");
 #endif
 }
 #endif

@@ -57,7 +57,8 @@ void* operator new(size_t size) {
 void operator delete(void* p) noexcept {
   if (!p) return;
   using namespace alloc_log;
-  if (p == __atomic_load_n(&watched, __ATOMIC_SEQ_CST)) __atomic_fetch_add(&n_watched_frees, 1, __ATOMIC_SEQ_CST);
+  if (p == __atomic_load_n(&watched, __ATOMIC_SEQ_CST))
+    __atomic_fetch_add(&n_watched_frees, 1, __ATOMIC_SEQ_CST);
   record(false, p, 0);
   free(p);
 }

@@ -39,8 +39,7 @@ char death_buf[1 << 16];
 
 const char* death_output() { return death_buf; }
 
-bool death(const char* file, int line, void (*fn)(), int sig, int status,
-           const char* err) {
+bool death(const char* file, int line, void (*fn)(), int sig, int status, const char* err) {
   ++ran();
   int fds[2];
   if (pipe(fds) != 0) {
@@ -87,14 +86,12 @@ bool death(const char* file, int line, void (*fn)(), int sig, int status,
   bool ok = true;
   if (sig) {
     if (!WIFSIGNALED(ws) || WTERMSIG(ws) != sig) {
-      fprintf(stderr, "  expected signal %d, got %s %d\n", sig,
-              WIFSIGNALED(ws) ? "signal" : "exit",
+      fprintf(stderr, "  expected signal %d, got %s %d\n", sig, WIFSIGNALED(ws) ? "signal" : "exit",
               WIFSIGNALED(ws) ? WTERMSIG(ws) : WEXITSTATUS(ws));
       ok = false;
     }
   } else if (!WIFEXITED(ws) || WEXITSTATUS(ws) != status) {
-    fprintf(stderr, "  expected exit %d, got %s %d\n", status,
-            WIFSIGNALED(ws) ? "signal" : "exit",
+    fprintf(stderr, "  expected exit %d, got %s %d\n", status, WIFSIGNALED(ws) ? "signal" : "exit",
             WIFSIGNALED(ws) ? WTERMSIG(ws) : WEXITSTATUS(ws));
     ok = false;
   }

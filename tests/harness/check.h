@@ -49,8 +49,7 @@ inline void skip(const char* what) {
 // or a main() that returns early must not pass. One that left a part
 // unchecked is skipped.
 inline int report() {
-  if (failures())
-    fprintf(stderr, "%d check(s) failed\n", failures());
+  if (failures()) fprintf(stderr, "%d check(s) failed\n", failures());
   if (failures()) return 1;
   if (skipped()) return skip_code;
   if (!ran()) fprintf(stderr, "no check ran\n");
@@ -69,40 +68,39 @@ inline void str(const char* file, int line, const char* a, const char* b, const 
 // Expects the child to die by `signal` (when non-zero) or exit with
 // `status`, and its stderr (minus emulator lines) to equal `err`
 // (nullptr: not compared). Returns true on match, printing a diff if not.
-bool death(const char* file, int line, void (*fn)(), int signal, int status,
-           const char* err);
+bool death(const char* file, int line, void (*fn)(), int signal, int status, const char* err);
 
 // The stderr of the last death test's child (emulator lines dropped).
 const char* death_output();
 
 }  // namespace check
 
-#define CHECK(cond)                                      \
-  do {                                                   \
-    ++::check::ran();                                    \
+#define CHECK(cond)                                        \
+  do {                                                     \
+    ++::check::ran();                                      \
     if (!(cond)) ::check::fail(__FILE__, __LINE__, #cond); \
   } while (0)
 
 // Label lets a table-driven loop say which row failed.
-#define CHECK_AT(cond, label)                                            \
-  do {                                                                   \
-    ++::check::ran();                                                    \
-    if (!(cond)) {                                                       \
-      fprintf(stderr, "  [row: %s]\n", (label));                         \
-      ::check::fail(__FILE__, __LINE__, #cond);                          \
-    }                                                                    \
+#define CHECK_AT(cond, label)                    \
+  do {                                           \
+    ++::check::ran();                            \
+    if (!(cond)) {                               \
+      fprintf(stderr, "  [row: %s]\n", (label)); \
+      ::check::fail(__FILE__, __LINE__, #cond);  \
+    }                                            \
   } while (0)
 
-#define CHECK_EQ(a, b)                                                       \
-  do {                                                                       \
-    auto check_a_ = (a);                                                     \
-    auto check_b_ = (b);                                                     \
-    ++::check::ran();                                                        \
-    if (!(check_a_ == check_b_)) {                                           \
+#define CHECK_EQ(a, b)                                                         \
+  do {                                                                         \
+    auto check_a_ = (a);                                                       \
+    auto check_b_ = (b);                                                       \
+    ++::check::ran();                                                          \
+    if (!(check_a_ == check_b_)) {                                             \
       fprintf(stderr, "  %s = %lld, %s = %lld\n", #a, (long long)check_a_, #b, \
-              (long long)check_b_);                                          \
-      ::check::fail(__FILE__, __LINE__, #a " == " #b);                       \
-    }                                                                        \
+              (long long)check_b_);                                            \
+      ::check::fail(__FILE__, __LINE__, #a " == " #b);                         \
+    }                                                                          \
   } while (0)
 
 // A function, not a block with locals: what() of a temporary exception

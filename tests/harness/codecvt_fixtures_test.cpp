@@ -143,8 +143,8 @@ void contracts() {
   for (const sample& s : hex) contract<hex_cvt<C>, C>("hex_cvt", s);
   const sample escape[] = {{"a%\n b\xE9", "a%25%0a b%e9"}, {"%%", "%25%25"}, {"plain", "plain"}};
   for (const sample& s : escape) contract<escape_cvt<C>, C>("escape_cvt", s);
-  const sample shift[] = {{"xYZw AB\nc", "x<yz>w <ab>\nc"}, {"aB", "a<b>"}, {"QZ", "<qz>"},
-                          {"lower", "lower"}};
+  const sample shift[] = {
+      {"xYZw AB\nc", "x<yz>w <ab>\nc"}, {"aB", "a<b>"}, {"QZ", "<qz>"}, {"lower", "lower"}};
   for (const sample& s : shift) contract<shift_cvt<C>, C>("shift_cvt", s);
 }
 
@@ -188,8 +188,8 @@ void run_row(const Row& row, const char* text) {
     memset(to, '#', sizeof to);
     const C* from_next;
     char* to_next;
-    result = f.out(st, from.data(), from.data() + from.size(), from_next, to, to + row.room,
-                   to_next);
+    result =
+        f.out(st, from.data(), from.data() + from.size(), from_next, to, to + row.room, to_next);
     stop = from_next - from.data();
     wrote.assign(to, to_next);
     past = *to_next != '#';
@@ -266,7 +266,8 @@ void properties() {
   const C big[] = {C('B')};
   const C* from_next;
   CHECK(shift.out(st, big, big + 1, from_next, buf, buf + 4, next) == cb::ok && next == buf + 2);
-  CHECK(shift.unshift(st, buf, buf, next) == cb::partial && next == buf && fixtures::is_shifted(st));
+  CHECK(shift.unshift(st, buf, buf, next) == cb::partial && next == buf &&
+        fixtures::is_shifted(st));
   CHECK(shift.unshift(st, buf, buf + 1, next) == cb::ok && next == buf + 1 && buf[0] == '>');
   CHECK(!fixtures::is_shifted(st) && std::mbsinit(&st));
   CHECK(hex.unshift(st, buf, buf + 4, next) == cb::noconv && next == buf);

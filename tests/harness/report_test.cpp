@@ -52,7 +52,8 @@ void only_skipped() {
 
 void death_counts() {
   start_clean();
-  CHECK_DEATH(+[] { _exit(3); }, 0, 3, nullptr);
+  CHECK_DEATH(
+      +[] { _exit(3); }, 0, 3, nullptr);
   _exit(check::report());
 }
 

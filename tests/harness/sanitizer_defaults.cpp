@@ -16,5 +16,4 @@ const char* __ubsan_default_options() { return "print_stacktrace=1"; }
 // The C library's newlocale leaks a path list on each call while LOCPATH
 // is set, freelocale or not.
 const char* __lsan_default_suppressions() { return "leak:argz_add_sep\n"; }
-
 }

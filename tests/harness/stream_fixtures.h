@@ -60,7 +60,12 @@ class chunked_buf : public std::basic_streambuf<C> {
 
   // sink_limit: the sink refuses characters beyond this many.
   chunked_buf(const std::basic_string<C>& source, size_t area, size_t sink_limit = size_t(-1))
-      : source_(source.begin(), source.end()), area_(area), sink_limit_(sink_limit), next_(0), throw_mask_(0), sync_result_(0) {
+      : source_(source.begin(), source.end()),
+        area_(area),
+        sink_limit_(sink_limit),
+        next_(0),
+        throw_mask_(0),
+        sync_result_(0) {
     gbuf_ = new C[area ? area : 1];
     pbuf_ = new C[area ? area : 1];
     if (area_) this->setp(pbuf_, pbuf_ + area_);
@@ -156,7 +161,8 @@ class chunked_buf : public std::basic_streambuf<C> {
     const size_t pos = position();
     if (pos == 0) return traits_type::eof();
     const C prev = source_[pos - 1];
-    if (!traits_type::eq_int_type(c, traits_type::eof()) && !traits_type::eq(traits_type::to_char_type(c), prev))
+    if (!traits_type::eq_int_type(c, traits_type::eof()) &&
+        !traits_type::eq(traits_type::to_char_type(c), prev))
       return traits_type::eof();  // the source is read-only
     if (area_)
       load(pos - 1);

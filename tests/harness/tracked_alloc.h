@@ -23,9 +23,9 @@ struct Block {
 
 struct Ledger {
   Block live[64];
-  int count;     // live blocks
-  int made;      // allocations since reset()
-  int strays;    // frees by another allocator, of unknown blocks, or sized wrongly
+  int count;   // live blocks
+  int made;    // allocations since reset()
+  int strays;  // frees by another allocator, of unknown blocks, or sized wrongly
 };
 
 inline Ledger& ledger() {

@@ -39,7 +39,8 @@ void checked_forms() {
   std::unordered_set<int> us(v.begin(), v.end());
   CHECK(m.at(1) == 1 && ms.count(3) == 1 && um[1] == 1 && us.count(2) == 1);
   std::vector<bool> b(3, true);
-  CHECK(std::hash<std::vector<bool>>()(b) == std::hash<std::vector<bool>>()(std::vector<bool>(3, true)));
+  CHECK(std::hash<std::vector<bool>>()(b) ==
+        std::hash<std::vector<bool>>()(std::vector<bool>(3, true)));
   std::sort(v.begin(), v.end());
   CHECK(std::is_sorted(v.cbegin(), v.cend()) && *v.rbegin() == 3);
 #if __cplusplus >= 201703L

@@ -26,7 +26,9 @@ extern "C" double dot_h_c_side(void);
 #endif
 
 template <class A, class B>
-constexpr bool same() { return __is_same(A, B); }
+constexpr bool same() {
+  return __is_same(A, B);
+}
 
 // The overloads, in the global namespace.
 static_assert(same<decltype(abs(-1L)), long>(), "");
@@ -58,10 +60,10 @@ static_assert(same<decltype(wcspbrk(static_cast<const wchar_t*>(L"a"), L"a")), c
 static_assert(same<decltype(wcsrchr(static_cast<wchar_t*>(nullptr), L'a')), wchar_t*>(), "");
 static_assert(same<decltype(wcsstr(static_cast<const wchar_t*>(L"a"), L"a")), const wchar_t*>(),
               "");
-static_assert(same<decltype(wmemchr(static_cast<const wchar_t*>(L"a"), L'a', 1)),
-                   const wchar_t*>(), "");
-static_assert(same<decltype(std::wcschr(static_cast<const wchar_t*>(L"a"), L'a')),
-                   const wchar_t*>(), "");
+static_assert(same<decltype(wmemchr(static_cast<const wchar_t*>(L"a"), L'a', 1)), const wchar_t*>(),
+              "");
+static_assert(
+    same<decltype(std::wcschr(static_cast<const wchar_t*>(L"a"), L'a')), const wchar_t*>(), "");
 // The C function itself stays reachable.
 wchar_t* (*const c_wcschr)(const wchar_t*, wchar_t) = &wcschr;
 

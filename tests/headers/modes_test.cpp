@@ -27,16 +27,19 @@ void strings(const char* family) {
   const S abc = make<S>("abc");
   S s = abc + make<S>("-def-abc");
   CHECK_AT(s == make<S>("abc-def-abc") && s.size() == 11 && s.c_str()[11] == C(), family);
-  CHECK_AT(s.find(abc) == 0 && s.find(abc, 1) == 8 && s.rfind(abc) == 8 && s.find(C('d')) == 4, family);
+  CHECK_AT(s.find(abc) == 0 && s.find(abc, 1) == 8 && s.rfind(abc) == 8 && s.find(C('d')) == 4,
+           family);
   CHECK_AT(s.find_first_of(make<S>("fe")) == 5 && s.find_last_not_of(C('c')) == 9, family);
   CHECK_AT(s.find(make<S>("xyz")) == S::npos && s.rfind(C('z')) == S::npos, family);
-  CHECK_AT(s.compare(abc) > 0 && abc.compare(s) < 0 && s.compare(8, 3, abc) == 0 && abc < s, family);
+  CHECK_AT(s.compare(abc) > 0 && abc.compare(s) < 0 && s.compare(8, 3, abc) == 0 && abc < s,
+           family);
 
   S t(s);
   t.replace(4, 3, make<S>("XY")).insert(0, 2, C('<'));
   t.erase(t.size() - 1);
   CHECK_AT(t == make<S>("<<abc-XY-ab") && s == make<S>("abc-def-abc"), family);
-  CHECK_AT(s.substr(4, 3) == make<S>("def") && S(s.rbegin(), s.rbegin() + 3) == make<S>("cba"), family);
+  CHECK_AT(s.substr(4, 3) == make<S>("def") && S(s.rbegin(), s.rbegin() + 3) == make<S>("cba"),
+           family);
 
   typename S::const_iterator i = std::next(s.cbegin(), 4);
   CHECK_AT(*i == C('d') && *std::prev(i) == C('-') && std::distance(s.cbegin(), i) == 4, family);
@@ -208,17 +211,23 @@ struct alignas(64) Wide {
 
 void declarations() {
   typedef std::allocator_traits<FancyAlloc<int>> T;
-  static_assert(std::is_same<T::const_pointer, Ptr<const int>>::value, "const_pointer rebinds pointer");
+  static_assert(std::is_same<T::const_pointer, Ptr<const int>>::value,
+                "const_pointer rebinds pointer");
   static_assert(std::is_same<T::void_pointer, Ptr<void>>::value, "void_pointer rebinds pointer");
   static_assert(std::is_same<T::const_void_pointer, Ptr<const void>>::value, "const_void_pointer");
-  static_assert(std::is_same<T::size_type, std::size_t>::value, "size_type from the difference type");
+  static_assert(std::is_same<T::size_type, std::size_t>::value,
+                "size_type from the difference type");
   typedef std::allocator_traits<NarrowAlloc<int>> N;
-  static_assert(std::is_same<N::size_type, unsigned>::value && std::is_same<N::difference_type, int>::value,
-                "size and difference types from the allocator");
-  static_assert(std::is_same<std::pointer_traits<Ptr<void>>::element_type, void>::value, "void element");
-  static_assert(std::is_same<std::pointer_traits<void*>::rebind<int>, int*>::value, "void* rebinds");
-  static_assert(std::is_same<std::pointer_traits<const void*>::difference_type, std::ptrdiff_t>::value,
-                "const void* difference");
+  static_assert(
+      std::is_same<N::size_type, unsigned>::value && std::is_same<N::difference_type, int>::value,
+      "size and difference types from the allocator");
+  static_assert(std::is_same<std::pointer_traits<Ptr<void>>::element_type, void>::value,
+                "void element");
+  static_assert(std::is_same<std::pointer_traits<void*>::rebind<int>, int*>::value,
+                "void* rebinds");
+  static_assert(
+      std::is_same<std::pointer_traits<const void*>::difference_type, std::ptrdiff_t>::value,
+      "const void* difference");
 
   // An over-aligned type gets memory aligned for it.
   std::allocator<Wide> wa;
@@ -231,7 +240,8 @@ void declarations() {
   const std::string* const before = &words[0];
   std::move_iterator<std::string*> first = std::make_move_iterator(words), last(words + 2);
   static_assert(std::is_same<decltype(*first), std::string&&>::value, "rvalue references");
-  CHECK(last - first == 2 && first < last && first + 2 == last && first[1] == words[1] && first.base() == before);
+  CHECK(last - first == 2 && first < last && first + 2 == last && first[1] == words[1] &&
+        first.base() == before);
   std::string taken(*first++);
   CHECK(taken.size() == 40 && words[0].empty() && first != last && (--first).base() == before);
   const char chars[] = "move";

@@ -39,8 +39,9 @@ inline void containers() {
 
 inline void streams() {
   std::ostringstream o;
-  o << std::setw(6) << std::left << std::setfill('.') << 42 << '|' << 2.5 << '|' << std::string_view("sv") << '|'
-    << std::quoted("q") << '|' << std::hex << 255 << std::boolalpha << true;
+  o << std::setw(6) << std::left << std::setfill('.') << 42 << '|' << 2.5 << '|'
+    << std::string_view("sv") << '|' << std::quoted("q") << '|' << std::hex << 255 << std::boolalpha
+    << true;
   CHECK_STR(o.str().c_str(), "42....|2.5|sv|\"q\"|fftrue");
   std::istringstream in("7 word 1.5");
   int n = 0;
@@ -52,7 +53,8 @@ inline void streams() {
   wo << L"w" << 3;
   CHECK(wo.str() == L"w3");
   const std::locale loc = std::locale::classic();
-  CHECK(std::has_facet<std::numpunct<char>>(loc) && std::use_facet<std::numpunct<char>>(loc).decimal_point() == '.');
+  CHECK(std::has_facet<std::numpunct<char>>(loc) &&
+        std::use_facet<std::numpunct<char>>(loc).decimal_point() == '.');
   CHECK(std::use_facet<std::ctype<wchar_t>>(loc).toupper(L'a') == L'A');
   std::stringstream ss;
   ss << std::put_money(123);

@@ -38,19 +38,25 @@ void row(const T& member, U expected, const char* label) {
 template <class T>
 void limits(const char* type) {
   typedef std::numeric_limits<T> L;
-  const bool bools[] = {L::is_specialized, L::is_signed, L::is_integer, L::is_exact, L::has_infinity,
-                        L::has_quiet_NaN, L::has_signaling_NaN, L::has_denorm_loss, L::is_iec559,
-                        L::is_bounded, L::is_modulo, L::traps, L::tinyness_before};
-  const bool* bound_bools[] = {&L::is_specialized, &L::is_signed, &L::is_integer, &L::is_exact,
-                               &L::has_infinity, &L::has_quiet_NaN, &L::has_signaling_NaN,
-                               &L::has_denorm_loss, &L::is_iec559, &L::is_bounded, &L::is_modulo,
-                               &L::traps, &L::tinyness_before};
-  for (unsigned i = 0; i != sizeof bools / sizeof bools[0]; ++i) CHECK_AT(*bound_bools[i] == bools[i], type);
-  const int ints[] = {L::digits, L::digits10, L::max_digits10, L::radix, L::min_exponent,
-                      L::min_exponent10, L::max_exponent, L::max_exponent10};
-  const int* bound_ints[] = {&L::digits, &L::digits10, &L::max_digits10, &L::radix, &L::min_exponent,
-                             &L::min_exponent10, &L::max_exponent, &L::max_exponent10};
-  for (unsigned i = 0; i != sizeof ints / sizeof ints[0]; ++i) CHECK_AT(*bound_ints[i] == ints[i], type);
+  const bool bools[] = {L::is_specialized,    L::is_signed,       L::is_integer,
+                        L::is_exact,          L::has_infinity,    L::has_quiet_NaN,
+                        L::has_signaling_NaN, L::has_denorm_loss, L::is_iec559,
+                        L::is_bounded,        L::is_modulo,       L::traps,
+                        L::tinyness_before};
+  const bool* bound_bools[] = {&L::is_specialized,    &L::is_signed,       &L::is_integer,
+                               &L::is_exact,          &L::has_infinity,    &L::has_quiet_NaN,
+                               &L::has_signaling_NaN, &L::has_denorm_loss, &L::is_iec559,
+                               &L::is_bounded,        &L::is_modulo,       &L::traps,
+                               &L::tinyness_before};
+  for (unsigned i = 0; i != sizeof bools / sizeof bools[0]; ++i)
+    CHECK_AT(*bound_bools[i] == bools[i], type);
+  const int ints[] = {L::digits,       L::digits10,       L::max_digits10, L::radix,
+                      L::min_exponent, L::min_exponent10, L::max_exponent, L::max_exponent10};
+  const int* bound_ints[] = {&L::digits,       &L::digits10,      &L::max_digits10,
+                             &L::radix,        &L::min_exponent,  &L::min_exponent10,
+                             &L::max_exponent, &L::max_exponent10};
+  for (unsigned i = 0; i != sizeof ints / sizeof ints[0]; ++i)
+    CHECK_AT(*bound_ints[i] == ints[i], type);
   const std::float_denorm_style denorm = L::has_denorm;
   const std::float_round_style round = L::round_style;
   row(L::has_denorm, denorm, type);
@@ -156,8 +162,8 @@ void library_members() {
   ROW(std::ios_base::binary, std::ios_base::binary);
   ROW(std::ios_base::cur, std::ios_base::cur);
   CHECK_EQ(std::max(std::locale::ctype, std::locale::none), std::locale::ctype);
-  ROW(std::locale::all, std::locale::ctype | std::locale::numeric | std::locale::collate | std::locale::time |
-                            std::locale::monetary | std::locale::messages);
+  ROW(std::locale::all, std::locale::ctype | std::locale::numeric | std::locale::collate |
+                            std::locale::time | std::locale::monetary | std::locale::messages);
   ROW(std::ctype_base::alnum, std::ctype_base::alpha | std::ctype_base::digit);
   ROW(std::ctype_base::graph, std::ctype_base::alnum | std::ctype_base::punct);
   ROW(std::ctype<char>::table_size, 1u << CHAR_BIT);

@@ -17,8 +17,8 @@ struct voider {
 template <class T, class = void>
 struct has_hash_types : std::false_type {};
 template <class T>
-struct has_hash_types<
-    T, typename voider<typename std::hash<T>::argument_type, typename std::hash<T>::result_type>::type>
+struct has_hash_types<T, typename voider<typename std::hash<T>::argument_type,
+                                         typename std::hash<T>::result_type>::type>
     : std::true_type {};
 
 template <class S>
@@ -72,7 +72,8 @@ void string_header_alone() {
   CHECK(std::cend(s) - std::cbegin(s) == 5 && *std::rbegin(s) == 'e' && *std::crbegin(s) == 'e');
   CHECK(std::rend(s) - std::rbegin(s) == 5 && std::crend(cs) == cs.crend());
 #if __cplusplus >= 201703L
-  CHECK(std::size(s) == 5 && !std::empty(s) && std::data(cs) == cs.c_str() && std::data(s) == s.data());
+  CHECK(std::size(s) == 5 && !std::empty(s) && std::data(cs) == cs.c_str() &&
+        std::data(s) == s.data());
   std::string_view v("view");
   CHECK(std::size(v) == 4 && std::data(v) == v.data() && std::begin(v) == v.begin());
 #endif
@@ -107,17 +108,20 @@ void string_header_alone() {
   std::basic_string part(std::string_view("xyz"), 1, 1);
   static_assert(std::is_same<decltype(part), std::string>::value, "view, pos, n");
   std::basic_string wide_part(std::wstring_view(L"wxyz"), 1, 2, own_alloc<wchar_t>());
-  static_assert(std::is_same<decltype(wide_part), std::basic_string<wchar_t, std::char_traits<wchar_t>,
-                                                                      own_alloc<wchar_t>>>::value,
-                "view, pos, n, allocator");
+  static_assert(
+      std::is_same<decltype(wide_part), std::basic_string<wchar_t, std::char_traits<wchar_t>,
+                                                          own_alloc<wchar_t>>>::value,
+      "view, pos, n, allocator");
   std::basic_string counted(chars, 2);
   static_assert(std::is_same<decltype(counted), std::string>::value, "pointer, count");
   std::basic_string filled(3, u'f', own_alloc<char16_t>());
-  static_assert(std::is_same<decltype(filled), std::basic_string<char16_t, std::char_traits<char16_t>,
-                                                                   own_alloc<char16_t>>>::value,
-                "count, character, allocator");
+  static_assert(
+      std::is_same<decltype(filled), std::basic_string<char16_t, std::char_traits<char16_t>,
+                                                       own_alloc<char16_t>>>::value,
+      "count, character, allocator");
   std::basic_string by_alloc(chars, own_alloc<char>());
-  static_assert(std::is_same<decltype(by_alloc)::allocator_type, own_alloc<char>>::value, "pointer, allocator");
+  static_assert(std::is_same<decltype(by_alloc)::allocator_type, own_alloc<char>>::value,
+                "pointer, allocator");
   CHECK(part == "y" && wide_part.size() == 2 && wide_part[0] == L'x' && counted == "gu");
   CHECK(filled.size() == 3 && filled[2] == u'f' && by_alloc.size() == 5);
 #endif

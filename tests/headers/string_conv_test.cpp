@@ -48,7 +48,8 @@ void parse(const char* family) {
   std::size_t idx = 0;
   CHECK_AT(std::stoi(str("  -42abc"), &idx) == -42 && idx == 5, family);
   CHECK_AT(std::stoi(str("ff"), &idx, 16) == 255 && idx == 2, family);
-  CHECK_AT(std::stol(str("0x1F"), nullptr, 0) == 31 && std::stol(str("017"), nullptr, 0) == 15, family);
+  CHECK_AT(std::stol(str("0x1F"), nullptr, 0) == 31 && std::stol(str("017"), nullptr, 0) == 15,
+           family);
   CHECK_AT(std::stoll(str("-9223372036854775808")) == LLONG_MIN, family);
   CHECK_AT(std::stoull(str("18446744073709551615")) == ULLONG_MAX, family);
   CHECK_AT(std::stoul(str("z"), nullptr, 36) == 35, family);
@@ -63,28 +64,40 @@ void parse(const char* family) {
     const char* text;
     bool out_of_range;
   };
-  const Row ints[] = {{"", false}, {"   ", false}, {"-", false}, {"x1", false},
-                      {"99999999999999999999", true}};
+  const Row ints[] = {
+      {"", false}, {"   ", false}, {"-", false}, {"x1", false}, {"99999999999999999999", true}};
   for (const Row& r : ints) {
     const S s = str(r.text);
-    fails(r.text, [&](std::size_t* i) { std::stoi(s, i); }, r.out_of_range, "stoi");
-    fails(r.text, [&](std::size_t* i) { std::stol(s, i); }, r.out_of_range, "stol");
-    fails(r.text, [&](std::size_t* i) { std::stoul(s, i); }, r.out_of_range, "stoul");
-    fails(r.text, [&](std::size_t* i) { std::stoll(s, i); }, r.out_of_range, "stoll");
-    fails(r.text, [&](std::size_t* i) { std::stoull(s, i); }, r.out_of_range, "stoull");
+    fails(
+        r.text, [&](std::size_t* i) { std::stoi(s, i); }, r.out_of_range, "stoi");
+    fails(
+        r.text, [&](std::size_t* i) { std::stol(s, i); }, r.out_of_range, "stol");
+    fails(
+        r.text, [&](std::size_t* i) { std::stoul(s, i); }, r.out_of_range, "stoul");
+    fails(
+        r.text, [&](std::size_t* i) { std::stoll(s, i); }, r.out_of_range, "stoll");
+    fails(
+        r.text, [&](std::size_t* i) { std::stoull(s, i); }, r.out_of_range, "stoull");
   }
-  fails("int above", [&](std::size_t* i) { std::stoi(str("2147483648"), i); }, true, "stoi");
-  fails("int below", [&](std::size_t* i) { std::stoi(str("-2147483649"), i); }, true, "stoi");
-  fails("base", [&](std::size_t* i) { std::stoi(str("9"), i, 8); }, false, "stoi");
+  fails(
+      "int above", [&](std::size_t* i) { std::stoi(str("2147483648"), i); }, true, "stoi");
+  fails(
+      "int below", [&](std::size_t* i) { std::stoi(str("-2147483649"), i); }, true, "stoi");
+  fails(
+      "base", [&](std::size_t* i) { std::stoi(str("9"), i, 8); }, false, "stoi");
 
   const Row floats[] = {{"", false}, {".", false}, {"e5", false}, {"1e999999", true}};
   for (const Row& r : floats) {
     const S s = str(r.text);
-    fails(r.text, [&](std::size_t* i) { std::stof(s, i); }, r.out_of_range, "stof");
-    fails(r.text, [&](std::size_t* i) { std::stod(s, i); }, r.out_of_range, "stod");
-    fails(r.text, [&](std::size_t* i) { std::stold(s, i); }, r.out_of_range, "stold");
+    fails(
+        r.text, [&](std::size_t* i) { std::stof(s, i); }, r.out_of_range, "stof");
+    fails(
+        r.text, [&](std::size_t* i) { std::stod(s, i); }, r.out_of_range, "stod");
+    fails(
+        r.text, [&](std::size_t* i) { std::stold(s, i); }, r.out_of_range, "stold");
   }
-  fails("float only", [&](std::size_t* i) { std::stof(str("1e60"), i); }, true, "stof");
+  fails(
+      "float only", [&](std::size_t* i) { std::stof(str("1e60"), i); }, true, "stof");
 
   // A successful parse leaves the caller's errno as it was.
   errno = EDOM;
@@ -113,7 +126,8 @@ void to_text() {
       {std::to_string(-HUGE_VAL), "-inf"},
   };
   for (const Row& r : rows) CHECK_STR(r.got.c_str(), r.want);
-  CHECK(std::to_wstring(INT_MIN) == L"-2147483648" && std::to_wstring(ULLONG_MAX) == L"18446744073709551615");
+  CHECK(std::to_wstring(INT_MIN) == L"-2147483648" &&
+        std::to_wstring(ULLONG_MAX) == L"18446744073709551615");
   CHECK(std::to_wstring(-2.5f) == L"-2.500000" && std::to_wstring(3.25L) == L"3.250000");
 
   // Every digit count: both sides of each power of ten, in each width,
@@ -132,7 +146,8 @@ void to_text() {
       CHECK_AT(std::to_string(static_cast<long long>(u)) == want, want);
       snprintf(want, sizeof want, "-%llu", u);
       const long long neg = -static_cast<long long>(u);
-      CHECK_AT(std::to_string(neg) == (u ? want : "0") && std::to_string(static_cast<long>(neg)) == (u ? want : "0") &&
+      CHECK_AT(std::to_string(neg) == (u ? want : "0") &&
+                   std::to_string(static_cast<long>(neg)) == (u ? want : "0") &&
                    std::to_wstring(neg) == widen(u ? want : "0"),
                want);
       if (u <= INT_MAX) CHECK_AT(std::to_string(static_cast<int>(neg)) == (u ? want : "0"), want);
@@ -146,7 +161,8 @@ void to_text() {
         big.compare(big.size() - 7, 7, ".000000") == 0);
   CHECK(std::to_wstring(DBL_MAX) == widen(big));
   const std::string lbig = std::to_string(LDBL_MAX);
-  CHECK(lbig.size() == std::size_t(LDBL_MAX_10_EXP) + 1 + 7 && std::to_wstring(LDBL_MAX) == widen(lbig));
+  CHECK(lbig.size() == std::size_t(LDBL_MAX_10_EXP) + 1 + 7 &&
+        std::to_wstring(LDBL_MAX) == widen(lbig));
 }
 
 }  // namespace

@@ -15,7 +15,9 @@ namespace {
 struct version {
   int major, minor;
   bool operator==(const version& o) const { return major == o.major && minor == o.minor; }
-  bool operator<(const version& o) const { return major != o.major ? major < o.major : minor < o.minor; }
+  bool operator<(const version& o) const {
+    return major != o.major ? major < o.major : minor < o.minor;
+  }
 };
 
 void relational_operators() {
@@ -33,10 +35,12 @@ void relational_operators() {
 
 void pair_get_by_type() {
   std::pair<std::string, int> p("text", 3);
-  static_assert(std::is_same<decltype(std::get<std::string>(std::move(p))), std::string&&>::value, "");
+  static_assert(std::is_same<decltype(std::get<std::string>(std::move(p))), std::string&&>::value,
+                "");
   static_assert(std::is_same<decltype(std::get<int>(std::move(p))), int&&>::value, "");
   const std::pair<std::string, int>& cp = p;
-  static_assert(std::is_same<decltype(std::get<std::string>(std::move(cp))), const std::string&&>::value, "");
+  static_assert(
+      std::is_same<decltype(std::get<std::string>(std::move(cp))), const std::string&&>::value, "");
   std::string taken = std::get<std::string>(std::move(p));
   CHECK(taken == "text" && p.first.empty() && std::get<int>(std::move(p)) == 3);
 }
@@ -64,7 +68,8 @@ void aligned_union() {
   static_assert(std::aligned_union<1, char, double, odd>::alignment_value == alignof(double), "");
   static_assert(sizeof(std::aligned_union<40, char>::type) >= 40, "");
   static_assert(sizeof(std::aligned_union<0, odd>::type) >= sizeof(odd), "");
-  const std::size_t& bound = std::aligned_union<1, long>::alignment_value;  // defined for C++11 and C++14
+  const std::size_t& bound =
+      std::aligned_union<1, long>::alignment_value;  // defined for C++11 and C++14
   CHECK(bound == alignof(long));
 }
 
@@ -90,7 +95,8 @@ void nothrow_invocable() {
   static_assert(is_nothrow_invocable<decltype(quiet), int>::value, "");
   static_assert(!is_nothrow_invocable<decltype(loud), int>::value, "");
   static_assert(!is_nothrow_invocable<decltype(quiet)>::value, "not callable so");
-  static_assert(is_nothrow_invocable<decltype(&member_calls::data), const member_calls&>::value, "data member");
+  static_assert(is_nothrow_invocable<decltype(&member_calls::data), const member_calls&>::value,
+                "data member");
   static_assert(is_nothrow_invocable<decltype(&member_calls::data), member_calls*>::value, "");
   static_assert(is_nothrow_invocable_r<long, decltype(quiet), int>::value, "");
   static_assert(is_nothrow_invocable_r<void, decltype(quiet), int>::value, "result discarded");
@@ -98,13 +104,17 @@ void nothrow_invocable() {
   static_assert(!is_nothrow_invocable_r<throwing_conversion, decltype(quiet), int>::value,
                 "the conversion may throw");
   static_assert(is_nothrow_invocable_r<quiet_conversion, decltype(quiet), int>::value, "");
-  static_assert(!is_nothrow_invocable_r<member_calls, decltype(quiet), int>::value, "not convertible");
+  static_assert(!is_nothrow_invocable_r<member_calls, decltype(quiet), int>::value,
+                "not convertible");
 #if __cplusplus >= 201703L
   // Only C++17 makes noexcept part of a function's type.
   static_assert(is_nothrow_invocable<decltype(&plain), int>::value, "noexcept function");
-  static_assert(!is_nothrow_invocable<decltype(&risky_plain), int>::value, "function that may throw");
-  static_assert(is_nothrow_invocable<decltype(&member_calls::safe), member_calls&>::value, "member by object");
-  static_assert(is_nothrow_invocable<decltype(&member_calls::safe), member_calls*>::value, "member by pointer");
+  static_assert(!is_nothrow_invocable<decltype(&risky_plain), int>::value,
+                "function that may throw");
+  static_assert(is_nothrow_invocable<decltype(&member_calls::safe), member_calls&>::value,
+                "member by object");
+  static_assert(is_nothrow_invocable<decltype(&member_calls::safe), member_calls*>::value,
+                "member by pointer");
   static_assert(!is_nothrow_invocable<decltype(&member_calls::risky), member_calls*>::value, "");
   static_assert(std::is_nothrow_invocable_v<decltype(quiet), int> &&
                     !std::is_nothrow_invocable_r_v<throwing_conversion, decltype(&plain), int>,

@@ -12,6 +12,7 @@ int main() {
     n = std::stoi("x");
   } catch (const std::invalid_argument&) {
   }
-  std::printf("%s %s\n", n ? "parsed" : "refused", std::filesystem::path("a/b.txt").extension().c_str());
+  std::printf("%s %s\n", n ? "parsed" : "refused",
+              std::filesystem::path("a/b.txt").extension().c_str());
   return 0;
 }

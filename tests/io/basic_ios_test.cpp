@@ -77,7 +77,8 @@ void init_and_state() {
     // Setting a mask that covers bits already set throws at once.
     stream<char> u(&buf);
     u.setstate(r.bits);
-    CHECK_AT(failure_of([&] { u.exceptions(r.mask); }) == (r.throws ? "basic_ios::clear: iostream error" : ""),
+    CHECK_AT(failure_of([&] { u.exceptions(r.mask); }) ==
+                 (r.throws ? "basic_ios::clear: iostream error" : ""),
              r.label);
     CHECK_AT(u.exceptions() == r.mask, r.label);
   }
@@ -193,7 +194,8 @@ void imbue() {
   CHECK(s.getloc() == other && buf.getloc() == other);
   CHECK_STR(buf.calls().c_str(), "imbue ");
   CHECK_STR(events.c_str(), "i1 ");
-  CHECK(&std::use_facet<std::ctype<char>>(other) != &std::use_facet<std::ctype<char>>(std::locale::classic()));
+  CHECK(&std::use_facet<std::ctype<char>>(other) !=
+        &std::use_facet<std::ctype<char>>(std::locale::classic()));
   // The cache follows: widen goes through the new facet (same answers).
   CHECK_EQ(s.widen('k'), 'k');
 }

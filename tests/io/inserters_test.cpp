@@ -44,7 +44,8 @@ int main() {
     o.fill(r.fill);
     o.setf(r.adjust, std::ios_base::adjustfield);
     o << std::setw(r.width) << r.in << '|';
-    const std::string expect = std::string(r.out, r.width > int(r.in.size()) ? r.width : r.in.size()) + "|";
+    const std::string expect =
+        std::string(r.out, r.width > int(r.in.size()) ? r.width : r.in.size()) + "|";
     CHECK_AT(o.str() == expect, r.out);
     CHECK_EQ(o.width(), 0);
   }

@@ -28,7 +28,15 @@ C ch(char c) {
 
 const long unlimited = __INT64_MAX__;
 
-enum op_kind { op_getline, op_get_array, op_ignore, op_ignore_delim, op_read, op_readsome, op_word };
+enum op_kind {
+  op_getline,
+  op_get_array,
+  op_ignore,
+  op_ignore_delim,
+  op_read,
+  op_readsome,
+  op_word
+};
 
 // One operation on an input: what it stores, counts, leaves in the state,
 // and which character comes next (-1: end of file).
@@ -53,9 +61,14 @@ const limit_row limit_rows[] = {
     {"getline n 0 at delim", op_getline, "\nx", 0, '\n', nullptr, false, 1, ios::goodbit, 'x'},
     {"getline n 0", op_getline, "x", 0, '\n', nullptr, false, 0, ios::failbit, 'x'},
     {"getline n 1", op_getline, "\nx", 1, '\n', "", true, 1, ios::goodbit, 'x'},
-    {"getline 0xff", op_getline, "\xff\xff\xff\n\xff", 10, '\n', "\xff\xff\xff", true, 4, ios::goodbit, 0xff},
-    {"getline delim 0xff", op_getline, "ab\xff" "cd", 10, '\xff', "ab", true, 3, ios::goodbit, 'c'},
-    {"getline long run", op_getline, "abcdefghijklmnopqrstu\n", 8, '\n', "abcdefg", true, 7, ios::failbit, 'h'},
+    {"getline 0xff", op_getline, "\xff\xff\xff\n\xff", 10, '\n', "\xff\xff\xff", true, 4,
+     ios::goodbit, 0xff},
+    {"getline delim 0xff", op_getline,
+     "ab\xff"
+     "cd",
+     10, '\xff', "ab", true, 3, ios::goodbit, 'c'},
+    {"getline long run", op_getline, "abcdefghijklmnopqrstu\n", 8, '\n', "abcdefg", true, 7,
+     ios::failbit, 'h'},
     {"getline leading delim", op_getline, "\nabc", 10, '\n', "", true, 1, ios::goodbit, 'a'},
     {"get fits", op_get_array, "abc\nxyz", 4, '\n', "abc", true, 3, ios::goodbit, '\n'},
     {"get to eof", op_get_array, "abc", 10, '\n', "abc", true, 3, ios::eofbit, -1},
@@ -66,19 +79,29 @@ const limit_row limit_rows[] = {
     {"get empty", op_get_array, "", 10, '\n', "", true, 0, ios::eofbit | ios::failbit, -1},
     {"ignore to count", op_ignore_delim, "abc\nx", 3, '\n', nullptr, false, 3, ios::goodbit, '\n'},
     {"ignore to delim", op_ignore_delim, "abc\nx", 10, '\n', nullptr, false, 4, ios::goodbit, 'x'},
-    {"ignore delim 0xff", op_ignore_delim, "ab\xff" "c", 10, '\xff', nullptr, false, 3, ios::goodbit, 'c'},
-    {"ignore 0xff data", op_ignore_delim, "\xff\xff\xff\n", 10, '\n', nullptr, false, 4, ios::goodbit, -1},
+    {"ignore delim 0xff", op_ignore_delim,
+     "ab\xff"
+     "c",
+     10, '\xff', nullptr, false, 3, ios::goodbit, 'c'},
+    {"ignore 0xff data", op_ignore_delim, "\xff\xff\xff\n", 10, '\n', nullptr, false, 4,
+     ios::goodbit, -1},
     {"ignore delim at eof", op_ignore_delim, "abc", 10, '\n', nullptr, false, 3, ios::eofbit, -1},
     {"ignore count at eof", op_ignore_delim, "abc", 3, '\n', nullptr, false, 3, ios::eofbit, -1},
-    {"ignore unlimited delim", op_ignore_delim, "abcdefghij\nk", unlimited, '\n', nullptr, false, 11, ios::goodbit, 'k'},
-    {"ignore unlimited delim eof", op_ignore_delim, "abcdefghij", unlimited, '\n', nullptr, false, 10, ios::eofbit, -1},
+    {"ignore unlimited delim", op_ignore_delim, "abcdefghij\nk", unlimited, '\n', nullptr, false,
+     11, ios::goodbit, 'k'},
+    {"ignore unlimited delim eof", op_ignore_delim, "abcdefghij", unlimited, '\n', nullptr, false,
+     10, ios::eofbit, -1},
     {"ignore n", op_ignore, "abc", 2, 0, nullptr, false, 2, ios::goodbit, 'c'},
     {"ignore n to eof", op_ignore, "abc", 3, 0, nullptr, false, 3, ios::eofbit, -1},
     {"ignore n past eof", op_ignore, "\xff\xff", 10, 0, nullptr, false, 2, ios::eofbit, -1},
-    {"ignore one", op_ignore, "\xff" "b", 1, 0, nullptr, false, 1, ios::goodbit, 'b'},
+    {"ignore one", op_ignore,
+     "\xff"
+     "b",
+     1, 0, nullptr, false, 1, ios::goodbit, 'b'},
     {"ignore zero", op_ignore, "abc", 0, 0, nullptr, false, 0, ios::goodbit, 'a'},
     {"ignore negative", op_ignore, "abc", -5, 0, nullptr, false, 0, ios::goodbit, 'a'},
-    {"ignore unlimited", op_ignore, "abcdefghijklmnopq", unlimited, 0, nullptr, false, 17, ios::eofbit, -1},
+    {"ignore unlimited", op_ignore, "abcdefghijklmnopq", unlimited, 0, nullptr, false, 17,
+     ios::eofbit, -1},
     {"read short", op_read, "abcd", 10, 0, "abcd", false, 4, ios::eofbit | ios::failbit, -1},
     {"read 0xff", op_read, "\xff\xff\xffz", 3, 0, "\xff\xff\xff", false, 3, ios::goodbit, 'z'},
     {"read exact", op_read, "abc", 3, 0, "abc", false, 3, ios::goodbit, -1},
@@ -90,8 +113,8 @@ const limit_row limit_rows[] = {
     {"word limit at eof", op_word, "abc", 4, 0, "abc", true, -1, ios::eofbit, -1},
     {"word spaces", op_word, "  ab cd", 0, 0, "ab", true, -1, ios::goodbit, ' '},
     {"word 0xff", op_word, "\t\xff\xff x", 0, 0, "\xff\xff", true, -1, ios::goodbit, ' '},
-    {"word long", op_word, "abcdefghijklmnopqrstuvwxyz0123456789 z", 0, 0, "abcdefghijklmnopqrstuvwxyz0123456789",
-     true, -1, ios::goodbit, ' '},
+    {"word long", op_word, "abcdefghijklmnopqrstuvwxyz0123456789 z", 0, 0,
+     "abcdefghijklmnopqrstuvwxyz0123456789", true, -1, ios::goodbit, ' '},
     {"word only spaces", op_word, "   ", 0, 0, nullptr, false, -1, ios::eofbit | ios::failbit, -1},
     {"word width 1", op_word, "abc", 1, 0, "", true, -1, ios::failbit, 'a'},
 };
@@ -141,7 +164,9 @@ void limits(const limit_row& r, size_t area) {
   if (r.gcount >= 0) CHECK_AT(in.gcount() == r.gcount, l);
   CHECK_AT(in.rdstate() == r.state, l);
   const typename T::int_type next = buf.sgetc();
-  CHECK_AT(r.next < 0 ? T::eq_int_type(next, T::eof()) : T::eq_int_type(next, T::to_int_type(ch<C>(char(r.next)))), l);
+  CHECK_AT(r.next < 0 ? T::eq_int_type(next, T::eof())
+                      : T::eq_int_type(next, T::to_int_type(ch<C>(char(r.next)))),
+           l);
 }
 
 // A buffer whose showmanyc says no character will come.
@@ -155,7 +180,8 @@ struct ended_buf : std::basic_streambuf<C> {
 struct probe_buf : chunked_buf<char> {
   const chunked_buf<char>* tied;
   int syncs_seen;
-  probe_buf(const char* src, const chunked_buf<char>* t) : chunked_buf<char>(src, 0), tied(t), syncs_seen(-1) {}
+  probe_buf(const char* src, const chunked_buf<char>* t)
+      : chunked_buf<char>(src, 0), tied(t), syncs_seen(-1) {}
   int_type underflow() override {
     if (syncs_seen < 0) syncs_seen = tied->count("sync");
     return chunked_buf<char>::underflow();
@@ -347,7 +373,8 @@ void unlimited_ignore() {
     in.ignore(unlimited, '\n');
     CHECK_AT(in.gcount() == 100001 && in.good(), label("unlimited", area, "char").text);
     in.ignore(unlimited);
-    CHECK_AT(in.gcount() == 3 && in.rdstate() == ios::eofbit, label("unlimited", area, "char").text);
+    CHECK_AT(in.gcount() == 3 && in.rdstate() == ios::eofbit,
+             label("unlimited", area, "char").text);
   }
 }
 
@@ -365,19 +392,21 @@ void bidirectional() {
   io.get(word, 8);
   CHECK(io.gcount() == 4 && io.rdstate() == ios::eofbit);
   movable<std::basic_iostream<C>> moved(static_cast<movable<std::basic_iostream<C>>&&>(io));
-  CHECK(moved.gcount() == 4 && io.gcount() == 0 && moved.rdstate() == ios::eofbit && moved.rdbuf() == nullptr);
+  CHECK(moved.gcount() == 4 && io.gcount() == 0 && moved.rdstate() == ios::eofbit &&
+        moved.rdbuf() == nullptr);
   moved.set_rdbuf(&buf);
   movable<std::basic_iostream<C>> other(&buf);
   other.swap_with(moved);
-  CHECK(other.gcount() == 4 && other.rdstate() == ios::eofbit && moved.gcount() == 0 && moved.good());
+  CHECK(other.gcount() == 4 && other.rdstate() == ios::eofbit && moved.gcount() == 0 &&
+        moved.good());
 }
 
 // The state manipulators read back through an input stream as well.
 void input_manipulators() {
   chunked_buf<char> buf("12", 7);
   std::istream in(&buf);
-  in >> std::setw(5) >> std::setprecision(3) >> std::setbase(16) >> std::setfill('*') >> std::setiosflags(ios::left) >>
-      std::resetiosflags(ios::skipws);
+  in >> std::setw(5) >> std::setprecision(3) >> std::setbase(16) >> std::setfill('*') >>
+      std::setiosflags(ios::left) >> std::resetiosflags(ios::skipws);
   CHECK(in.width() == 5 && in.precision() == 3 && in.fill() == '*');
   CHECK_EQ(in.flags(), ios::hex | ios::left);
   in >> std::setbase(7);

@@ -30,9 +30,12 @@ void narrow_types() {
     bool as_short;
     const char* want;
   } const rows[] = {
-      {"short hex", ios::hex, true, "ffff"},         {"short oct", ios::oct, true, "177777"},
-      {"short dec", ios::dec, true, "-1"},           {"short oct|hex", ios::oct | ios::hex, true, "-1"},
-      {"int hex", ios::hex, false, "ffffffff"},      {"int oct", ios::oct, false, "37777777777"},
+      {"short hex", ios::hex, true, "ffff"},
+      {"short oct", ios::oct, true, "177777"},
+      {"short dec", ios::dec, true, "-1"},
+      {"short oct|hex", ios::oct | ios::hex, true, "-1"},
+      {"int hex", ios::hex, false, "ffffffff"},
+      {"int oct", ios::oct, false, "37777777777"},
       {"int none", ios::fmtflags(0), false, "-1"},
   };
   for (const row& r : rows) {
@@ -47,9 +50,9 @@ void narrow_types() {
   }
   chunked_buf<C> buf(std::basic_string<C>(), 7);
   std::basic_ostream<C> os(&buf);
-  os << static_cast<unsigned short>(65535) << C(' ') << 1.5f << C(' ') << true << C(' ') << -123456789012LL << C(' ')
-     << 18446744073709551615ULL << C(' ') << std::setw(6) << std::setfill(C('*')) << std::left << 42 << C('|')
-     << std::setw(5) << std::right << 2.5L;
+  os << static_cast<unsigned short>(65535) << C(' ') << 1.5f << C(' ') << true << C(' ')
+     << -123456789012LL << C(' ') << 18446744073709551615ULL << C(' ') << std::setw(6)
+     << std::setfill(C('*')) << std::left << 42 << C('|') << std::setw(5) << std::right << 2.5L;
   CHECK(buf.sink() == W<C>("65535 1.5 1 -123456789012 18446744073709551615 42****|**2.5"));
   CHECK_EQ(os.width(), 0);
 }
@@ -95,7 +98,8 @@ void round_trip(size_t area) {
   chunked_buf<C> out(std::basic_string<C>(), area);
   std::basic_ostream<C> os(&out);
   os << std::setprecision(17);
-  for (int i = -50; i < 50; ++i) os << i * 7919 << C(' ') << i / 7.0 << C('\t') << static_cast<unsigned long>(i + 50) << C('\n');
+  for (int i = -50; i < 50; ++i)
+    os << i * 7919 << C(' ') << i / 7.0 << C('\t') << static_cast<unsigned long>(i + 50) << C('\n');
   chunked_buf<C> in_buf(out.sink(), area);
   std::basic_istream<C> in(&in_buf);
   bool same = true;

@@ -44,7 +44,7 @@ void padding(size_t area) {
   };
   for (const row& r : rows) {
     const label l_(r.what, area, type_name<C>());
-  const char* const l = l_;
+    const char* const l = l_;
     chunked_buf<C> buf(std::basic_string<C>(), area);
     std::basic_ostream<C> os(&buf);
     os.fill(C('*'));
@@ -60,7 +60,8 @@ void padding(size_t area) {
   }
   chunked_buf<C> buf(std::basic_string<C>(), area);
   std::basic_ostream<C> os(&buf);
-  os << std::setw(3) << std::setfill(C('.')) << C('x') << std::left << std::setw(2) << C('y') << C('z');
+  os << std::setw(3) << std::setfill(C('.')) << C('x') << std::left << std::setw(2) << C('y')
+     << C('z');
   CHECK_AT(buf.sink() == W<C>("..xy.z"), label("character", area, type_name<C>()).text);
 }
 
@@ -106,7 +107,8 @@ void refusing_sink() {
 struct probe_buf : chunked_buf<char> {
   const chunked_buf<char>* tied;
   int syncs_seen;
-  probe_buf(const char* src, const chunked_buf<char>* t) : chunked_buf<char>(src, 0), tied(t), syncs_seen(-1) {}
+  probe_buf(const char* src, const chunked_buf<char>* t)
+      : chunked_buf<char>(src, 0), tied(t), syncs_seen(-1) {}
   int_type overflow(int_type c) override {
     if (syncs_seen < 0) syncs_seen = tied->count("sync");
     return chunked_buf<char>::overflow(c);
@@ -193,11 +195,14 @@ void exception_masks() {
          const C s[] = {C('a'), C('b')};
          o.write(s, 2);
        }},
-      {"string", fixtures::op_xsputn, ios::badbit, [](ostream_type& o) { o << W<C>("abc").c_str(); }},
-      {"fill", fixtures::op_overflow, ios::badbit, [](ostream_type& o) { o << std::setw(4) << W<C>("abc").c_str(); }},
+      {"string", fixtures::op_xsputn, ios::badbit,
+       [](ostream_type& o) { o << W<C>("abc").c_str(); }},
+      {"fill", fixtures::op_overflow, ios::badbit,
+       [](ostream_type& o) { o << std::setw(4) << W<C>("abc").c_str(); }},
       {"flush", fixtures::op_sync, ios::badbit, [](ostream_type& o) { o.flush(); }},
       {"tellp", fixtures::op_seekoff, ios::badbit, [](ostream_type& o) { o.tellp(); }},
-      {"seekp", fixtures::op_seekpos, ios::badbit, [](ostream_type& o) { o.seekp(typename ostream_type::pos_type(0)); }},
+      {"seekp", fixtures::op_seekpos, ios::badbit,
+       [](ostream_type& o) { o.seekp(typename ostream_type::pos_type(0)); }},
       {"streambuf", fixtures::op_overflow, ios::failbit,
        [](ostream_type& o) {
          chunked_buf<C> src(W<C>("xyz"), 0);
@@ -212,7 +217,7 @@ void exception_masks() {
       os.exceptions(mask);
       const outcome got = run([&] { p.run(os); });
       const label l_(p.what, mask ? "masked" : "no mask", type_name<C>());
-  const char* const l = l_;
+      const char* const l = l_;
       CHECK_AT(got == (mask ? original : nothing), l);
       CHECK_AT(os.rdstate() == p.bit, l);
     }

@@ -17,8 +17,12 @@ namespace stream_checks {
 // "what/area N/type" or "what/how/type".
 struct label {
   char text[128];
-  label(const char* what, size_t area, const char* type) { snprintf(text, sizeof text, "%s/area %zu/%s", what, area, type); }
-  label(const char* what, const char* how, const char* type) { snprintf(text, sizeof text, "%s/%s/%s", what, how, type); }
+  label(const char* what, size_t area, const char* type) {
+    snprintf(text, sizeof text, "%s/area %zu/%s", what, area, type);
+  }
+  label(const char* what, const char* how, const char* type) {
+    snprintf(text, sizeof text, "%s/%s/%s", what, how, type);
+  }
   operator const char*() const { return text; }
 };
 
@@ -43,7 +47,8 @@ outcome run(F f) {
   } catch (const fixtures::fixture_error&) {
     return original;
   } catch (const std::ios_base::failure& e) {
-    const bool ok = std::string(e.what()) == "basic_ios::clear: iostream error" && e.code() == std::io_errc::stream;
+    const bool ok = std::string(e.what()) == "basic_ios::clear: iostream error" &&
+                    e.code() == std::io_errc::stream;
     return ok ? clear_failure : other;
   } catch (...) {
     return other;

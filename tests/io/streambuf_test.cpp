@@ -55,7 +55,8 @@ void reads(size_t area) {
   {
     chunked_buf<C> b(src, area);
     std::basic_string<C> got;
-    for (typename T::int_type c = b.sgetc(); !T::eq_int_type(c, T::eof()); c = b.snextc()) got += T::to_char_type(c);
+    for (typename T::int_type c = b.sgetc(); !T::eq_int_type(c, T::eof()); c = b.snextc())
+      got += T::to_char_type(c);
     CHECK_AT(got == src, label);
     CHECK_AT(T::eq_int_type(b.sbumpc(), T::eof()), label);
   }
@@ -93,7 +94,9 @@ void reads(size_t area) {
     CHECK_AT(avail == static_cast<std::streamsize>(src.size()), label);
     CHECK_AT(b.count("showmanyc") == 1, label);
     b.sgetc();
-    if (area) CHECK_AT(b.in_avail() == static_cast<std::streamsize>(area < src.size() ? area : src.size()), label);
+    if (area)
+      CHECK_AT(b.in_avail() == static_cast<std::streamsize>(area < src.size() ? area : src.size()),
+               label);
   }
 }
 
@@ -173,7 +176,8 @@ void copy_streambufs() {
     for (size_t out_area : fixtures::area_sizes) {
       chunked_buf<char> in(src, in_area), out(std::string(), out_area);
       bool ineof = false;
-      CHECK_EQ(std::__copy_streambufs_eof(&in, &out, ineof), static_cast<std::streamsize>(src.size()));
+      CHECK_EQ(std::__copy_streambufs_eof(&in, &out, ineof),
+               static_cast<std::streamsize>(src.size()));
       CHECK(ineof);
       CHECK(out.sink() == src);
       if (in_area >= 2) CHECK(in.count("uflow") == 0);

@@ -106,7 +106,14 @@ struct InRow {
 
 const InRow in_rows[] = {
     {"embedded NULs", "a|\xC3\xA9||b", 8, cb::ok, 7, {L'a', 0, L'\xE9', 0, 0, L'b'}, 6},
-    {"invalid byte", "ab\xFF" "c", 8, cb::error, 2, {L'a', L'b'}, 2},
+    {"invalid byte",
+     "ab\xFF"
+     "c",
+     8,
+     cb::error,
+     2,
+     {L'a', L'b'},
+     2},
     {"invalid after a NUL", "a|\x80", 8, cb::error, 2, {L'a', 0}, 2},
     {"overlong", "a\xC0\x80", 8, cb::error, 1, {L'a'}, 1},
     {"encoded surrogate", "a\xED\xA0\x80", 8, cb::error, 1, {L'a'}, 1},
@@ -186,10 +193,19 @@ void length(const wide& f) {
     size_t max;
     int want;
   } rows[] = {
-      {"max counts characters", "a\xC3\xA9" "b", 2, 3},
-      {"all", "a\xC3\xA9" "b", 10, 4},
+      {"max counts characters",
+       "a\xC3\xA9"
+       "b",
+       2, 3},
+      {"all",
+       "a\xC3\xA9"
+       "b",
+       10, 4},
       {"NULs count", "a||b", 3, 3},
-      {"stops at invalid", "ab\xFF" "c", 10, 2},
+      {"stops at invalid",
+       "ab\xFF"
+       "c",
+       10, 2},
       {"truncated tail not counted", "ab\xE2\x82", 10, 2},
       {"max 0", "abc", 0, 0},
   };

@@ -68,7 +68,8 @@ void segments() {
       {std::string("b\0a", 3), std::string("a\0z", 3), 1},
       {std::string("\0\0", 2), std::string("\0", 1), 1},
       // Longer than the stack copies hold, on either side or both.
-      {std::string(200, 'a') + std::string("\0b", 2), std::string(200, 'a') + std::string("\0c", 2), -1},
+      {std::string(200, 'a') + std::string("\0b", 2), std::string(200, 'a') + std::string("\0c", 2),
+       -1},
       {std::string(127, 'a'), std::string(128, 'a'), -1},
       {std::string(128, 'a') + std::string("\0", 1), std::string(128, 'a'), 1},
       {std::string(300, 'q'), std::string(300, 'q'), 0},
@@ -132,7 +133,8 @@ void named_order(const std::basic_string<C>* words, size_t n, locale_t cloc,
       const int want = sign(coll(words[i].c_str(), words[j].c_str(), cloc));
       const int got = compare<C>(f, words[i], words[j]);
       CHECK_AT(got == want, label(i * n + j).text);
-      CHECK_AT(sign(transform<C>(f, words[i]).compare(transform<C>(f, words[j]))) == want, label(i * n + j).text);
+      CHECK_AT(sign(transform<C>(f, words[i]).compare(transform<C>(f, words[j]))) == want,
+               label(i * n + j).text);
     }
   }
   // Joined by one NUL: the transformation of each segment.
@@ -144,12 +146,23 @@ void named() {
   locale_t de = newlocale(LC_ALL_MASK, "de_DE.UTF-8", nullptr);
   CHECK(de != nullptr);
   if (!de) return;
-  const std::string words[] = {"",      "apfel", "\xc3\x84pfel", "Apfel", "Zebra", "zebra",
-                               "Stra\xc3\x9f" "e", "Strasse", "\xc3\xa9" "clair", "eclair", "b"};
+  const std::string words[] = {"",
+                               "apfel",
+                               "\xc3\x84pfel",
+                               "Apfel",
+                               "Zebra",
+                               "zebra",
+                               "Stra\xc3\x9f"
+                               "e",
+                               "Strasse",
+                               "\xc3\xa9"
+                               "clair",
+                               "eclair",
+                               "b"};
   named_order<char>(words, sizeof words / sizeof words[0], de, strcoll_l);
-  const std::wstring wwords[] = {L"",       L"apfel",   L"\u00c4pfel", L"Apfel",
-                                 L"Zebra",  L"zebra",   L"Stra\u00dfe", L"Strasse",
-                                 L"\u00e9clair", L"eclair", L"b"};
+  const std::wstring wwords[] = {L"",      L"apfel",       L"\u00c4pfel", L"Apfel",       L"Zebra",
+                                 L"zebra", L"Stra\u00dfe", L"Strasse",    L"\u00e9clair", L"eclair",
+                                 L"b"};
   named_order<wchar_t>(wwords, sizeof wwords / sizeof wwords[0], de, wcscoll_l);
   freelocale(de);
 }

@@ -25,7 +25,8 @@ void in_locales() {
         sso_unit::locale_compare_wide(de, L"\u00c4pfel", L"Zebra") == -1);
   CHECK(cow_unit::locale_compare_wide(c, L"\u00c4pfel", L"Zebra") == 1 &&
         sso_unit::locale_compare_wide(c, L"\u00c4pfel", L"Zebra") == 1);
-  CHECK(de(std::string(apfel), std::string("Zebra")) && !c(std::string(apfel), std::string("Zebra")));
+  CHECK(de(std::string(apfel), std::string("Zebra")) &&
+        !c(std::string(apfel), std::string("Zebra")));
 
   BOTH_COMPARE(std::locale(c, de, std::locale::collate), apfel, "Zebra", -1);
   BOTH_COMPARE(std::locale(de, c, std::locale::collate), apfel, "Zebra", 1);

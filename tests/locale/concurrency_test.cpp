@@ -47,7 +47,8 @@ void* offer_cache(void* arg) {
 void run(void* (*fn)(void*)) {
   pthread_t th[threads];
   pthread_barrier_init(&start, nullptr, threads);
-  for (long t = 0; t < threads; ++t) pthread_create(&th[t], nullptr, fn, reinterpret_cast<void*>(t));
+  for (long t = 0; t < threads; ++t)
+    pthread_create(&th[t], nullptr, fn, reinterpret_cast<void*>(t));
   for (pthread_t& x : th) pthread_join(x, nullptr);
   pthread_barrier_destroy(&start);
 }

@@ -84,7 +84,8 @@ void errors() {
   CHECK(quiet.to_bytes(std::wstring(1, wchar_t(0xD800))) == "?bytes");
   CHECK(quiet.from_bytes("a\xED\xA0\x80") == L"?wide");
   std::wstring_convert<std::codecvt_utf8_utf16<char16_t>, char16_t> pairs;
-  CHECK(pairs.from_bytes("\xF0\x9F\x98\x80") == u"\U0001F600" && pairs.to_bytes(u"\U0001F600") == "\xF0\x9F\x98\x80");
+  CHECK(pairs.from_bytes("\xF0\x9F\x98\x80") == u"\U0001F600" &&
+        pairs.to_bytes(u"\U0001F600") == "\xF0\x9F\x98\x80");
   CHECK_STR(range_error_text([&] { pairs.from_bytes("\xED\xA0\xBD\xED\xB8\x80"); }).c_str(),
             "wstring_convert::from_bytes");
   CHECK(quiet.to_bytes(std::wstring(1, wchar_t(0x110000))) == "?bytes");
@@ -121,8 +122,7 @@ void test_converters() {
   CHECK(hx.to_bytes(std::wstring(3000, L'z')) == hexes);
   CHECK(hex->calls().out <= 3);
   CHECK(hx.from_bytes(hexes) == std::wstring(3000, L'z'));
-  CHECK_STR(range_error_text([&] { hx.from_bytes("7a7"); }).c_str(),
-            "wstring_convert::from_bytes");
+  CHECK_STR(range_error_text([&] { hx.from_bytes("7a7"); }).c_str(), "wstring_convert::from_bytes");
   CHECK_EQ(hx.converted(), 2u);
 }
 
@@ -203,7 +203,9 @@ void buffers() {
   }
 
   // Invalid bytes end the input where they start.
-  bytes_buf bad("ab\xFF" "cd");
+  bytes_buf bad(
+      "ab\xFF"
+      "cd");
   std::wbuffer_convert<std::codecvt_utf8<wchar_t> > conv(&bad);
   CHECK(conv.sbumpc() == L'a' && conv.sbumpc() == L'b');
   CHECK(conv.sgetc() == std::char_traits<wchar_t>::eof());
@@ -212,8 +214,7 @@ void buffers() {
   {
     std::wbuffer_convert<std::codecvt_utf8<wchar_t> > w(&out);
     CHECK(w.rdbuf() == &out);
-    for (size_t i = 0; i < want.size(); i += 50)
-      CHECK(w.sputn(want.data() + i, 50) == 50);
+    for (size_t i = 0; i < want.size(); i += 50) CHECK(w.sputn(want.data() + i, 50) == 50);
     CHECK(w.pubsync() == 0);
     CHECK(out.data == text);
     w.sputc(L'z');

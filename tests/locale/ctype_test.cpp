@@ -32,11 +32,11 @@ struct Class {
   int (*narrow)(int, locale_t);
 };
 const Class classes[] = {
-    {base::upper, "upper", isupper_l},   {base::lower, "lower", islower_l},
-    {base::alpha, "alpha", isalpha_l},   {base::digit, "digit", isdigit_l},
+    {base::upper, "upper", isupper_l},    {base::lower, "lower", islower_l},
+    {base::alpha, "alpha", isalpha_l},    {base::digit, "digit", isdigit_l},
     {base::xdigit, "xdigit", isxdigit_l}, {base::space, "space", isspace_l},
-    {base::print, "print", isprint_l},   {base::cntrl, "cntrl", iscntrl_l},
-    {base::punct, "punct", ispunct_l},   {base::blank, "blank", isblank_l},
+    {base::print, "print", isprint_l},    {base::cntrl, "cntrl", iscntrl_l},
+    {base::punct, "punct", ispunct_l},    {base::blank, "blank", isblank_l},
 };
 
 // Every byte, every class and both case maps, through the locale's facet
@@ -52,12 +52,15 @@ void narrow_facet_against_c_library() {
     for (const std::ctype<char>* f : {&ct, static_cast<const std::ctype<char>*>(&byname)}) {
       for (int b = 0; b < 256; ++b) {
         const char ch = static_cast<char>(b);
-        for (const Class& k : classes)
-          CHECK_AT(f->is(k.mask, ch) == (k.narrow(b, c) != 0), name);
+        for (const Class& k : classes) CHECK_AT(f->is(k.mask, ch) == (k.narrow(b, c) != 0), name);
         CHECK_AT(f->is(base::alnum, ch) == (isalnum_l(b, c) != 0), name);
         CHECK_AT(f->is(base::graph, ch) == (isgraph_l(b, c) != 0), name);
-        CHECK_AT(static_cast<unsigned char>(f->toupper(ch)) == static_cast<unsigned char>(toupper_l(b, c)), name);
-        CHECK_AT(static_cast<unsigned char>(f->tolower(ch)) == static_cast<unsigned char>(tolower_l(b, c)), name);
+        CHECK_AT(static_cast<unsigned char>(f->toupper(ch)) ==
+                     static_cast<unsigned char>(toupper_l(b, c)),
+                 name);
+        CHECK_AT(static_cast<unsigned char>(f->tolower(ch)) ==
+                     static_cast<unsigned char>(tolower_l(b, c)),
+                 name);
       }
       // Range forms agree with the single ones.
       char all[256], up[256];
@@ -88,9 +91,21 @@ void narrow_facet_against_c_library() {
 
 // Code points of every kind: ASCII, Latin-1, letters with case pairs, CJK,
 // surrogates, beyond Unicode and (where wchar_t is signed) negative.
-const wchar_t samples[] = {0x130,  0x131,  0x17F,  0x1C5,   0x2028, 0x3000,   0x20AC,
-                           0x4E00, 0xFF21, 0xD800, 0x1F600, 0x10FFFF, 0x110000,
-                           static_cast<wchar_t>(-1), static_cast<wchar_t>(0x7FFFFFFF)};
+const wchar_t samples[] = {0x130,
+                           0x131,
+                           0x17F,
+                           0x1C5,
+                           0x2028,
+                           0x3000,
+                           0x20AC,
+                           0x4E00,
+                           0xFF21,
+                           0xD800,
+                           0x1F600,
+                           0x10FFFF,
+                           0x110000,
+                           static_cast<wchar_t>(-1),
+                           static_cast<wchar_t>(0x7FFFFFFF)};
 
 void wide_facet_against_c_library() {
   for (const char* name : names) {
@@ -257,7 +272,8 @@ void tables_and_handles() {
 
 void byname_errors() {
   const char* const invalid = "locale::facet::_S_create_c_locale name not valid";
-  for (const char* name : {"xx_XX.bogus", "de_DE.no-such-charset", static_cast<const char*>(nullptr)}) {
+  for (const char* name :
+       {"xx_XX.bogus", "de_DE.no-such-charset", static_cast<const char*>(nullptr)}) {
     const char* row = name ? name : "(null)";
     try {
       Local<std::ctype_byname<char>> f(name, 1);

@@ -9,10 +9,9 @@
 
 namespace {
 
-const char* const cats[12] = {"LC_CTYPE",     "LC_NUMERIC", "LC_TIME",     "LC_COLLATE",
-                              "LC_MONETARY",  "LC_MESSAGES", "LC_PAPER",   "LC_NAME",
-                              "LC_ADDRESS",   "LC_TELEPHONE", "LC_MEASUREMENT",
-                              "LC_IDENTIFICATION"};
+const char* const cats[12] = {"LC_CTYPE",    "LC_NUMERIC",   "LC_TIME",        "LC_COLLATE",
+                              "LC_MONETARY", "LC_MESSAGES",  "LC_PAPER",       "LC_NAME",
+                              "LC_ADDRESS",  "LC_TELEPHONE", "LC_MEASUREMENT", "LC_IDENTIFICATION"};
 const char* const D = "de_DE.UTF-8";
 const char* const F = "fr_FR.UTF-8";
 
@@ -64,13 +63,22 @@ int main() {
       {"category C under C", {{"LC_NUMERIC", "C"}, {"LC_TIME", "POSIX"}}, "", nullptr},
       {"category equal to LANG", {{"LANG", D}, {"LC_NUMERIC", D}}, D, nullptr},
       {"empty category", {{"LANG", D}, {"LC_MESSAGES", ""}}, D, nullptr},
-      {"category C under LANG", {{"LANG", D}, {"LC_NUMERIC", "C"}}, composite(D, {{1, "C"}}), nullptr},
-      {"first as found, later C", {{"LANG", D}, {"LC_TIME", F}, {"LC_MONETARY", "POSIX"}},
-       composite(D, {{2, F}, {4, "C"}}), nullptr},
-      {"later empty takes LANG", {{"LANG", D}, {"LC_CTYPE", F}, {"LC_NUMERIC", ""}},
-       composite(D, {{0, F}}), nullptr},
-      {"LANG POSIX, ctype named", {{"LANG", "POSIX"}, {"LC_CTYPE", D}, {"LC_COLLATE", F}},
-       composite("C", {{0, D}, {3, F}}), nullptr},
+      {"category C under LANG",
+       {{"LANG", D}, {"LC_NUMERIC", "C"}},
+       composite(D, {{1, "C"}}),
+       nullptr},
+      {"first as found, later C",
+       {{"LANG", D}, {"LC_TIME", F}, {"LC_MONETARY", "POSIX"}},
+       composite(D, {{2, F}, {4, "C"}}),
+       nullptr},
+      {"later empty takes LANG",
+       {{"LANG", D}, {"LC_CTYPE", F}, {"LC_NUMERIC", ""}},
+       composite(D, {{0, F}}),
+       nullptr},
+      {"LANG POSIX, ctype named",
+       {{"LANG", "POSIX"}, {"LC_CTYPE", D}, {"LC_COLLATE", F}},
+       composite("C", {{0, D}, {3, F}}),
+       nullptr},
       {"last category", {{"LC_IDENTIFICATION", D}}, composite("C", {{11, D}}), nullptr},
       {"invalid LC_ALL", {{"LC_ALL", "xx_XX.bogus"}, {"LANG", D}}, "", invalid},
       {"invalid LANG", {{"LANG", "xx_XX.bogus"}}, "", invalid},

@@ -25,28 +25,44 @@ F* make() {
 template <class C>
 const std::locale::facet* per_char(size_t t) {
   switch (t) {
-    case 0: return make<std::numpunct<C> >();
-    case 1: return make<std::collate<C> >();
-    case 2: return make<std::moneypunct<C, false> >();
-    case 3: return make<std::moneypunct<C, true> >();
-    case 4: return make<std::money_get<C> >();
-    case 5: return make<std::money_put<C> >();
-    case 6: return make<std::time_get<C> >();
-    default: return make<std::messages<C> >();
+    case 0:
+      return make<std::numpunct<C> >();
+    case 1:
+      return make<std::collate<C> >();
+    case 2:
+      return make<std::moneypunct<C, false> >();
+    case 3:
+      return make<std::moneypunct<C, true> >();
+    case 4:
+      return make<std::money_get<C> >();
+    case 5:
+      return make<std::money_put<C> >();
+    case 6:
+      return make<std::time_get<C> >();
+    default:
+      return make<std::messages<C> >();
   }
 }
 
 template <class C>
 std::locale install(const std::locale& l, size_t t) {
   switch (t) {
-    case 0: return std::locale(l, make<std::numpunct<C> >());
-    case 1: return std::locale(l, make<std::collate<C> >());
-    case 2: return std::locale(l, make<std::moneypunct<C, false> >());
-    case 3: return std::locale(l, make<std::moneypunct<C, true> >());
-    case 4: return std::locale(l, make<std::money_get<C> >());
-    case 5: return std::locale(l, make<std::money_put<C> >());
-    case 6: return std::locale(l, make<std::time_get<C> >());
-    default: return std::locale(l, make<std::messages<C> >());
+    case 0:
+      return std::locale(l, make<std::numpunct<C> >());
+    case 1:
+      return std::locale(l, make<std::collate<C> >());
+    case 2:
+      return std::locale(l, make<std::moneypunct<C, false> >());
+    case 3:
+      return std::locale(l, make<std::moneypunct<C, true> >());
+    case 4:
+      return std::locale(l, make<std::money_get<C> >());
+    case 5:
+      return std::locale(l, make<std::money_put<C> >());
+    case 6:
+      return std::locale(l, make<std::time_get<C> >());
+    default:
+      return std::locale(l, make<std::messages<C> >());
   }
 }
 

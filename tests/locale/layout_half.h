@@ -9,12 +9,12 @@
 
 #include <locale>
 
-#define LAYOUT_HALF_DECLS                                                                  \
-  /* A new facet of this ABI for twin t, owned by whoever counts it first; it             \
-     adds one to dead() when destroyed. */                                                 \
-  const std::locale::facet* counted_facet(size_t t);                                       \
-  int dead();                                                                              \
-  /* l with a counted facet of this ABI installed for twin t. */                           \
+#define LAYOUT_HALF_DECLS                                                     \
+  /* A new facet of this ABI for twin t, owned by whoever counts it first; it \
+     adds one to dead() when destroyed. */                                    \
+  const std::locale::facet* counted_facet(size_t t);                          \
+  int dead();                                                                 \
+  /* l with a counted facet of this ABI installed for twin t. */              \
   std::locale with_own(const std::locale& l, size_t t);
 
 namespace cow_unit {

@@ -70,10 +70,10 @@ const std::locale::id* const converters[4] = {
 };
 
 const std::locale::id* const twins[16] = {
-    &cow_numpunct_c,  &cow_collate_c,     &cow_moneypunct_c, &cow_moneypunct_ci,
-    &cow_money_get_c, &cow_money_put_c,   &cow_time_get_c,   &cow_messages_c,
-    &cow_numpunct_w,  &cow_collate_w,     &cow_moneypunct_w, &cow_moneypunct_wi,
-    &cow_money_get_w, &cow_money_put_w,   &cow_time_get_w,   &cow_messages_w,
+    &cow_numpunct_c,  &cow_collate_c,   &cow_moneypunct_c, &cow_moneypunct_ci,
+    &cow_money_get_c, &cow_money_put_c, &cow_time_get_c,   &cow_messages_c,
+    &cow_numpunct_w,  &cow_collate_w,   &cow_moneypunct_w, &cow_moneypunct_wi,
+    &cow_money_get_w, &cow_money_put_w, &cow_time_get_w,   &cow_messages_w,
 };
 
 // Per index of per_char<C>::ids: the category mask bit of the facet.
@@ -124,11 +124,12 @@ void check_classic_caches() {
     snprintf(row, sizeof row, "cache %zu", s);
     const size_t k = s < 28 ? s % 14 : 14;
     const bool punct = k == 2 || k == 6 || k == 7;
-    const bool twin_of_punct = slot_table[s].cow && (slot_table[s].twin % 14 == 2 ||
-                                                     slot_table[s].twin % 14 == 6 ||
-                                                     slot_table[s].twin % 14 == 7);
+    const bool twin_of_punct =
+        slot_table[s].cow && (slot_table[s].twin % 14 == 2 || slot_table[s].twin % 14 == 6 ||
+                              slot_table[s].twin % 14 == 7);
     if (punct || twin_of_punct)
-      CHECK_AT(core::cache_at(impl, s) && core::cache_at(impl, s) == core::cache_at(impl, slot_table[s].twin),
+      CHECK_AT(core::cache_at(impl, s) &&
+                   core::cache_at(impl, s) == core::cache_at(impl, slot_table[s].twin),
                row);
     else
       CHECK_AT((core::cache_at(impl, s) != nullptr) == (k == 10), row);
@@ -154,7 +155,8 @@ void shims() {
   };
   for (const side& s : sides)
     for (size_t t = 0; t < 16; ++t) {
-      const std::locale::id* sso = (t < 8 ? per_char<char>::ids : per_char<wchar_t>::ids)[twin_of[t % 8]];
+      const std::locale::id* sso =
+          (t < 8 ? per_char<char>::ids : per_char<wchar_t>::ids)[twin_of[t % 8]];
       const std::locale::id* cow = twins[t];
       const bool from_cow = s.to_other == core::make_new_abi_shim;
       char row[32];
@@ -168,7 +170,8 @@ void shims() {
         // Locales come and go around it; the stand-in keeps the facet.
         const std::locale l(std::locale::classic(), static_cast<std::ctype<char>*>(nullptr));
         core::install_facet(core::impl(l), from_cow ? cow : sso, f);
-        const std::locale::facet* other = core::facet_at(core::impl(l), (from_cow ? sso : cow)->_M_id());
+        const std::locale::facet* other =
+            core::facet_at(core::impl(l), (from_cow ? sso : cow)->_M_id());
         CHECK_AT(core::count(f) == 3 && other != shim && wrapped(other) == f, row);
       }
       CHECK_AT(s.dead() == dead && core::count(f) == 1, row);
@@ -178,7 +181,8 @@ void shims() {
     }
   const core::_Impl* impl = core::impl(std::locale::classic());
   try {
-    core::make_old_abi_shim(core::facet_at(impl, std::ctype<char>::id._M_id()), &std::ctype<char>::id);
+    core::make_old_abi_shim(core::facet_at(impl, std::ctype<char>::id._M_id()),
+                            &std::ctype<char>::id);
     CHECK(false);
   } catch (const std::logic_error& e) {
     CHECK_STR(e.what(), "cannot create shim for unknown locale::facet");
@@ -191,7 +195,8 @@ void shims() {
 // the small-buffer one: the facet it wraps when it is a stand-in, else a
 // stand-in of it. With no add (a locale combined by name), the facets
 // inside cat are new and none of the small-buffer forms is a stand-in.
-int first_wrong_slot(const std::locale& r, const std::locale& base, const std::locale* add, int cat) {
+int first_wrong_slot(const std::locale& r, const std::locale& base, const std::locale* add,
+                     int cat) {
   const core::_Impl* ri = core::impl(r);
   const core::_Impl* bi = core::impl(base);
   const core::_Impl* ai = add ? core::impl(*add) : nullptr;
@@ -221,7 +226,8 @@ void combinations() {
   // A locale holding a program's facet for every twin, half of them of
   // each string ABI, so half its small-buffer slots hold stand-ins.
   std::locale own(de);
-  for (size_t t = 0; t < 16; ++t) own = t % 2 ? sso_unit::with_own(own, t) : cow_unit::with_own(own, t);
+  for (size_t t = 0; t < 16; ++t)
+    own = t % 2 ? sso_unit::with_own(own, t) : cow_unit::with_own(own, t);
   struct named {
     const char* name;
     const std::locale* l;
@@ -240,8 +246,9 @@ void combinations() {
     snprintf(row, sizeof row, "de + \"fr\", mask %#x", cat);
     CHECK_AT(first_wrong_slot(std::locale(de, "fr_FR.UTF-8", cat), de, nullptr, cat) == -1, row);
     snprintf(row, sizeof row, "C + string \"de\", mask %#x", cat);
-    CHECK_AT(first_wrong_slot(std::locale(c, std::string("de_DE.UTF-8"), cat), c, nullptr, cat) == -1,
-             row);
+    CHECK_AT(
+        first_wrong_slot(std::locale(c, std::string("de_DE.UTF-8"), cat), c, nullptr, cat) == -1,
+        row);
   }
 
   // The caches of the combined locale are built anew from add's
@@ -251,7 +258,8 @@ void combinations() {
   CHECK((std::__use_moneypunct_cache<wchar_t, true>(mixed)._M_decimal_point == L','));
   const core::_Impl* mi = core::impl(mixed);
   for (size_t s : {size_t(2), size_t(14 + 7)}) {
-    CHECK(core::cache_at(mi, s) != nullptr && core::cache_at(mi, s) == core::cache_at(mi, slot_table[s].twin));
+    CHECK(core::cache_at(mi, s) != nullptr &&
+          core::cache_at(mi, s) == core::cache_at(mi, slot_table[s].twin));
     CHECK(core::cache_at(mi, s) != core::cache_at(core::impl(c), s));
   }
 }

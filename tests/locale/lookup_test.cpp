@@ -96,7 +96,8 @@ int main() {
   CHECK(std::toupper('i', c) == 'I' && std::tolower('I', c) == 'i');
   CHECK(std::isdigit('7', c) && std::isxdigit('f', c) && std::isalnum('f', c));
   CHECK(std::ispunct('!', c) && std::isgraph('!', c) && std::isprint(' ', c));
-  CHECK(std::iscntrl('\n', c) && std::isblank('\t', c) && std::isupper('Q', c) && std::islower('q', c));
+  CHECK(std::iscntrl('\n', c) && std::isblank('\t', c) && std::isupper('Q', c) &&
+        std::islower('q', c));
   // Character types without a facet of their own classify ASCII.
   struct U16 : std::ctype<char16_t> {};
   const std::locale u16(c, new std::ctype<char16_t>);

@@ -33,8 +33,12 @@ void translations(const char* dir) {
   const probe<char> m("de_DE.UTF-8");
   const int c = m.open("tessel-test", de, dir);
   CHECK(c >= 0);
-  CHECK(m.get(c, 0, 0, "Hello") == "Gr\xc3\xbc\xc3\x9f" " dich");
-  CHECK(m.get(c, 1, 2, "Gr\xc3\xb6\xc3\x9f" "e") == "Ma\xc3\x9f");
+  CHECK(m.get(c, 0, 0, "Hello") ==
+        "Gr\xc3\xbc\xc3\x9f"
+        " dich");
+  CHECK(m.get(c, 1, 2,
+              "Gr\xc3\xb6\xc3\x9f"
+              "e") == "Ma\xc3\x9f");
   // Untranslated and unusable keys: the default exactly as given. The
   // empty key would be the catalog's header.
   const std::string keep[] = {"Nope", "", std::string("\0Hello", 6)};
@@ -141,8 +145,7 @@ bool locale_get_is(const std::locale& l, int c, const char* dfault, const char* 
   return std::use_facet<std::messages<char> >(l).get(c, 0, 0, dfault) == want;
 }
 
-bool locale_get_wide_is(const std::locale& l, int c, const wchar_t* dfault,
-                        const wchar_t* want) {
+bool locale_get_wide_is(const std::locale& l, int c, const wchar_t* dfault, const wchar_t* want) {
   return std::use_facet<std::messages<wchar_t> >(l).get(c, 0, 0, dfault) == want;
 }
 

@@ -65,7 +65,6 @@ void threads(const char* dir) {
   CHECK(bad == 0);
 }
 
-
 // The named locale's facets of both ABIs translate, the classic ones
 // never do; the messages category carries both ABIs' facets (a UTF-8
 // character set keeps the translation's bytes), and a program's facet of
@@ -75,8 +74,7 @@ void translate_in(const std::locale& l, const char* dir, bool translated, Open o
                   GetWide get_wide, Close close) {
   const int c = open(l, "tessel-test", dir);
   CHECK(c >= 0);
-  CHECK_AT(get(l, c, "Hello", translated ? "Gr\xc3\xbc\xc3\x9f dich" : "Hello"),
-           l.name().c_str());
+  CHECK_AT(get(l, c, "Hello", translated ? "Gr\xc3\xbc\xc3\x9f dich" : "Hello"), l.name().c_str());
   CHECK_AT(get_wide(l, c, L"Hello", translated ? L"Gr\u00fc\u00df dich" : L"Hello"),
            l.name().c_str());
   close(l, c);

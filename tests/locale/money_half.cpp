@@ -102,7 +102,8 @@ std::basic_string<C> widen(const std::string& s) {
 template <class C>
 std::string narrow(const std::basic_string<C>& w) {
   std::string s;
-  for (C c : w) s += (static_cast<unsigned long>(c) < 0x80 || sizeof(C) == 1) ? static_cast<char>(c) : '?';
+  for (C c : w)
+    s += (static_cast<unsigned long>(c) < 0x80 || sizeof(C) == 1) ? static_cast<char>(c) : '?';
   return s;
 }
 
@@ -120,8 +121,8 @@ struct punct_spec {
 };
 
 mb::pattern pat(mb::part a, mb::part b, mb::part c, mb::part d) {
-  mb::pattern p = {{static_cast<char>(a), static_cast<char>(b), static_cast<char>(c),
-                    static_cast<char>(d)}};
+  mb::pattern p = {
+      {static_cast<char>(a), static_cast<char>(b), static_cast<char>(c), static_cast<char>(d)}};
   return p;
 }
 
@@ -244,8 +245,8 @@ void slots() {
   };
   struct p : P {
     static long s1() {
-      typename P::iter_type (P::*m)(typename P::iter_type, bool, ios_base&, C, long double)
-          const = &p::do_put;
+      typename P::iter_type (P::*m)(typename P::iter_type, bool, ios_base&, C, long double) const =
+          &p::do_put;
       return vtable_slot(m);
     }
     static long s2() {
@@ -316,13 +317,13 @@ void classic_get() {
       {"12.34", good, "12", 2},  // no fractional digits: the point ends it
       {"-5", eof, "-5", 2},
       {"-", fail | eof, "#", 1},
-      {"+5", fail, "#", 0},      // no positive sign, and '+' is no digit
+      {"+5", fail, "#", 0},  // no positive sign, and '+' is no digit
       {"", fail | eof, "#", 0},
       {" 7", eof, "7", 2},
       {"007", eof, "7", 3},
       {"000", eof, "0", 3},
       {"7 ", good, "7", 1},
-      {",5", fail, "#", 0},      // no grouping: the separator is no digit
+      {",5", fail, "#", 0},  // no grouping: the separator is no digit
   };
   for (const auto& r : rows) {
     const label at("classic get", r.input);
@@ -354,8 +355,13 @@ void put_with_punct() {
     const char* digits;
     const char* want;
   } rows[] = {
-      {"123456", "1,234.56"}, {"5", "0.05"},  {"12", "0.12"},        {"100", "1.00"},
-      {"-5", "-0.05"},        {"0", "0.00"},  {"123456789", "1,234,567.89"},
+      {"123456", "1,234.56"},
+      {"5", "0.05"},
+      {"12", "0.12"},
+      {"100", "1.00"},
+      {"-5", "-0.05"},
+      {"0", "0.00"},
+      {"123456789", "1,234,567.89"},
       {"1234", "12.34"},
   };
   for (const auto& r : rows) {
@@ -376,8 +382,7 @@ void put_with_punct() {
   paren.neg_format = pat(mb::sign, mb::symbol, mb::value, mb::none);
   const std::locale pl = with_punct<C>(paren);
   CHECK(put_digits<C>(pl, false, "-5", base) == "($5)");
-  CHECK(put_digits<C>(pl, false, "-5", {ios_base::showbase | ios_base::left, 7, '*'}) ==
-        "($5)***");
+  CHECK(put_digits<C>(pl, false, "-5", {ios_base::showbase | ios_base::left, 7, '*'}) == "($5)***");
   CHECK(put_digits<C>(pl, false, "-5", {ios_base::showbase | ios_base::internal, 7, '*'}) ==
         "($5***)");
 
@@ -397,7 +402,8 @@ void put_with_punct() {
   CHECK(put_digits<C>(with_punct<C>(neg_frac), false, "1234567") == "1,234,567");
 
   // Wide fields are written in blocks, never built whole.
-  const std::string wide = put_digits<C>(sl, false, "7", {ios_base::showbase | ios_base::internal, 300, '*'});
+  const std::string wide =
+      put_digits<C>(sl, false, "7", {ios_base::showbase | ios_base::internal, 300, '*'});
   CHECK(wide.size() == 300 && wide.compare(0, 1, "$") == 0 &&
         wide.find_first_not_of('*', 1) == 299 && wide[299] == '7');
   const std::string left = put_digits<C>(d, false, "-5", {ios_base::left, 200, '.'});
@@ -446,11 +452,11 @@ void get_with_punct() {
       {d, "1234.5", no, fail | eof, "#", 6},  // one fractional digit of two
       {d, "1234", no, eof, "1234", 4},
       {d, "1234.567", no, fail | eof, "#", 8},  // three fractional digits of two
-      {d, ",234", no, fail, "#", 0},      // a separator before any digit
+      {d, ",234", no, fail, "#", 0},            // a separator before any digit
       {d, "1,,234", no, fail, "#", 2},
       {d, "12,34.00", no, fail | eof, "123400", 8},  // grouping mismatch delivers
       {d, "1,234,567.89", no, eof, "123456789", 12},
-      {d, "-0.00", no, eof, "0", 5},                 // no negative zero
+      {d, "-0.00", no, eof, "0", 5},  // no negative zero
       {d, "-", no, fail | eof, "#", 1},
       {d, ".5", no, fail | eof, "#", 2},
       {d, ".05", no, eof, "5", 3},
@@ -522,8 +528,7 @@ void round_trip() {
                 s.neg = sg[1];
                 s.frac = frac;
                 s.pos_format = s.neg_format = mb::_S_construct_pattern(
-                    static_cast<char>(precedes), static_cast<char>(space),
-                    static_cast<char>(posn));
+                    static_cast<char>(precedes), static_cast<char>(space), static_cast<char>(posn));
                 const std::locale l = with_punct<C>(s);
                 const ios_base::fmtflags f = showbase ? ios_base::showbase : ios_base::fmtflags();
                 for (const char* a : amounts) {
@@ -532,7 +537,8 @@ void round_trip() {
                   if (narrow(g.digits) != a || g.err != eof || g.used != text.size()) {
                     if (++failures <= 5) {
                       char row[160];
-                      snprintf(row, sizeof row, "%d%d%d signs %s/%s frac %d group %zu base %d %s -> \"%s\"",
+                      snprintf(row, sizeof row,
+                               "%d%d%d signs %s/%s frac %d group %zu base %d %s -> \"%s\"",
                                precedes, space, posn, sg[0], sg[1], frac, strlen(grouping),
                                showbase, a, narrow(text).c_str());
                       const label at("round trip", row);
@@ -573,8 +579,13 @@ void against_strfmon() {
   const struct {
     const char* digits;
     double value;
-  } amounts[] = {{"123456789", 1234567.89}, {"-123456789", -1234567.89}, {"-100", -1.00},
-                 {"100000", 1000.0}, {"99", 0.99}, {"-7", -0.07}, {"0", 0.0}};
+  } amounts[] = {{"123456789", 1234567.89},
+                 {"-123456789", -1234567.89},
+                 {"-100", -1.00},
+                 {"100000", 1000.0},
+                 {"99", 0.99},
+                 {"-7", -0.07},
+                 {"0", 0.0}};
   for (const char* name : names) {
     const locale_t cl = newlocale(LC_ALL_MASK, name, 0);
     CHECK(cl != 0);
@@ -585,10 +596,9 @@ void against_strfmon() {
         char want[128];
         const ssize_t n = strfmon_l(want, sizeof want, cl, intl ? "%i" : "%n", a.value);
         CHECK(n > 0);
-        const std::basic_string<C> got_text =
-            put<C>(l, intl != 0, widen<C>(a.digits), base);
-        const std::string row = std::string(name) + (intl ? " intl " : " ") + a.digits +
-                                " -> " + narrow(got_text) + " / " + want;
+        const std::basic_string<C> got_text = put<C>(l, intl != 0, widen<C>(a.digits), base);
+        const std::string row = std::string(name) + (intl ? " intl " : " ") + a.digits + " -> " +
+                                narrow(got_text) + " / " + want;
         const label at("strfmon", row);
         // The international symbol carries its own space, which the C
         // library drops and the pattern may add again: spaces aside.
@@ -602,8 +612,8 @@ void against_strfmon() {
         iostate err = good;
         std::basic_string<C> digits;
         std::use_facet<std::money_get<C> >(l).get(std::istreambuf_iterator<C>(&buf),
-                                                  std::istreambuf_iterator<C>(), intl != 0, io,
-                                                  err, digits);
+                                                  std::istreambuf_iterator<C>(), intl != 0, io, err,
+                                                  digits);
         CHECK_AT(err == eof && narrow(digits) == a.digits, at.text);
       }
     freelocale(cl);

@@ -13,10 +13,9 @@ namespace {
 
 const char* const de = "de_DE.UTF-8";
 const char* const fr = "fr_FR.UTF-8";
-const char* const cats[12] = {"LC_CTYPE",     "LC_NUMERIC", "LC_TIME",     "LC_COLLATE",
-                              "LC_MONETARY",  "LC_MESSAGES", "LC_PAPER",   "LC_NAME",
-                              "LC_ADDRESS",   "LC_TELEPHONE", "LC_MEASUREMENT",
-                              "LC_IDENTIFICATION"};
+const char* const cats[12] = {"LC_CTYPE",    "LC_NUMERIC",   "LC_TIME",        "LC_COLLATE",
+                              "LC_MONETARY", "LC_MESSAGES",  "LC_PAPER",       "LC_NAME",
+                              "LC_ADDRESS",  "LC_TELEPHONE", "LC_MEASUREMENT", "LC_IDENTIFICATION"};
 
 // All twelve fields: `base` everywhere except the categories (by C-library
 // index) in `other_at`, which get `other`.
@@ -66,18 +65,21 @@ void names_of_combinations() {
       {"ctype|monetary|messages",
        std::locale(d, f, std::locale::ctype | std::locale::monetary | std::locale::messages),
        composite(de, fr, {0, 4, 5})},
-      {"all of the other", std::locale(d, f, std::locale::all), composite(fr, de, {6, 7, 8, 9, 10, 11})},
+      {"all of the other", std::locale(d, f, std::locale::all),
+       composite(fr, de, {6, 7, 8, 9, 10, 11})},
       {"mask 0", std::locale(d, f, std::locale::none), de},
       {"same name twice", std::locale(d, std::locale(de), std::locale::numeric), de},
       {"by name", std::locale(d, "C", std::locale::numeric), composite(de, "C", {1})},
-      {"by std::string", std::locale(c, std::string(de), std::locale::time), composite("C", de, {2})},
+      {"by std::string", std::locale(c, std::string(de), std::locale::time),
+       composite("C", de, {2})},
       {"C-library category number as mask", std::locale(d, f, 3), composite(de, fr, {0, 1})},
       {"unnamed add, mask 0", std::locale(d, unnamed, std::locale::none), "*"},
       {"unnamed add", std::locale(d, unnamed, std::locale::numeric), "*"},
       {"unnamed base", std::locale(unnamed, d, std::locale::numeric), "*"},
       {"facet added", unnamed, "*"},
       {"combine", d.combine<F>(unnamed), "*"},
-      {"numeric taken back", std::locale(std::locale(d, f, std::locale::numeric), d, std::locale::numeric), de},
+      {"numeric taken back",
+       std::locale(std::locale(d, f, std::locale::numeric), d, std::locale::numeric), de},
   };
   for (const Row& r : rows) check_name(r.loc, r.name, r.label);
 
@@ -133,9 +135,14 @@ void combination_by_name() {
   const struct {
     const char* row;
     L::category cat;
-  } rows[] = {{"none", L::none},         {"ctype", L::ctype},       {"numeric", L::numeric},
-              {"collate", L::collate},   {"time", L::time},         {"monetary", L::monetary},
-              {"messages", L::messages}, {"numeric|collate", L::numeric | L::collate},
+  } rows[] = {{"none", L::none},
+              {"ctype", L::ctype},
+              {"numeric", L::numeric},
+              {"collate", L::collate},
+              {"time", L::time},
+              {"monetary", L::monetary},
+              {"messages", L::messages},
+              {"numeric|collate", L::numeric | L::collate},
               {"all", L::all}};
   for (const auto& r : rows) {
     const L got(c, de, r.cat);
@@ -160,20 +167,24 @@ void combination_by_name() {
                  std::use_facet<std::ctype<wchar_t> >(from(L::ctype)).toupper(L'\u00e4'),
              r.row);
     typedef std::codecvt<wchar_t, char, std::mbstate_t> wcvt;
-    CHECK_AT(std::use_facet<wcvt>(got).max_length() == std::use_facet<wcvt>(from(L::ctype)).max_length(),
-             r.row);
+    CHECK_AT(
+        std::use_facet<wcvt>(got).max_length() == std::use_facet<wcvt>(from(L::ctype)).max_length(),
+        r.row);
     CHECK_AT(std::use_facet<std::numpunct<char> >(got).decimal_point() ==
                  std::use_facet<std::numpunct<char> >(from(L::numeric)).decimal_point(),
              r.row);
     CHECK_AT(cow_thousands_sep(got) == cow_thousands_sep(from(L::numeric)), r.row);
-    const std::string a = "\xc3\xa4" "b", b = "az";  // "äb" after "az" only by byte value
+    const std::string a = "\xc3\xa4"
+                          "b",
+                      b = "az";  // "äb" after "az" only by byte value
     const std::collate<char>& cg = std::use_facet<std::collate<char> >(got);
     const std::collate<char>& cw = std::use_facet<std::collate<char> >(from(L::collate));
     CHECK_AT(cg.compare(a.data(), a.data() + a.size(), b.data(), b.data() + b.size()) ==
                  cw.compare(a.data(), a.data() + a.size(), b.data(), b.data() + b.size()),
              r.row);
     typedef std::moneypunct<wchar_t, true> wmoney;
-    CHECK_AT(std::use_facet<wmoney>(got).curr_symbol() == std::use_facet<wmoney>(from(L::monetary)).curr_symbol(),
+    CHECK_AT(std::use_facet<wmoney>(got).curr_symbol() ==
+                 std::use_facet<wmoney>(from(L::monetary)).curr_symbol(),
              r.row);
     CHECK_AT(std::use_facet<std::time_get<char> >(got).date_order() ==
                  std::use_facet<std::time_get<char> >(from(L::time)).date_order(),

@@ -21,9 +21,7 @@ namespace {
 int calls = 0;
 int fail_at = 0;
 
-bool fails_now() {
-  return fail_at && ++calls == fail_at;
-}
+bool fails_now() { return fail_at && ++calls == fail_at; }
 
 template <class F>
 F real(const char* name) {
@@ -75,7 +73,8 @@ outcome making(F f, int fail) {
 int main() {
   std::locale::classic();
   const std::string mixed =
-      "LC_CTYPE=de_DE.UTF-8;LC_NUMERIC=C;LC_TIME=C;LC_COLLATE=C;LC_MONETARY=en_US.UTF-8;LC_MESSAGES=C;"
+      "LC_CTYPE=de_DE.UTF-8;LC_NUMERIC=C;LC_TIME=C;LC_COLLATE=C;LC_MONETARY=en_US.UTF-8;LC_"
+      "MESSAGES=C;"
       "LC_PAPER=C;LC_NAME=C;LC_ADDRESS=C;LC_TELEPHONE=C;LC_MEASUREMENT=C;LC_IDENTIFICATION=C";
   const struct {
     const char* label;
@@ -83,10 +82,14 @@ int main() {
     std::string name;
   } rows[] = {
       {"whole", [](const std::string& n) { std::locale l(n); }, "de_DE.UTF-8"},
-      {"category", [](const std::string& n) { std::locale l(std::locale::classic(), n, std::locale::numeric); },
+      {"category",
+       [](const std::string& n) { std::locale l(std::locale::classic(), n, std::locale::numeric); },
        "de_DE.UTF-8"},
       {"mixed", [](const std::string& n) { std::locale l(n); }, mixed},
-      {"byname facet", [](const std::string& n) { std::locale l(std::locale::classic(), new std::numpunct_byname<char>(n)); },
+      {"byname facet",
+       [](const std::string& n) {
+         std::locale l(std::locale::classic(), new std::numpunct_byname<char>(n));
+       },
        "de_DE.UTF-8"},
   };
   for (const auto& r : rows) {
@@ -95,7 +98,8 @@ int main() {
     // Every call the creation makes, failed in turn, until one past the
     // last lets it through.
     int n = 1;
-    for (outcome o; (o = making(make, n)) != made && n < 200; ++n) CHECK_AT(o == no_memory, r.label);
+    for (outcome o; (o = making(make, n)) != made && n < 200; ++n)
+      CHECK_AT(o == no_memory, r.label);
     CHECK_AT(n > 1 && n < 200, r.label);
   }
   // A name that is not valid is still told apart.

@@ -68,7 +68,8 @@ std::string put_float(T v, ios_base::fmtflags f, std::streamsize prec, std::stre
 // Integers against snprintf over bases, flags, adjustments and widths.
 void integer_formatting_matrix() {
   const long long values[] = {0, 1, -1, 42, -42, 255, LLONG_MIN, LLONG_MAX, 1234567};
-  const ios_base::fmtflags bases[] = {ios_base::dec, ios_base::oct, ios_base::hex, ios_base::fmtflags()};
+  const ios_base::fmtflags bases[] = {ios_base::dec, ios_base::oct, ios_base::hex,
+                                      ios_base::fmtflags()};
   const ios_base::fmtflags adjusts[] = {ios_base::fmtflags(), ios_base::left, ios_base::right};
   const std::streamsize widths[] = {-1, 0, 3, 20, 300};
   char label[160];
@@ -86,21 +87,25 @@ void integer_formatting_matrix() {
             snprintf(fmt, sizeof fmt, "%%%s%s%s*ll%s", adj == ios_base::left ? "-" : "",
                      dec && (f & ios_base::showpos) ? "+" : "",
                      !dec && (f & ios_base::showbase) ? "#" : "",
-                     dec ? "d" : base == ios_base::oct ? "o" : (f & ios_base::uppercase) ? "X" : "x");
+                     dec                         ? "d"
+                     : base == ios_base::oct     ? "o"
+                     : (f & ios_base::uppercase) ? "X"
+                                                 : "x");
             const int pw = w > 0 ? static_cast<int>(w) : 0;
             char want[400];
             snprintf(want, sizeof want, fmt, pw, v);
-            snprintf(label, sizeof label, "%lld flags %x width %ld (%s)", v, static_cast<unsigned>(f),
-                     static_cast<long>(w), want);
+            snprintf(label, sizeof label, "%lld flags %x width %ld (%s)", v,
+                     static_cast<unsigned>(f), static_cast<long>(w), want);
             CHECK_AT(put_long(v, f, w) == want, label);
           }
   // Internal padding with '0' is printf's zero flag.
   char want[64];
   snprintf(want, sizeof want, "%#0*llx", 8, 255LL);
-  CHECK(put_long(255, ios_base::hex | ios_base::showbase | ios_base::internal, 8, std::locale::classic(), '0') == want);
+  CHECK(put_long(255, ios_base::hex | ios_base::showbase | ios_base::internal, 8,
+                 std::locale::classic(), '0') == want);
   CHECK(put_long(-42, ios_base::internal, 6, std::locale::classic(), '=') == "-===42");
-  CHECK(put_long(255, ios_base::hex | ios_base::showbase | ios_base::internal, 8, std::locale::classic(), '=') ==
-        "0x====ff");
+  CHECK(put_long(255, ios_base::hex | ios_base::showbase | ios_base::internal, 8,
+                 std::locale::classic(), '=') == "0x====ff");
   // Unsigned decimal never has a sign.
   fixtures::chunked_buf<char> buf(std::string(), 7);
   io_state io;
@@ -121,7 +126,9 @@ void bool_and_pointer_output() {
   io.flags(ios_base::boolalpha | ios_base::internal);
   io.width(7);
   np.put(std::ostreambuf_iterator<char>(&buf), io, '*', false);
-  CHECK(buf.sink() == "true***" "**false");
+  CHECK(buf.sink() ==
+        "true***"
+        "**false");
 
   fixtures::chunked_buf<char> pbuf(std::string(), 2);
   io.flags(ios_base::oct | ios_base::uppercase);
@@ -134,7 +141,8 @@ void bool_and_pointer_output() {
   fixtures::chunked_buf<char> full(std::string(), 0, 2);
   io.flags(ios_base::dec);
   io.width(10);
-  std::ostreambuf_iterator<char> it = np.put(std::ostreambuf_iterator<char>(&full), io, ' ', 12345L);
+  std::ostreambuf_iterator<char> it =
+      np.put(std::ostreambuf_iterator<char>(&full), io, ' ', 12345L);
   CHECK(it.failed() && io.width() == 0);
   io.width(5);
   it = np.put(it, io, ' ', 1L);
@@ -143,8 +151,8 @@ void bool_and_pointer_output() {
 
 // Floating point against snprintf for every field, flag and precision.
 void float_formatting() {
-  const double values[] = {0.0, -0.0, 1.0, -1.5, 3.14159265358979, 1234567.0, 1e-7, 1e300,
-                           -2.5e-300, 1.0 / 0.0, -1.0 / 0.0, __builtin_nan("")};
+  const double values[] = {0.0,  -0.0,  1.0,       -1.5,      3.14159265358979, 1234567.0,
+                           1e-7, 1e300, -2.5e-300, 1.0 / 0.0, -1.0 / 0.0,       __builtin_nan("")};
   const ios_base::fmtflags fields[] = {ios_base::fmtflags(), ios_base::fixed, ios_base::scientific,
                                        ios_base::fixed | ios_base::scientific};
   const std::streamsize precs[] = {-1, 0, 1, 6, 17, 40};
@@ -161,8 +169,10 @@ void float_formatting() {
           const bool up = f & ios_base::uppercase;
           snprintf(fmt, sizeof fmt, "%%%s%s%s%c", (f & ios_base::showpos) ? "+" : "",
                    (f & ios_base::showpoint) ? "#" : "", hexf ? "" : ".*",
-                   field == ios_base::fixed ? 'f' : field == ios_base::scientific ? (up ? 'E' : 'e')
-                                                 : hexf ? (up ? 'A' : 'a') : (up ? 'G' : 'g'));
+                   field == ios_base::fixed        ? 'f'
+                   : field == ios_base::scientific ? (up ? 'E' : 'e')
+                   : hexf                          ? (up ? 'A' : 'a')
+                                                   : (up ? 'G' : 'g'));
           const int prec = p < 0 ? 6 : static_cast<int>(p);
           if (hexf)
             snprintf(want, sizeof want, fmt, v);
@@ -172,7 +182,8 @@ void float_formatting() {
           CHECK_AT(put_float(v, f, p) == want, label);
           // long double through the L modifier.
           char lfmt[16];
-          snprintf(lfmt, sizeof lfmt, "%.*sL%s", static_cast<int>(strlen(fmt) - 1), fmt, fmt + strlen(fmt) - 1);
+          snprintf(lfmt, sizeof lfmt, "%.*sL%s", static_cast<int>(strlen(fmt) - 1), fmt,
+                   fmt + strlen(fmt) - 1);
           if (hexf)
             snprintf(want, sizeof want, lfmt, static_cast<long double>(v));
           else
@@ -191,7 +202,8 @@ void float_formatting() {
   // sized by the caller's value on the stack.
   const std::string long_fraction = put_float(1.0, ios_base::fixed, 100000, 3);
   CHECK_EQ(long_fraction.size(), 100002u);
-  CHECK(long_fraction.compare(0, 2, "1.") == 0 && long_fraction.find_first_not_of('0', 2) == std::string::npos);
+  CHECK(long_fraction.compare(0, 2, "1.") == 0 &&
+        long_fraction.find_first_not_of('0', 2) == std::string::npos);
 }
 
 // Grouping both ways in real locales, against printf's ' flag there.
@@ -218,7 +230,7 @@ void grouping_in_locales() {
       iostate err = ios_base::goodbit;
       long long got = 0;
       std::use_facet<std::num_get<char> >(l).get(std::istreambuf_iterator<char>(&src),
-                                                  std::istreambuf_iterator<char>(), io, err, got);
+                                                 std::istreambuf_iterator<char>(), io, err, got);
       CHECK_AT(got == v && err == ios_base::eofbit, w.c_str());
     }
     snprintf(want, sizeof want, "%'.2f", 1234567.125);
@@ -299,7 +311,8 @@ void integer_parsing() {
       {"4294967295", ios_base::dec, 4294967295LL, eof, ""},
       {"4294967296", ios_base::dec, 4294967295LL, fail | eof, ""},
   };
-  for (const ParseRow& r : unsigneds) parse_one<unsigned int>(r, std::locale::classic(), "unsigned");
+  for (const ParseRow& r : unsigneds)
+    parse_one<unsigned int>(r, std::locale::classic(), "unsigned");
   parse_one<unsigned short>({"65536", ios_base::dec, 65535, fail | eof, ""}, std::locale::classic(),
                             "unsigned short");
   parse_one<unsigned short>({"-1", ios_base::dec, 65535, eof, ""}, std::locale::classic(),
@@ -314,10 +327,10 @@ void integer_parsing() {
   for (const char* s : decimals) {
     parse_one<long long>({s, ios_base::dec, strtoll(s, 0, 10), eof, ""}, std::locale::classic(),
                          "long long vs strtoll");
-    parse_one<unsigned long long>({s, ios_base::dec, static_cast<long long>(strtoull(s, 0, 10)), eof, ""},
-                                  std::locale::classic(), "unsigned long long vs strtoull");
+    parse_one<unsigned long long>(
+        {s, ios_base::dec, static_cast<long long>(strtoull(s, 0, 10)), eof, ""},
+        std::locale::classic(), "unsigned long long vs strtoull");
   }
-
 }
 
 // Synthetic groupings on a user numpunct: sizes that repeat, end grouping
@@ -329,20 +342,28 @@ void synthetic_grouping() {
     const char* text;
   };
   const Row rows[] = {
-      {"\3", 1234567, "1,234,567"},   {"\3\2", 1234567, "12,34,567"}, {"\3", 123, "123"},
-      {"\1", 1234, "1,2,3,4"},        {"\3\377", 1234567, "1234,567"}, {"\3\200", 1234567, "1234,567"},
-      {std::string("\0", 1), 12345, "12345"},         {"\3", -1234, "-1,234"},
+      {"\3", 1234567, "1,234,567"},
+      {"\3\2", 1234567, "12,34,567"},
+      {"\3", 123, "123"},
+      {"\1", 1234, "1,2,3,4"},
+      {"\3\377", 1234567, "1234,567"},
+      {"\3\200", 1234567, "1234,567"},
+      {std::string("\0", 1), 12345, "12345"},
+      {"\3", -1234, "-1,234"},
   };
   for (const Row& r : rows) {
     const std::locale l(std::locale::classic(), new grouping_punct(r.grouping, ','));
     CHECK_AT(put_long(r.v, ios_base::dec, 0, l) == r.text, r.text);
   }
   CHECK(put_float(1234567.0, ios_base::fixed, 0, 0,
-                  std::locale(std::locale::classic(), new grouping_punct("\3", ','))) == "1,234,567");
+                  std::locale(std::locale::classic(), new grouping_punct("\3", ','))) ==
+        "1,234,567");
   CHECK(put_float(1234567.0, ios_base::fmtflags(), 6, 0,
-                  std::locale(std::locale::classic(), new grouping_punct("\3", ','))) == "1.23457e+06");
+                  std::locale(std::locale::classic(), new grouping_punct("\3", ','))) ==
+        "1.23457e+06");
   CHECK(put_float(3.0, ios_base::fixed | ios_base::scientific, 6, 0,
-                  std::locale(std::locale::classic(), new grouping_punct("\1", ','))) == "0x1.8p+1");
+                  std::locale(std::locale::classic(), new grouping_punct("\1", ','))) ==
+        "0x1.8p+1");
 
   // Grouped input: separators checked against the grouping, the value
   // delivered; overflow under grouping still clamps.
@@ -366,10 +387,17 @@ void float_parsing() {
     const char* rest;
   };
   const Row rows[] = {
-      {"1.5e3", 1500.0, eof, ""},    {"1e+", 0.0, fail | eof, ""},  {"1ex", 0.0, fail, "x"},
-      {"000.5", 0.5, eof, ""},       {"-.25 ", -0.25, good, " "},   {".", 0.0, fail | eof, ""},
-      {"-", 0.0, fail | eof, ""},    {"1e999", DBL_MAX, fail | eof, ""},
-      {"-1e999", -DBL_MAX, fail | eof, ""},  {"inf", 0.0, fail, "inf"},  {"0x1p3", 0.0, good, "x1p3"},
+      {"1.5e3", 1500.0, eof, ""},
+      {"1e+", 0.0, fail | eof, ""},
+      {"1ex", 0.0, fail, "x"},
+      {"000.5", 0.5, eof, ""},
+      {"-.25 ", -0.25, good, " "},
+      {".", 0.0, fail | eof, ""},
+      {"-", 0.0, fail | eof, ""},
+      {"1e999", DBL_MAX, fail | eof, ""},
+      {"-1e999", -DBL_MAX, fail | eof, ""},
+      {"inf", 0.0, fail, "inf"},
+      {"0x1p3", 0.0, good, "x1p3"},
       {"1.2.3", 1.2, good, ".3"},
   };
   for (const Row& r : rows)
@@ -378,8 +406,10 @@ void float_parsing() {
       io_state io;
       iostate err = ios_base::goodbit;
       double v = 77;
-      std::istreambuf_iterator<char> it = std::use_facet<std::num_get<char> >(std::locale::classic())
-          .get(std::istreambuf_iterator<char>(&src), std::istreambuf_iterator<char>(), io, err, v);
+      std::istreambuf_iterator<char> it =
+          std::use_facet<std::num_get<char> >(std::locale::classic())
+              .get(std::istreambuf_iterator<char>(&src), std::istreambuf_iterator<char>(), io, err,
+                   v);
       std::string rest;
       for (; it != std::istreambuf_iterator<char>(); ++it) rest += *it;
       CHECK_AT(v == r.value && err == r.err && rest == r.rest, r.in);
@@ -431,9 +461,11 @@ void classic_and_general_paths() {
   const std::locale general("C.UTF-8");
   CHECK(!std::__use_numpunct_cache<char>(std::locale::classic())._M_allocated);
   CHECK(std::__use_numpunct_cache<char>(general)._M_allocated);
-  const char* const corpus[] = {"0", "-0", "12", "+12x", "0x1f", "0X", "017", "09", "1.5e+3",
-                                "-.5E-2", "1e", "1e+x", "..", "+-1", "1,000", "ff", "9e99999",
-                                "  1", "00012.500", "18446744073709551616", "-", ""};
+  const char* const corpus[] = {"0",  "-0",      "12",  "+12x",      "0x1f",
+                                "0X", "017",     "09",  "1.5e+3",    "-.5E-2",
+                                "1e", "1e+x",    "..",  "+-1",       "1,000",
+                                "ff", "9e99999", "  1", "00012.500", "18446744073709551616",
+                                "-",  ""};
   const ios_base::fmtflags bases[] = {none, ios_base::dec, ios_base::hex, ios_base::oct};
   for (const char* s : corpus)
     for (ios_base::fmtflags b : bases) {
@@ -450,14 +482,16 @@ void classic_and_general_paths() {
           io.flags(b);
           le[k] = ios_base::goodbit;
           std::istreambuf_iterator<char> it =
-              ng.get(std::istreambuf_iterator<char>(&src), std::istreambuf_iterator<char>(), io, le[k], lv[k]);
+              ng.get(std::istreambuf_iterator<char>(&src), std::istreambuf_iterator<char>(), io,
+                     le[k], lv[k]);
           for (; it != std::istreambuf_iterator<char>(); ++it) rest[k] += *it;
         }
         fixtures::chunked_buf<char> src(s, 1);
         io_state io(l);
         de[k] = ios_base::goodbit;
         dv[k] = 0;
-        ng.get(std::istreambuf_iterator<char>(&src), std::istreambuf_iterator<char>(), io, de[k], dv[k]);
+        ng.get(std::istreambuf_iterator<char>(&src), std::istreambuf_iterator<char>(), io, de[k],
+               dv[k]);
       }
       CHECK_AT(lv[0] == lv[1] && le[0] == le[1] && rest[0] == rest[1], s);
       CHECK_AT(dv[0] == dv[1] && de[0] == de[1], s);
@@ -472,10 +506,14 @@ void bool_and_pointer_input() {
     iostate err;
   };
   const Row rows[] = {
-      {"true", ios_base::boolalpha, true, eof},   {"false ", ios_base::boolalpha, false, good},
-      {"tru", ios_base::boolalpha, false, fail | eof}, {"fx", ios_base::boolalpha, false, fail},
-      {"1", none, true, eof},                     {"0 ", none, false, good},
-      {"2", none, true, fail | eof},              {"", none, false, fail | eof},
+      {"true", ios_base::boolalpha, true, eof},
+      {"false ", ios_base::boolalpha, false, good},
+      {"tru", ios_base::boolalpha, false, fail | eof},
+      {"fx", ios_base::boolalpha, false, fail},
+      {"1", none, true, eof},
+      {"0 ", none, false, good},
+      {"2", none, true, fail | eof},
+      {"", none, false, fail | eof},
   };
   for (const Row& r : rows) {
     fixtures::chunked_buf<char> src(r.in, 1);
@@ -508,7 +546,9 @@ void wide() {
   io.precision(2);
   std::use_facet<std::num_put<wchar_t> >(fr).put(std::ostreambuf_iterator<wchar_t>(&out), io, L' ',
                                                  1234.5);
-  CHECK(out.sink() == L"-1\u202f234\u202f567" L"1\u202f234,50");
+  CHECK(out.sink() ==
+        L"-1\u202f234\u202f567"
+        L"1\u202f234,50");
 
   fixtures::chunked_buf<wchar_t> in(L"-1\u202f234,5x", 1);
   iostate err = ios_base::goodbit;

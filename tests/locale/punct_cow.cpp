@@ -4,9 +4,7 @@
 
 #include <locale>
 
-const void* cow_numpunct_cache(const std::locale& l) {
-  return &std::__use_numpunct_cache<char>(l);
-}
+const void* cow_numpunct_cache(const std::locale& l) { return &std::__use_numpunct_cache<char>(l); }
 
 const void* cow_moneypunct_cache(const std::locale& l) {
   return &std::__use_moneypunct_cache<wchar_t, true>(l);

@@ -104,10 +104,10 @@ void patterns() {
     const char* want;
   };
   const Row rows[] = {
-      {0, 0, 0, "+v$-"}, {0, 1, 1, "+v_$"}, {1, 0, 0, "+$v-"}, {1, 1, 1, "+$_v"},
-      {0, 0, 2, "v$+-"}, {0, 1, 2, "v_$+"}, {1, 0, 2, "$v+-"}, {1, 1, 2, "$_v+"},
-      {0, 0, 3, "v+$-"}, {0, 1, 3, "v_+$"}, {1, 0, 3, "+$v-"}, {1, 1, 3, "+$_v"},
-      {0, 0, 4, "v$+-"}, {0, 1, 4, "v_$+"}, {1, 0, 4, "$+v-"}, {1, 1, 4, "$+_v"},
+      {0, 0, 0, "+v$-"}, {0, 1, 1, "+v_$"},   {1, 0, 0, "+$v-"}, {1, 1, 1, "+$_v"},
+      {0, 0, 2, "v$+-"}, {0, 1, 2, "v_$+"},   {1, 0, 2, "$v+-"}, {1, 1, 2, "$_v+"},
+      {0, 0, 3, "v+$-"}, {0, 1, 3, "v_+$"},   {1, 0, 3, "+$v-"}, {1, 1, 3, "+$_v"},
+      {0, 0, 4, "v$+-"}, {0, 1, 4, "v_$+"},   {1, 0, 4, "$+v-"}, {1, 1, 4, "$+_v"},
       {1, 1, 5, "----"}, {0, 0, 127, "----"}, {2, 7, 2, "$_v+"},
   };
   for (const Row& r : rows) {
@@ -157,8 +157,9 @@ void moneypunct_from_locales() {
         r.intl ? std::use_facet<std::moneypunct<wchar_t, true> >(l).curr_symbol()
                : std::use_facet<std::moneypunct<wchar_t, false> >(l).curr_symbol();
     CHECK_AT(wsymbol == r.wsymbol, label.c_str());
-    const std::wstring wneg = r.intl ? std::use_facet<std::moneypunct<wchar_t, true> >(l).negative_sign()
-                                     : std::use_facet<std::moneypunct<wchar_t, false> >(l).negative_sign();
+    const std::wstring wneg =
+        r.intl ? std::use_facet<std::moneypunct<wchar_t, true> >(l).negative_sign()
+               : std::use_facet<std::moneypunct<wchar_t, false> >(l).negative_sign();
     CHECK_AT(wneg == std::wstring(r.neg, r.neg + strlen(r.neg)), label.c_str());
   }
   // Facets of their own with the classic data, destroyed with it.
@@ -177,13 +178,13 @@ void moneypunct_from_locales() {
   if (c) {
     const std::locale l("en_US.UTF-8");
     const auto& m = std::use_facet<std::moneypunct<char, false> >(l);
-    const auto want = mb::_S_construct_pattern(*nl_langinfo_l(P_CS_PRECEDES, c),
-                                               *nl_langinfo_l(P_SEP_BY_SPACE, c),
-                                               *nl_langinfo_l(P_SIGN_POSN, c));
+    const auto want =
+        mb::_S_construct_pattern(*nl_langinfo_l(P_CS_PRECEDES, c),
+                                 *nl_langinfo_l(P_SEP_BY_SPACE, c), *nl_langinfo_l(P_SIGN_POSN, c));
     CHECK(pat(m.pos_format()) == pat(want));
-    const auto wantn = mb::_S_construct_pattern(*nl_langinfo_l(N_CS_PRECEDES, c),
-                                                *nl_langinfo_l(N_SEP_BY_SPACE, c),
-                                                *nl_langinfo_l(N_SIGN_POSN, c));
+    const auto wantn =
+        mb::_S_construct_pattern(*nl_langinfo_l(N_CS_PRECEDES, c),
+                                 *nl_langinfo_l(N_SEP_BY_SPACE, c), *nl_langinfo_l(N_SIGN_POSN, c));
     CHECK(pat(m.neg_format()) == pat(wantn));
     freelocale(c);
   }
@@ -210,10 +211,11 @@ void grouping_check() {
     bool ok;
   };
   const Row rows[] = {
-      {"\3", "\1\3\3", true},       {"\3", "\4\3\3", false},     {"\3\2", "\2\2\3", true},
-      {"\3\2", "\2\3\3", false},    {"\3\2", "\3\2\2\3", false}, {"\3\2", "\1\2\2\3", true},  {"\3", "\3", true},
-      {"\3", "\4", false},          {"\3", "\3\2", false},       {"\3\2", "\1\3", true},
-      {"\3\177", "\5\3", true},     {"\3\377", "\7\3", true},    {"\3", "\3\3\1", false},
+      {"\3", "\1\3\3", true},    {"\3", "\4\3\3", false},     {"\3\2", "\2\2\3", true},
+      {"\3\2", "\2\3\3", false}, {"\3\2", "\3\2\2\3", false}, {"\3\2", "\1\2\2\3", true},
+      {"\3", "\3", true},        {"\3", "\4", false},         {"\3", "\3\2", false},
+      {"\3\2", "\1\3", true},    {"\3\177", "\5\3", true},    {"\3\377", "\7\3", true},
+      {"\3", "\3\3\1", false},
   };
   for (const Row& r : rows) {
     const bool got = std::__verify_grouping(r.grouping, strlen(r.grouping), r.groups);

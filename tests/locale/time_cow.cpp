@@ -6,7 +6,6 @@
 
 #include "time_tagged.h"
 
-
 typedef std::ios_base::iostate iostate;
 
 namespace {
@@ -22,7 +21,9 @@ struct text_buf : std::streambuf {
     setg(&c, &c, &c + 1);
     return traits_type::to_int_type(c);
   }
-  size_t position(const char* start) const { return static_cast<size_t>(next - start) - (egptr() - gptr()); }
+  size_t position(const char* start) const {
+    return static_cast<size_t>(next - start) - (egptr() - gptr());
+  }
 };
 
 struct io_state : std::ios_base {

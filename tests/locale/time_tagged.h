@@ -21,10 +21,12 @@ struct tagged_time_get : std::time_get<C> {
     return at;
   }
   std::time_base::dateorder do_date_order() const override { return std::time_base::dmy; }
-  iter_type do_get_time(iter_type b, iter_type e, std::ios_base& io, iostate& err, tm* t) const override {
+  iter_type do_get_time(iter_type b, iter_type e, std::ios_base& io, iostate& err,
+                        tm* t) const override {
     return tag('t', base::do_get_time(b, e, io, err, t), t);
   }
-  iter_type do_get_date(iter_type b, iter_type e, std::ios_base& io, iostate& err, tm* t) const override {
+  iter_type do_get_date(iter_type b, iter_type e, std::ios_base& io, iostate& err,
+                        tm* t) const override {
     return tag('d', base::do_get_date(b, e, io, err, t), t);
   }
   iter_type do_get_weekday(iter_type b, iter_type e, std::ios_base& io, iostate& err,
@@ -35,7 +37,8 @@ struct tagged_time_get : std::time_get<C> {
                              tm* t) const override {
     return tag('m', base::do_get_monthname(b, e, io, err, t), t);
   }
-  iter_type do_get_year(iter_type b, iter_type e, std::ios_base& io, iostate& err, tm* t) const override {
+  iter_type do_get_year(iter_type b, iter_type e, std::ios_base& io, iostate& err,
+                        tm* t) const override {
     return tag('y', base::do_get_year(b, e, io, err, t), t);
   }
 };

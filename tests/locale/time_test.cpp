@@ -260,10 +260,10 @@ void test_names() {
   };
   for (const name_row& row : rows) {
     for (int wide = 0; wide < 2; ++wide) {
-      const parse_result r = wide ? parse<wchar_t>(widen<wchar_t>(row.input), row.op,
-                                                   std::locale::classic())
-                                  : parse<char>(row.input, row.op, std::locale::classic());
-      const int got = row.op == op_weekday ? r.t.tm_wday
+      const parse_result r =
+          wide ? parse<wchar_t>(widen<wchar_t>(row.input), row.op, std::locale::classic())
+               : parse<char>(row.input, row.op, std::locale::classic());
+      const int got = row.op == op_weekday     ? r.t.tm_wday
                       : row.op == op_monthname ? r.t.tm_mon
                                                : r.t.tm_year;
       CHECK_AT(r.err == row.err && r.used == row.used && got == row.value, row.input);
@@ -304,12 +304,11 @@ void test_format_range() {
       {"%m/%d/%y", "3/5/24", eof, 6, {S, S, S, 5, 2, 124, S}},
   };
   for (const range_row& row : rows) {
-    const parse_result r = parse<char>(row.input, op_range, std::locale::classic(), 0, 0,
-                                       std::string(row.format));
+    const parse_result r =
+        parse<char>(row.input, op_range, std::locale::classic(), 0, 0, std::string(row.format));
     CHECK_AT(r.err == row.err && r.used == row.used && same(r.t, row.f), row.format);
     const parse_result w = parse<wchar_t>(widen<wchar_t>(row.input), op_range,
-                                          std::locale::classic(), 0, 0,
-                                          widen<wchar_t>(row.format));
+                                          std::locale::classic(), 0, 0, widen<wchar_t>(row.format));
     CHECK_AT(w.err == row.err && w.used == row.used && same(w.t, row.f), row.format);
   }
 }
@@ -374,10 +373,12 @@ void round_trip(const char* name, const C* pattern) {
     parse_result r = parse<C>(x, op_date, l);
     // The classic %x has %y: 69-99 are 19yy, the rest 20yy.
     const bool two_digit_year = !name;
-    const int year = !two_digit_year ? t.tm_year : t.tm_year % 100 < 69 ? t.tm_year % 100 + 100 : t.tm_year % 100;
-    CHECK_AT(r.err == eof && r.t.tm_mday == t.tm_mday && r.t.tm_mon == t.tm_mon &&
-                 r.t.tm_year == year,
-             label);
+    const int year = !two_digit_year        ? t.tm_year
+                     : t.tm_year % 100 < 69 ? t.tm_year % 100 + 100
+                                            : t.tm_year % 100;
+    CHECK_AT(
+        r.err == eof && r.t.tm_mday == t.tm_mday && r.t.tm_mon == t.tm_mon && r.t.tm_year == year,
+        label);
     const std::basic_string<C> X = c_format(cl, t, widen<C>("%X").c_str());
     r = parse<C>(X, op_time, l);
     CHECK_AT(r.err == eof && r.t.tm_hour == t.tm_hour && r.t.tm_min == t.tm_min &&
@@ -554,10 +555,10 @@ void test_program_time_get() {
     const char* input;
     iostate err;
   } const rows[] = {
-      {'y', op_year, "2024", eof},        {'y', op_year, "x", fail},
+      {'y', op_year, "2024", eof},         {'y', op_year, "x", fail},
       {'w', op_weekday, "Tue rest", good}, {'m', op_monthname, "May", eof},
-      {'m', op_monthname, "Mai", fail},   {'d', op_date, "03/15/24", eof},
-      {'t', op_time, "12:30:05", eof},    {'t', op_time, "12:", eof | fail},
+      {'m', op_monthname, "Mai", fail},    {'d', op_date, "03/15/24", eof},
+      {'t', op_time, "12:30:05", eof},     {'t', op_time, "12:", eof | fail},
   };
   const std::locale sso_own(std::locale::classic(), new tagged_time_get<char>);
   const std::locale cow_own = cow_with_tagged_time_get(std::locale::classic());
@@ -575,8 +576,8 @@ void test_program_time_get() {
                    p.t.tm_yday == r.op,
                label);
       CHECK_AT(t.tm_sec == p.t.tm_sec && t.tm_min == p.t.tm_min && t.tm_hour == p.t.tm_hour &&
-                   t.tm_mday == p.t.tm_mday && t.tm_mon == p.t.tm_mon &&
-                   t.tm_year == p.t.tm_year && t.tm_wday == p.t.tm_wday,
+                   t.tm_mday == p.t.tm_mday && t.tm_mon == p.t.tm_mon && t.tm_year == p.t.tm_year &&
+                   t.tm_wday == p.t.tm_wday,
                label);
     }
   }
@@ -612,8 +613,8 @@ void test_manipulators() {
   std::istream bs(&back);
   tm read = sentinel_tm();
   bs >> std::get_time(&read, "%c");
-  CHECK(!bs.fail() && read.tm_year == 123 && read.tm_mon == 0 && read.tm_mday == 2 && read.tm_hour == 3 &&
-        read.tm_min == 4 && read.tm_sec == 5 && read.tm_wday == 1);
+  CHECK(!bs.fail() && read.tm_year == 123 && read.tm_mon == 0 && read.tm_mday == 2 &&
+        read.tm_hour == 3 && read.tm_min == 4 && read.tm_sec == 5 && read.tm_wday == 1);
   fixtures::chunked_buf<char> junk("garbage", 1);
   std::istream js(&junk);
   js >> std::get_time(&read, "%c");
@@ -646,7 +647,8 @@ void test_self_naming_formats() {
     cache->_M_date_format = cache->_M_date_era_format = r.date;
     cache->_M_time_format = cache->_M_time_era_format = r.time;
     const std::locale l(std::locale::classic(), tp);
-    const parse_result p = parse<char>("Mon Jan 02 03:04:05 2023 12/31/99 23:59:59", op_get, l, r.directive, 0);
+    const parse_result p =
+        parse<char>("Mon Jan 02 03:04:05 2023 12/31/99 23:59:59", op_get, l, r.directive, 0);
     CHECK_AT(p.err & fail, r.date_time);
   }
 }

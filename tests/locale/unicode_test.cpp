@@ -45,7 +45,7 @@ const F& facet() {
 template <class T>
 unsigned long value(T c) {
   // Elements are compared as unsigned values of their own width.
-  return sizeof(T) == 1 ? static_cast<unsigned char>(c)
+  return sizeof(T) == 1   ? static_cast<unsigned char>(c)
          : sizeof(T) == 2 ? static_cast<char16_t>(c)
                           : static_cast<char32_t>(c);
 }
@@ -121,7 +121,7 @@ int unshift_of() {
 
 template <class F>
 Conv conv(const char* name) {
-  return {name,         run_in<F>,     run_out<F>,     run_length<F>, facet<F>().max_length(),
+  return {name,           run_in<F>,    run_out<F>,   run_length<F>, facet<F>().max_length(),
           encoding_of<F>, noconv_of<F>, unshift_of<F>};
 }
 
@@ -129,11 +129,28 @@ const std::codecvt_mode both = std::codecvt_mode(std::consume_header | std::gene
 const std::codecvt_mode le_gen = std::codecvt_mode(std::little_endian | std::generate_header);
 
 enum Id {
-  C16, C32, C16_U8, C32_U8,
-  UCS2_UTF8, UCS2_UTF8_BOM, UTF8_32, UTF8_32_BOM, UTF8_32_MAX_FF, UTF8_32_MAX_40,
-  UTF8_32_MAX_HUGE, UTF8_W,
-  UTF16_32, UTF16_32_BOM, UTF16_32_LE, UTF16_W_GEN, UCS2_UTF16, UCS2_UTF16_GEN, UCS2_UTF16_LE_GEN,
-  U8U16_16, U8U16_32, U8U16_W_BOM,
+  C16,
+  C32,
+  C16_U8,
+  C32_U8,
+  UCS2_UTF8,
+  UCS2_UTF8_BOM,
+  UTF8_32,
+  UTF8_32_BOM,
+  UTF8_32_MAX_FF,
+  UTF8_32_MAX_40,
+  UTF8_32_MAX_HUGE,
+  UTF8_W,
+  UTF16_32,
+  UTF16_32_BOM,
+  UTF16_32_LE,
+  UTF16_W_GEN,
+  UCS2_UTF16,
+  UCS2_UTF16_GEN,
+  UCS2_UTF16_LE_GEN,
+  U8U16_16,
+  U8U16_32,
+  U8U16_W_BOM,
   conv_count
 };
 
@@ -142,8 +159,10 @@ Conv convs[conv_count];
 void make_convs() {
   convs[C16] = conv<std::codecvt<char16_t, char, std::mbstate_t> >("codecvt<char16_t, char>");
   convs[C32] = conv<std::codecvt<char32_t, char, std::mbstate_t> >("codecvt<char32_t, char>");
-  convs[C16_U8] = conv<std::codecvt<char16_t, char8_t, std::mbstate_t> >("codecvt<char16_t, char8_t>");
-  convs[C32_U8] = conv<std::codecvt<char32_t, char8_t, std::mbstate_t> >("codecvt<char32_t, char8_t>");
+  convs[C16_U8] =
+      conv<std::codecvt<char16_t, char8_t, std::mbstate_t> >("codecvt<char16_t, char8_t>");
+  convs[C32_U8] =
+      conv<std::codecvt<char32_t, char8_t, std::mbstate_t> >("codecvt<char32_t, char8_t>");
   convs[UCS2_UTF8] = conv<std::codecvt_utf8<char16_t> >("codecvt_utf8<char16_t>");
   convs[UCS2_UTF8_BOM] =
       conv<std::codecvt_utf8<char16_t, 0x10ffff, both> >("codecvt_utf8<char16_t, headers>");
@@ -165,12 +184,12 @@ void make_convs() {
   convs[UCS2_UTF16] = conv<std::codecvt_utf16<char16_t> >("codecvt_utf16<char16_t>");
   convs[UCS2_UTF16_GEN] = conv<std::codecvt_utf16<char16_t, 0x10ffff, std::generate_header> >(
       "codecvt_utf16<char16_t, generate>");
-  convs[UCS2_UTF16_LE_GEN] =
-      conv<std::codecvt_utf16<char16_t, 0x10ffff, le_gen> >("codecvt_utf16<char16_t, little, generate>");
+  convs[UCS2_UTF16_LE_GEN] = conv<std::codecvt_utf16<char16_t, 0x10ffff, le_gen> >(
+      "codecvt_utf16<char16_t, little, generate>");
   convs[U8U16_16] = conv<std::codecvt_utf8_utf16<char16_t> >("codecvt_utf8_utf16<char16_t>");
   convs[U8U16_32] = conv<std::codecvt_utf8_utf16<char32_t> >("codecvt_utf8_utf16<char32_t>");
-  convs[U8U16_W_BOM] =
-      conv<std::codecvt_utf8_utf16<wchar_t, 0x10ffff, both> >("codecvt_utf8_utf16<wchar_t, headers>");
+  convs[U8U16_W_BOM] = conv<std::codecvt_utf8_utf16<wchar_t, 0x10ffff, both> >(
+      "codecvt_utf8_utf16<wchar_t, headers>");
 }
 
 enum Op { IN, OUT, LENGTH };
@@ -202,7 +221,7 @@ const Row rows[] = {
     {C32, IN, {0xED, 0xA0, 0x80}, 4, error, 0, {}},              // encoded surrogate
     {C32, IN, {0x41, 0xED, 0xBF, 0xBF}, 4, error, 1, {0x41}},    // the last one
     {C32, IN, {0xED, 0x9F, 0xBF, 0xEE, 0x80, 0x80}, 4, ok, 6, {0xD7FF, 0xE000}},  // around them
-    {C32, IN, {0x41, 0xE2, 0x82}, 4, partial, 1, {0x41}},        // truncated
+    {C32, IN, {0x41, 0xE2, 0x82}, 4, partial, 1, {0x41}},                         // truncated
     {C32, IN, {0xF0, 0x9F, 0x98}, 4, partial, 0, {}},
     {C32, IN, {0xE2, 0x41}, 4, partial, 0, {}},  // incomplete wins over the bad byte
     {C32, IN, {0x41, 0xE2, 0x82, 0xAC, 0x42}, 2, partial, 4, {0x41, 0x20AC}},
@@ -212,11 +231,16 @@ const Row rows[] = {
     // Code points to UTF-8.
     {C32, OUT, {0x1F600}, 4, ok, 1, {0xF0, 0x9F, 0x98, 0x80}},
     {C32, OUT, {0x41, 0x1F600}, 4, partial, 1, {0x41}},  // three bytes of room left
-    {C32, OUT, {0xE9, 0x7FF, 0x800, 0xFFFF}, 16, ok, 4,
+    {C32,
+     OUT,
+     {0xE9, 0x7FF, 0x800, 0xFFFF},
+     16,
+     ok,
+     4,
      {0xC3, 0xA9, 0xDF, 0xBF, 0xE0, 0xA0, 0x80, 0xEF, 0xBF, 0xBF}},
     {C32, OUT, {0x41, 0x110000}, 8, error, 1, {0x41}},
     {C32, OUT, {0x41, 0x110000}, 1, partial, 1, {0x41}},  // full before the bad value
-    {C32, OUT, {0xD800}, 8, error, 0, {}},  // a surrogate has no UTF-8 form
+    {C32, OUT, {0xD800}, 8, error, 0, {}},                // a surrogate has no UTF-8 form
     {C32, OUT, {0x41, 0xDFFF, 0x42}, 8, error, 1, {0x41}},
     {C32, OUT, {0xD7FF, 0xE000}, 8, ok, 2, {0xED, 0x9F, 0xBF, 0xEE, 0x80, 0x80}},
     {C32, LENGTH, {0x41, 0xED, 0xA0, 0x80}, 9, 1, 0, {}},
@@ -258,8 +282,8 @@ const Row rows[] = {
     // UCS-2 from UTF-8: one unit per character, no pairs.
     {UCS2_UTF8, IN, {0xF0, 0x9F, 0x98, 0x80}, 4, error, 0, {}},
     {UCS2_UTF8, IN, {0xE2, 0x82, 0xAC}, 4, ok, 3, {0x20AC}},
-    {UCS2_UTF8, IN, {0x41, 0xE2, 0x82}, 4, partial, 1, {0x41}},  // may complete later
-    {UCS2_UTF8, IN, {0x41, 0xF0, 0x9F}, 4, error, 1, {0x41}},     // never fits
+    {UCS2_UTF8, IN, {0x41, 0xE2, 0x82}, 4, partial, 1, {0x41}},           // may complete later
+    {UCS2_UTF8, IN, {0x41, 0xF0, 0x9F}, 4, error, 1, {0x41}},             // never fits
     {UCS2_UTF8, IN, {0xEF, 0xBB, 0xBF, 0x41}, 4, ok, 4, {0xFEFF, 0x41}},  // mark kept
     {UCS2_UTF8, IN, {0xED, 0xA0, 0x80}, 4, error, 0, {}},
     {UCS2_UTF8, OUT, {0xD83D, 0xDE00}, 8, error, 0, {}},
@@ -386,10 +410,10 @@ void properties() {
   const struct {
     Id id;
     int max_length;
-  } lengths[] = {{C16, 4},           {C32, 4},          {C16_U8, 4},          {C32_U8, 4},
-                 {UCS2_UTF8, 3},     {UCS2_UTF8_BOM, 6}, {UTF8_32, 4},        {UTF8_32_BOM, 7},
-                 {UTF16_32, 4},      {UTF16_32_BOM, 6}, {UCS2_UTF16, 2},      {UCS2_UTF16_GEN, 2},
-                 {U8U16_16, 4},      {U8U16_W_BOM, 7}};
+  } lengths[] = {{C16, 4},       {C32, 4},           {C16_U8, 4},     {C32_U8, 4},
+                 {UCS2_UTF8, 3}, {UCS2_UTF8_BOM, 6}, {UTF8_32, 4},    {UTF8_32_BOM, 7},
+                 {UTF16_32, 4},  {UTF16_32_BOM, 6},  {UCS2_UTF16, 2}, {UCS2_UTF16_GEN, 2},
+                 {U8U16_16, 4},  {U8U16_W_BOM, 7}};
   for (const auto& l : lengths) CHECK_AT(convs[l.id].max_length == l.max_length, convs[l.id].name);
   for (const Conv& c : convs) {
     CHECK_AT(c.encoding() == 0, c.name);

@@ -43,7 +43,9 @@ int print_c(char* buf, size_t n, const char* fmt, int prec, long double v) {
 bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 // The x87 format leaves padding bytes in a long double.
-bool same_bits(long double a, long double b) { return std::memcmp(&a, &b, LDBL_MANT_DIG == 64 ? 10 : sizeof a) == 0; }
+bool same_bits(long double a, long double b) {
+  return std::memcmp(&a, &b, LDBL_MANT_DIG == 64 ? 10 : sizeof a) == 0;
+}
 
 // The least %.*e precision whose text reads back: the shortest digits.
 template <class T>
@@ -82,8 +84,10 @@ void round_trip(T v, const char* type) {
     r = std::to_chars(buf, buf + sizeof buf, v, fmt);
     back = 0;
     f = std::from_chars(buf, r.ptr, back, fmt);
-    CHECK_AT(r.ec == std::errc() && f.ec == std::errc() && f.ptr == r.ptr && same_bits(back, v),
-             (std::string(type) + " form " + std::to_string(int(fmt)) + " " + std::string(buf, r.ptr)).c_str());
+    CHECK_AT(
+        r.ec == std::errc() && f.ec == std::errc() && f.ptr == r.ptr && same_bits(back, v),
+        (std::string(type) + " form " + std::to_string(int(fmt)) + " " + std::string(buf, r.ptr))
+            .c_str());
   }
 }
 
@@ -121,14 +125,16 @@ const Shortest kDoubles[] = {
     // Fixed texts of integers past 2^53 are the exact value: of the texts
     // that long, the closest.
     {1e23, "1e+23", "99999999999999991611392", "1e+23", "1.52d02c7e14af6p+76"},
-    {1.2345678901234568e20, "123456789012345683968", "123456789012345683968", "1.2345678901234568e+20",
-     "1.ac53a7e04bcdap+66"},
+    {1.2345678901234568e20, "123456789012345683968", "123456789012345683968",
+     "1.2345678901234568e+20", "1.ac53a7e04bcdap+66"},
     {9007199254740993.0, "9007199254740992", "9007199254740992", "9.007199254740992e+15", "1p+53"},
     {5e-324, "5e-324", nullptr, "5e-324", "0.0000000000001p-1022"},
     {-5e-324, "-5e-324", nullptr, "-5e-324", "-0.0000000000001p-1022"},
-    {2.225073858507201e-308, "2.225073858507201e-308", nullptr, "2.225073858507201e-308", "0.fffffffffffffp-1022"},
+    {2.225073858507201e-308, "2.225073858507201e-308", nullptr, "2.225073858507201e-308",
+     "0.fffffffffffffp-1022"},
     {DBL_MIN, "2.2250738585072014e-308", nullptr, "2.2250738585072014e-308", "1p-1022"},
-    {DBL_MAX, "1.7976931348623157e+308", nullptr, "1.7976931348623157e+308", "1.fffffffffffffp+1023"},
+    {DBL_MAX, "1.7976931348623157e+308", nullptr, "1.7976931348623157e+308",
+     "1.fffffffffffffp+1023"},
     {1e-7, "1e-07", "0.0000001", "1e-07", nullptr},
     {1.5e300, "1.5e+300", nullptr, "1.5e+300", nullptr},
     {4.35, "4.35", "4.35", "4.35e+00", nullptr},
@@ -155,8 +161,10 @@ const ShortestF kFloats[] = {
 
 void check_text(std::to_chars_result r, char* buf, const char* want, const std::string& label) {
   if (!want) return;
-  CHECK_AT(r.ec == std::errc() && std::string(buf, r.ptr) == want,
-           (label + ": got " + std::string(buf, r.ec == std::errc() ? r.ptr : buf) + " want " + want).c_str());
+  CHECK_AT(
+      r.ec == std::errc() && std::string(buf, r.ptr) == want,
+      (label + ": got " + std::string(buf, r.ec == std::errc() ? r.ptr : buf) + " want " + want)
+          .c_str());
 }
 
 template <class T>
@@ -176,13 +184,14 @@ void shortest_tables() {
   for (const Shortest& c : kDoubles) {
     const std::string label = std::string("double ") + c.plain;
     check_text(std::to_chars(buf, buf + sizeof buf, c.value), buf, c.plain, label + " plain");
-    check_text(std::to_chars(buf, buf + sizeof buf, c.value, std::chars_format::general), buf, c.plain,
-               label + " general");
-    check_text(std::to_chars(buf, buf + sizeof buf, c.value, std::chars_format::fixed), buf, c.fixed,
-               label + " fixed");
-    check_text(std::to_chars(buf, buf + sizeof buf, c.value, std::chars_format::scientific), buf, c.scientific,
-               label + " scientific");
-    check_text(std::to_chars(buf, buf + sizeof buf, c.value, std::chars_format::hex), buf, c.hex, label + " hex");
+    check_text(std::to_chars(buf, buf + sizeof buf, c.value, std::chars_format::general), buf,
+               c.plain, label + " general");
+    check_text(std::to_chars(buf, buf + sizeof buf, c.value, std::chars_format::fixed), buf,
+               c.fixed, label + " fixed");
+    check_text(std::to_chars(buf, buf + sizeof buf, c.value, std::chars_format::scientific), buf,
+               c.scientific, label + " scientific");
+    check_text(std::to_chars(buf, buf + sizeof buf, c.value, std::chars_format::hex), buf, c.hex,
+               label + " hex");
     for (std::chars_format fmt : {std::chars_format::general, std::chars_format::fixed,
                                   std::chars_format::scientific, std::chars_format::hex})
       check_too_small(c.value, fmt, label.c_str());
@@ -191,9 +200,10 @@ void shortest_tables() {
   for (const ShortestF& c : kFloats) {
     const std::string label = std::string("float ") + c.plain;
     check_text(std::to_chars(buf, buf + sizeof buf, c.value), buf, c.plain, label + " plain");
-    check_text(std::to_chars(buf, buf + sizeof buf, c.value, std::chars_format::scientific), buf, c.scientific,
-               label + " scientific");
-    check_text(std::to_chars(buf, buf + sizeof buf, c.value, std::chars_format::hex), buf, c.hex, label + " hex");
+    check_text(std::to_chars(buf, buf + sizeof buf, c.value, std::chars_format::scientific), buf,
+               c.scientific, label + " scientific");
+    check_text(std::to_chars(buf, buf + sizeof buf, c.value, std::chars_format::hex), buf, c.hex,
+               label + " hex");
     round_trip(c.value, "float");
   }
   // Every power of ten reads in and comes back as the same short text.
@@ -215,7 +225,8 @@ void shortest_tables() {
   {
     char want[400];
     std::snprintf(want, sizeof want, "%.0f", DBL_MAX);
-    std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, DBL_MAX, std::chars_format::fixed);
+    std::to_chars_result r =
+        std::to_chars(buf, buf + sizeof buf, DBL_MAX, std::chars_format::fixed);
     CHECK(std::string(buf, r.ptr) == want);
     r = std::to_chars(buf, buf + sizeof buf, -5e-324, std::chars_format::fixed);
     CHECK(r.ptr - buf == 3 + 323 + 1 && std::string(buf, 3) == "-0." && r.ptr[-1] == '5');
@@ -243,7 +254,8 @@ void precision_forms(int count, const char* type) {
   typedef typename std::conditional<std::is_same<T, float>::value, double, T>::type P;
   for (int i = 0; i < count; ++i) {
     T v = random_finite<T>();
-    if (i % 3 == 0) v = T(int(next_random() % 100000)) / T(1 << (next_random() % 12));  // short values
+    if (i % 3 == 0)
+      v = T(int(next_random() % 100000)) / T(1 << (next_random() % 12));  // short values
     for (int prec : precisions) {
       const struct {
         std::chars_format fmt;
@@ -262,7 +274,8 @@ void precision_forms(int count, const char* type) {
                  (std::string(type) + " " + f.conv + " " + std::to_string(prec) + " " + w).c_str());
         std::memset(buf, '#', w.size() + 1);
         r = std::to_chars(buf, buf + w.size() - 1, v, f.fmt, prec);
-        CHECK_AT(r.ec == std::errc::value_too_large && r.ptr == buf + w.size() - 1 && buf[w.size() - 1] == '#',
+        CHECK_AT(r.ec == std::errc::value_too_large && r.ptr == buf + w.size() - 1 &&
+                     buf[w.size() - 1] == '#',
                  w.c_str());
       }
     }
@@ -292,21 +305,28 @@ void large_precisions() {
   };
   for (const Case& c : cases) {
     const int n = std::snprintf(&want[0], want.size(), c.conv, c.precision, c.value);
-    std::to_chars_result r = std::to_chars(&buf[0], &buf[0] + buf.size(), c.value, c.fmt, c.precision);
-    CHECK_AT(r.ec == std::errc() && std::string(&buf[0], r.ptr) == std::string(want.data(), size_t(n)), c.conv);
+    std::to_chars_result r =
+        std::to_chars(&buf[0], &buf[0] + buf.size(), c.value, c.fmt, c.precision);
+    CHECK_AT(
+        r.ec == std::errc() && std::string(&buf[0], r.ptr) == std::string(want.data(), size_t(n)),
+        c.conv);
     if (c.value <= DBL_MAX && c.value >= DBL_MIN) {
       const int m = std::snprintf(&want[0], want.size(), c.conv + 0, c.precision, c.value);
       (void)m;
       const double d = double(c.value);
-      const int k = std::snprintf(&want[0], want.size(), std::string(c.conv).erase(3, 1).c_str(), c.precision, d);
+      const int k = std::snprintf(&want[0], want.size(), std::string(c.conv).erase(3, 1).c_str(),
+                                  c.precision, d);
       r = std::to_chars(&buf[0], &buf[0] + buf.size(), d, c.fmt, c.precision);
-      CHECK_AT(r.ec == std::errc() && std::string(&buf[0], r.ptr) == std::string(want.data(), size_t(k)), c.conv);
+      CHECK_AT(
+          r.ec == std::errc() && std::string(&buf[0], r.ptr) == std::string(want.data(), size_t(k)),
+          c.conv);
       r = std::to_chars(&buf[0], &buf[0] + k - 1, d, c.fmt, c.precision);
       CHECK(r.ec == std::errc::value_too_large && r.ptr == &buf[0] + k - 1);
     }
   }
   char small[64];
-  std::to_chars_result r = std::to_chars(small, small + sizeof small, 1.0, std::chars_format::hex, 100);
+  std::to_chars_result r =
+      std::to_chars(small, small + sizeof small, 1.0, std::chars_format::hex, 100);
   CHECK(r.ec == std::errc::value_too_large && r.ptr == small + sizeof small);
   r = std::to_chars(small, small + sizeof small, 1.0, std::chars_format::fixed, 2147483647);
   CHECK(r.ec == std::errc::value_too_large && r.ptr == small + sizeof small);
@@ -321,15 +341,22 @@ void hex_rounding() {
     const char* want;
   };
   const Case cases[] = {
-      {1.0, 0, "1p+0"},          {1.5, 0, "2p+0"},        {2.5, 0, "1p+1"},
-      {1.03125, 1, "1.0p+0"},    {1.09375, 1, "1.2p+0"},  {1.96875, 1, "2.0p+0"},
-      {0x1.fffffffffffffp0, 12, "2.000000000000p+0"},     {1.0, 3, "1.000p+0"},
-      {5e-324, 0, "0p-1022"},    {5e-324, 13, "0.0000000000001p-1022"},
+      {1.0, 0, "1p+0"},
+      {1.5, 0, "2p+0"},
+      {2.5, 0, "1p+1"},
+      {1.03125, 1, "1.0p+0"},
+      {1.09375, 1, "1.2p+0"},
+      {1.96875, 1, "2.0p+0"},
+      {0x1.fffffffffffffp0, 12, "2.000000000000p+0"},
+      {1.0, 3, "1.000p+0"},
+      {5e-324, 0, "0p-1022"},
+      {5e-324, 13, "0.0000000000001p-1022"},
       {0.0, 2, "0.00p+0"},
   };
   char buf[64];
   for (const Case& c : cases) {
-    std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, c.value, std::chars_format::hex, c.precision);
+    std::to_chars_result r =
+        std::to_chars(buf, buf + sizeof buf, c.value, std::chars_format::hex, c.precision);
     CHECK_AT(std::string(buf, r.ptr) == c.want, c.want);
   }
   // long double's hex, from its own bits on either format.
@@ -351,7 +378,8 @@ struct Parse {
 
 const std::chars_format G = std::chars_format::general, F = std::chars_format::fixed,
                         S = std::chars_format::scientific, X = std::chars_format::hex;
-const std::errc OK = std::errc(), BAD = std::errc::invalid_argument, RANGE = std::errc::result_out_of_range;
+const std::errc OK = std::errc(), BAD = std::errc::invalid_argument,
+                RANGE = std::errc::result_out_of_range;
 
 const Parse kParses[] = {
     {"1e23", G, OK, -1, 1e23},
@@ -433,11 +461,13 @@ void parse_table() {
   const struct {
     const char* text;
     size_t consumed;
-  } nans[] = {{"nan", 3}, {"-NaN", 4}, {"nan(abc_19)x", 11}, {"nan()", 5}, {"nan(", 3}, {"nan(a b)", 3}};
+  } nans[] = {{"nan", 3},   {"-NaN", 4}, {"nan(abc_19)x", 11},
+              {"nan()", 5}, {"nan(", 3}, {"nan(a b)", 3}};
   for (const auto& c : nans) {
     double v = 0;
     std::from_chars_result r = std::from_chars(c.text, c.text + std::strlen(c.text), v);
-    CHECK_AT(r.ec == OK && r.ptr == c.text + c.consumed && std::isnan(v) && std::signbit(v) == (c.text[0] == '-'),
+    CHECK_AT(r.ec == OK && r.ptr == c.text + c.consumed && std::isnan(v) &&
+                 std::signbit(v) == (c.text[0] == '-'),
              c.text);
   }
   // last bounds the text: nothing past it is read.
@@ -469,7 +499,8 @@ void long_texts() {
     if (std::isinf(c.value))
       CHECK(r.ec == RANGE);
     else
-      CHECK_AT(r.ec == OK && r.ptr == c.text.data() + c.text.size() && v == c.value, c.text.substr(0, 40).c_str());
+      CHECK_AT(r.ec == OK && r.ptr == c.text.data() + c.text.size() && v == c.value,
+               c.text.substr(0, 40).c_str());
   }
   // Exactly halfway between two subnormals, written out in all its digits
   // (long double holds it): ties to even; one more digit tips it up.
@@ -478,7 +509,8 @@ void long_texts() {
   const int halves[][4] = {{3, 2, 1, 2}, {5, 2, 2, 3}};
   for (const int* h : halves) {
     char half[1200];
-    const int n = std::snprintf(half, sizeof half, "%.1000Le", std::ldexp((long double)h[0], -1075));
+    const int n =
+        std::snprintf(half, sizeof half, "%.1000Le", std::ldexp((long double)h[0], -1075));
     char* e = std::strchr(half, 'e');
     char* last_nonzero = e - 1;
     while (*last_nonzero == '0') --last_nonzero;
@@ -490,7 +522,8 @@ void long_texts() {
       }
       double v = 0;
       std::from_chars_result r = std::from_chars(half, half + n, v);
-      CHECK_AT(r.ec == OK && r.ptr == half + n && v == std::ldexp(double(h[step + 1]), -1074), half);
+      CHECK_AT(r.ec == OK && r.ptr == half + n && v == std::ldexp(double(h[step + 1]), -1074),
+               half);
     }
   }
 }
@@ -502,9 +535,9 @@ void other_types() {
     std::errc ec;
     float value;
   } floats[] = {
-      {"3.4028235e38", OK, FLT_MAX},  {"3.4028236e38", RANGE, 0}, {"1e-45", OK, 1e-45f},
-      {"7.1e-46", OK, 1e-45f},          {"1e-46", RANGE, 0},        {"0.3", OK, 0.3f},
-      {"16777217", OK, 16777216.0f},  {"7e-46", RANGE, 0},
+      {"3.4028235e38", OK, FLT_MAX}, {"3.4028236e38", RANGE, 0}, {"1e-45", OK, 1e-45f},
+      {"7.1e-46", OK, 1e-45f},       {"1e-46", RANGE, 0},        {"0.3", OK, 0.3f},
+      {"16777217", OK, 16777216.0f}, {"7e-46", RANGE, 0},
   };
   for (const auto& c : floats) {
     float v = 42.0f;
@@ -519,11 +552,13 @@ void other_types() {
   const struct {
     const char* text;
     std::errc ec;
-  } longs[] = {{"1e4933", RANGE}, {"1e-5000", RANGE}, {"1e4932", OK}, {"3.6e-4951", OK}, {"1e-4990", RANGE}};
+  } longs[] = {
+      {"1e4933", RANGE}, {"1e-5000", RANGE}, {"1e4932", OK}, {"3.6e-4951", OK}, {"1e-4990", RANGE}};
   for (const auto& c : longs) {
     long double v = 42.0L;
     r = std::from_chars(c.text, c.text + std::strlen(c.text), v);
-    CHECK_AT(r.ec == c.ec && (c.ec == OK ? v == std::strtold(c.text, nullptr) : v == 42.0L), c.text);
+    CHECK_AT(r.ec == c.ec && (c.ec == OK ? v == std::strtold(c.text, nullptr) : v == 42.0L),
+             c.text);
   }
   round_trip(LDBL_MAX, "long double");
   round_trip(LDBL_MIN, "long double");

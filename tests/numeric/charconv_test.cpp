@@ -36,7 +36,8 @@ void check_value(T v, int base, const char* type) {
   char buf[80];
   std::memset(buf, '#', sizeof buf);
   std::to_chars_result r = std::to_chars(buf, buf + want.size(), v, base);
-  CHECK_AT(r.ec == std::errc() && r.ptr == buf + want.size() && std::string(buf, r.ptr) == want, label.c_str());
+  CHECK_AT(r.ec == std::errc() && r.ptr == buf + want.size() && std::string(buf, r.ptr) == want,
+           label.c_str());
   CHECK_AT(buf[want.size()] == '#', label.c_str());
 
   // One place short: too large, ptr at the end, nothing written past it.
@@ -54,7 +55,8 @@ template <class T>
 void check_type(const char* type) {
   typedef std::numeric_limits<T> L;
   for (int base = 2; base <= 36; ++base) {
-    const T fixed[] = {L::min(), T(L::min() + 1), L::max(), T(L::max() - 1), T(0), T(1), T(L::max() / 3)};
+    const T fixed[] = {L::min(), T(L::min() + 1), L::max(), T(L::max() - 1), T(0),
+                       T(1),     T(L::max() / 3)};
     for (T v : fixed) check_value(v, base, type);
     // Around every power of the base, on both sides of zero.
     for (T p = 1;; p = T(p * base)) {
@@ -70,12 +72,16 @@ void check_type(const char* type) {
   ++over.back();
   T keep = T(7);
   std::from_chars_result f = std::from_chars(over.data(), over.data() + over.size(), keep);
-  CHECK_AT(f.ec == std::errc::result_out_of_range && f.ptr == over.data() + over.size() && keep == 7, type);
+  CHECK_AT(
+      f.ec == std::errc::result_out_of_range && f.ptr == over.data() + over.size() && keep == 7,
+      type);
   if (L::is_signed) {
     std::string under = reference(L::min(), 10);
     ++under.back();
     f = std::from_chars(under.data(), under.data() + under.size(), keep);
-    CHECK_AT(f.ec == std::errc::result_out_of_range && f.ptr == under.data() + under.size() && keep == 7, type);
+    CHECK_AT(
+        f.ec == std::errc::result_out_of_range && f.ptr == under.data() + under.size() && keep == 7,
+        type);
   }
 }
 
@@ -115,8 +121,8 @@ void test_parse_errors() {
     const char* text;
     int base;
     std::errc ec;
-    int stop;   // where ptr ends, from the start
-    long value; // when ec is success
+    int stop;    // where ptr ends, from the start
+    long value;  // when ec is success
   };
   const Case cases[] = {
       {"", 10, std::errc::invalid_argument, 0, 0},
@@ -165,14 +171,18 @@ void test_parse_errors() {
 template <class T, class = void>
 struct to_chars_takes : std::false_type {};
 template <class T>
-struct to_chars_takes<T, decltype(void(std::to_chars(std::declval<char*>(), std::declval<char*>(), std::declval<T>())))>
-    : std::true_type {};
+struct to_chars_takes<T, decltype(void(std::to_chars(std::declval<char*>(), std::declval<char*>(),
+                                                     std::declval<T>())))> : std::true_type {};
 static_assert(to_chars_takes<int>::value && to_chars_takes<unsigned char>::value, "");
 static_assert(!to_chars_takes<bool>::value, "");
 
-static_assert((std::chars_format::fixed | std::chars_format::scientific) == std::chars_format::general, "");
+static_assert((std::chars_format::fixed | std::chars_format::scientific) ==
+                  std::chars_format::general,
+              "");
 static_assert((std::chars_format::general & std::chars_format::hex) == std::chars_format(0), "");
-static_assert((std::chars_format::general ^ std::chars_format::fixed) == std::chars_format::scientific, "");
+static_assert((std::chars_format::general ^ std::chars_format::fixed) ==
+                  std::chars_format::scientific,
+              "");
 
 }  // namespace
 

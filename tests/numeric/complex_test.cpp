@@ -26,7 +26,9 @@ static_assert(sizeof(std::complex<double>) == 2 * sizeof(double), "two values, n
 static_assert(sizeof(std::complex<long double>) == 2 * sizeof(long double), "");
 
 constexpr std::complex<double> kC(1.5, -2.0);
-static_assert(kC.real() == 1.5 && kC.imag() == -2.0 && std::real(kC) == 1.5 && std::imag(kC) == -2.0, "");
+static_assert(kC.real() == 1.5 && kC.imag() == -2.0 && std::real(kC) == 1.5 &&
+                  std::imag(kC) == -2.0,
+              "");
 static_assert(kC == std::complex<double>(1.5, -2.0) && kC != 1.5, "");
 static_assert(std::complex<float>(3.0f) == 3.0f, "");
 
@@ -36,7 +38,9 @@ void arithmetic(const char* row) {
   C a(1, 2), b(3, -4);
   CHECK_AT(a + b == C(4, -2) && a - b == C(-2, 6) && a * b == C(11, 2), row);
   CHECK_AT(near(a / b, T(-0.2), T(0.4)), row);
-  CHECK_AT(T(2) * a == C(2, 4) && a * T(2) == C(2, 4) && T(1) - a == C(0, -2) && a / T(2) == C(0.5, 1), row);
+  CHECK_AT(
+      T(2) * a == C(2, 4) && a * T(2) == C(2, 4) && T(1) - a == C(0, -2) && a / T(2) == C(0.5, 1),
+      row);
   CHECK_AT(near(T(1) / C(0, 1), T(0), T(-1)), row);
   CHECK_AT(-a == C(-1, -2) && +a == a && std::conj(a) == C(1, -2) && std::norm(b) == T(25), row);
   C c = a;
@@ -53,14 +57,18 @@ void arithmetic(const char* row) {
   CHECK_AT(c == C(2, 3), row);
 
   CHECK_AT(std::abs(b) == T(5) && near(C(std::arg(C(0, 1))), T(1.5707963), T(0)), row);
-  CHECK_AT(near(std::polar(T(2), T(0)), T(2), T(0)) && near(std::polar(T(1), T(3.14159265358979)), T(-1), T(0)), row);
+  CHECK_AT(near(std::polar(T(2), T(0)), T(2), T(0)) &&
+               near(std::polar(T(1), T(3.14159265358979)), T(-1), T(0)),
+           row);
   CHECK_AT(near(std::exp(C(0, T(3.14159265358979))), T(-1), T(0)), row);
   CHECK_AT(near(std::log(C(-1, 0)), T(0), T(3.14159265)), row);
   CHECK_AT(near(std::log10(C(100, 0)), T(2), T(0)), row);
   CHECK_AT(near(std::sqrt(C(-4, 0)), T(0), T(2)) && near(std::sqrt(C(3, 4)), T(2), T(1)), row);
   // The branch cut: the sign of a zero imaginary part picks the side.
   CHECK_AT(near(std::sqrt(C(-4, -T(0))), T(0), T(-2)), row);
-  CHECK_AT(near(std::pow(C(0, 1), C(2, 0)), T(-1), T(0)) && near(std::pow(C(2, 0), T(3)), T(8), T(0)), row);
+  CHECK_AT(
+      near(std::pow(C(0, 1), C(2, 0)), T(-1), T(0)) && near(std::pow(C(2, 0), T(3)), T(8), T(0)),
+      row);
   CHECK_AT(near(std::pow(T(2), C(3, 0)), T(8), T(0)), row);
   CHECK_AT(near(std::sin(C(1, 1)), T(1.2984576), T(0.6349639)), row);
   CHECK_AT(near(std::cos(C(1, 1)), T(0.8337300), T(-0.9888977)), row);
@@ -98,18 +106,26 @@ void integral_elements() {
 
 void mixed_types() {
   // Integers count as double; mixed element types compute in the widest.
-  static_assert(std::is_same<decltype(std::pow(std::complex<float>(), 2.0)), std::complex<double>>::value, "");
-  static_assert(std::is_same<decltype(std::pow(std::complex<float>(), 2)), std::complex<double>>::value, "");
-  static_assert(std::is_same<decltype(std::pow(std::complex<float>(), 2.0f)), std::complex<float>>::value, "");
-  static_assert(std::is_same<decltype(std::pow(std::complex<double>(), std::complex<long double>())),
-                             std::complex<long double>>::value,
-                "");
-  static_assert(std::is_same<decltype(std::pow(2, std::complex<float>())), std::complex<double>>::value, "");
+  static_assert(
+      std::is_same<decltype(std::pow(std::complex<float>(), 2.0)), std::complex<double>>::value,
+      "");
+  static_assert(
+      std::is_same<decltype(std::pow(std::complex<float>(), 2)), std::complex<double>>::value, "");
+  static_assert(
+      std::is_same<decltype(std::pow(std::complex<float>(), 2.0f)), std::complex<float>>::value,
+      "");
+  static_assert(
+      std::is_same<decltype(std::pow(std::complex<double>(), std::complex<long double>())),
+                   std::complex<long double>>::value,
+      "");
+  static_assert(
+      std::is_same<decltype(std::pow(2, std::complex<float>())), std::complex<double>>::value, "");
   static_assert(std::is_same<decltype(std::conj(1)), std::complex<double>>::value, "");
   static_assert(std::is_same<decltype(std::real(1.0f)), float>::value, "");
   static_assert(std::is_same<decltype(std::norm(3)), double>::value, "");
   CHECK(near(std::pow(std::complex<double>(0, 1), 2), -1.0, 0.0));
-  CHECK(std::real(2) == 2.0 && std::imag(2.0L) == 0.0L && std::norm(3) == 9.0 && std::conj(1.5) == 1.5);
+  CHECK(std::real(2) == 2.0 && std::imag(2.0L) == 0.0L && std::norm(3) == 9.0 &&
+        std::conj(1.5) == 1.5);
   CHECK(std::arg(-1.0) > 3.14 && std::arg(2) == 0.0);
   CHECK(std::proj(2.0f) == std::complex<float>(2.0f));
   CHECK(std::pow(std::complex<double>(0, 0), std::complex<double>(2, 0)) == 0.0);
@@ -132,13 +148,15 @@ void mixed_types() {
       std::pow(D(1.5, 0.5), F(0.5f, 0.25f)) == std::pow(D(1.5, 0.5), D(F(0.5f, 0.25f))),
       std::pow(F(0.5f, 0.25f), L(1.5L, 2)) == std::pow(L(F(0.5f, 0.25f)), L(1.5L, 2)),
   };
-  for (size_t i = 0; i < sizeof same / sizeof same[0]; ++i) CHECK_AT(same[i], std::to_string(i).c_str());
+  for (size_t i = 0; i < sizeof same / sizeof same[0]; ++i)
+    CHECK_AT(same[i], std::to_string(i).c_str());
   // The value functions of a real number are those of the complex number
   // it makes, signed zeros included.
   CHECK(std::signbit(std::conj(1.5).imag()) && std::signbit(std::conj(2).imag()) &&
         std::signbit(std::conj(2.0f).imag()));
-  CHECK(std::conj(3) == std::conj(D(3)) && std::proj(-4) == std::proj(D(-4)) && std::arg(-0.0) == std::arg(D(-0.0)) &&
-        std::norm(2.5f) == std::norm(F(2.5f)) && std::imag(7) == 0.0);
+  CHECK(std::conj(3) == std::conj(D(3)) && std::proj(-4) == std::proj(D(-4)) &&
+        std::arg(-0.0) == std::arg(D(-0.0)) && std::norm(2.5f) == std::norm(F(2.5f)) &&
+        std::imag(7) == 0.0);
 }
 
 void literals() {

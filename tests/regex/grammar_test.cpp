@@ -218,7 +218,8 @@ void test_match_and_flags() {
   CHECK(!std::regex_match("aab", std::regex("a+")));
   CHECK(std::regex_match("aab", m, std::regex("(a+)(b)")) && captures(true, m) == "aab|aa|b");
   CHECK(!m.prefix().matched && !m.suffix().matched);
-  CHECK(std::regex_match("abcd", m, std::regex("(a|ab)(c|bcd)(d*)", X)) && captures(true, m) == "abcd|a|bcd|");
+  CHECK(std::regex_match("abcd", m, std::regex("(a|ab)(c|bcd)(d*)", X)) &&
+        captures(true, m) == "abcd|a|bcd|");
   CHECK(std::regex_match("ab", m, std::regex("a|ab", E)));
   CHECK(!std::regex_match("", std::regex("a*"), rc::match_not_null));
 
@@ -295,10 +296,12 @@ void test_wide() {
   std::wcmatch m;
   CHECK(std::regex_search(L"mail: jo@ex.", m, e) && m.str(1) == L"jo" && m.str(2) == L"ex");
   // Characters above the cached range go through the traits.
-  CHECK(std::regex_search(L"x\u03b2\u03b3y", m, std::wregex(L"[\u03b1-\u03c9]+")) && m.length(0) == 2);
+  CHECK(std::regex_search(L"x\u03b2\u03b3y", m, std::wregex(L"[\u03b1-\u03c9]+")) &&
+        m.length(0) == 2);
   CHECK(std::regex_search(L"\u03b1\u03b1b", m, std::wregex(L"\\u03b1+")) && m.length(0) == 2);
 #if __cplusplus >= 201703L
-  CHECK(std::regex_search(L"a\u2028b", m, std::wregex(L"^b", std::wregex::ECMAScript | std::wregex::multiline)));
+  CHECK(std::regex_search(L"a\u2028b", m,
+                          std::wregex(L"^b", std::wregex::ECMAScript | std::wregex::multiline)));
 #endif
   CHECK(!std::regex_search(L"a\u2028b", std::wregex(L"a.b")));
   std::wstring s = L"k=v";
@@ -344,12 +347,14 @@ void test_locale() {
 void test_traits() {
   std::regex_traits<char> t;
   const char w[] = "w", up[] = "UPPER", bad[] = "nope", lower[] = "lower";
-  CHECK(t.isctype('_', t.lookup_classname(w, w + 1)) && t.isctype('7', t.lookup_classname(w, w + 1)));
+  CHECK(t.isctype('_', t.lookup_classname(w, w + 1)) &&
+        t.isctype('7', t.lookup_classname(w, w + 1)));
   CHECK(!t.isctype('-', t.lookup_classname(w, w + 1)));
   CHECK(t.isctype('Q', t.lookup_classname(up, up + 5)));
   CHECK(t.lookup_classname(bad, bad + 4) == 0);
   CHECK(t.isctype('Q', t.lookup_classname(lower, lower + 5, true)));
-  CHECK(t.value('7', 8) == 7 && t.value('8', 8) == -1 && t.value('f', 16) == 15 && t.value('a', 10) == -1);
+  CHECK(t.value('7', 8) == 7 && t.value('8', 8) == -1 && t.value('f', 16) == 15 &&
+        t.value('a', 10) == -1);
   const char tilde[] = "tilde", nul[] = "NUL", x[] = "x";
   CHECK(t.lookup_collatename(tilde, tilde + 5) == "~");
   CHECK(t.lookup_collatename(nul, nul + 3) == std::string(1, '\0'));
@@ -358,7 +363,8 @@ void test_traits() {
   const char ab[] = "aAb";
   CHECK(t.transform(ab, ab + 1) < t.transform(ab + 2, ab + 3));
   CHECK(t.transform_primary(ab, ab + 1) == t.transform_primary(ab + 1, ab + 2));
-  CHECK(std::regex_traits<char>::length("abc") == 3 && std::regex_traits<wchar_t>::length(L"ab") == 2);
+  CHECK(std::regex_traits<char>::length("abc") == 3 &&
+        std::regex_traits<wchar_t>::length(L"ab") == 2);
   std::regex_traits<wchar_t> wt;
   CHECK(wt.translate_nocase(L'Q') == L'q' && wt.translate(L'Q') == L'Q');
 }

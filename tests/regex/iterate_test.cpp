@@ -15,7 +15,8 @@ namespace rc = std::regex_constants;
 namespace {
 
 // The matches of an iteration as "text@position" joined with ' '.
-std::string walk(const std::string& s, const std::regex& e, rc::match_flag_type f = rc::match_default) {
+std::string walk(const std::string& s, const std::regex& e,
+                 rc::match_flag_type f = rc::match_default) {
   std::string r;
   for (std::sregex_iterator i(s.begin(), s.end(), e, f), end; i != end; ++i) {
     if (!r.empty()) r += ' ';
@@ -26,7 +27,8 @@ std::string walk(const std::string& s, const std::regex& e, rc::match_flag_type 
 
 std::string tokens(const std::string& s, const std::regex& e, std::vector<int> subs) {
   std::string r;
-  for (std::sregex_token_iterator i(s.begin(), s.end(), e, subs), end; i != end; ++i) r += "[" + i->str() + "]";
+  for (std::sregex_token_iterator i(s.begin(), s.end(), e, subs), end; i != end; ++i)
+    r += "[" + i->str() + "]";
   return r;
 }
 
@@ -90,7 +92,8 @@ void test_replace() {
   CHECK(std::regex_replace(s, at, std::string("<$&>")) == "mail <jo@ex> and <al@to>.");
   CHECK(std::regex_replace(s, at, "$2", rc::format_first_only) == "mail ex and al@to.");
   CHECK(std::regex_replace(s, at, "$1;", rc::format_no_copy) == "jo;al;");
-  CHECK(std::regex_replace(s, at, "\\2 & \\\\ \\&", rc::format_sed) == "mail ex jo@ex \\ & and to al@to \\ &.");
+  CHECK(std::regex_replace(s, at, "\\2 & \\\\ \\&", rc::format_sed) ==
+        "mail ex jo@ex \\ & and to al@to \\ &.");
   CHECK(std::regex_replace("baaac", std::regex("a*"), "-") == "-b--c-");
   CHECK(std::regex_replace("xyz", std::regex("q"), "-") == "xyz");
   CHECK(std::regex_replace("xyz", std::regex("q"), "-", rc::format_no_copy).empty());
@@ -139,9 +142,11 @@ void test_match_results() {
   std::cmatch m;
   CHECK(std::regex_search(t, m, std::regex("\\((\\w)(\\w)(z)?\\)")));
   CHECK(m.ready() && m.size() == 4 && !m.empty());
-  CHECK(m.position(1) == 3 && m.length(2) == 1 && m.str(2) == "b" && !m[3].matched && m[3].str().empty());
+  CHECK(m.position(1) == 3 && m.length(2) == 1 && m.str(2) == "b" && !m[3].matched &&
+        m[3].str().empty());
   CHECK(m[3].first == t + 8 && m[3].second == t + 8);
-  CHECK(!m[9].matched && m.prefix().str() == "xx" && m.suffix().str() == "yy" && m.suffix().matched);
+  CHECK(!m[9].matched && m.prefix().str() == "xx" && m.suffix().str() == "yy" &&
+        m.suffix().matched);
   CHECK(std::distance(m.begin(), m.end()) == 4 && m.cbegin() == m.begin());
   std::cmatch copy = m;
   CHECK(copy == m);

@@ -29,7 +29,8 @@ void run(const char* traits) {
 
   static_assert(noexcept(std::declval<S&>() = std::declval<S&&>()) == Pocma,
                 "move assignment is noexcept when the allocator propagates");
-  static_assert(noexcept(std::declval<S&>().assign(std::declval<S&&>())) == Pocma, "assign(&&) likewise");
+  static_assert(noexcept(std::declval<S&>().assign(std::declval<S&&>())) == Pocma,
+                "assign(&&) likewise");
   static_assert(noexcept(std::declval<S&>().swap(std::declval<S&>())) == Pocs, "swap likewise");
 
   const char* const texts[] = {kShort, kLong};
@@ -38,8 +39,9 @@ void run(const char* traits) {
       for (const char* src_text : texts) {
         for (int src_id : {1, 2}) {  // 1: equal allocators, 2: unequal
           char row[160];
-          snprintf(row, sizeof row, "%s %s, %zu chars <- %zu chars, allocators %s", traits, kOpNames[op],
-                   strlen(dst_text), strlen(src_text), src_id == 1 ? "equal" : "unequal");
+          snprintf(row, sizeof row, "%s %s, %zu chars <- %zu chars, allocators %s", traits,
+                   kOpNames[op], strlen(dst_text), strlen(src_text),
+                   src_id == 1 ? "equal" : "unequal");
           tracked::reset();
           {
             S dst(dst_text, A(1));

@@ -13,8 +13,8 @@
 
 namespace {
 
-using cow::count;
 using cow::chars;
+using cow::count;
 
 template <class C>
 struct Ref {
@@ -37,20 +37,22 @@ const char* const kStateNames[] = {"sole", "leaked", "shared"};
 
 // Ops: which member, and through which overload.
 enum Op {
-  kInsertPtr,      // insert(pos, s + off, n)
-  kInsertStr,      // insert(pos, *this, off, n)
-  kReplacePtr,     // replace(pos, n1, s + off, n2)
-  kReplaceStr,     // replace(pos, n1, *this, off, n2)
-  kReplaceIter,    // replace(begin + pos, begin + pos + n1, s + off, s + off + n2)
-  kAssignPtr,      // assign(s + off, n)
-  kAssignStr,      // assign(*this, off, n)
-  kAppendPtr,      // append(s + off, n)
-  kAppendStr,      // append(*this, off, n)
+  kInsertPtr,    // insert(pos, s + off, n)
+  kInsertStr,    // insert(pos, *this, off, n)
+  kReplacePtr,   // replace(pos, n1, s + off, n2)
+  kReplaceStr,   // replace(pos, n1, *this, off, n2)
+  kReplaceIter,  // replace(begin + pos, begin + pos + n1, s + off, s + off + n2)
+  kAssignPtr,    // assign(s + off, n)
+  kAssignStr,    // assign(*this, off, n)
+  kAppendPtr,    // append(s + off, n)
+  kAppendStr,    // append(*this, off, n)
   kOps
 };
-const char* const kOpNames[] = {"insert(pos,s,n)",     "insert(pos,str,pos2,n)", "replace(pos,n1,s,n2)",
-                                "replace(pos,n1,str,pos2,n2)", "replace(it,it,s,s)", "assign(s,n)",
-                                "assign(str,pos,n)",   "append(s,n)",            "append(str,pos,n)"};
+const char* const kOpNames[] = {"insert(pos,s,n)",      "insert(pos,str,pos2,n)",
+                                "replace(pos,n1,s,n2)", "replace(pos,n1,str,pos2,n2)",
+                                "replace(it,it,s,s)",   "assign(s,n)",
+                                "assign(str,pos,n)",    "append(s,n)",
+                                "append(str,pos,n)"};
 
 // A string of `len` characters in the given state; `roomy` leaves spare
 // capacity so that growing edits need no new block (except when shared).
@@ -72,10 +74,18 @@ template <class S>
 void apply(S& s, Op op, size_t pos, size_t n1, size_t off, size_t n) {
   const typename S::value_type* p = chars(s);
   switch (op) {
-    case kInsertPtr: s.insert(pos, p + off, n); break;
-    case kInsertStr: s.insert(pos, s, off, n); break;
-    case kReplacePtr: s.replace(pos, n1, p + off, n); break;
-    case kReplaceStr: s.replace(pos, n1, s, off, n); break;
+    case kInsertPtr:
+      s.insert(pos, p + off, n);
+      break;
+    case kInsertStr:
+      s.insert(pos, s, off, n);
+      break;
+    case kReplacePtr:
+      s.replace(pos, n1, p + off, n);
+      break;
+    case kReplaceStr:
+      s.replace(pos, n1, s, off, n);
+      break;
     case kReplaceIter: {
       // begin() would leak and so unshare before the edit: build the
       // iterators from positions of the same string after leaking it.
@@ -84,11 +94,20 @@ void apply(S& s, Op op, size_t pos, size_t n1, size_t off, size_t n) {
       s.replace(b + pos, b + pos + n1, p + off, p + off + n);
       break;
     }
-    case kAssignPtr: s.assign(p + off, n); break;
-    case kAssignStr: s.assign(s, off, n); break;
-    case kAppendPtr: s.append(p + off, n); break;
-    case kAppendStr: s.append(s, off, n); break;
-    default: break;
+    case kAssignPtr:
+      s.assign(p + off, n);
+      break;
+    case kAssignStr:
+      s.assign(s, off, n);
+      break;
+    case kAppendPtr:
+      s.append(p + off, n);
+      break;
+    case kAppendStr:
+      s.append(s, off, n);
+      break;
+    default:
+      break;
   }
 }
 
@@ -142,9 +161,11 @@ void sweep(size_t max_len) {
                   const int before = count(s);
                   apply(s, Op(op), pos, n1, off, n);
                   ++cases;
-                  snprintf(label, sizeof label, "%s %s %s len=%zu pos=%zu n1=%zu off=%zu n=%zu", kOpNames[op],
-                           kStateNames[st], roomy ? "roomy" : "tight", len, pos, n1, off, n);
-                  bool ok = s.size() == want.len && memcmp(chars(s), want.buf, want.len * sizeof(C)) == 0 &&
+                  snprintf(label, sizeof label, "%s %s %s len=%zu pos=%zu n1=%zu off=%zu n=%zu",
+                           kOpNames[op], kStateNames[st], roomy ? "roomy" : "tight", len, pos, n1,
+                           off, n);
+                  bool ok = s.size() == want.len &&
+                            memcmp(chars(s), want.buf, want.len * sizeof(C)) == 0 &&
                             chars(s)[want.len] == C();
                   CHECK_AT(ok, label);
                   // Every edit leaves the string shareable (the empty
@@ -154,7 +175,8 @@ void sweep(size_t max_len) {
                   CHECK_AT(count(s) == (untouched ? before : 0), label);
                   if (st == kShared) {
                     // The other owner still sees the original.
-                    ok = other.size() == len && memcmp(chars(other), chars(text), len * sizeof(C)) == 0;
+                    ok = other.size() == len &&
+                         memcmp(chars(other), chars(text), len * sizeof(C)) == 0;
                     CHECK_AT(ok, label);
                   }
                   if (check::failures() > 20) return;
@@ -228,12 +250,24 @@ void leak_marks() {
     S keep = s;  // shared until begin() unshares it
     typename S::iterator it;
     switch (r.op) {
-      case 0: it = s.insert(s.begin() + 1, C('X')); break;
-      case 1: s.insert(s.begin() + 1, 2, C('X')); break;
-      case 2: it = s.erase(s.begin() + 1); break;
-      case 3: it = s.erase(s.begin() + 1, s.begin() + 3); break;
-      case 4: it = s.erase(s.begin() + 1, s.begin() + 1); break;  // begin() leaked
-      case 5: s.erase(1, 2); break;
+      case 0:
+        it = s.insert(s.begin() + 1, C('X'));
+        break;
+      case 1:
+        s.insert(s.begin() + 1, 2, C('X'));
+        break;
+      case 2:
+        it = s.erase(s.begin() + 1);
+        break;
+      case 3:
+        it = s.erase(s.begin() + 1, s.begin() + 3);
+        break;
+      case 4:
+        it = s.erase(s.begin() + 1, s.begin() + 1);
+        break;  // begin() leaked
+      case 5:
+        s.erase(1, 2);
+        break;
       case 6: {
         C* p = s.data();
         CHECK_AT(p != chars(keep), r.name);

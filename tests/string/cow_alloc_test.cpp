@@ -14,8 +14,8 @@
 
 namespace {
 
-using cow::count;
 using cow::chars;
+using cow::count;
 
 const size_t kHeader = 24;
 
@@ -44,8 +44,8 @@ struct Row {
   Setup setup;
   size_t length, capacity;  // of the prepared string (kFresh: length only)
   Op op;
-  size_t arg;               // constructed length, or reserve argument
-  size_t want_capacity;     // 0: no allocation expected
+  size_t arg;            // constructed length, or reserve argument
+  size_t want_capacity;  // 0: no allocation expected
 };
 
 const Row rows[] = {
@@ -102,8 +102,9 @@ void run(const Row& row) {
   // A private old block is released, and only after the new one exists.
   if (row.setup == kPrivate) {
     CHECK_AT(alloc_log::count() == 2, row.name);
-    CHECK_AT(alloc_log::count() == 2 && !alloc_log::at(1).is_new && alloc_log::at(1).ptr == old_block,
-             row.name);
+    CHECK_AT(
+        alloc_log::count() == 2 && !alloc_log::at(1).is_new && alloc_log::at(1).ptr == old_block,
+        row.name);
   } else {
     CHECK_AT(alloc_log::deletes() == 0, row.name);
   }
@@ -131,7 +132,8 @@ void limits() {
   alloc_log::stop();
   CHECK(length_error);
   // The only allocation is the exception's message.
-  CHECK(alloc_log::news() == 1 && alloc_log::at(0).size == kHeader + sizeof "basic_string::_S_create");
+  CHECK(alloc_log::news() == 1 &&
+        alloc_log::at(0).size == kHeader + sizeof "basic_string::_S_create");
   alloc_log::start();
   bool bad_alloc = false;
   try {
@@ -157,7 +159,9 @@ struct Snapshot {
 template <class S>
 Snapshot snap(const S& s) {
   Snapshot n{chars(s), s.size(), s.capacity(), count(s), {}};
-  memcpy(n.text, chars(s), s.size() * sizeof(typename S::value_type) < 64 ? s.size() * sizeof(typename S::value_type) : 64);
+  memcpy(n.text, chars(s),
+         s.size() * sizeof(typename S::value_type) < 64 ? s.size() * sizeof(typename S::value_type)
+                                                        : 64);
   return n;
 }
 
@@ -167,9 +171,18 @@ bool same(const Snapshot& a, const Snapshot& b) {
          memcmp(a.text, b.text, sizeof a.text) == 0;
 }
 
-enum Mutation { kGrow, kShrink, kUnshareByAccess, kCopyLeaked, kAssignLeaked, kReserveShared, kShrinkToFit };
-const char* const mutation_names[] = {"grow",          "shrink",         "unshare by access", "copy leaked",
-                                      "assign leaked", "reserve shared", "shrink_to_fit"};
+enum Mutation {
+  kGrow,
+  kShrink,
+  kUnshareByAccess,
+  kCopyLeaked,
+  kAssignLeaked,
+  kReserveShared,
+  kShrinkToFit
+};
+const char* const mutation_names[] = {"grow",         "shrink",        "unshare by access",
+                                      "copy leaked",  "assign leaked", "reserve shared",
+                                      "shrink_to_fit"};
 
 template <class S>
 void strong_guarantee() {
@@ -187,13 +200,27 @@ void strong_guarantee() {
       alloc_log::fail_at(n);
       try {
         switch (m) {
-          case kGrow: s.reserve(1000); break;
-          case kShrink: s.reserve(0); break;
-          case kUnshareByAccess: (void)&s[1]; break;
-          case kCopyLeaked: { S copy(s); } break;
-          case kAssignLeaked: target = s; break;
-          case kReserveShared: s.reserve(s.capacity()); break;
-          case kShrinkToFit: s.shrink_to_fit(); break;
+          case kGrow:
+            s.reserve(1000);
+            break;
+          case kShrink:
+            s.reserve(0);
+            break;
+          case kUnshareByAccess:
+            (void)&s[1];
+            break;
+          case kCopyLeaked: {
+            S copy(s);
+          } break;
+          case kAssignLeaked:
+            target = s;
+            break;
+          case kReserveShared:
+            s.reserve(s.capacity());
+            break;
+          case kShrinkToFit:
+            s.shrink_to_fit();
+            break;
         }
         completed = true;
       } catch (const std::bad_alloc&) {

@@ -11,8 +11,8 @@
 
 namespace {
 
-using cow::count;
 using cow::chars;
+using cow::count;
 
 enum Kind { kOutOfRange, kLength, kNone };
 const char* const kKinds[] = {"out_of_range", "length_error", "nothing"};
@@ -39,33 +39,53 @@ const Row<S>* rows() {
          C buf[4];
          s.copy(buf, 1, 4);
        }},
-      {POS("basic_string::compare", 4, 3), kOutOfRange, [](S& s, const S& t, P) { s.compare(4, 1, t); }},
-      {POS("basic_string::compare", 3, 2), kOutOfRange, [](S& s, const S& t, P) { s.compare(0, 1, t, 3, 1); }},
+      {POS("basic_string::compare", 4, 3), kOutOfRange,
+       [](S& s, const S& t, P) { s.compare(4, 1, t); }},
+      {POS("basic_string::compare", 3, 2), kOutOfRange,
+       [](S& s, const S& t, P) { s.compare(0, 1, t, 3, 1); }},
       // Both positions bad: this string's is reported.
-      {POS("basic_string::compare", 4, 3), kOutOfRange, [](S& s, const S& t, P) { s.compare(4, 1, t, 3, 1); }},
-      {POS("basic_string::compare", 4, 3), kOutOfRange, [](S& s, const S&, P p) { s.compare(4, 1, p); }},
-      {POS("basic_string::compare", 4, 3), kOutOfRange, [](S& s, const S&, P p) { s.compare(4, 1, p, 1); }},
+      {POS("basic_string::compare", 4, 3), kOutOfRange,
+       [](S& s, const S& t, P) { s.compare(4, 1, t, 3, 1); }},
+      {POS("basic_string::compare", 4, 3), kOutOfRange,
+       [](S& s, const S&, P p) { s.compare(4, 1, p); }},
+      {POS("basic_string::compare", 4, 3), kOutOfRange,
+       [](S& s, const S&, P p) { s.compare(4, 1, p, 1); }},
       {POS("basic_string::erase", 4, 3), kOutOfRange, [](S& s, const S&, P) { s.erase(4, 1); }},
-      {POS("basic_string::insert", 4, 3), kOutOfRange, [](S& s, const S&, P) { s.insert(4, 2, C('x')); }},
-      {POS("basic_string::insert", 4, 3), kOutOfRange, [](S& s, const S&, P p) { s.insert(4, p, 1); }},
+      {POS("basic_string::insert", 4, 3), kOutOfRange,
+       [](S& s, const S&, P) { s.insert(4, 2, C('x')); }},
+      {POS("basic_string::insert", 4, 3), kOutOfRange,
+       [](S& s, const S&, P p) { s.insert(4, p, 1); }},
       {POS("basic_string::insert", 4, 3), kOutOfRange, [](S& s, const S&, P p) { s.insert(4, p); }},
       {POS("basic_string::insert", 4, 3), kOutOfRange, [](S& s, const S& t, P) { s.insert(4, t); }},
-      {POS("basic_string::insert", 3, 2), kOutOfRange, [](S& s, const S& t, P) { s.insert(0, t, 3, 1); }},
+      {POS("basic_string::insert", 3, 2), kOutOfRange,
+       [](S& s, const S& t, P) { s.insert(0, t, 3, 1); }},
       // The argument's position comes first.
-      {POS("basic_string::insert", 3, 2), kOutOfRange, [](S& s, const S& t, P) { s.insert(4, t, 3, 1); }},
-      {POS("basic_string::replace", 4, 3), kOutOfRange, [](S& s, const S&, P p) { s.replace(4, 1, p, 1); }},
-      {POS("basic_string::replace", 4, 3), kOutOfRange, [](S& s, const S&, P p) { s.replace(4, 1, p); }},
-      {POS("basic_string::replace", 4, 3), kOutOfRange, [](S& s, const S& t, P) { s.replace(4, 1, t); }},
-      {POS("basic_string::replace", 3, 2), kOutOfRange, [](S& s, const S& t, P) { s.replace(0, 1, t, 3, 1); }},
-      {POS("basic_string::replace", 4, 3), kOutOfRange, [](S& s, const S& t, P) { s.replace(4, 1, t, 0, 1); }},
+      {POS("basic_string::insert", 3, 2), kOutOfRange,
+       [](S& s, const S& t, P) { s.insert(4, t, 3, 1); }},
+      {POS("basic_string::replace", 4, 3), kOutOfRange,
+       [](S& s, const S&, P p) { s.replace(4, 1, p, 1); }},
+      {POS("basic_string::replace", 4, 3), kOutOfRange,
+       [](S& s, const S&, P p) { s.replace(4, 1, p); }},
+      {POS("basic_string::replace", 4, 3), kOutOfRange,
+       [](S& s, const S& t, P) { s.replace(4, 1, t); }},
+      {POS("basic_string::replace", 3, 2), kOutOfRange,
+       [](S& s, const S& t, P) { s.replace(0, 1, t, 3, 1); }},
+      {POS("basic_string::replace", 4, 3), kOutOfRange,
+       [](S& s, const S& t, P) { s.replace(4, 1, t, 0, 1); }},
       // The argument's position comes first here too.
-      {POS("basic_string::replace", 3, 2), kOutOfRange, [](S& s, const S& t, P) { s.replace(4, 1, t, 3, 1); }},
-      {POS("basic_string::replace", 4, 3), kOutOfRange, [](S& s, const S&, P) { s.replace(4, 1, 2, C('x')); }},
-      {POS("basic_string::assign", 3, 2), kOutOfRange, [](S& s, const S& t, P) { s.assign(t, 3, 1); }},
-      {POS("basic_string::append", 3, 2), kOutOfRange, [](S& s, const S& t, P) { s.append(t, 3, 1); }},
-      {POS("basic_string::substr", 4, 3), kOutOfRange, [](S& s, const S&, P) { (void)s.substr(4); }},
+      {POS("basic_string::replace", 3, 2), kOutOfRange,
+       [](S& s, const S& t, P) { s.replace(4, 1, t, 3, 1); }},
+      {POS("basic_string::replace", 4, 3), kOutOfRange,
+       [](S& s, const S&, P) { s.replace(4, 1, 2, C('x')); }},
+      {POS("basic_string::assign", 3, 2), kOutOfRange,
+       [](S& s, const S& t, P) { s.assign(t, 3, 1); }},
+      {POS("basic_string::append", 3, 2), kOutOfRange,
+       [](S& s, const S& t, P) { s.append(t, 3, 1); }},
+      {POS("basic_string::substr", 4, 3), kOutOfRange,
+       [](S& s, const S&, P) { (void)s.substr(4); }},
       {POS("basic_string::basic_string", 4, 3), kOutOfRange, [](S& s, const S&, P) { S x(s, 4); }},
-      {POS("basic_string::basic_string", 4, 3), kOutOfRange, [](S& s, const S&, P) { S x(s, 4, 1); }},
+      {POS("basic_string::basic_string", 4, 3), kOutOfRange,
+       [](S& s, const S&, P) { S x(s, 4, 1); }},
       {POS("basic_string::basic_string", 4, 3), kOutOfRange,
        [](S& s, const S&, P) { S x(s, 4, 1, typename S::allocator_type()); }},
       {"basic_string::at: __n (which is 3) >= this->size() (which is 3)", kOutOfRange,
@@ -73,9 +93,12 @@ const Row<S>* rows() {
       {"basic_string::at: __n (which is 3) >= this->size() (which is 3)", kOutOfRange,
        [](S& s, const S&, P) { (void)static_cast<const S&>(s).at(3); }},
       // Positions are checked before lengths.
-      {POS("basic_string::insert", 4, 3), kOutOfRange, [](S& s, const S&, P p) { s.insert(4, p, big); }},
-      {POS("basic_string::insert", 4, 3), kOutOfRange, [](S& s, const S&, P) { s.insert(4, big, C('x')); }},
-      {POS("basic_string::replace", 4, 3), kOutOfRange, [](S& s, const S&, P p) { s.replace(4, 1, p, big); }},
+      {POS("basic_string::insert", 4, 3), kOutOfRange,
+       [](S& s, const S&, P p) { s.insert(4, p, big); }},
+      {POS("basic_string::insert", 4, 3), kOutOfRange,
+       [](S& s, const S&, P) { s.insert(4, big, C('x')); }},
+      {POS("basic_string::replace", 4, 3), kOutOfRange,
+       [](S& s, const S&, P p) { s.replace(4, 1, p, big); }},
       {POS("basic_string::replace", 4, 3), kOutOfRange,
        [](S& s, const S&, P) { s.replace(4, 1, big, C('x')); }},
       // Length errors, each with its member's name.
@@ -85,12 +108,15 @@ const Row<S>* rows() {
       {"basic_string::append", kLength, [](S& s, const S&, P) { s.append(big - 2, C('x')); }},
       {"basic_string::assign", kLength, [](S& s, const S&, P p) { s.assign(p, big + 1); }},
       {"basic_string::insert", kLength, [](S& s, const S&, P p) { s.insert(0, p, big - 2); }},
-      {"basic_string::_M_replace_aux", kLength, [](S& s, const S&, P) { s.insert(0, big - 2, C('x')); }},
-      {"basic_string::_M_replace_aux", kLength, [](S& s, const S&, P) { s.assign(big + 1, C('x')); }},
+      {"basic_string::_M_replace_aux", kLength,
+       [](S& s, const S&, P) { s.insert(0, big - 2, C('x')); }},
+      {"basic_string::_M_replace_aux", kLength,
+       [](S& s, const S&, P) { s.assign(big + 1, C('x')); }},
       // The replaced count is limited to the string before the check: here
       // to 2, which lets max_size() - 1 characters in but not max_size().
       {"basic_string::replace", kLength, [](S& s, const S&, P p) { s.replace(1, big, p, big); }},
-      {"basic_string::_M_replace_aux", kLength, [](S& s, const S&, P) { s.replace(1, big, big, C('x')); }},
+      {"basic_string::_M_replace_aux", kLength,
+       [](S& s, const S&, P) { s.replace(1, big, big, C('x')); }},
       {"basic_string::_S_create", kLength, [](S& s, const S&, P) { s.reserve(big + 1); }},
       {nullptr, kNone, nullptr},
   };

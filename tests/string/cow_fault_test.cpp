@@ -13,8 +13,8 @@
 
 namespace {
 
-using cow::count;
 using cow::chars;
+using cow::count;
 
 const char kInput[] = "input";
 

@@ -29,7 +29,8 @@ void check_family() {
   // The view glue reads without leaking.
   const V v = s;
   CHECK(v.size() == 3 && v.data() == static_cast<const S&>(s).data());
-  CHECK(s.compare(v) == 0 && s.find(V(abc + 1, 1)) == 1 && s == abc && abc == s && !(s != t) && !(s < t));
+  CHECK(s.compare(v) == 0 && s.find(V(abc + 1, 1)) == 1 && s == abc && abc == s && !(s != t) &&
+        !(s < t));
   CHECK(count(s) == 1);
 
   // The mutable data() may be written through: it unshares and leaks.
@@ -38,8 +39,10 @@ void check_family() {
   CHECK(count(s) == -1 && count(t) == 0 && static_cast<const S&>(t)[0] == C('a') && s[0] == C('x'));
 
 #if __cplusplus >= 202002L
-  CHECK(t.starts_with(C('a')) && t.starts_with(abc) && t.starts_with(V(abc, 2)) && !t.starts_with(C('b')));
-  CHECK(t.ends_with(C('c')) && t.ends_with(abc + 1) && t.ends_with(V(abc + 2, 1)) && !S().ends_with(C('c')));
+  CHECK(t.starts_with(C('a')) && t.starts_with(abc) && t.starts_with(V(abc, 2)) &&
+        !t.starts_with(C('b')));
+  CHECK(t.ends_with(C('c')) && t.ends_with(abc + 1) && t.ends_with(V(abc + 2, 1)) &&
+        !S().ends_with(C('c')));
   CHECK(count(t) == 0);  // no leaking either
 #endif
 }

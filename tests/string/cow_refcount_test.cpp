@@ -13,8 +13,8 @@
 
 namespace {
 
-using cow::count;
 using cow::chars;
+using cow::count;
 
 // Operations on the pair (a, b); a starts as a fresh "hello" (count 0),
 // b as a default string.
@@ -34,23 +34,23 @@ struct Row {
 const Row rows[] = {
     {"c", 1, 1, true, 0, 0},
     {"cc", 1, 1, true, 0, 0},
-    {"L", -1, 0, false, 0, 0},      // b is the empty representation
-    {"cL", -1, 0, false, 1, 0},     // a unshares into a private copy first
-    {"Lc", -1, 0, false, 1, 0},     // a leaked string is copied deep
-    {"cLc", -1, 0, false, 2, 1},    // b drops the old block, clones a's
-    {"Lxc", 1, 1, true, 0, 0},      // clear makes a leaked string shareable
-    {"Lac", 1, 1, true, 0, 0},      // and so does an assignment
-    {"Lrc", -1, 0, false, 1, 0},    // reserve at capacity keeps the leak
-    {"cx", 0, 0, false, 0, 0},      // a lets go, b is the only owner
+    {"L", -1, 0, false, 0, 0},    // b is the empty representation
+    {"cL", -1, 0, false, 1, 0},   // a unshares into a private copy first
+    {"Lc", -1, 0, false, 1, 0},   // a leaked string is copied deep
+    {"cLc", -1, 0, false, 2, 1},  // b drops the old block, clones a's
+    {"Lxc", 1, 1, true, 0, 0},    // clear makes a leaked string shareable
+    {"Lac", 1, 1, true, 0, 0},    // and so does an assignment
+    {"Lrc", -1, 0, false, 1, 0},  // reserve at capacity keeps the leak
+    {"cx", 0, 0, false, 0, 0},    // a lets go, b is the only owner
     {"cs", 1, 1, true, 0, 0},
-    {"Ls", 0, 0, false, 0, 0},      // swap makes the leaked block shareable
-    {"cr", 0, 0, false, 1, 0},      // reserve on a shared string unshares
-    {"r", 0, 0, false, 0, 0},       // nothing to do
-    {"ck", 0, 0, false, 1, 0},      // shrink to length: private copy
-    {"Lm", 0, 0, false, 0, 0},      // move assignment swaps and unleaks
+    {"Ls", 0, 0, false, 0, 0},  // swap makes the leaked block shareable
+    {"cr", 0, 0, false, 1, 0},  // reserve on a shared string unshares
+    {"r", 0, 0, false, 0, 0},   // nothing to do
+    {"ck", 0, 0, false, 1, 0},  // shrink to length: private copy
+    {"Lm", 0, 0, false, 0, 0},  // move assignment swaps and unleaks
     {"cm", 1, 1, true, 0, 0},
     {"ce", 0, 0, false, 0, 0},
-    {"cLe", -1, 0, false, 1, 1},    // the old block goes with b
+    {"cLe", -1, 0, false, 1, 1},  // the old block goes with b
 };
 
 template <class S>
@@ -60,15 +60,33 @@ void run(const Row& row, const typename S::value_type* hello) {
   alloc_log::start();
   for (const char* op = row.ops; *op; ++op) {
     switch (*op) {
-      case 'c': b = a; break;
-      case 'L': (void)&a[0]; break;
-      case 'x': a.clear(); break;
-      case 's': a.swap(b); break;
-      case 'm': b = std::move(a); break;
-      case 'r': a.reserve(a.capacity()); break;
-      case 'k': a.reserve(0); break;
-      case 'e': b = S(); break;
-      case 'a': a = hello; break;
+      case 'c':
+        b = a;
+        break;
+      case 'L':
+        (void)&a[0];
+        break;
+      case 'x':
+        a.clear();
+        break;
+      case 's':
+        a.swap(b);
+        break;
+      case 'm':
+        b = std::move(a);
+        break;
+      case 'r':
+        a.reserve(a.capacity());
+        break;
+      case 'k':
+        a.reserve(0);
+        break;
+      case 'e':
+        b = S();
+        break;
+      case 'a':
+        a = hello;
+        break;
     }
   }
   alloc_log::stop();

@@ -25,8 +25,8 @@ struct Lit {
 };
 
 enum Family { kFind, kRfind, kFirstOf, kLastOf, kFirstNotOf, kLastNotOf };
-const char* const kFamilies[] = {"find", "rfind", "find_first_of", "find_last_of", "find_first_not_of",
-                                 "find_last_not_of"};
+const char* const kFamilies[] = {
+    "find", "rfind", "find_first_of", "find_last_of", "find_first_not_of", "find_last_not_of"};
 
 struct SearchRow {
   Family f;
@@ -41,15 +41,15 @@ struct SearchRow {
 const SearchRow kSearch[] = {
     {kFind, "abcab", "ab", 0, 2, 0},
     {kFind, "abcab", "ab", 1, 2, 3},
-    {kFind, "abcab", "ab", 4, 2, npos},   // one character left, two needed
+    {kFind, "abcab", "ab", 4, 2, npos},  // one character left, two needed
     {kFind, "abcab", "b", 4, 1, 4},
-    {kFind, "abcab", "ab", 5, 0, 5},      // empty needle at size: size
-    {kFind, "abcab", "ab", 6, 0, npos},   // empty needle past size: npos
+    {kFind, "abcab", "ab", 5, 0, 5},     // empty needle at size: size
+    {kFind, "abcab", "ab", 6, 0, npos},  // empty needle past size: npos
     {kFind, "abcab", "ab", npos, 0, npos},
     {kFind, "abcab", "b", 5, 1, npos},
     {kFind, "abcab", "b", npos, 1, npos},
     {kFind, "abcab", "abcabc", 0, 6, npos},
-    {kFind, "aaab", "aab", 0, 3, 1},      // a false start overlapping the match
+    {kFind, "aaab", "aab", 0, 3, 1},  // a false start overlapping the match
     {kFind, "", "", 0, 0, 0},
     {kFind, "", "a", 0, 1, npos},
     {kRfind, "abcab", "ab", npos, 2, 3},
@@ -60,14 +60,14 @@ const SearchRow kSearch[] = {
     {kRfind, "abcab", "abcabc", npos, 6, npos},
     {kRfind, "abcab", "c", 1, 1, npos},
     {kRfind, "abcab", "a", 0, 1, 0},
-    {kRfind, "abcab", "ab", 5, 2, 3},    // pos at or past size: from size - n
+    {kRfind, "abcab", "ab", 5, 2, 3},  // pos at or past size: from size - n
     {kRfind, "abcab", "b", 6, 1, 4},
     {kRfind, "abcab", "ab", 6, 0, 5},
     {kRfind, "", "", npos, 0, 0},
     {kRfind, "", "a", npos, 1, npos},
     {kFirstOf, "abcab", "cx", 0, 2, 2},
     {kFirstOf, "abcab", "cx", 3, 2, npos},
-    {kFirstOf, "abcab", "cx", 0, 0, npos},   // empty set: npos
+    {kFirstOf, "abcab", "cx", 0, 0, npos},  // empty set: npos
     {kFirstOf, "abcab", "b", 5, 1, npos},
     {kFirstOf, "abcab", "b", 6, 1, npos},
     {kFirstOf, "abcab", "b", npos, 1, npos},
@@ -79,7 +79,7 @@ const SearchRow kSearch[] = {
     {kLastOf, "", "a", npos, 1, npos},
     {kFirstNotOf, "abcab", "ab", 0, 2, 2},
     {kFirstNotOf, "abcab", "ab", 3, 2, npos},
-    {kFirstNotOf, "abcab", "ab", 0, 0, 0},   // empty set: pos itself
+    {kFirstNotOf, "abcab", "ab", 0, 0, 0},  // empty set: pos itself
     {kFirstNotOf, "abcab", "ab", 4, 0, 4},
     {kFirstNotOf, "abcab", "ab", 5, 0, npos},
     {kFirstNotOf, "abcab", "a", 6, 1, npos},
@@ -101,56 +101,87 @@ const SearchRow kSearch[] = {
 template <class S>
 size_t search(const S& s, Family f, const typename S::value_type* p, size_t pos, size_t n) {
   switch (f) {
-    case kFind: return s.find(p, pos, n);
-    case kRfind: return s.rfind(p, pos, n);
-    case kFirstOf: return s.find_first_of(p, pos, n);
-    case kLastOf: return s.find_last_of(p, pos, n);
-    case kFirstNotOf: return s.find_first_not_of(p, pos, n);
-    default: return s.find_last_not_of(p, pos, n);
+    case kFind:
+      return s.find(p, pos, n);
+    case kRfind:
+      return s.rfind(p, pos, n);
+    case kFirstOf:
+      return s.find_first_of(p, pos, n);
+    case kLastOf:
+      return s.find_last_of(p, pos, n);
+    case kFirstNotOf:
+      return s.find_first_not_of(p, pos, n);
+    default:
+      return s.find_last_not_of(p, pos, n);
   }
 }
 template <class S>
 size_t search(const S& s, Family f, const typename S::value_type* p, size_t pos) {
   switch (f) {
-    case kFind: return s.find(p, pos);
-    case kRfind: return s.rfind(p, pos);
-    case kFirstOf: return s.find_first_of(p, pos);
-    case kLastOf: return s.find_last_of(p, pos);
-    case kFirstNotOf: return s.find_first_not_of(p, pos);
-    default: return s.find_last_not_of(p, pos);
+    case kFind:
+      return s.find(p, pos);
+    case kRfind:
+      return s.rfind(p, pos);
+    case kFirstOf:
+      return s.find_first_of(p, pos);
+    case kLastOf:
+      return s.find_last_of(p, pos);
+    case kFirstNotOf:
+      return s.find_first_not_of(p, pos);
+    default:
+      return s.find_last_not_of(p, pos);
   }
 }
 template <class S>
 size_t search(const S& s, Family f, const S& t, size_t pos) {
   switch (f) {
-    case kFind: return s.find(t, pos);
-    case kRfind: return s.rfind(t, pos);
-    case kFirstOf: return s.find_first_of(t, pos);
-    case kLastOf: return s.find_last_of(t, pos);
-    case kFirstNotOf: return s.find_first_not_of(t, pos);
-    default: return s.find_last_not_of(t, pos);
+    case kFind:
+      return s.find(t, pos);
+    case kRfind:
+      return s.rfind(t, pos);
+    case kFirstOf:
+      return s.find_first_of(t, pos);
+    case kLastOf:
+      return s.find_last_of(t, pos);
+    case kFirstNotOf:
+      return s.find_first_not_of(t, pos);
+    default:
+      return s.find_last_not_of(t, pos);
   }
 }
 template <class S>
 size_t search(const S& s, Family f, typename S::value_type c, size_t pos) {
   switch (f) {
-    case kFind: return s.find(c, pos);
-    case kRfind: return s.rfind(c, pos);
-    case kFirstOf: return s.find_first_of(c, pos);
-    case kLastOf: return s.find_last_of(c, pos);
-    case kFirstNotOf: return s.find_first_not_of(c, pos);
-    default: return s.find_last_not_of(c, pos);
+    case kFind:
+      return s.find(c, pos);
+    case kRfind:
+      return s.rfind(c, pos);
+    case kFirstOf:
+      return s.find_first_of(c, pos);
+    case kLastOf:
+      return s.find_last_of(c, pos);
+    case kFirstNotOf:
+      return s.find_first_not_of(c, pos);
+    default:
+      return s.find_last_not_of(c, pos);
   }
 }
 template <class S>
-size_t search_view(const S& s, Family f, std::basic_string_view<typename S::value_type> v, size_t pos) {
+size_t search_view(const S& s, Family f, std::basic_string_view<typename S::value_type> v,
+                   size_t pos) {
   switch (f) {
-    case kFind: return s.find(v, pos);
-    case kRfind: return s.rfind(v, pos);
-    case kFirstOf: return s.find_first_of(v, pos);
-    case kLastOf: return s.find_last_of(v, pos);
-    case kFirstNotOf: return s.find_first_not_of(v, pos);
-    default: return s.find_last_not_of(v, pos);
+    case kFind:
+      return s.find(v, pos);
+    case kRfind:
+      return s.rfind(v, pos);
+    case kFirstOf:
+      return s.find_first_of(v, pos);
+    case kLastOf:
+      return s.find_last_of(v, pos);
+    case kFirstNotOf:
+      return s.find_first_not_of(v, pos);
+    default:
+      return s.find_last_not_of(v, pos);
   }
 }
 
@@ -161,7 +192,8 @@ void search_table() {
   for (const SearchRow& r : kSearch) {
     const Lit<C> hay(r.hay), needle(r.needle);
     const S s(hay.buf, hay.len);
-    snprintf(label, sizeof label, "%s(\"%s\", %zu, %zu) in \"%s\"", kFamilies[r.f], r.needle, r.pos, r.n, r.hay);
+    snprintf(label, sizeof label, "%s(\"%s\", %zu, %zu) in \"%s\"", kFamilies[r.f], r.needle, r.pos,
+             r.n, r.hay);
     CHECK_AT(search(s, r.f, needle.buf, r.pos, r.n) == r.want, label);
     Lit<C> cut(r.needle);
     cut.buf[r.n] = C();
@@ -185,10 +217,18 @@ struct CharRow {
   size_t want;
 };
 const CharRow kChar[] = {
-    {kFind, "abcab", 'a', 1, 3},       {kFind, "abcab", 'a', 5, npos},    {kFind, "", 'a', 0, npos},
-    {kRfind, "abcab", 'b', 3, 1},      {kRfind, "abcab", 'b', 100, 4},    {kRfind, "", 'a', npos, npos},
-    {kFirstNotOf, "aaab", 'a', 0, 3},  {kFirstNotOf, "aaa", 'a', 0, npos}, {kFirstNotOf, "ab", 'a', 2, npos},
-    {kLastNotOf, "abbb", 'b', npos, 0}, {kLastNotOf, "bbb", 'b', npos, npos}, {kLastNotOf, "", 'b', npos, npos},
+    {kFind, "abcab", 'a', 1, 3},
+    {kFind, "abcab", 'a', 5, npos},
+    {kFind, "", 'a', 0, npos},
+    {kRfind, "abcab", 'b', 3, 1},
+    {kRfind, "abcab", 'b', 100, 4},
+    {kRfind, "", 'a', npos, npos},
+    {kFirstNotOf, "aaab", 'a', 0, 3},
+    {kFirstNotOf, "aaa", 'a', 0, npos},
+    {kFirstNotOf, "ab", 'a', 2, npos},
+    {kLastNotOf, "abbb", 'b', npos, 0},
+    {kLastNotOf, "bbb", 'b', npos, npos},
+    {kLastNotOf, "", 'b', npos, npos},
     {kLastNotOf, "abab", 'b', 1, 0},
 };
 
@@ -216,15 +256,15 @@ struct CompareRow {
 };
 const CompareRow kCompare[] = {
     {kStr, "abc", 0, 0, "abc", 0, 0, 0},
-    {kStr, "ab", 0, 0, "abc", 0, 0, -1},   // equal prefix: the lengths decide
+    {kStr, "ab", 0, 0, "abc", 0, 0, -1},  // equal prefix: the lengths decide
     {kStr, "abc", 0, 0, "ab", 0, 0, 1},
     {kStr, "abd", 0, 0, "abcz", 0, 0, 1},  // the characters decide before the lengths
     {kStr, "", 0, 0, "", 0, 0, 0},
     {kStr, "", 0, 0, "a", 0, 0, -1},
-    {kStr, "\x80", 0, 0, "a", 0, 0, 1},    // characters compare as unsigned
+    {kStr, "\x80", 0, 0, "a", 0, 0, 1},  // characters compare as unsigned
     {kPosStr, "xabc", 1, npos, "abc", 0, 0, 0},
     {kPosStr, "xabc", 1, 2, "abc", 0, 0, -1},
-    {kPosStr, "xabc", 4, 5, "", 0, 0, 0},   // pos == size: an empty range
+    {kPosStr, "xabc", 4, 5, "", 0, 0, 0},  // pos == size: an empty range
     {kPosStrPos, "xabc", 1, 3, "yyabc", 2, npos, 0},
     {kPosStrPos, "xabc", 1, 3, "yyabc", 2, 2, 1},
     {kPosStrPos, "xabc", 4, 1, "yy", 2, 1, 0},
@@ -241,12 +281,18 @@ template <class S>
 int compare(const S& a, const CompareRow& r, const Lit<typename S::value_type>& b) {
   const S t(b.buf, b.len);
   switch (r.form) {
-    case kStr: return a.compare(t);
-    case kPosStr: return a.compare(r.pos1, r.n1, t);
-    case kPosStrPos: return a.compare(r.pos1, r.n1, t, r.pos2, r.n2);
-    case kPtr: return a.compare(b.buf);
-    case kPosPtr: return a.compare(r.pos1, r.n1, b.buf);
-    default: return a.compare(r.pos1, r.n1, b.buf, r.n2);
+    case kStr:
+      return a.compare(t);
+    case kPosStr:
+      return a.compare(r.pos1, r.n1, t);
+    case kPosStrPos:
+      return a.compare(r.pos1, r.n1, t, r.pos2, r.n2);
+    case kPtr:
+      return a.compare(b.buf);
+    case kPosPtr:
+      return a.compare(r.pos1, r.n1, b.buf);
+    default:
+      return a.compare(r.pos1, r.n1, b.buf, r.n2);
   }
 }
 
@@ -259,14 +305,15 @@ void compare_table() {
   for (const CompareRow& r : kCompare) {
     const Lit<C> a(r.a), b(r.b);
     const S s(a.buf, a.len);
-    snprintf(label, sizeof label, "form %d: \"%s\" %zu %zu vs \"%s\" %zu %zu", int(r.form), r.a, r.pos1, r.n1, r.b,
-             r.pos2, r.n2);
+    snprintf(label, sizeof label, "form %d: \"%s\" %zu %zu vs \"%s\" %zu %zu", int(r.form), r.a,
+             r.pos1, r.n1, r.b, r.pos2, r.n2);
     CHECK_AT(sign(compare(s, r, b)) == r.sign, label);
   }
   // The operators are built on compare.
   const Lit<C> ab("ab"), abc("abc");
   const S sab(ab.buf), sabc(abc.buf);
-  CHECK(sab < sabc && sabc > sab && sab <= sab && !(sabc <= sab) && sab != sabc && sab == S(ab.buf));
+  CHECK(sab < sabc && sabc > sab && sab <= sab && !(sabc <= sab) && sab != sabc &&
+        sab == S(ab.buf));
   CHECK(sab < abc.buf && abc.buf > sab && !(sabc == ab.buf));
 }
 
@@ -336,11 +383,12 @@ struct RawView {
   size_t len;
   const C* p;
 };
-RawView<char> view_of(const std::string*) __asm__("_ZNKSscvSt17basic_string_viewIcSt11char_traitsIcEEEv");
+RawView<char> view_of(const std::string*) __asm__(
+    "_ZNKSscvSt17basic_string_viewIcSt11char_traitsIcEEEv");
 RawView<wchar_t> view_of(const std::wstring*) __asm__(
     "_ZNKSbIwSt11char_traitsIwESaIwEEcvSt17basic_string_viewIwS0_EEv");
-void construct(std::string*, RawView<char>, const std::allocator<char>&) __asm__(
-    "_ZNSsC1ENSs12__sv_wrapperERKSaIcE");
+void construct(std::string*, RawView<char>,
+               const std::allocator<char>&) __asm__("_ZNSsC1ENSs12__sv_wrapperERKSaIcE");
 void construct(std::wstring*, RawView<wchar_t>, const std::allocator<wchar_t>&) __asm__(
     "_ZNSbIwSt11char_traitsIwESaIwEEC1ENS2_12__sv_wrapperERKS1_");
 

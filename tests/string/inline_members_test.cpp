@@ -32,9 +32,14 @@ void test_rfind_compares_only_candidates() {
     size_t want;
     int max_calls;  // positions whose first character matches
   } rows[] = {
-      {"xyz", S::npos, 10, 1}, {"xyw", S::npos, S::npos, 1}, {"aaa", S::npos, 997, 1},
-      {"za", S::npos, 12, 1},  {"", 5, 5, 0},                {"", S::npos, 1000, 0},
-      {"a", 9, 9, 1},          {"xyz", 9, S::npos, 0},
+      {"xyz", S::npos, 10, 1},
+      {"xyw", S::npos, S::npos, 1},
+      {"aaa", S::npos, 997, 1},
+      {"za", S::npos, 12, 1},
+      {"", 5, 5, 0},
+      {"", S::npos, 1000, 0},
+      {"a", 9, 9, 1},
+      {"xyz", 9, S::npos, 0},
   };
   for (const Row& r : rows) {
     counting_traits::calls = 0;
@@ -52,20 +57,24 @@ std::string opaque(const char* s) {
 }
 
 void test_hot_members() {
-  const std::string a = opaque("the quick brown fox jumps over the lazy dog, twice: the quick brown fox");
+  const std::string a =
+      opaque("the quick brown fox jumps over the lazy dog, twice: the quick brown fox");
   std::string b = a;  // copy
   CHECK(b == a && !(b != a) && b.compare(a) == 0 && b.data() != nullptr);
   b[b.size() - 1] = 'y';
-  CHECK(!(b == a) && a.compare(b) < 0 && b.compare(a) > 0 && a.compare("the") > 0 && a.compare("zzz") < 0);
+  CHECK(!(b == a) && a.compare(b) < 0 && b.compare(a) > 0 && a.compare("the") > 0 &&
+        a.compare("zzz") < 0);
   CHECK(a.find(std::string("quick")) == 4 && a.find("quick", 5) == 56 && a.find('z') == 37 &&
-        a.find('Q') == std::string::npos && a.find("") == 0 && a.find("fox", 100) == std::string::npos);
+        a.find('Q') == std::string::npos && a.find("") == 0 &&
+        a.find("fox", 100) == std::string::npos);
   CHECK(a.rfind(std::string("quick")) == 56 && a.rfind("quick", 55) == 4 && a.rfind('t') == 52 &&
         a.rfind("") == a.size() && a.rfind("cat") == std::string::npos);
   std::string c = opaque("ab");
   c += a;
   c += "!";
   c += '?';
-  CHECK(c.size() == a.size() + 4 && c.compare(0, 2, "ab") == 0 && c[c.size() - 2] == '!' && c.back() == '?');
+  CHECK(c.size() == a.size() + 4 && c.compare(0, 2, "ab") == 0 && c[c.size() - 2] == '!' &&
+        c.back() == '?');
   std::string d = opaque("short");
   c.swap(d);
   CHECK(c == "short" && d.size() == a.size() + 4);

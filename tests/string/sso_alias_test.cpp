@@ -34,7 +34,8 @@ struct Chars {
 
 // One edit: replace [pos, pos + n1) by the n2 characters at offset off.
 template <class S>
-void one(Op op, size_t len, Room room, size_t pos, size_t n1, size_t off, size_t n2, int* failures) {
+void one(Op op, size_t len, Room room, size_t pos, size_t n1, size_t off, size_t n2,
+         int* failures) {
   typedef typename S::value_type C;
   S s = prepare<S>(len, room);
   C orig[64];
@@ -46,10 +47,18 @@ void one(Op op, size_t len, Room room, size_t pos, size_t n1, size_t off, size_t
 
   const C* src = s.data() + off;
   switch (op) {
-    case kInsert: s.insert(pos, src, n2); break;
-    case kReplace: s.replace(pos, n1, src, n2); break;
-    case kAssign: s.assign(src, n2); break;
-    case kAppend: s.append(src, n2); break;
+    case kInsert:
+      s.insert(pos, src, n2);
+      break;
+    case kReplace:
+      s.replace(pos, n1, src, n2);
+      break;
+    case kAssign:
+      s.assign(src, n2);
+      break;
+    case kAppend:
+      s.append(src, n2);
+      break;
   }
   bool ok = s.size() == want.n && s.data()[s.size()] == C();
   for (size_t i = 0; ok && i < want.n; ++i) ok = s[i] == want.c[i];
@@ -72,7 +81,8 @@ void sweep(size_t max_len) {
           one<S>(kAppend, len, room, len, 0, off, n2, &failures);
           for (size_t pos = 0; pos <= len; ++pos) {
             one<S>(kInsert, len, room, pos, 0, off, n2, &failures);
-            for (size_t n1 = 0; pos + n1 <= len; ++n1) one<S>(kReplace, len, room, pos, n1, off, n2, &failures);
+            for (size_t n1 = 0; pos + n1 <= len; ++n1)
+              one<S>(kReplace, len, room, pos, n1, off, n2, &failures);
           }
         }
   CHECK_EQ(failures, 0);

@@ -62,7 +62,8 @@ void thresholds_and_growth() {
     S c = sso::letters<S>(L);
     S d(c);
     S e(std::move(c));
-    CHECK(sso::is_local(a) && sso::is_local(b) && sso::is_local(d) && a.capacity() == L && a.data()[0] == C());
+    CHECK(sso::is_local(a) && sso::is_local(b) && sso::is_local(d) && a.capacity() == L &&
+          a.data()[0] == C());
   });
   CHECK_EQ(l.news, 0);
   l = logged([&] {
@@ -75,7 +76,8 @@ void thresholds_and_growth() {
   // exactly what it needs.
   S s = full<S>(20);
   l = logged([&] { s.push_back(C('y')); });
-  CHECK(l.news == 1 && l.sizes[0] == 41 * W && s.capacity() == 40 && l.deletes == 1 && l.new_before_delete);
+  CHECK(l.news == 1 && l.sizes[0] == 41 * W && s.capacity() == 40 && l.deletes == 1 &&
+        l.new_before_delete);
   s = full<S>(20);
   const S thirty = exact<S>(30);
   l = logged([&] { s.append(thirty); });
@@ -247,8 +249,8 @@ void strong_guarantee() {
         // Fewer than n allocations: the operation is done.
         if (!failed) break;
         char row[96];
-        snprintf(row, sizeof row, "%s, width %zu, length %zu, failing allocation %d", op.name, sizeof(C),
-                 state.size(), n);
+        snprintf(row, sizeof row, "%s, width %zu, length %zu, failing allocation %d", op.name,
+                 sizeof(C), state.size(), n);
         // Thrown, or swallowed (shrink_to_fit): nothing changed either way.
         CHECK_AT(threw != op.swallows, row);
         CHECK_AT(sso::same(s, state) && s.data() == data && s.capacity() == cap, row);

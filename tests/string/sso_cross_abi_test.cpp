@@ -36,7 +36,9 @@ int main() {
             "1\n"
             "1\n"
             "wi--de!!!\n");
-  CHECK_STR(sso_unit::insert_error(), "basic_string::replace: __pos (which is 7) > this->size() (which is 3)");
-  CHECK_STR(cow_unit::insert_error(), "basic_string::insert: __pos (which is 7) > this->size() (which is 3)");
+  CHECK_STR(sso_unit::insert_error(),
+            "basic_string::replace: __pos (which is 7) > this->size() (which is 3)");
+  CHECK_STR(cow_unit::insert_error(),
+            "basic_string::insert: __pos (which is 7) > this->size() (which is 3)");
   return check::report();
 }

@@ -75,7 +75,8 @@ void run_error_rows() {
        [](S& s) { S t(s, 9, 1); }},
       {"basic_string::basic_string: __pos (which is 9) > this->size() (which is 3)", kOutOfRange,
        [](S& s) { S t(s, 9, typename S::allocator_type()); }},
-      {"basic_string::at: __n (which is 3) >= this->size() (which is 3)", kOutOfRange, [](S& s) { (void)s.at(3); }},
+      {"basic_string::at: __n (which is 3) >= this->size() (which is 3)", kOutOfRange,
+       [](S& s) { (void)s.at(3); }},
       {"basic_string::at: __n (which is 3) >= this->size() (which is 3)", kOutOfRange,
        [](S& s) { (void)static_cast<const S&>(s).at(3); }},
       {"basic_string::_M_replace_aux", kLength, [](S& s) { s.resize(max + 1); }},
@@ -89,8 +90,10 @@ void run_error_rows() {
       {"basic_string::append", kLength, [](S& s) { s.append(kX, max - 2); }},
       {"basic_string::_M_create", kLength, [](S& s) { s.reserve(max + 1); }},
       {"basic_string::_M_create", kLength, [](S&) { S t(max + 1, C('x')); }},
-      {"basic_string::_M_construct null not valid", kLogic, [](S&) { S t(static_cast<const C*>(nullptr)); }},
-      {"basic_string::_M_construct null not valid", kLogic, [](S&) { S t(static_cast<const C*>(nullptr), 2); }},
+      {"basic_string::_M_construct null not valid", kLogic,
+       [](S&) { S t(static_cast<const C*>(nullptr)); }},
+      {"basic_string::_M_construct null not valid", kLogic,
+       [](S&) { S t(static_cast<const C*>(nullptr), 2); }},
       {"basic_string::_M_construct null not valid", kLogic,
        [](S&) { S t(std::basic_string_view<C>(nullptr, 2)); }},
   };
@@ -150,7 +153,8 @@ void moves_and_swaps() {
     const C* moved_block = src.data();
     target = std::move(src);
     CHECK(target.data() == moved_block && sso::same(target, longg));
-    CHECK(src.data() == old_block && src.empty() && src.capacity() == old_capacity && src.data()[0] == C());
+    CHECK(src.data() == old_block && src.empty() && src.capacity() == old_capacity &&
+          src.data()[0] == C());
   }
   // Into a local target: the source goes back to its own buffer.
   {
@@ -304,7 +308,8 @@ void search_and_compare() {
   CHECK(ab.compare(abc) < 0 && abc.compare(ab) > 0 && ab.compare(ab) == 0);
   CHECK(s.compare(3, 2, ab) == 0 && s.compare(3, npos, ab) == 0 && s.compare(0, 3, abc) == 0);
   CHECK(s.compare(3, 2, abc, 0, 2) == 0 && s.compare(0, 3, s, 3, npos) > 0);
-  CHECK(s.compare(abc.c_str()) > 0 && s.compare(0, 2, ab.c_str()) == 0 && s.compare(0, 2, abc.c_str(), 2) == 0);
+  CHECK(s.compare(abc.c_str()) > 0 && s.compare(0, 2, ab.c_str()) == 0 &&
+        s.compare(0, 2, abc.c_str(), 2) == 0);
   // A length difference beyond int is clamped, not truncated.
   const C three[] = {C('a'), C('b'), C('c')};
   CHECK_EQ(abc.compare(0, 3, three, (size_t(1) << 32) + 3), -__INT_MAX__ - 1);
@@ -408,11 +413,13 @@ void pointers_and_copies() {
   typedef typename S::value_type C;
   const size_t L = sso::local_capacity<C>();
   const size_t page = size_t(sysconf(_SC_PAGESIZE));
-  char* map = static_cast<char*>(mmap(nullptr, 3 * page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  char* map =
+      static_cast<char*>(mmap(nullptr, 3 * page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
   CHECK(map != MAP_FAILED && mprotect(map + page, page, PROT_READ | PROT_WRITE) == 0);
   for (size_t n = 0; n <= L + 5; ++n)
     for (bool at_end : {false, true}) {
-      C* src = at_end ? reinterpret_cast<C*>(map + 2 * page) - (n + 1) : reinterpret_cast<C*>(map + page);
+      C* src = at_end ? reinterpret_cast<C*>(map + 2 * page) - (n + 1)
+                      : reinterpret_cast<C*>(map + page);
       for (size_t i = 0; i < n; ++i) src[i] = C('a' + i);
       src[n] = C();
       const S s(src);

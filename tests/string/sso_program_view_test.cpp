@@ -13,8 +13,9 @@ namespace {
 template <class S, class = void>
 struct has_mutable_erase : std::false_type {};
 template <class S>
-struct has_mutable_erase<S, std::void_t<decltype(static_cast<typename S::iterator (S::*)(typename S::iterator)>(
-                                &S::erase))>> : std::true_type {};
+struct has_mutable_erase<S, std::void_t<decltype(static_cast<typename S::iterator (S::*)(
+                                                     typename S::iterator)>(&S::erase))>>
+    : std::true_type {};
 
 template <class S>
 void check_family() {
@@ -23,8 +24,10 @@ void check_family() {
   S s(5, C('a'));
   // With a mutable iterator these pick the const-iterator forms, which
   // return an iterator.
-  static_assert(std::is_same<decltype(s.insert(s.begin(), 2, C('b'))), typename S::iterator>::value, "");
-  static_assert(std::is_same<decltype(s.insert(s.begin(), {C('b')})), typename S::iterator>::value, "");
+  static_assert(std::is_same<decltype(s.insert(s.begin(), 2, C('b'))), typename S::iterator>::value,
+                "");
+  static_assert(std::is_same<decltype(s.insert(s.begin(), {C('b')})), typename S::iterator>::value,
+                "");
   auto it = s.insert(s.begin() + 1, 2, C('b'));
   CHECK(it == s.begin() + 1 && s.size() == 7 && s[1] == C('b'));
   it = s.erase(s.begin());

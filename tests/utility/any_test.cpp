@@ -32,7 +32,8 @@ struct alignas(64) OverAligned {
   int v = 2;
 };
 
-static_assert(std::is_nothrow_move_constructible<std::any>::value && std::is_nothrow_swappable<std::any>::value,
+static_assert(std::is_nothrow_move_constructible<std::any>::value &&
+                  std::is_nothrow_swappable<std::any>::value,
               "moving and swapping never throw");
 static_assert(!std::is_constructible<std::any, MoveOnly>::value &&
                   !std::is_constructible<std::any, std::in_place_type_t<MoveOnly>>::value &&
@@ -78,7 +79,8 @@ void test_lifetimes() {
     std::any bigcopy = big;
     CHECK_EQ(Tracked::live, 8);
     small.swap(big);
-    CHECK(std::any_cast<std::vector<Tracked>&>(small).size() == 3 && std::any_cast<Tracked&>(big).v == 1);
+    CHECK(std::any_cast<std::vector<Tracked>&>(small).size() == 3 &&
+          std::any_cast<Tracked&>(big).v == 1);
     swap(copy, small);
     CHECK(std::any_cast<Tracked>(&copy) == nullptr && std::any_cast<Tracked>(small).v == 1);
     copy.emplace<Tracked>(7);
@@ -123,7 +125,8 @@ void test_casts() {
   const std::any& ca = a;
   CHECK(a.type() == typeid(std::string));
   CHECK(std::any_cast<std::string>(&a) && std::any_cast<const std::string>(&ca));
-  CHECK(std::any_cast<int>(&a) == nullptr && std::any_cast<int>(static_cast<std::any*>(nullptr)) == nullptr);
+  CHECK(std::any_cast<int>(&a) == nullptr &&
+        std::any_cast<int>(static_cast<std::any*>(nullptr)) == nullptr);
   CHECK(std::any_cast<MoveOnly>(&a) == nullptr && std::any_cast<char[5]>(&a) == nullptr);
   std::any_cast<std::string&>(a) += "!";
   CHECK(std::any_cast<const std::string&>(ca) == "text!");
@@ -150,7 +153,8 @@ void test_casts() {
   std::any il = std::make_any<std::vector<int>>({1, 2, 3}, std::allocator<int>());
   std::any ip(std::in_place_type<std::string>, 3, 'z');
   std::any dec = "decays";
-  CHECK(std::any_cast<std::vector<int>&>(il).size() == 3 && std::any_cast<std::string&>(ip) == "zzz");
+  CHECK(std::any_cast<std::vector<int>&>(il).size() == 3 &&
+        std::any_cast<std::string&>(ip) == "zzz");
   CHECK(dec.type() == typeid(const char*));
   CHECK(std::any_cast<std::vector<int>>(&il)->at(2) == 3);
 }

@@ -16,15 +16,18 @@ namespace {
 template <class A, class B, class = void>
 struct can_divide : std::false_type {};
 template <class A, class B>
-struct can_divide<A, B, std::void_t<decltype(std::declval<A>() / std::declval<B>())>> : std::true_type {};
+struct can_divide<A, B, std::void_t<decltype(std::declval<A>() / std::declval<B>())>>
+    : std::true_type {};
 template <class A, class B, class = void>
 struct can_modulo : std::false_type {};
 template <class A, class B>
-struct can_modulo<A, B, std::void_t<decltype(std::declval<A>() % std::declval<B>())>> : std::true_type {};
+struct can_modulo<A, B, std::void_t<decltype(std::declval<A>() % std::declval<B>())>>
+    : std::true_type {};
 template <class A, class B, class = void>
 struct can_multiply : std::false_type {};
 template <class A, class B>
-struct can_multiply<A, B, std::void_t<decltype(std::declval<A>() * std::declval<B>())>> : std::true_type {};
+struct can_multiply<A, B, std::void_t<decltype(std::declval<A>() * std::declval<B>())>>
+    : std::true_type {};
 
 // Built from and assigned from optional<int> (explicitly: no conversion of
 // the argument to optional<Wrapped> helps); counts which was used.
@@ -75,13 +78,17 @@ struct BaseDeleter {
 
 void unique_ptr_converting_assignment() {
   static_assert(!std::is_convertible<DerivedDeleter, BaseDeleter>::value, "");
-  static_assert(std::is_assignable<std::unique_ptr<Base, BaseDeleter>&, std::unique_ptr<Derived, DerivedDeleter>&&>::value,
+  static_assert(std::is_assignable<std::unique_ptr<Base, BaseDeleter>&,
+                                   std::unique_ptr<Derived, DerivedDeleter>&&>::value,
                 "assignment asks only is_assignable of the deleter");
-  static_assert(!std::is_constructible<std::unique_ptr<Base, BaseDeleter>, std::unique_ptr<Derived, DerivedDeleter>&&>::value,
+  static_assert(!std::is_constructible<std::unique_ptr<Base, BaseDeleter>,
+                                       std::unique_ptr<Derived, DerivedDeleter>&&>::value,
                 "construction asks convertibility");
-  static_assert(!std::is_assignable<std::unique_ptr<Derived, DerivedDeleter>&, std::unique_ptr<Base, BaseDeleter>&&>::value,
+  static_assert(!std::is_assignable<std::unique_ptr<Derived, DerivedDeleter>&,
+                                    std::unique_ptr<Base, BaseDeleter>&&>::value,
                 "");
-  static_assert(!std::is_assignable<std::unique_ptr<Base>&, std::unique_ptr<Derived[]>&&>::value, "no array");
+  static_assert(!std::is_assignable<std::unique_ptr<Base>&, std::unique_ptr<Derived[]>&&>::value,
+                "no array");
   std::unique_ptr<Base, BaseDeleter> b;
   std::unique_ptr<Derived, DerivedDeleter> d(new Derived);
   Derived* raw = d.get();
@@ -94,7 +101,9 @@ void unique_ptr_converting_assignment() {
     ArrayDeleter& operator=(const std::default_delete<int[]>&) { return *this; }
     void operator()(int* p) const { delete[] p; }
   };
-  static_assert(std::is_assignable<std::unique_ptr<int[], ArrayDeleter>&, std::unique_ptr<int[]>&&>::value, "");
+  static_assert(
+      std::is_assignable<std::unique_ptr<int[], ArrayDeleter>&, std::unique_ptr<int[]>&&>::value,
+      "");
   std::unique_ptr<int[], ArrayDeleter> arr;
   arr = std::unique_ptr<int[]>(new int[2]{5, 6});
   CHECK(arr && arr[1] == 6);
@@ -102,15 +111,18 @@ void unique_ptr_converting_assignment() {
 
 struct NoCommon {};
 void duration_scalars() {
-  using std::chrono::seconds;
   using std::chrono::duration;
+  using std::chrono::seconds;
   static_assert(!can_divide<seconds, NoCommon>::value && !can_modulo<seconds, NoCommon>::value, "");
-  static_assert(!can_multiply<seconds, NoCommon>::value && !can_multiply<NoCommon, seconds>::value, "");
-  static_assert(!can_divide<duration<double>, int*>::value && !can_modulo<seconds, int*>::value, "");
+  static_assert(!can_multiply<seconds, NoCommon>::value && !can_multiply<NoCommon, seconds>::value,
+                "");
+  static_assert(!can_divide<duration<double>, int*>::value && !can_modulo<seconds, int*>::value,
+                "");
   static_assert(!can_divide<NoCommon, seconds>::value, "");
   static_assert(can_divide<seconds, int>::value && can_modulo<seconds, int>::value, "");
   static_assert(can_divide<seconds, seconds>::value && can_modulo<seconds, seconds>::value, "");
-  CHECK((seconds(7) / 2).count() == 3 && (seconds(7) % 4).count() == 3 && seconds(7) / seconds(2) == 3);
+  CHECK((seconds(7) / 2).count() == 3 && (seconds(7) % 4).count() == 3 &&
+        seconds(7) / seconds(2) == 3);
   CHECK((duration<double>(3) / 2).count() == 1.5);
 }
 

@@ -22,7 +22,8 @@ struct Explicit {
 // Triviality follows the value, so optional<int> copies as bytes and is a
 // literal type; a string's optional does the work itself.
 static_assert(std::is_trivially_copyable<std::optional<int>>::value, "trivial for int");
-static_assert(std::is_trivially_destructible<std::optional<int>>::value, "trivial destructor for int");
+static_assert(std::is_trivially_destructible<std::optional<int>>::value,
+              "trivial destructor for int");
 static_assert(sizeof(std::optional<int>) == 2 * sizeof(int), "the value and a flag");
 static_assert(!std::is_trivially_copy_constructible<std::optional<std::string>>::value &&
                   !std::is_trivially_destructible<std::optional<std::string>>::value,
@@ -41,23 +42,30 @@ static_assert(std::is_nothrow_swappable<std::optional<int>>::value, "swap noexce
 constexpr std::optional<int> kThree(3);
 constexpr std::optional<int> kEmpty;
 constexpr std::optional<int> kCopy = kThree;
-static_assert(*kCopy == 3 && kThree.value() == 3 && kThree.has_value() && !kEmpty, "constant access");
+static_assert(*kCopy == 3 && kThree.value() == 3 && kThree.has_value() && !kEmpty,
+              "constant access");
 static_assert(kEmpty.value_or(7) == 7 && kThree.value_or(7) == 3, "constant value_or");
-static_assert(kEmpty < kThree && kThree == 3 && kEmpty == std::nullopt && std::nullopt < kThree, "constant order");
+static_assert(kEmpty < kThree && kThree == 3 && kEmpty == std::nullopt && std::nullopt < kThree,
+              "constant order");
 
 // Deduction and conversions.
-static_assert(std::is_same<decltype(std::optional(3L)), std::optional<long>>::value, "deduced from a value");
-static_assert(std::is_same<decltype(std::optional(kThree)), std::optional<int>>::value, "a copy, not nested");
-static_assert(std::is_convertible<std::optional<int>, std::optional<long>>::value, "implicit widening");
+static_assert(std::is_same<decltype(std::optional(3L)), std::optional<long>>::value,
+              "deduced from a value");
+static_assert(std::is_same<decltype(std::optional(kThree)), std::optional<int>>::value,
+              "a copy, not nested");
+static_assert(std::is_convertible<std::optional<int>, std::optional<long>>::value,
+              "implicit widening");
 static_assert(std::is_constructible<std::optional<Explicit>, int>::value &&
                   !std::is_convertible<int, std::optional<Explicit>>::value &&
                   !std::is_convertible<std::optional<int>, std::optional<Explicit>>::value,
               "explicit where the value's conversion is");
-static_assert(!std::is_constructible<std::nullopt_t>::value && !std::is_convertible<int, std::nullopt_t>::value,
+static_assert(!std::is_constructible<std::nullopt_t>::value &&
+                  !std::is_convertible<int, std::nullopt_t>::value,
               "nullopt_t is not made from braces");
 
 // hash<optional<T>> exists exactly when hash<T> does.
-static_assert(hashable<std::optional<int>>::value && hashable<std::optional<const std::string>>::value,
+static_assert(hashable<std::optional<int>>::value &&
+                  hashable<std::optional<const std::string>>::value,
               "enabled with the value's hash");
 static_assert(!hashable<std::optional<NoHash>>::value &&
                   !std::is_default_constructible<std::hash<std::optional<NoHash>>>::value,
@@ -183,7 +191,8 @@ void test_bad_access() {
   }
   CHECK(caught == 2);
   fixtures::OtherModule other(typeid(std::bad_optional_access));
-  CHECK(other == typeid(std::bad_optional_access) && other.hash_code() == typeid(std::bad_optional_access).hash_code());
+  CHECK(other == typeid(std::bad_optional_access) &&
+        other.hash_code() == typeid(std::bad_optional_access).hash_code());
 }
 
 // One table of (x, y) pairs against the expected relations; an empty
@@ -195,22 +204,29 @@ void test_comparisons() {
     const std::optional<int>& x;
     const std::optional<int>& y;
     bool eq, lt;
-  } rows[] = {{"E,E", E, E, true, false},     {"E,1", E, one, false, true},     {"1,E", one, E, false, false},
-              {"1,1", one, one, true, false}, {"1,2", one, two, false, true},   {"2,1", two, one, false, false}};
+  } rows[] = {{"E,E", E, E, true, false},     {"E,1", E, one, false, true},
+              {"1,E", one, E, false, false},  {"1,1", one, one, true, false},
+              {"1,2", one, two, false, true}, {"2,1", two, one, false, false}};
   for (const Row& r : rows) {
     const std::optional<long> yl = r.y ? std::optional<long>(*r.y) : std::nullopt;
     const bool gt = !r.eq && !r.lt;
     CHECK_AT((r.x == r.y) == r.eq && (r.x != r.y) == !r.eq, r.label);
-    CHECK_AT((r.x < r.y) == r.lt && (r.x > r.y) == gt && (r.x <= r.y) == !gt && (r.x >= r.y) == !r.lt, r.label);
+    CHECK_AT(
+        (r.x < r.y) == r.lt && (r.x > r.y) == gt && (r.x <= r.y) == !gt && (r.x >= r.y) == !r.lt,
+        r.label);
     CHECK_AT((r.x == yl) == r.eq && (r.x < yl) == r.lt && (r.x >= yl) == !r.lt, r.label);
     if (r.y) {
       const int v = *r.y;
-      CHECK_AT((r.x == v) == r.eq && (r.x != v) == !r.eq && (r.x < v) == r.lt && (r.x > v) == gt, r.label);
-      CHECK_AT((v == r.x) == r.eq && (v > r.x) == r.lt && (v <= r.x) == !r.lt && (v >= r.x) == !gt, r.label);
+      CHECK_AT((r.x == v) == r.eq && (r.x != v) == !r.eq && (r.x < v) == r.lt && (r.x > v) == gt,
+               r.label);
+      CHECK_AT((v == r.x) == r.eq && (v > r.x) == r.lt && (v <= r.x) == !r.lt && (v >= r.x) == !gt,
+               r.label);
     } else {
       CHECK_AT((r.x == std::nullopt) == r.eq && (std::nullopt == r.x) == r.eq, r.label);
-      CHECK_AT((r.x > std::nullopt) == gt && (std::nullopt < r.x) == gt && (r.x >= std::nullopt), r.label);
-      CHECK_AT(!(r.x < std::nullopt) && (std::nullopt <= r.x) && (r.x <= std::nullopt) == r.eq, r.label);
+      CHECK_AT((r.x > std::nullopt) == gt && (std::nullopt < r.x) == gt && (r.x >= std::nullopt),
+               r.label);
+      CHECK_AT(!(r.x < std::nullopt) && (std::nullopt <= r.x) && (r.x <= std::nullopt) == r.eq,
+               r.label);
     }
   }
   std::optional<std::string> s("b");

@@ -117,7 +117,7 @@ void test_construction_forms() {
     int first, second;
   };
   Slot<P> s;
-  const Case cases[] = {{"piecewise", 11, 12}, {"none", 0, 0}, {"two values", 5, 6},
+  const Case cases[] = {{"piecewise", 11, 12}, {"none", 0, 0},        {"two values", 5, 6},
                         {"pair&", 1, 2},       {"const pair&", 3, 4}, {"pair&&", 7, 8}};
   for (const Case& c : cases) {
     const std::string form = c.form;
@@ -152,12 +152,14 @@ void test_levels() {
   static_assert(std::is_same<Three::inner_allocator_type,
                              std::scoped_allocator_adaptor<Arena<char>, Arena<long>>>::value,
                 "");
-  static_assert(std::is_same<std::allocator_traits<Three>::rebind_alloc<double>,
-                             std::scoped_allocator_adaptor<Arena<double>, Arena<char>, Arena<long>>>::value,
-                "");
+  static_assert(
+      std::is_same<std::allocator_traits<Three>::rebind_alloc<double>,
+                   std::scoped_allocator_adaptor<Arena<double>, Arena<char>, Arena<long>>>::value,
+      "");
 
   Three selected = three.select_on_container_copy_construction();
-  CHECK(selected.outer_allocator().id == 107 && selected.inner_allocator().outer_allocator().id == 108);
+  CHECK(selected.outer_allocator().id == 107 &&
+        selected.inner_allocator().outer_allocator().id == 108);
   CHECK(selected.inner_allocator().inner_allocator().outer_allocator().id == 109);
 
   // Rebound copies keep every level; equality looks at all of them.
@@ -178,13 +180,15 @@ void test_levels() {
 
 #if __cplusplus >= 201703L
   std::scoped_allocator_adaptor deduced(Arena<int>(1), Arena<char>(2));
-  static_assert(std::is_same<decltype(deduced), std::scoped_allocator_adaptor<Arena<int>, Arena<char>>>::value, "");
+  static_assert(std::is_same<decltype(deduced),
+                             std::scoped_allocator_adaptor<Arena<int>, Arena<char>>>::value,
+                "");
 #endif
 }
 
 // Propagation: any level that propagates; always equal: every level is.
-typedef std::scoped_allocator_adaptor<Arena<int, false, false, false>, Arena<int, true, false, false>,
-                                      Arena<int, false, false, true>>
+typedef std::scoped_allocator_adaptor<
+    Arena<int, false, false, false>, Arena<int, true, false, false>, Arena<int, false, false, true>>
     Mixed;
 static_assert(Mixed::propagate_on_container_copy_assignment::value, "");
 static_assert(!Mixed::propagate_on_container_move_assignment::value, "");
@@ -194,7 +198,8 @@ typedef std::scoped_allocator_adaptor<std::allocator<int>, std::allocator<char>>
 static_assert(Stateless::is_always_equal::value, "");
 static_assert(Stateless::propagate_on_container_move_assignment::value, "");
 static_assert(!Stateless::propagate_on_container_copy_assignment::value, "");
-static_assert(!std::scoped_allocator_adaptor<std::allocator<int>, Arena<int>>::is_always_equal::value, "");
+static_assert(
+    !std::scoped_allocator_adaptor<std::allocator<int>, Arena<int>>::is_always_equal::value, "");
 static_assert(std::is_nothrow_copy_constructible<Stateless>::value, "");
 static_assert(std::is_empty<Stateless>::value || sizeof(Stateless) <= 2, "");
 

@@ -26,7 +26,8 @@ static_assert(sizeof(std::tuple_size<const P>) > 0, "complete");
 static_assert(std::tuple_size<const std::pair<int, long>>::value == 2, "");
 static_assert(std::tuple_size<volatile std::tuple<int, int, int>>::value == 3, "");
 static_assert(std::tuple_size<const volatile std::array<int, 4>>::value == 4, "");
-static_assert(std::is_base_of<std::integral_constant<std::size_t, 2>, std::tuple_size<const std::pair<int, int>>>::value,
+static_assert(std::is_base_of<std::integral_constant<std::size_t, 2>,
+                              std::tuple_size<const std::pair<int, int>>>::value,
               "");
 
 }  // namespace

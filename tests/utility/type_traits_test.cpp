@@ -79,7 +79,7 @@ static_assert(!std::is_invocable_r<int*, int (*)()>::value, "");
 static_assert(!std::is_invocable_r<Pinned, int (*)()>::value, "explicit");
 // An lvalue or xvalue result must be moved from: not with a deleted move.
 static_assert(!std::is_invocable_r<Pinned, Pinned& (*)()>::value, "");
-static_assert(!std::is_invocable_r<Pinned, Pinned && (*)()>::value, "");
+static_assert(!std::is_invocable_r < Pinned, Pinned && (*)() > ::value, "");
 #if __cplusplus >= 201703L
 static_assert(std::is_invocable_r<Pinned, Pinned (*)()>::value, "");
 static_assert(std::is_invocable_r<const Pinned, Pinned (*)()>::value, "");

@@ -16,8 +16,8 @@ struct OtherModule : std::type_info {
 };
 
 void test_order_and_hash() {
-  const std::type_info* types[] = {&typeid(int), &typeid(double), &typeid(Local), &typeid(std::string),
-                                   &typeid(const char*)};
+  const std::type_info* types[] = {&typeid(int), &typeid(double), &typeid(Local),
+                                   &typeid(std::string), &typeid(const char*)};
   for (const std::type_info* a : types) {
     for (const std::type_info* b : types) {
       std::type_index x(*a), y(*b);

@@ -31,15 +31,17 @@ static_assert(storage_align<1>() == 1 && storage_align<2>() == 2 && storage_alig
                   storage_align<4>() == 4 && storage_align<7>() == 4 && storage_align<8>() == 8 &&
                   storage_align<15>() == 8,
               "below the fundamental alignment: the largest power of two that fits");
-static_assert(storage_align<16>() == alignof(std::max_align_t) && storage_align<100>() == alignof(std::max_align_t),
+static_assert(storage_align<16>() == alignof(std::max_align_t) &&
+                  storage_align<100>() == alignof(std::max_align_t),
               "the fundamental alignment at most");
 template <class T>
 constexpr bool holds() {
-  return storage_align<sizeof(T)>() >= alignof(T) && sizeof(typename std::aligned_storage<sizeof(T)>::type) >= sizeof(T);
+  return storage_align<sizeof(T)>() >= alignof(T) &&
+         sizeof(typename std::aligned_storage<sizeof(T)>::type) >= sizeof(T);
 }
-static_assert(holds<char>() && holds<short>() && holds<int>() && holds<long>() && holds<long long>() &&
-                  holds<float>() && holds<double>() && holds<long double>() && holds<void*>() &&
-                  holds<std::max_align_t>(),
+static_assert(holds<char>() && holds<short>() && holds<int>() && holds<long>() &&
+                  holds<long long>() && holds<float>() && holds<double>() && holds<long double>() &&
+                  holds<void*>() && holds<std::max_align_t>(),
               "enough for every fundamental type of that size");
 static_assert(alignof(std::aligned_storage<3, 8>::type) == 8, "an explicit alignment is kept");
 
@@ -71,10 +73,13 @@ constexpr bool common_is() {
   return std::is_same<typename std::common_type<A, B>::type, Want>::value;
 }
 static_assert(common_is<X, Y, Z>() && common_is<Y, X, Z>(), "");
-static_assert(common_is<const X&, Y&&, Z>() && common_is<volatile Y, const X&, Z>() && common_is<X&, const Y, Z>(),
+static_assert(common_is<const X&, Y&&, Z>() && common_is<volatile Y, const X&, Z>() &&
+                  common_is<X&, const Y, Z>(),
               "types that decay to the specialised pair take its type");
-static_assert(std::is_same<std::common_type<X, const Y&, Z>::type, Z>::value, "and so do longer lists");
-static_assert(common_is<const int&, long, long>() && common_is<int[2], const int*, const int*>(), "");
+static_assert(std::is_same<std::common_type<X, const Y&, Z>::type, Z>::value,
+              "and so do longer lists");
+static_assert(common_is<const int&, long, long>() && common_is<int[2], const int*, const int*>(),
+              "");
 
 // decay of a qualified function type, which no pointer can point to.
 typedef void ConstFn() const;
@@ -98,14 +103,18 @@ struct ArrayDel {
 static_assert(!std::is_constructible<std::unique_ptr<int, const Del&>, int*, Del&&>::value &&
                   !std::is_constructible<std::unique_ptr<int, Del&>, int*, Del&&>::value,
               "single object: no temporary deleter for a reference");
-static_assert(!std::is_constructible<std::unique_ptr<int[], const ArrayDel&>, int*, ArrayDel&&>::value &&
-                  !std::is_constructible<std::unique_ptr<int[], ArrayDel&>, int*, ArrayDel&&>::value &&
-                  !std::is_constructible<std::unique_ptr<int[], const ArrayDel&>, std::nullptr_t, ArrayDel&&>::value,
-              "array: no temporary deleter for a reference");
-static_assert(std::is_constructible<std::unique_ptr<int[], const ArrayDel&>, int*, ArrayDel&>::value &&
-                  std::is_constructible<std::unique_ptr<int[], const ArrayDel&>, int*, const ArrayDel&>::value &&
-                  std::is_constructible<std::unique_ptr<int[], ArrayDel>, int*, ArrayDel&&>::value,
-              "lvalue deleters bind, value deleters take temporaries");
+static_assert(
+    !std::is_constructible<std::unique_ptr<int[], const ArrayDel&>, int*, ArrayDel&&>::value &&
+        !std::is_constructible<std::unique_ptr<int[], ArrayDel&>, int*, ArrayDel&&>::value &&
+        !std::is_constructible<std::unique_ptr<int[], const ArrayDel&>, std::nullptr_t,
+                               ArrayDel&&>::value,
+    "array: no temporary deleter for a reference");
+static_assert(
+    std::is_constructible<std::unique_ptr<int[], const ArrayDel&>, int*, ArrayDel&>::value &&
+        std::is_constructible<std::unique_ptr<int[], const ArrayDel&>, int*,
+                              const ArrayDel&>::value &&
+        std::is_constructible<std::unique_ptr<int[], ArrayDel>, int*, ArrayDel&&>::value,
+    "lvalue deleters bind, value deleters take temporaries");
 
 // Durations: abs keeps a period given in other than lowest terms;
 // conversions whose period ratio overflows leave overload resolution.
@@ -113,16 +122,20 @@ typedef std::chrono::duration<int, std::ratio<2, 4>> Halves;
 typedef std::chrono::duration<long long, std::ratio<1, INTMAX_MAX>> Tiny;
 typedef std::chrono::duration<long long, std::ratio<INTMAX_MAX>> Huge;
 typedef std::chrono::duration<double, std::ratio<INTMAX_MAX>> HugeFloat;
-static_assert(std::chrono::abs(Halves(-3)).count() == 3 && std::chrono::abs(Halves(4)).count() == 4, "");
+static_assert(std::chrono::abs(Halves(-3)).count() == 3 && std::chrono::abs(Halves(4)).count() == 4,
+              "");
 static_assert(std::is_same<decltype(std::chrono::abs(Halves(1))), Halves>::value, "");
-static_assert(!std::is_constructible<Tiny, Huge>::value && !std::is_convertible<Huge, Tiny>::value &&
-                  !std::is_constructible<HugeFloat, Tiny>::value && !std::is_convertible<Tiny, HugeFloat>::value,
+static_assert(!std::is_constructible<Tiny, Huge>::value &&
+                  !std::is_convertible<Huge, Tiny>::value &&
+                  !std::is_constructible<HugeFloat, Tiny>::value &&
+                  !std::is_convertible<Tiny, HugeFloat>::value,
               "a period ratio that overflows: no conversion");
-static_assert(std::is_convertible<std::chrono::seconds, std::chrono::milliseconds>::value &&
-                  !std::is_convertible<std::chrono::milliseconds, std::chrono::seconds>::value &&
-                  std::is_convertible<std::chrono::milliseconds, std::chrono::duration<double>>::value &&
-                  std::is_convertible<Huge, std::chrono::duration<double, std::ratio<1>>>::value,
-              "the other conversions as before");
+static_assert(
+    std::is_convertible<std::chrono::seconds, std::chrono::milliseconds>::value &&
+        !std::is_convertible<std::chrono::milliseconds, std::chrono::seconds>::value &&
+        std::is_convertible<std::chrono::milliseconds, std::chrono::duration<double>>::value &&
+        std::is_convertible<Huge, std::chrono::duration<double, std::ratio<1>>>::value,
+    "the other conversions as before");
 
 #if __cplusplus >= 201703L
 // optional's (and variant's) move members take part only where T's do:

@@ -35,17 +35,22 @@ static_assert(!std::is_copy_constructible<std::variant<int, MoveOnly>>::value &&
 static_assert(std::is_default_constructible<std::variant<int, NoDefault>>::value &&
                   !std::is_default_constructible<std::variant<NoDefault, int>>::value,
               "default construction is the first alternative's");
-static_assert(std::variant_size<const IF>::value == 2 && std::variant_size_v<IF> == 2, "variant_size");
-static_assert(std::is_same<std::variant_alternative_t<1, const IF>, const float>::value, "variant_alternative");
+static_assert(std::variant_size<const IF>::value == 2 && std::variant_size_v<IF> == 2,
+              "variant_size");
+static_assert(std::is_same<std::variant_alternative_t<1, const IF>, const float>::value,
+              "variant_alternative");
 static_assert(std::variant_npos == static_cast<std::size_t>(-1), "npos");
 
 // Usable in constant expressions, visit included.
 constexpr IF kInt(3);
 constexpr IF kFloat(2.5f);
-static_assert(kInt.index() == 0 && std::get<0>(kInt) == 3 && std::holds_alternative<float>(kFloat), "constant access");
-static_assert(std::get_if<1>(&kInt) == nullptr && *std::get_if<float>(&kFloat) == 2.5f, "constant get_if");
+static_assert(kInt.index() == 0 && std::get<0>(kInt) == 3 && std::holds_alternative<float>(kFloat),
+              "constant access");
+static_assert(std::get_if<1>(&kInt) == nullptr && *std::get_if<float>(&kFloat) == 2.5f,
+              "constant get_if");
 static_assert(kInt < kFloat && kInt != kFloat && kInt == IF(3), "constant comparisons");
-static_assert(std::visit([](auto a, auto b) { return int(a * 10 + b); }, kInt, kFloat) == 32, "constant visit");
+static_assert(std::visit([](auto a, auto b) { return int(a * 10 + b); }, kInt, kFloat) == 32,
+              "constant visit");
 
 // Which alternative the converting constructor and assignment pick:
 // overload resolution among the alternatives, with narrowing conversions
@@ -55,7 +60,8 @@ static_assert(!std::is_constructible<std::variant<float, double>, int>::value &&
               "both narrow");
 static_assert(!std::is_constructible<std::variant<long, long long>, int>::value, "ambiguous");
 static_assert(!std::is_constructible<std::variant<int, int>, int>::value, "twice the same type");
-static_assert(!std::is_constructible<std::variant<std::string, std::vector<int>>, IF>::value, "no match");
+static_assert(!std::is_constructible<std::variant<std::string, std::vector<int>>, IF>::value,
+              "no match");
 
 template <class V, class T>
 std::size_t picked(T&& t) {
@@ -89,7 +95,7 @@ void test_converting_choice() {
 static_assert(std::is_same<std::add_lvalue_reference_t<void>, void>::value &&
                   std::is_same<std::add_rvalue_reference_t<const void>, const void>::value &&
                   std::is_same<std::add_lvalue_reference_t<void() const>, void() const>::value &&
-                  std::is_same<std::add_rvalue_reference_t<int[2]>, int(&&)[2]>::value,
+                  std::is_same<std::add_rvalue_reference_t<int[2]>, int (&&)[2]>::value,
               "references to void stay void");
 
 // hash<variant<...>> exists exactly when every alternative's hash does.
@@ -231,11 +237,16 @@ void test_visit() {
   const B bs[] = {B('c'), B(0.5), B(std::monostate())};
   auto name = [](const auto& x) -> std::string {
     using T = std::decay_t<decltype(x)>;
-    if constexpr (std::is_same<T, int>::value) return "i";
-    else if constexpr (std::is_same<T, std::string>::value) return "s";
-    else if constexpr (std::is_same<T, char>::value) return "c";
-    else if constexpr (std::is_same<T, double>::value) return "d";
-    else return "m";
+    if constexpr (std::is_same<T, int>::value)
+      return "i";
+    else if constexpr (std::is_same<T, std::string>::value)
+      return "s";
+    else if constexpr (std::is_same<T, char>::value)
+      return "c";
+    else if constexpr (std::is_same<T, double>::value)
+      return "d";
+    else
+      return "m";
   };
   std::string seen;
   for (const A& a : as) {
@@ -243,7 +254,8 @@ void test_visit() {
     for (const B& b : bs) {
       seen += std::visit([&](const auto& x, const auto& y) { return name(x) + name(y); }, a, b);
       for (const A& c : as)
-        seen += std::visit([&](const auto& x, const auto& y, const auto& z) { return name(x) + name(y) + name(z); },
+        seen += std::visit([&](const auto& x, const auto& y,
+                               const auto& z) { return name(x) + name(y) + name(z); },
                            a, b, c);
     }
   }
@@ -252,17 +264,25 @@ void test_visit() {
   A a("abc");
   std::visit([](auto& x) { x = std::decay_t<decltype(x)>(); }, a);
   CHECK(std::get<std::string>(a).empty());
-  std::string& ref = std::visit([](auto& x) -> std::string& {
-    static std::string other;
-    if constexpr (std::is_same<std::decay_t<decltype(x)>, std::string>::value) return x;
-    else return other;
-  }, a);
+  std::string& ref = std::visit(
+      [](auto& x) -> std::string& {
+        static std::string other;
+        if constexpr (std::is_same<std::decay_t<decltype(x)>, std::string>::value)
+          return x;
+        else
+          return other;
+      },
+      a);
   CHECK(&ref == std::get_if<std::string>(&a));
   a = "moved";
-  std::string out = std::visit([](auto&& x) -> std::string {
-    if constexpr (std::is_same<decltype(x), std::string&&>::value) return std::move(x);
-    else return "lvalue";
-  }, std::move(a));
+  std::string out = std::visit(
+      [](auto&& x) -> std::string {
+        if constexpr (std::is_same<decltype(x), std::string&&>::value)
+          return std::move(x);
+        else
+          return "lvalue";
+      },
+      std::move(a));
   CHECK(out == "moved" && std::get<1>(a).empty());
   CHECK(std::visit([] { return 5; }) == 5);
 #if __cplusplus > 201703L
@@ -282,7 +302,8 @@ void test_relations_and_hash() {
               {V("b"), V("a"), false, false}};
   for (const Row& r : rows) {
     const bool gt = !r.eq && !r.lt;
-    CHECK((r.x == r.y) == r.eq && (r.x != r.y) == !r.eq && (r.x < r.y) == r.lt && (r.x > r.y) == gt);
+    CHECK((r.x == r.y) == r.eq && (r.x != r.y) == !r.eq && (r.x < r.y) == r.lt &&
+          (r.x > r.y) == gt);
     CHECK((r.x <= r.y) == !gt && (r.x >= r.y) == !r.lt);
   }
   std::hash<V> h;
@@ -290,7 +311,8 @@ void test_relations_and_hash() {
   CHECK(h(V(5)) == h(V(5)) && h(V("x")) == h(V("x")));
   CHECK(hii(std::variant<int, int>(std::in_place_index<0>, 5)) !=
         hii(std::variant<int, int>(std::in_place_index<1>, 5)));
-  CHECK(std::hash<std::monostate>()(std::monostate()) == std::hash<std::monostate>()(std::monostate()));
+  CHECK(std::hash<std::monostate>()(std::monostate()) ==
+        std::hash<std::monostate>()(std::monostate()));
   CHECK(std::monostate() == std::monostate() && std::monostate() <= std::monostate() &&
         !(std::monostate() < std::monostate()));
 }

@@ -11,7 +11,8 @@ namespace std {
 inline namespace __debug {
 
 template <class _Tp, class _Alloc = allocator<_Tp>>
-class deque : public __zarn_debug::_Safe_sequence<deque<_Tp, _Alloc>>, public __cxx1998::deque<_Tp, _Alloc> {
+class deque : public __zarn_debug::_Safe_sequence<deque<_Tp, _Alloc>>,
+              public __cxx1998::deque<_Tp, _Alloc> {
  public:
   typedef __cxx1998::deque<_Tp, _Alloc> _Base;
 
@@ -82,11 +83,14 @@ class deque : public __zarn_debug::_Safe_sequence<deque<_Tp, _Alloc>>, public __
   iterator insert(const_iterator __pos, _InIter __first, _InIter __last) {
     __zarn_debug::__check_insert(__pos, *this, "std::deque::insert");
     __zarn_debug::__check_input_range(*this, __first, __last, "std::deque::insert");
-    _Base_iterator __r = _Base::insert(__pos.base(), __zarn_debug::__unsafe(__first), __zarn_debug::__unsafe(__last));
+    _Base_iterator __r = _Base::insert(__pos.base(), __zarn_debug::__unsafe(__first),
+                                       __zarn_debug::__unsafe(__last));
     this->_M_invalidate_all();
     return iterator(__r, this);
   }
-  iterator insert(const_iterator __pos, initializer_list<_Tp> __l) { return insert(__pos, __l.begin(), __l.end()); }
+  iterator insert(const_iterator __pos, initializer_list<_Tp> __l) {
+    return insert(__pos, __l.begin(), __l.end());
+  }
 
   iterator erase(const_iterator __pos) {
     __zarn_debug::__check_erase(__pos, *this, "std::deque::erase");
@@ -102,7 +106,8 @@ class deque : public __zarn_debug::_Safe_sequence<deque<_Tp, _Alloc>>, public __
  private:
   void _M_invalidate_from(size_type __n) const {
     const _Base_const_iterator __start = _Base::begin();
-    this->_M_invalidate_if([__start, __n](_Base_const_iterator __i) { return size_type(__i - __start) >= __n; });
+    this->_M_invalidate_if(
+        [__start, __n](_Base_const_iterator __i) { return size_type(__i - __start) >= __n; });
   }
   // Erasing [__first, __last): at the back those elements' iterators and
   // the past-the-end ones go (also when the range is everything), at the

@@ -95,7 +95,15 @@ class _Error_formatter {
 
   // One object or value involved in the failure.
   struct _Parameter {
-    enum _Kind { __unused_param, __iterator, __sequence, __integer, __string, __instance, __iterator_value_type };
+    enum _Kind {
+      __unused_param,
+      __iterator,
+      __sequence,
+      __integer,
+      __string,
+      __instance,
+      __iterator_value_type
+    };
 
     struct _Named {
       const char* _M_name;
@@ -135,7 +143,11 @@ class _Error_formatter {
   };
 
   _Error_formatter(const char* __file, unsigned int __line, const char* __function = nullptr)
-      : _M_file(__file), _M_line(__line), _M_num_parameters(0), _M_text(nullptr), _M_function(__function) {}
+      : _M_file(__file),
+        _M_line(__line),
+        _M_num_parameters(0),
+        _M_text(nullptr),
+        _M_function(__function) {}
 
   // The message of that id.
   const _Error_formatter& _M_message(_Debug_msg_id __id) const throw();
@@ -162,9 +174,10 @@ class _Error_formatter {
                                       const char* __name = nullptr) const {
     return _M_object(_Parameter::__sequence, __address, __type, __name);
   }
-  const _Error_formatter& _M_iterator(const void* __address, const std::type_info* __type, _Constness __constness,
-                                      _Iterator_state __state, const void* __sequence,
-                                      const std::type_info* __seq_type, const char* __name = nullptr) const {
+  const _Error_formatter& _M_iterator(const void* __address, const std::type_info* __type,
+                                      _Constness __constness, _Iterator_state __state,
+                                      const void* __sequence, const std::type_info* __seq_type,
+                                      const char* __name = nullptr) const {
     if (_Parameter* __p = _M_add(_Parameter::__iterator)) {
       __p->_M_variant._M_iterator._M_name = __name;
       __p->_M_variant._M_iterator._M_address = __address;
@@ -176,7 +189,8 @@ class _Error_formatter {
     }
     return *this;
   }
-  const _Error_formatter& _M_iterator_value_type(const std::type_info* __type, const char* __name = nullptr) const {
+  const _Error_formatter& _M_iterator_value_type(const std::type_info* __type,
+                                                 const char* __name = nullptr) const {
     if (_Parameter* __p = _M_add(_Parameter::__iterator_value_type)) {
       __p->_M_variant._M_iterator_value_type._M_name = __name;
       __p->_M_variant._M_iterator_value_type._M_type = __type;
@@ -187,9 +201,11 @@ class _Error_formatter {
   // A safe iterator or a safe container, described from what it knows.
   template <class _Iter>
   const _Error_formatter& _M_iterator_of(const _Iter& __it, const char* __name = nullptr) const {
-    return _M_iterator(&__it, _TESSEL_DEBUG_TYPE(_Iter), _Iter::_S_constant ? __const_iterator : __mutable_iterator,
-                       __it._M_state(), __it._M_sequence ? static_cast<const void*>(__it._M_get_sequence()) : nullptr,
-                       _TESSEL_DEBUG_TYPE(typename _Iter::_Sequence_type), __name);
+    return _M_iterator(
+        &__it, _TESSEL_DEBUG_TYPE(_Iter),
+        _Iter::_S_constant ? __const_iterator : __mutable_iterator, __it._M_state(),
+        __it._M_sequence ? static_cast<const void*>(__it._M_get_sequence()) : nullptr,
+        _TESSEL_DEBUG_TYPE(typename _Iter::_Sequence_type), __name);
   }
   template <class _Seq>
   const _Error_formatter& _M_sequence_of(const _Seq& __seq, const char* __name = nullptr) const {
@@ -221,8 +237,8 @@ class _Error_formatter {
     __p->_M_kind = __kind;
     return __p;
   }
-  const _Error_formatter& _M_object(_Parameter::_Kind __kind, const void* __address, const std::type_info* __type,
-                                    const char* __name) const {
+  const _Error_formatter& _M_object(_Parameter::_Kind __kind, const void* __address,
+                                    const std::type_info* __type, const char* __name) const {
     if (_Parameter* __p = _M_add(__kind)) {
       __p->_M_variant._M_instance._M_name = __name;
       __p->_M_variant._M_instance._M_address = __address;

@@ -18,7 +18,9 @@ class forward_list : public __zarn_debug::_Safe_sequence<forward_list<_Tp, _Allo
   _TESSEL_DEBUG_SEQUENCE_COMMON(forward_list)
 
   iterator before_begin() noexcept { return iterator(_Base::before_begin(), this); }
-  const_iterator before_begin() const noexcept { return const_iterator(_Base::before_begin(), this); }
+  const_iterator before_begin() const noexcept {
+    return const_iterator(_Base::before_begin(), this);
+  }
   const_iterator cbefore_begin() const noexcept { return before_begin(); }
 
   using _Base::empty;
@@ -38,7 +40,9 @@ class forward_list : public __zarn_debug::_Safe_sequence<forward_list<_Tp, _Allo
     return iterator(_Base::emplace_after(__pos.base(), std::forward<_Args>(__args)...), this);
   }
   iterator insert_after(const_iterator __pos, const _Tp& __v) { return emplace_after(__pos, __v); }
-  iterator insert_after(const_iterator __pos, _Tp&& __v) { return emplace_after(__pos, std::move(__v)); }
+  iterator insert_after(const_iterator __pos, _Tp&& __v) {
+    return emplace_after(__pos, std::move(__v));
+  }
   iterator insert_after(const_iterator __pos, size_type __n, const _Tp& __v) {
     _M_check_insert_after(__pos, "std::forward_list::insert_after");
     return iterator(_Base::insert_after(__pos.base(), __n, __v), this);
@@ -47,7 +51,8 @@ class forward_list : public __zarn_debug::_Safe_sequence<forward_list<_Tp, _Allo
   iterator insert_after(const_iterator __pos, _InIter __first, _InIter __last) {
     _M_check_insert_after(__pos, "std::forward_list::insert_after");
     __zarn_debug::__check_input_range(*this, __first, __last, "std::forward_list::insert_after");
-    return iterator(_Base::insert_after(__pos.base(), __zarn_debug::__unsafe(__first), __zarn_debug::__unsafe(__last)),
+    return iterator(_Base::insert_after(__pos.base(), __zarn_debug::__unsafe(__first),
+                                        __zarn_debug::__unsafe(__last)),
                     this);
   }
   iterator insert_after(const_iterator __pos, initializer_list<_Tp> __l) {
@@ -60,15 +65,21 @@ class forward_list : public __zarn_debug::_Safe_sequence<forward_list<_Tp, _Allo
     return iterator(_Base::erase_after(__pos.base()), this);
   }
   iterator erase_after(const_iterator __pos, const_iterator __last) noexcept {
-    _TESSEL_DEBUG_VERIFY(__pos._M_attached_to(this) && __last._M_attached_to(this), "std::forward_list::erase_after",
-                         _M_message(::__zarn_debug::__msg_erase_different)._M_sequence_of(*this, "this")
+    _TESSEL_DEBUG_VERIFY(__pos._M_attached_to(this) && __last._M_attached_to(this),
+                         "std::forward_list::erase_after",
+                         _M_message(::__zarn_debug::__msg_erase_different)
+                             ._M_sequence_of(*this, "this")
                              ._M_iterator_of(__pos, "__pos"));
-    _TESSEL_DEBUG_VERIFY(!__pos._M_singular() && !__last._M_singular() && !__pos._M_is_end() && __pos.base() != __last.base() &&
+    _TESSEL_DEBUG_VERIFY(!__pos._M_singular() && !__last._M_singular() && !__pos._M_is_end() &&
+                             __pos.base() != __last.base() &&
                              _M_valid_range(__pos.base(), __last.base()),
                          "std::forward_list::erase_after",
-                         _M_message(::__zarn_debug::__msg_valid_range2)._M_sequence_of(*this, "this")
-                             ._M_iterator_of(__pos, "__pos")._M_iterator_of(__last, "__last"));
-    for (_Base_const_iterator __i = std::next(__pos.base()); __i != __last.base(); ++__i) _M_invalidate_node(__i);
+                         _M_message(::__zarn_debug::__msg_valid_range2)
+                             ._M_sequence_of(*this, "this")
+                             ._M_iterator_of(__pos, "__pos")
+                             ._M_iterator_of(__last, "__last"));
+    for (_Base_const_iterator __i = std::next(__pos.base()); __i != __last.base(); ++__i)
+      _M_invalidate_node(__i);
     return iterator(_Base::erase_after(__pos.base(), __last.base()), this);
   }
   _TESSEL_DEBUG_MEMBER_SWAP(forward_list, noexcept)
@@ -87,19 +98,24 @@ class forward_list : public __zarn_debug::_Safe_sequence<forward_list<_Tp, _Allo
 
   void splice_after(const_iterator __pos, forward_list& __x) noexcept {
     _M_check_insert_after(__pos, "std::forward_list::splice_after");
-    _TESSEL_DEBUG_VERIFY(&__x != this, "std::forward_list::splice_after",
-                         _M_message(::__zarn_debug::__msg_self_splice)._M_sequence_of(*this, "this"));
+    _TESSEL_DEBUG_VERIFY(
+        &__x != this, "std::forward_list::splice_after",
+        _M_message(::__zarn_debug::__msg_self_splice)._M_sequence_of(*this, "this"));
     _M_check_allocators(__x);
     const _Base_const_iterator __bb = __x._Base::before_begin(), __xend = __x._Base::end();
-    this->_M_transfer_from_if(__x, [__bb, __xend](_Base_const_iterator __i) { return __i != __bb && __i != __xend; });
+    this->_M_transfer_from_if(
+        __x, [__bb, __xend](_Base_const_iterator __i) { return __i != __bb && __i != __xend; });
     _Base::splice_after(__pos.base(), __x._M_base());
   }
   void splice_after(const_iterator __pos, forward_list&& __x) noexcept { splice_after(__pos, __x); }
   void splice_after(const_iterator __pos, forward_list& __x, const_iterator __i) noexcept {
     _M_check_insert_after(__pos, "std::forward_list::splice_after");
     _TESSEL_DEBUG_VERIFY(__i._M_attached_to(&__x), "std::forward_list::splice_after",
-                         _M_message(::__zarn_debug::__msg_splice_other)._M_sequence_of(__x, "__x")._M_iterator_of(__i, "__i"));
-    _TESSEL_DEBUG_VERIFY(!__i._M_singular() && !__i._M_is_end() && std::next(__i.base()) != _Base_const_iterator(__x._Base::end()),
+                         _M_message(::__zarn_debug::__msg_splice_other)
+                             ._M_sequence_of(__x, "__x")
+                             ._M_iterator_of(__i, "__i"));
+    _TESSEL_DEBUG_VERIFY(!__i._M_singular() && !__i._M_is_end() &&
+                             std::next(__i.base()) != _Base_const_iterator(__x._Base::end()),
                          "std::forward_list::splice_after",
                          _M_message(::__zarn_debug::__msg_splice_bad)._M_iterator_of(__i, "__i"));
     _M_check_allocators(__x);
@@ -111,15 +127,21 @@ class forward_list : public __zarn_debug::_Safe_sequence<forward_list<_Tp, _Allo
   void splice_after(const_iterator __pos, forward_list&& __x, const_iterator __i) noexcept {
     splice_after(__pos, __x, __i);
   }
-  void splice_after(const_iterator __pos, forward_list& __x, const_iterator __before, const_iterator __last) noexcept {
+  void splice_after(const_iterator __pos, forward_list& __x, const_iterator __before,
+                    const_iterator __last) noexcept {
     _M_check_insert_after(__pos, "std::forward_list::splice_after");
-    _TESSEL_DEBUG_VERIFY(__before._M_attached_to(&__x) && __last._M_attached_to(&__x), "std::forward_list::splice_after",
-                         _M_message(::__zarn_debug::__msg_splice_other)._M_sequence_of(__x, "__x")
-                             ._M_iterator_of(__before, "__before"));
-    _TESSEL_DEBUG_VERIFY(!__before._M_singular() && !__before._M_is_end() && __x._M_valid_range(__before.base(), __last.base()),
+    _TESSEL_DEBUG_VERIFY(__before._M_attached_to(&__x) && __last._M_attached_to(&__x),
                          "std::forward_list::splice_after",
-                         _M_message(::__zarn_debug::__msg_valid_range2)._M_sequence_of(__x, "__x")
-                             ._M_iterator_of(__before, "__before")._M_iterator_of(__last, "__last"));
+                         _M_message(::__zarn_debug::__msg_splice_other)
+                             ._M_sequence_of(__x, "__x")
+                             ._M_iterator_of(__before, "__before"));
+    _TESSEL_DEBUG_VERIFY(!__before._M_singular() && !__before._M_is_end() &&
+                             __x._M_valid_range(__before.base(), __last.base()),
+                         "std::forward_list::splice_after",
+                         _M_message(::__zarn_debug::__msg_valid_range2)
+                             ._M_sequence_of(__x, "__x")
+                             ._M_iterator_of(__before, "__before")
+                             ._M_iterator_of(__last, "__last"));
     if (&__x != this) {
       _M_check_allocators(__x);
       this->_M_transfer_range_from(__x, _Base_const_iterator(std::next(__before.base())),
@@ -127,7 +149,8 @@ class forward_list : public __zarn_debug::_Safe_sequence<forward_list<_Tp, _Allo
     }
     _Base::splice_after(__pos.base(), __x._M_base(), __before.base(), __last.base());
   }
-  void splice_after(const_iterator __pos, forward_list&& __x, const_iterator __before, const_iterator __last) noexcept {
+  void splice_after(const_iterator __pos, forward_list&& __x, const_iterator __before,
+                    const_iterator __last) noexcept {
     splice_after(__pos, __x, __before, __last);
   }
 
@@ -178,7 +201,8 @@ class forward_list : public __zarn_debug::_Safe_sequence<forward_list<_Tp, _Allo
     if (&__x == this) return;
     _M_check_allocators(__x);
     const _Base_const_iterator __bb = __x._Base::before_begin(), __xend = __x._Base::end();
-    this->_M_transfer_from_if(__x, [__bb, __xend](_Base_const_iterator __i) { return __i != __bb && __i != __xend; });
+    this->_M_transfer_from_if(
+        __x, [__bb, __xend](_Base_const_iterator __i) { return __i != __bb && __i != __xend; });
     _Base::merge(__x._M_base(), __comp);
   }
   template <class _Compare>
@@ -188,7 +212,8 @@ class forward_list : public __zarn_debug::_Safe_sequence<forward_list<_Tp, _Allo
   using _Base::reverse;
   using _Base::sort;
 
-  static bool _S_is_before_begin(const forward_list& __s, const _Base_const_iterator& __i) noexcept {
+  static bool _S_is_before_begin(const forward_list& __s,
+                                 const _Base_const_iterator& __i) noexcept {
     return __i == __s._Base::cbefore_begin();
   }
   _TESSEL_DEBUG_WALK_RANGE
@@ -208,7 +233,8 @@ class forward_list : public __zarn_debug::_Safe_sequence<forward_list<_Tp, _Allo
   // Every iterator but the before-begin and past-the-end ones.
   void _M_invalidate_elements() const {
     const _Base_const_iterator __bb = _Base::before_begin(), __end = _Base::end();
-    this->_M_invalidate_if([__bb, __end](_Base_const_iterator __i) { return __i != __bb && __i != __end; });
+    this->_M_invalidate_if(
+        [__bb, __end](_Base_const_iterator __i) { return __i != __bb && __i != __end; });
   }
   void _M_trim(size_type __n) const {
     _Base_const_iterator __i = _Base::begin();
@@ -219,22 +245,27 @@ class forward_list : public __zarn_debug::_Safe_sequence<forward_list<_Tp, _Allo
   void _M_check_insert_after(const const_iterator& __pos, const char* __func) const {
     __zarn_debug::__check_insert(__pos, *this, __func);
     _TESSEL_DEBUG_VERIFY(!__pos._M_is_end(), __func,
-                         _M_message(::__zarn_debug::__msg_insert_after_end)._M_sequence_of(*this, "this")
+                         _M_message(::__zarn_debug::__msg_insert_after_end)
+                             ._M_sequence_of(*this, "this")
                              ._M_iterator_of(__pos, "__pos"));
   }
   void _M_check_erase_after(const const_iterator& __pos) const {
-    _TESSEL_DEBUG_VERIFY(__pos._M_attached_to(this) || __pos._M_singular(), "std::forward_list::erase_after",
-                         _M_message(::__zarn_debug::__msg_erase_different)._M_sequence_of(*this, "this")
+    _TESSEL_DEBUG_VERIFY(__pos._M_attached_to(this) || __pos._M_singular(),
+                         "std::forward_list::erase_after",
+                         _M_message(::__zarn_debug::__msg_erase_different)
+                             ._M_sequence_of(*this, "this")
                              ._M_iterator_of(__pos, "__pos"));
     _TESSEL_DEBUG_VERIFY(!__pos._M_singular() && !__pos._M_is_end() &&
                              std::next(__pos.base()) != _Base_const_iterator(_Base::end()),
                          "std::forward_list::erase_after",
-                         _M_message(::__zarn_debug::__msg_erase_after_bad)._M_sequence_of(*this, "this")
+                         _M_message(::__zarn_debug::__msg_erase_after_bad)
+                             ._M_sequence_of(*this, "this")
                              ._M_iterator_of(__pos, "__pos"));
   }
   void _M_check_allocators(const forward_list& __x) const {
     _TESSEL_DEBUG_VERIFY(get_allocator() == __x.get_allocator(), "std::forward_list::splice_after",
-                         _M_message(::__zarn_debug::__msg_splice_alloc)._M_sequence_of(*this, "this")
+                         _M_message(::__zarn_debug::__msg_splice_alloc)
+                             ._M_sequence_of(*this, "this")
                              ._M_sequence_of(__x, "__x"));
   }
 };

@@ -10,7 +10,8 @@ namespace std {
 inline namespace __debug {
 
 template <class _Tp, class _Alloc = allocator<_Tp>>
-class list : public __zarn_debug::_Safe_sequence<list<_Tp, _Alloc>>, public __cxx1998::list<_Tp, _Alloc> {
+class list : public __zarn_debug::_Safe_sequence<list<_Tp, _Alloc>>,
+             public __cxx1998::list<_Tp, _Alloc> {
  public:
   typedef __cxx1998::list<_Tp, _Alloc> _Base;
 
@@ -62,10 +63,13 @@ class list : public __zarn_debug::_Safe_sequence<list<_Tp, _Alloc>>, public __cx
   iterator insert(const_iterator __pos, _InIter __first, _InIter __last) {
     __zarn_debug::__check_insert(__pos, *this, "std::list::insert");
     __zarn_debug::__check_input_range(*this, __first, __last, "std::list::insert");
-    return iterator(_Base::insert(__pos.base(), __zarn_debug::__unsafe(__first), __zarn_debug::__unsafe(__last)),
+    return iterator(_Base::insert(__pos.base(), __zarn_debug::__unsafe(__first),
+                                  __zarn_debug::__unsafe(__last)),
                     this);
   }
-  iterator insert(const_iterator __pos, initializer_list<_Tp> __l) { return insert(__pos, __l.begin(), __l.end()); }
+  iterator insert(const_iterator __pos, initializer_list<_Tp> __l) {
+    return insert(__pos, __l.begin(), __l.end());
+  }
 
   iterator erase(const_iterator __pos) noexcept {
     __zarn_debug::__check_erase(__pos, *this, "std::list::erase");
@@ -74,7 +78,8 @@ class list : public __zarn_debug::_Safe_sequence<list<_Tp, _Alloc>>, public __cx
   }
   iterator erase(const_iterator __first, const_iterator __last) noexcept {
     __zarn_debug::__check_erase_range(__first, __last, *this, "std::list::erase");
-    for (_Base_const_iterator __i = __first.base(); __i != __last.base(); ++__i) _M_invalidate_node(__i);
+    for (_Base_const_iterator __i = __first.base(); __i != __last.base(); ++__i)
+      _M_invalidate_node(__i);
     return iterator(_Base::erase(__first.base(), __last.base()), this);
   }
   _TESSEL_DEBUG_MEMBER_SWAP(list, noexcept)
@@ -85,8 +90,9 @@ class list : public __zarn_debug::_Safe_sequence<list<_Tp, _Alloc>>, public __cx
 
   void splice(const_iterator __pos, list& __x) noexcept {
     __zarn_debug::__check_insert(__pos, *this, "std::list::splice");
-    _TESSEL_DEBUG_VERIFY(&__x != this, "std::list::splice",
-                         _M_message(::__zarn_debug::__msg_self_splice)._M_sequence_of(*this, "this"));
+    _TESSEL_DEBUG_VERIFY(
+        &__x != this, "std::list::splice",
+        _M_message(::__zarn_debug::__msg_self_splice)._M_sequence_of(*this, "this"));
     _M_check_allocators(__x);
     const _Base_const_iterator __xend = __x._Base::end();
     this->_M_transfer_from_if(__x, [__xend](_Base_const_iterator __i) { return __i != __xend; });
@@ -96,7 +102,9 @@ class list : public __zarn_debug::_Safe_sequence<list<_Tp, _Alloc>>, public __cx
   void splice(const_iterator __pos, list& __x, const_iterator __i) noexcept {
     __zarn_debug::__check_insert(__pos, *this, "std::list::splice");
     _TESSEL_DEBUG_VERIFY(__i._M_attached_to(&__x), "std::list::splice",
-                         _M_message(::__zarn_debug::__msg_splice_other)._M_sequence_of(__x, "__x")._M_iterator_of(__i, "__i"));
+                         _M_message(::__zarn_debug::__msg_splice_other)
+                             ._M_sequence_of(__x, "__x")
+                             ._M_iterator_of(__i, "__i"));
     _TESSEL_DEBUG_VERIFY(__i._M_dereferenceable(), "std::list::splice",
                          _M_message(::__zarn_debug::__msg_splice_bad)._M_iterator_of(__i, "__i"));
     _M_check_allocators(__x);
@@ -104,27 +112,37 @@ class list : public __zarn_debug::_Safe_sequence<list<_Tp, _Alloc>>, public __cx
     this->_M_transfer_from_if(__x, [__node](_Base_const_iterator __j) { return __j == __node; });
     _Base::splice(__pos.base(), __x._M_base(), __i.base());
   }
-  void splice(const_iterator __pos, list&& __x, const_iterator __i) noexcept { splice(__pos, __x, __i); }
-  void splice(const_iterator __pos, list& __x, const_iterator __first, const_iterator __last) noexcept {
+  void splice(const_iterator __pos, list&& __x, const_iterator __i) noexcept {
+    splice(__pos, __x, __i);
+  }
+  void splice(const_iterator __pos, list& __x, const_iterator __first,
+              const_iterator __last) noexcept {
     __zarn_debug::__check_insert(__pos, *this, "std::list::splice");
-    _TESSEL_DEBUG_VERIFY(__first._M_attached_to(&__x) && __last._M_attached_to(&__x), "std::list::splice",
-                         _M_message(::__zarn_debug::__msg_splice_other)._M_sequence_of(__x, "__x")
+    _TESSEL_DEBUG_VERIFY(__first._M_attached_to(&__x) && __last._M_attached_to(&__x),
+                         "std::list::splice",
+                         _M_message(::__zarn_debug::__msg_splice_other)
+                             ._M_sequence_of(__x, "__x")
                              ._M_iterator_of(__first, "__first"));
     _TESSEL_DEBUG_VERIFY(__x._M_valid_range(__first.base(), __last.base()), "std::list::splice",
-                         _M_message(::__zarn_debug::__msg_valid_range)._M_iterator_of(__first, "__first")
+                         _M_message(::__zarn_debug::__msg_valid_range)
+                             ._M_iterator_of(__first, "__first")
                              ._M_iterator_of(__last, "__last"));
     if (&__x == this) {
       for (_Base_const_iterator __j = __first.base(); __j != __last.base(); ++__j)
         _TESSEL_DEBUG_VERIFY(__j != __pos.base(), "std::list::splice",
-                             _M_message(::__zarn_debug::__msg_splice_overlap)._M_iterator_of(__pos, "__pos")
-                                 ._M_iterator_of(__first, "__first")._M_iterator_of(__last, "__last"));
+                             _M_message(::__zarn_debug::__msg_splice_overlap)
+                                 ._M_iterator_of(__pos, "__pos")
+                                 ._M_iterator_of(__first, "__first")
+                                 ._M_iterator_of(__last, "__last"));
     } else {
       _M_check_allocators(__x);
-      this->_M_transfer_range_from(__x, _Base_const_iterator(__first.base()), _Base_const_iterator(__last.base()));
+      this->_M_transfer_range_from(__x, _Base_const_iterator(__first.base()),
+                                   _Base_const_iterator(__last.base()));
     }
     _Base::splice(__pos.base(), __x._M_base(), __first.base(), __last.base());
   }
-  void splice(const_iterator __pos, list&& __x, const_iterator __first, const_iterator __last) noexcept {
+  void splice(const_iterator __pos, list&& __x, const_iterator __first,
+              const_iterator __last) noexcept {
     splice(__pos, __x, __first, __last);
   }
 
@@ -187,7 +205,9 @@ class list : public __zarn_debug::_Safe_sequence<list<_Tp, _Alloc>>, public __cx
   using _Base::reverse;
   using _Base::sort;
 
-  static bool _S_is_before_begin(const list&, const _Base_const_iterator&) noexcept { return false; }
+  static bool _S_is_before_begin(const list&, const _Base_const_iterator&) noexcept {
+    return false;
+  }
   _TESSEL_DEBUG_WALK_RANGE
   // An assignment or a move from another allocator keeps the end.
   void _M_invalidate_replaced() const { _M_invalidate_elements(); }
@@ -213,7 +233,8 @@ class list : public __zarn_debug::_Safe_sequence<list<_Tp, _Alloc>>, public __cx
   }
   void _M_check_allocators(const list& __x) const {
     _TESSEL_DEBUG_VERIFY(get_allocator() == __x.get_allocator(), "std::list::splice",
-                         _M_message(::__zarn_debug::__msg_splice_alloc)._M_sequence_of(*this, "this")
+                         _M_message(::__zarn_debug::__msg_splice_alloc)
+                             ._M_sequence_of(*this, "this")
                              ._M_sequence_of(__x, "__x"));
   }
 };

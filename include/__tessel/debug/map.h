@@ -7,10 +7,12 @@
 namespace std {
 inline namespace __debug {
 
-template <class _Key, class _Tp, class _Compare = less<_Key>, class _Alloc = allocator<pair<const _Key, _Tp>>>
+template <class _Key, class _Tp, class _Compare = less<_Key>,
+          class _Alloc = allocator<pair<const _Key, _Tp>>>
 class multimap;
 
-template <class _Key, class _Tp, class _Compare = less<_Key>, class _Alloc = allocator<pair<const _Key, _Tp>>>
+template <class _Key, class _Tp, class _Compare = less<_Key>,
+          class _Alloc = allocator<pair<const _Key, _Tp>>>
 class map : public __zarn_debug::_Safe_sequence<map<_Key, _Tp, _Compare, _Alloc>>,
             public __cxx1998::map<_Key, _Tp, _Compare, _Alloc> {
  public:
@@ -48,7 +50,8 @@ class map : public __zarn_debug::_Safe_sequence<map<_Key, _Tp, _Compare, _Alloc>
   template <class... _Args>
   iterator try_emplace(const_iterator __hint, key_type&& __k, _Args&&... __args) {
     __zarn_debug::__check_insert(__hint, *this, "std::map::try_emplace");
-    return _M_wrap(_Base::try_emplace(__hint.base(), std::move(__k), std::forward<_Args>(__args)...));
+    return _M_wrap(
+        _Base::try_emplace(__hint.base(), std::move(__k), std::forward<_Args>(__args)...));
   }
   template <class _Mp>
   pair<iterator, bool> insert_or_assign(const key_type& __k, _Mp&& __m) {
@@ -101,17 +104,20 @@ class multimap : public __zarn_debug::_Safe_sequence<multimap<_Key, _Tp, _Compar
 #endif
 };
 
-_TESSEL_DEBUG_SWAP((class _Key, class _Tp, class _Compare, class _Alloc), map<_Key, _Tp, _Compare, _Alloc>)
-_TESSEL_DEBUG_SWAP((class _Key, class _Tp, class _Compare, class _Alloc), multimap<_Key, _Tp, _Compare, _Alloc>)
+_TESSEL_DEBUG_SWAP((class _Key, class _Tp, class _Compare, class _Alloc),
+                   map<_Key, _Tp, _Compare, _Alloc>)
+_TESSEL_DEBUG_SWAP((class _Key, class _Tp, class _Compare, class _Alloc),
+                   multimap<_Key, _Tp, _Compare, _Alloc>)
 
 #if __cplusplus > 201703L
 template <class _Key, class _Tp, class _Compare, class _Alloc, class _Pred>
-typename map<_Key, _Tp, _Compare, _Alloc>::size_type erase_if(map<_Key, _Tp, _Compare, _Alloc>& __c, _Pred __pred) {
+typename map<_Key, _Tp, _Compare, _Alloc>::size_type erase_if(map<_Key, _Tp, _Compare, _Alloc>& __c,
+                                                              _Pred __pred) {
   return __node::__erase_if(__c, __pred);
 }
 template <class _Key, class _Tp, class _Compare, class _Alloc, class _Pred>
-typename multimap<_Key, _Tp, _Compare, _Alloc>::size_type erase_if(multimap<_Key, _Tp, _Compare, _Alloc>& __c,
-                                                                     _Pred __pred) {
+typename multimap<_Key, _Tp, _Compare, _Alloc>::size_type erase_if(
+    multimap<_Key, _Tp, _Compare, _Alloc>& __c, _Pred __pred) {
   return __node::__erase_if(__c, __pred);
 }
 #endif

@@ -37,7 +37,8 @@ class _Safe_iterator_base {
   _Safe_iterator_base* _M_next;
 
  protected:
-  _Safe_iterator_base() : _M_sequence(nullptr), _M_version(0), _M_prior(nullptr), _M_next(nullptr) {}
+  _Safe_iterator_base()
+      : _M_sequence(nullptr), _M_version(0), _M_prior(nullptr), _M_next(nullptr) {}
   _Safe_iterator_base(const _Safe_sequence_base* __seq, bool __constant)
       : _M_sequence(nullptr), _M_version(0), _M_prior(nullptr), _M_next(nullptr) {
     _M_attach(const_cast<_Safe_sequence_base*>(__seq), __constant);
@@ -84,7 +85,8 @@ class _Safe_sequence_base {
   mutable unsigned int _M_version;
 
  protected:
-  _Safe_sequence_base() noexcept : _M_iterators(nullptr), _M_const_iterators(nullptr), _M_version(1) {}
+  _Safe_sequence_base() noexcept
+      : _M_iterators(nullptr), _M_const_iterators(nullptr), _M_version(1) {}
   _Safe_sequence_base(const _Safe_sequence_base&) noexcept : _Safe_sequence_base() {}
   _Safe_sequence_base(_Safe_sequence_base&& __x) noexcept : _Safe_sequence_base() { _M_swap(__x); }
   ~_Safe_sequence_base() { _M_detach_all(); }
@@ -104,17 +106,19 @@ class _Safe_sequence_base {
   friend class _Safe_iterator_base;
 };
 
-inline void _Safe_iterator_base::_M_invalidate() {
-  _M_version = 0;
-}
+inline void _Safe_iterator_base::_M_invalidate() { _M_version = 0; }
 
 class _Safe_unordered_container_base;
 
 class _Safe_local_iterator_base : public _Safe_iterator_base {
  protected:
   _Safe_local_iterator_base() {}
-  _Safe_local_iterator_base(const _Safe_sequence_base* __seq, bool __constant) { _M_attach(const_cast<_Safe_sequence_base*>(__seq), __constant); }
-  _Safe_local_iterator_base(const _Safe_local_iterator_base& __x, bool __constant) { _M_attach(__x._M_sequence, __constant); }
+  _Safe_local_iterator_base(const _Safe_sequence_base* __seq, bool __constant) {
+    _M_attach(const_cast<_Safe_sequence_base*>(__seq), __constant);
+  }
+  _Safe_local_iterator_base(const _Safe_local_iterator_base& __x, bool __constant) {
+    _M_attach(__x._M_sequence, __constant);
+  }
   ~_Safe_local_iterator_base() { _M_detach(); }
 
  public:
@@ -130,10 +134,12 @@ class _Safe_unordered_container_base : public _Safe_sequence_base {
   _Safe_iterator_base* _M_const_local_iterators;
 
  protected:
-  _Safe_unordered_container_base() noexcept : _M_local_iterators(nullptr), _M_const_local_iterators(nullptr) {}
+  _Safe_unordered_container_base() noexcept
+      : _M_local_iterators(nullptr), _M_const_local_iterators(nullptr) {}
   _Safe_unordered_container_base(const _Safe_unordered_container_base&) noexcept
       : _Safe_unordered_container_base() {}
-  _Safe_unordered_container_base(_Safe_unordered_container_base&& __x) noexcept : _Safe_unordered_container_base() {
+  _Safe_unordered_container_base(_Safe_unordered_container_base&& __x) noexcept
+      : _Safe_unordered_container_base() {
     _M_swap(__x);
   }
   ~_Safe_unordered_container_base() { _M_detach_all(); }

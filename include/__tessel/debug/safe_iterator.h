@@ -15,10 +15,10 @@
 
 // A failed check prints the diagnosis and aborts; _Report chains the
 // formatter's parameter calls after the message.
-#define _TESSEL_DEBUG_VERIFY(_Cond, _Func, _Report)                                                            \
-  do {                                                                                                         \
-    if (__builtin_expect(!(_Cond), 0))                                                                         \
-      ::__zarn_debug::_Error_formatter(nullptr, 0, _Func)._Report._M_error();                                  \
+#define _TESSEL_DEBUG_VERIFY(_Cond, _Func, _Report)                           \
+  do {                                                                        \
+    if (__builtin_expect(!(_Cond), 0))                                        \
+      ::__zarn_debug::_Error_formatter(nullptr, 0, _Func)._Report._M_error(); \
   } while (false)
 
 // A comma inside a macro argument.
@@ -29,7 +29,9 @@ namespace __zarn_debug {
 // Holds one pool mutex, or two in address order.
 class _Seq_lock {
  public:
-  explicit _Seq_lock(__zarn_cxx::__mutex& __m) noexcept : _M_first(&__m), _M_second(&__m) { __m.lock(); }
+  explicit _Seq_lock(__zarn_cxx::__mutex& __m) noexcept : _M_first(&__m), _M_second(&__m) {
+    __m.lock();
+  }
   _Seq_lock(__zarn_cxx::__mutex& __a, __zarn_cxx::__mutex& __b) noexcept
       : _M_first(&__a < &__b ? &__a : &__b), _M_second(&__a < &__b ? &__b : &__a) {
     _M_first->lock();
@@ -60,10 +62,12 @@ void __invalidate_list(_Safe_iterator_base* __list, _Pred& __pred) {
 // Moves the valid iterators of one list that the predicate picks over to
 // sequence __to (their elements moved there).
 template <class _Iter, class _Pred>
-void __transfer_list(_Safe_iterator_base* __list, _Pred& __pred, _Safe_sequence_base* __to, bool __constant) {
+void __transfer_list(_Safe_iterator_base* __list, _Pred& __pred, _Safe_sequence_base* __to,
+                     bool __constant) {
   for (_Safe_iterator_base* __p = __list; __p;) {
     _Safe_iterator_base* __next = __p->_M_next;
-    if (!__p->_M_singular() && __pred(static_cast<_Iter*>(__p)->base())) __p->_M_attach_single(__to, __constant);
+    if (!__p->_M_singular() && __pred(static_cast<_Iter*>(__p)->base()))
+      __p->_M_attach_single(__to, __constant);
     __p = __next;
   }
 }
@@ -80,7 +84,9 @@ class _Safe_sequence : public _Safe_sequence_base {
   _Safe_sequence& operator=(_Safe_sequence&&) noexcept { return *this; }
   ~_Safe_sequence() {}
 
-  __zarn_cxx::__mutex& _M_mutex() const noexcept { return const_cast<_Safe_sequence*>(this)->_M_get_mutex(); }
+  __zarn_cxx::__mutex& _M_mutex() const noexcept {
+    return const_cast<_Safe_sequence*>(this)->_M_get_mutex();
+  }
 
  public:
   // Makes singular every valid iterator for which __pred(iterator) holds.
@@ -98,7 +104,8 @@ class _Safe_sequence : public _Safe_sequence_base {
     if (&__from == this) return;
     _Seq_lock __l(_M_mutex(), __from._M_mutex());
     __transfer_list<typename _Sequence::iterator>(__from._M_iterators, __pred, this, false);
-    __transfer_list<typename _Sequence::const_iterator>(__from._M_const_iterators, __pred, this, true);
+    __transfer_list<typename _Sequence::const_iterator>(__from._M_const_iterators, __pred, this,
+                                                        true);
   }
 
   // Moves the iterators of __from's elements in [__first, __last) here.
@@ -136,15 +143,16 @@ class _Safe_sequence : public _Safe_sequence_base {
     this->_M_swap(__x);
     static_cast<_Sequence&>(__x)._M_invalidate_all();
   }
-
 };
 
 template <class _Sequence>
 class _Safe_unordered_container : public _Safe_unordered_container_base {
  protected:
   _Safe_unordered_container() noexcept {}
-  _Safe_unordered_container(const _Safe_unordered_container&) noexcept : _Safe_unordered_container_base() {}
-  _Safe_unordered_container(_Safe_unordered_container&&) noexcept : _Safe_unordered_container_base() {}
+  _Safe_unordered_container(const _Safe_unordered_container&) noexcept
+      : _Safe_unordered_container_base() {}
+  _Safe_unordered_container(_Safe_unordered_container&&) noexcept
+      : _Safe_unordered_container_base() {}
   _Safe_unordered_container& operator=(const _Safe_unordered_container&) noexcept { return *this; }
   _Safe_unordered_container& operator=(_Safe_unordered_container&&) noexcept { return *this; }
   ~_Safe_unordered_container() {}
@@ -174,82 +182,93 @@ class _Safe_unordered_container : public _Safe_unordered_container_base {
 
 // What the two safe iterators share: _Class is the class, _Base_class its
 // bookkeeping base, _Kind the word that names it in reports.
-#define _TESSEL_DEBUG_SAFE_ITERATOR_COMMON(_Class, _Base_class, _Kind)                                         \
- public:                                                                                                       \
-  typedef _Sequence _Sequence_type;                                                                            \
-  static constexpr bool _S_constant = std::is_same<_Iterator, _Base_const>::value;                             \
-                                                                                                               \
- private:                                                                                                      \
-  /* The mutable iterator a constant one converts from (a type no one                                          \
-     names when the two are the same). */                                                                      \
-  struct _Unnamed {};                                                                                          \
-  typedef typename std::conditional<_S_constant && !std::is_same<_Base_const, _Base_mutable>::value,           \
-                                    _Class<_Base_mutable, _Sequence>, _Unnamed>::type _Mutable;                \
-                                                                                                               \
- public:                                                                                                       \
-  typedef _Iterator iterator_type;                                                                             \
-  typedef typename _Traits::iterator_category iterator_category;                                               \
-  typedef typename _Traits::value_type value_type;                                                             \
-  typedef typename _Traits::difference_type difference_type;                                                   \
-  typedef typename _Traits::reference reference;                                                               \
-  typedef typename _Traits::pointer pointer;                                                                   \
-                                                                                                               \
-  _Class() noexcept : _M_current() {}                                                                          \
-  _Class(const _Iterator& __i, const _Safe_sequence_base* __seq) : _Base_class(__seq, _S_constant), _M_current(__i) {} \
-  _Class(const _Class& __x) : _Base_class(), _M_current(__x._M_current) {                                      \
-    _TESSEL_DEBUG_VERIFY(!__x._M_invalidated(), #_Kind " copy", _M_message(__msg_init_copy_singular)           \
-                             ._M_iterator_of(*this, "this")._M_iterator_of(__x, "other"));                     \
-    _M_attach(__x._M_sequence, _S_constant);                                                                   \
-  }                                                                                                            \
-  /* A constant iterator from a mutable one. */                                                                \
-  _Class(const _Mutable& __x) : _Base_class(), _M_current(__x.base()) {                                        \
-    _TESSEL_DEBUG_VERIFY(!__x._M_invalidated(), #_Kind " conversion", _M_message(__msg_init_const_singular)    \
-                             ._M_iterator_of(*this, "this")._M_iterator_of(__x, "other"));                     \
-    _M_attach(__x._M_sequence, _S_constant);                                                                   \
-  }                                                                                                            \
-  _Class& operator=(const _Class& __x) {                                                                       \
-    _TESSEL_DEBUG_VERIFY(!__x._M_invalidated(), #_Kind " assignment", _M_message(__msg_copy_singular)          \
-                             ._M_iterator_of(*this, "this")._M_iterator_of(__x, "other"));                     \
-    if (this != &__x) {                                                                                        \
-      _M_current = __x._M_current;                                                                             \
-      _M_attach(__x._M_sequence, _S_constant);                                                                 \
-    }                                                                                                          \
-    return *this;                                                                                              \
-  }                                                                                                            \
-  ~_Class() {}                                                                                                 \
-                                                                                                               \
-  reference operator*() const {                                                                                \
-    _TESSEL_DEBUG_VERIFY(_M_dereferenceable(), #_Kind "::operator*",                                           \
-                         _M_message(__msg_bad_deref)._M_iterator_of(*this, "this"));                           \
-    return *_M_current;                                                                                        \
-  }                                                                                                            \
-  pointer operator->() const {                                                                                 \
-    _TESSEL_DEBUG_VERIFY(_M_dereferenceable(), #_Kind "::operator->",                                          \
-                         _M_message(__msg_bad_deref)._M_iterator_of(*this, "this"));                           \
-    return _M_current.operator->();                                                                            \
-  }                                                                                                            \
-  _Class& operator++() {                                                                                       \
-    _TESSEL_DEBUG_VERIFY(_M_incrementable(), #_Kind "::operator++",                                            \
-                         _M_message(__msg_bad_inc)._M_iterator_of(*this, "this"));                             \
-    ++_M_current;                                                                                              \
-    return *this;                                                                                              \
-  }                                                                                                            \
-  _Class operator++(int) {                                                                                     \
-    _Class __t = *this;                                                                                        \
-    ++*this;                                                                                                   \
-    return __t;                                                                                                \
-  }                                                                                                            \
-                                                                                                               \
-  const _Iterator& base() const noexcept { return _M_current; }                                                \
-  const _Sequence* _M_get_sequence() const noexcept { return static_cast<const _Sequence*>(_M_sequence); }     \
-  /* Attached once and invalidated since (a never-attached iterator and one                                    \
-     whose container is gone are merely singular). */                                                          \
-  bool _M_invalidated() const noexcept { return _M_sequence && _M_singular(); }                                \
-  /* Value-initialized iterators compare equal to each other. */                                               \
+#define _TESSEL_DEBUG_SAFE_ITERATOR_COMMON(_Class, _Base_class, _Kind)                           \
+ public:                                                                                         \
+  typedef _Sequence _Sequence_type;                                                              \
+  static constexpr bool _S_constant = std::is_same<_Iterator, _Base_const>::value;               \
+                                                                                                 \
+ private:                                                                                        \
+  /* The mutable iterator a constant one converts from (a type no one                            \
+     names when the two are the same). */                                                        \
+  struct _Unnamed {};                                                                            \
+  typedef                                                                                        \
+      typename std::conditional<_S_constant && !std::is_same<_Base_const, _Base_mutable>::value, \
+                                _Class<_Base_mutable, _Sequence>, _Unnamed>::type _Mutable;      \
+                                                                                                 \
+ public:                                                                                         \
+  typedef _Iterator iterator_type;                                                               \
+  typedef typename _Traits::iterator_category iterator_category;                                 \
+  typedef typename _Traits::value_type value_type;                                               \
+  typedef typename _Traits::difference_type difference_type;                                     \
+  typedef typename _Traits::reference reference;                                                 \
+  typedef typename _Traits::pointer pointer;                                                     \
+                                                                                                 \
+  _Class() noexcept : _M_current() {}                                                            \
+  _Class(const _Iterator& __i, const _Safe_sequence_base* __seq)                                 \
+      : _Base_class(__seq, _S_constant), _M_current(__i) {}                                      \
+  _Class(const _Class& __x) : _Base_class(), _M_current(__x._M_current) {                        \
+    _TESSEL_DEBUG_VERIFY(!__x._M_invalidated(), #_Kind " copy",                                  \
+                         _M_message(__msg_init_copy_singular)                                    \
+                             ._M_iterator_of(*this, "this")                                      \
+                             ._M_iterator_of(__x, "other"));                                     \
+    _M_attach(__x._M_sequence, _S_constant);                                                     \
+  }                                                                                              \
+  /* A constant iterator from a mutable one. */                                                  \
+  _Class(const _Mutable& __x) : _Base_class(), _M_current(__x.base()) {                          \
+    _TESSEL_DEBUG_VERIFY(!__x._M_invalidated(), #_Kind " conversion",                            \
+                         _M_message(__msg_init_const_singular)                                   \
+                             ._M_iterator_of(*this, "this")                                      \
+                             ._M_iterator_of(__x, "other"));                                     \
+    _M_attach(__x._M_sequence, _S_constant);                                                     \
+  }                                                                                              \
+  _Class& operator=(const _Class& __x) {                                                         \
+    _TESSEL_DEBUG_VERIFY(!__x._M_invalidated(), #_Kind " assignment",                            \
+                         _M_message(__msg_copy_singular)                                         \
+                             ._M_iterator_of(*this, "this")                                      \
+                             ._M_iterator_of(__x, "other"));                                     \
+    if (this != &__x) {                                                                          \
+      _M_current = __x._M_current;                                                               \
+      _M_attach(__x._M_sequence, _S_constant);                                                   \
+    }                                                                                            \
+    return *this;                                                                                \
+  }                                                                                              \
+  ~_Class() {}                                                                                   \
+                                                                                                 \
+  reference operator*() const {                                                                  \
+    _TESSEL_DEBUG_VERIFY(_M_dereferenceable(), #_Kind "::operator*",                             \
+                         _M_message(__msg_bad_deref)._M_iterator_of(*this, "this"));             \
+    return *_M_current;                                                                          \
+  }                                                                                              \
+  pointer operator->() const {                                                                   \
+    _TESSEL_DEBUG_VERIFY(_M_dereferenceable(), #_Kind "::operator->",                            \
+                         _M_message(__msg_bad_deref)._M_iterator_of(*this, "this"));             \
+    return _M_current.operator->();                                                              \
+  }                                                                                              \
+  _Class& operator++() {                                                                         \
+    _TESSEL_DEBUG_VERIFY(_M_incrementable(), #_Kind "::operator++",                              \
+                         _M_message(__msg_bad_inc)._M_iterator_of(*this, "this"));               \
+    ++_M_current;                                                                                \
+    return *this;                                                                                \
+  }                                                                                              \
+  _Class operator++(int) {                                                                       \
+    _Class __t = *this;                                                                          \
+    ++*this;                                                                                     \
+    return __t;                                                                                  \
+  }                                                                                              \
+                                                                                                 \
+  const _Iterator& base() const noexcept { return _M_current; }                                  \
+  const _Sequence* _M_get_sequence() const noexcept {                                            \
+    return static_cast<const _Sequence*>(_M_sequence);                                           \
+  }                                                                                              \
+  /* Attached once and invalidated since (a never-attached iterator and one                      \
+     whose container is gone are merely singular). */                                            \
+  bool _M_invalidated() const noexcept { return _M_sequence && _M_singular(); }                  \
+  /* Value-initialized iterators compare equal to each other. */                                 \
   bool _M_value_initialized() const { return !_M_sequence && _M_current == _Iterator(); }
 
 // Positions the checks tell apart.
-template <class _Iterator, class _Sequence, class _Category = typename std::iterator_traits<_Iterator>::iterator_category>
+template <class _Iterator, class _Sequence,
+          class _Category = typename std::iterator_traits<_Iterator>::iterator_category>
 class _Safe_iterator;
 
 template <class _Iterator, class _Sequence, class _Category>
@@ -276,14 +295,16 @@ class _Safe_iterator : public _Safe_iterator_base {
     return __t;
   }
   _Safe_iterator& operator+=(difference_type __n) {
-    _TESSEL_DEBUG_VERIFY(_M_can_advance(__n), "iterator::operator+=",
-                         _M_message(__msg_advance_oob)._M_iterator_of(*this, "this")._M_integer(__n, "__n"));
+    _TESSEL_DEBUG_VERIFY(
+        _M_can_advance(__n), "iterator::operator+=",
+        _M_message(__msg_advance_oob)._M_iterator_of(*this, "this")._M_integer(__n, "__n"));
     _M_current += __n;
     return *this;
   }
   _Safe_iterator& operator-=(difference_type __n) {
-    _TESSEL_DEBUG_VERIFY(_M_can_advance(-__n), "iterator::operator-=",
-                         _M_message(__msg_retreat_oob)._M_iterator_of(*this, "this")._M_integer(__n, "__n"));
+    _TESSEL_DEBUG_VERIFY(
+        _M_can_advance(-__n), "iterator::operator-=",
+        _M_message(__msg_retreat_oob)._M_iterator_of(*this, "this")._M_integer(__n, "__n"));
     _M_current -= __n;
     return *this;
   }
@@ -291,24 +312,33 @@ class _Safe_iterator : public _Safe_iterator_base {
     _Safe_iterator __t = *this;
     return __t += __n;
   }
-  friend _Safe_iterator operator+(difference_type __n, const _Safe_iterator& __x) { return __x + __n; }
+  friend _Safe_iterator operator+(difference_type __n, const _Safe_iterator& __x) {
+    return __x + __n;
+  }
   _Safe_iterator operator-(difference_type __n) const {
     _Safe_iterator __t = *this;
     return __t -= __n;
   }
   reference operator[](difference_type __n) const {
-    _TESSEL_DEBUG_VERIFY(_M_can_advance(__n) && _M_can_advance(__n + 1), "iterator::operator[]",
-                         _M_message(__msg_iter_subscript_oob)._M_iterator_of(*this, "this")._M_integer(__n, "__n"));
+    _TESSEL_DEBUG_VERIFY(
+        _M_can_advance(__n) && _M_can_advance(__n + 1), "iterator::operator[]",
+        _M_message(__msg_iter_subscript_oob)._M_iterator_of(*this, "this")._M_integer(__n, "__n"));
     return _M_current[__n];
   }
 
   // ---- what the checks ask
-  bool _M_is_end() const { return !_M_singular() && _Base_const(_M_current) == _M_get_sequence()->_M_base().end(); }
+  bool _M_is_end() const {
+    return !_M_singular() && _Base_const(_M_current) == _M_get_sequence()->_M_base().end();
+  }
   bool _M_is_begin() const {
     return !_M_singular() && _Base_const(_M_current) == _M_get_sequence()->_M_base().begin();
   }
-  bool _M_is_before_begin() const { return !_M_singular() && _Sequence::_S_is_before_begin(*_M_get_sequence(), _M_current); }
-  bool _M_dereferenceable() const { return !_M_singular() && !_M_is_end() && !_M_is_before_begin(); }
+  bool _M_is_before_begin() const {
+    return !_M_singular() && _Sequence::_S_is_before_begin(*_M_get_sequence(), _M_current);
+  }
+  bool _M_dereferenceable() const {
+    return !_M_singular() && !_M_is_end() && !_M_is_before_begin();
+  }
   bool _M_incrementable() const { return !_M_singular() && !_M_is_end(); }
   bool _M_can_advance(difference_type __n) const { return _M_can_advance(__n, _Category()); }
   _Error_formatter::_Iterator_state _M_state() const {
@@ -322,17 +352,20 @@ class _Safe_iterator : public _Safe_iterator_base {
   // Comparison checks: both valid iterators of one sequence, or both
   // value-initialized.
   template <class _Other>
-  void _M_check_compare(const _Other& __y, const char* __func, _Debug_msg_id __bad, _Debug_msg_id __different) const {
+  void _M_check_compare(const _Other& __y, const char* __func, _Debug_msg_id __bad,
+                        _Debug_msg_id __different) const {
     if (_M_value_initialized() && __y._M_value_initialized()) return;
     _TESSEL_DEBUG_VERIFY(!_M_singular() && !__y._M_singular(), __func,
                          _M_message(__bad)._M_iterator_of(*this, "lhs")._M_iterator_of(__y, "rhs"));
-    _TESSEL_DEBUG_VERIFY(_M_sequence == __y._M_sequence, __func,
-                         _M_message(__different)._M_iterator_of(*this, "lhs")._M_iterator_of(__y, "rhs"));
+    _TESSEL_DEBUG_VERIFY(
+        _M_sequence == __y._M_sequence, __func,
+        _M_message(__different)._M_iterator_of(*this, "lhs")._M_iterator_of(__y, "rhs"));
   }
 
  private:
   void _M_check_dec(difference_type __n) const {
-    _TESSEL_DEBUG_VERIFY(!_M_singular() && _M_can_advance(-__n, _Category()), "iterator::operator--",
+    _TESSEL_DEBUG_VERIFY(!_M_singular() && _M_can_advance(-__n, _Category()),
+                         "iterator::operator--",
                          _M_message(__msg_bad_dec)._M_iterator_of(*this, "this"));
   }
   bool _M_can_advance(difference_type __n, std::random_access_iterator_tag) const {
@@ -347,23 +380,25 @@ class _Safe_iterator : public _Safe_iterator_base {
     if (_M_singular()) return false;
     return __n < 0 ? !_M_is_begin() : !_M_is_end();
   }
-  bool _M_can_advance(difference_type, std::forward_iterator_tag) const { return _M_incrementable(); }
+  bool _M_can_advance(difference_type, std::forward_iterator_tag) const {
+    return _M_incrementable();
+  }
 
   _Iterator _M_current;
 };
 
-#define _TESSEL_DEBUG_ITER_COMPARE(_Op, _Msg1, _Msg2)                                                          \
-  template <class _IL, class _IR, class _Seq, class _Cat>                                                      \
-  inline bool operator _Op(const _Safe_iterator<_IL, _Seq, _Cat>& __x,                                         \
-                           const _Safe_iterator<_IR, _Seq, _Cat>& __y) {                                       \
-    __x._M_check_compare(__y, "iterator::operator" #_Op, _Msg1, _Msg2);                                        \
-    return __x.base() _Op __y.base();                                                                          \
-  }                                                                                                            \
-  template <class _It, class _Seq, class _Cat>                                                                 \
-  inline bool operator _Op(const _Safe_iterator<_It, _Seq, _Cat>& __x,                                         \
-                           const _Safe_iterator<_It, _Seq, _Cat>& __y) {                                       \
-    __x._M_check_compare(__y, "iterator::operator" #_Op, _Msg1, _Msg2);                                        \
-    return __x.base() _Op __y.base();                                                                          \
+#define _TESSEL_DEBUG_ITER_COMPARE(_Op, _Msg1, _Msg2)                    \
+  template <class _IL, class _IR, class _Seq, class _Cat>                \
+  inline bool operator _Op(const _Safe_iterator<_IL, _Seq, _Cat>& __x,   \
+                           const _Safe_iterator<_IR, _Seq, _Cat>& __y) { \
+    __x._M_check_compare(__y, "iterator::operator" #_Op, _Msg1, _Msg2);  \
+    return __x.base() _Op __y.base();                                    \
+  }                                                                      \
+  template <class _It, class _Seq, class _Cat>                           \
+  inline bool operator _Op(const _Safe_iterator<_It, _Seq, _Cat>& __x,   \
+                           const _Safe_iterator<_It, _Seq, _Cat>& __y) { \
+    __x._M_check_compare(__y, "iterator::operator" #_Op, _Msg1, _Msg2);  \
+    return __x.base() _Op __y.base();                                    \
   }
 _TESSEL_DEBUG_ITER_COMPARE(==, __msg_iter_compare_bad, __msg_compare_different)
 _TESSEL_DEBUG_ITER_COMPARE(!=, __msg_iter_compare_bad, __msg_compare_different)
@@ -381,9 +416,9 @@ inline auto operator-(const _Safe_iterator<_IL, _Seq, std::random_access_iterato
   return __x.base() - __y.base();
 }
 template <class _It, class _Seq>
-inline typename _Safe_iterator<_It, _Seq, std::random_access_iterator_tag>::difference_type operator-(
-    const _Safe_iterator<_It, _Seq, std::random_access_iterator_tag>& __x,
-    const _Safe_iterator<_It, _Seq, std::random_access_iterator_tag>& __y) {
+inline typename _Safe_iterator<_It, _Seq, std::random_access_iterator_tag>::difference_type
+operator-(const _Safe_iterator<_It, _Seq, std::random_access_iterator_tag>& __x,
+          const _Safe_iterator<_It, _Seq, std::random_access_iterator_tag>& __y) {
   __x._M_check_compare(__y, "iterator::operator-", __msg_distance_bad, __msg_distance_different);
   return __x.base() - __y.base();
 }
@@ -396,14 +431,16 @@ class _Safe_local_iterator : public _Safe_local_iterator_base {
   typedef typename _Base_seq::local_iterator _Base_mutable;
   typedef std::iterator_traits<_Iterator> _Traits;
 
-  _TESSEL_DEBUG_SAFE_ITERATOR_COMMON(_Safe_local_iterator, _Safe_local_iterator_base, local_iterator)
+  _TESSEL_DEBUG_SAFE_ITERATOR_COMMON(_Safe_local_iterator, _Safe_local_iterator_base,
+                                     local_iterator)
 
   template <class, class>
   friend class _Safe_local_iterator;
 
  public:
   bool _M_is_end() const {
-    return !_M_singular() && _Base_const(_M_current) == _M_get_sequence()->_M_base().end(_M_current._M_bkt);
+    return !_M_singular() &&
+           _Base_const(_M_current) == _M_get_sequence()->_M_base().end(_M_current._M_bkt);
   }
   bool _M_dereferenceable() const { return !_M_singular() && !_M_is_end(); }
   bool _M_incrementable() const { return _M_dereferenceable(); }
@@ -416,12 +453,17 @@ class _Safe_local_iterator : public _Safe_local_iterator_base {
   template <class _Other>
   void _M_check_compare(const _Other& __y, const char* __func) const {
     if (_M_value_initialized() && __y._M_value_initialized()) return;
-    _TESSEL_DEBUG_VERIFY(!_M_singular() && !__y._M_singular(), __func,
-                         _M_message(__msg_iter_compare_bad)._M_iterator_of(*this, "lhs")._M_iterator_of(__y, "rhs"));
+    _TESSEL_DEBUG_VERIFY(
+        !_M_singular() && !__y._M_singular(), __func,
+        _M_message(__msg_iter_compare_bad)._M_iterator_of(*this, "lhs")._M_iterator_of(__y, "rhs"));
     _TESSEL_DEBUG_VERIFY(_M_sequence == __y._M_sequence, __func,
-                         _M_message(__msg_compare_different)._M_iterator_of(*this, "lhs")._M_iterator_of(__y, "rhs"));
+                         _M_message(__msg_compare_different)
+                             ._M_iterator_of(*this, "lhs")
+                             ._M_iterator_of(__y, "rhs"));
     _TESSEL_DEBUG_VERIFY(_M_current._M_bkt == __y.base()._M_bkt, __func,
-                         _M_message(__msg_local_iter_compare_bad)._M_iterator_of(*this, "lhs")._M_iterator_of(__y, "rhs"));
+                         _M_message(__msg_local_iter_compare_bad)
+                             ._M_iterator_of(*this, "lhs")
+                             ._M_iterator_of(__y, "rhs"));
   }
 
  private:
@@ -429,12 +471,14 @@ class _Safe_local_iterator : public _Safe_local_iterator_base {
 };
 
 template <class _IL, class _IR, class _Seq>
-inline bool operator==(const _Safe_local_iterator<_IL, _Seq>& __x, const _Safe_local_iterator<_IR, _Seq>& __y) {
+inline bool operator==(const _Safe_local_iterator<_IL, _Seq>& __x,
+                       const _Safe_local_iterator<_IR, _Seq>& __y) {
   __x._M_check_compare(__y, "local_iterator::operator==");
   return __x.base() == __y.base();
 }
 template <class _IL, class _IR, class _Seq>
-inline bool operator!=(const _Safe_local_iterator<_IL, _Seq>& __x, const _Safe_local_iterator<_IR, _Seq>& __y) {
+inline bool operator!=(const _Safe_local_iterator<_IL, _Seq>& __x,
+                       const _Safe_local_iterator<_IR, _Seq>& __y) {
   __x._M_check_compare(__y, "local_iterator::operator!=");
   return __x.base() != __y.base();
 }
@@ -443,12 +487,14 @@ inline bool operator!=(const _Safe_local_iterator<_IL, _Seq>& __x, const _Safe_l
 
 // An iterator argument that must be a valid position of __seq (end allowed).
 template <class _It, class _Seq>
-inline void __check_position(const _It& __it, const _Seq& __seq, const char* __func, _Debug_msg_id __singular,
-                             _Debug_msg_id __foreign) {
-  _TESSEL_DEBUG_VERIFY(!__it._M_singular(), __func,
-                       _M_message(__singular)._M_sequence_of(__seq, "this")._M_iterator_of(__it, "__position"));
-  _TESSEL_DEBUG_VERIFY(__it._M_attached_to(&__seq), __func,
-                       _M_message(__foreign)._M_sequence_of(__seq, "this")._M_iterator_of(__it, "__position"));
+inline void __check_position(const _It& __it, const _Seq& __seq, const char* __func,
+                             _Debug_msg_id __singular, _Debug_msg_id __foreign) {
+  _TESSEL_DEBUG_VERIFY(
+      !__it._M_singular(), __func,
+      _M_message(__singular)._M_sequence_of(__seq, "this")._M_iterator_of(__it, "__position"));
+  _TESSEL_DEBUG_VERIFY(
+      __it._M_attached_to(&__seq), __func,
+      _M_message(__foreign)._M_sequence_of(__seq, "this")._M_iterator_of(__it, "__position"));
 }
 
 // An insertion position.
@@ -461,32 +507,47 @@ inline void __check_insert(const _It& __it, const _Seq& __seq, const char* __fun
 template <class _It, class _Seq>
 inline void __check_erase(const _It& __it, const _Seq& __seq, const char* __func) {
   _TESSEL_DEBUG_VERIFY(__it._M_attached_to(&__seq) || __it._M_singular(), __func,
-                       _M_message(__msg_erase_different)._M_sequence_of(__seq, "this")._M_iterator_of(__it, "__position"));
-  _TESSEL_DEBUG_VERIFY(__it._M_dereferenceable(), __func,
-                       _M_message(__msg_erase_bad)._M_sequence_of(__seq, "this")._M_iterator_of(__it, "__position"));
+                       _M_message(__msg_erase_different)
+                           ._M_sequence_of(__seq, "this")
+                           ._M_iterator_of(__it, "__position"));
+  _TESSEL_DEBUG_VERIFY(
+      __it._M_dereferenceable(), __func,
+      _M_message(__msg_erase_bad)._M_sequence_of(__seq, "this")._M_iterator_of(__it, "__position"));
 }
 
 // A range [__first, __last) of __seq.
 template <class _It, class _Seq>
-inline void __check_erase_range(const _It& __first, const _It& __last, const _Seq& __seq, const char* __func) {
+inline void __check_erase_range(const _It& __first, const _It& __last, const _Seq& __seq,
+                                const char* __func) {
   _TESSEL_DEBUG_VERIFY(__first._M_attached_to(&__seq) || __first._M_singular(), __func,
-                       _M_message(__msg_erase_different)._M_sequence_of(__seq, "this")._M_iterator_of(__first, "__first"));
+                       _M_message(__msg_erase_different)
+                           ._M_sequence_of(__seq, "this")
+                           ._M_iterator_of(__first, "__first"));
   _TESSEL_DEBUG_VERIFY(__last._M_attached_to(&__seq) || __last._M_singular(), __func,
-                       _M_message(__msg_erase_different)._M_sequence_of(__seq, "this")._M_iterator_of(__last, "__last"));
-  _TESSEL_DEBUG_VERIFY(!__first._M_singular() && !__last._M_singular() && __seq._M_valid_range(__first.base(), __last.base()),
-                       __func, _M_message(__msg_valid_range)._M_iterator_of(__first, "__first")._M_iterator_of(__last, "__last"));
+                       _M_message(__msg_erase_different)
+                           ._M_sequence_of(__seq, "this")
+                           ._M_iterator_of(__last, "__last"));
+  _TESSEL_DEBUG_VERIFY(!__first._M_singular() && !__last._M_singular() &&
+                           __seq._M_valid_range(__first.base(), __last.base()),
+                       __func,
+                       _M_message(__msg_valid_range)
+                           ._M_iterator_of(__first, "__first")
+                           ._M_iterator_of(__last, "__last"));
 }
 
 // A non-empty container for front, back and the pops.
 template <class _Seq>
 inline void __check_nonempty(const _Seq& __seq, const char* __func) {
-  _TESSEL_DEBUG_VERIFY(!__seq._M_base().empty(), __func, _M_message(__msg_empty)._M_sequence_of(__seq, "this"));
+  _TESSEL_DEBUG_VERIFY(!__seq._M_base().empty(), __func,
+                       _M_message(__msg_empty)._M_sequence_of(__seq, "this"));
 }
 
 template <class _Seq>
 inline void __check_subscript(const _Seq& __seq, std::size_t __n, const char* __func) {
   _TESSEL_DEBUG_VERIFY(__n < __seq._M_base().size(), __func,
-                       _M_message(__msg_subscript_oob)._M_sequence_of(__seq, "this")._M_integer(static_cast<long>(__n), "__n")
+                       _M_message(__msg_subscript_oob)
+                           ._M_sequence_of(__seq, "this")
+                           ._M_integer(static_cast<long>(__n), "__n")
                            ._M_integer(static_cast<long>(__seq._M_base().size()), "size"));
 }
 
@@ -496,10 +557,15 @@ template <class _Seq, class _It>
 inline void __check_input_range(const _Seq&, const _It&, const _It&, const char*) {}
 template <class _Seq, class _Iter, class _Cat>
 inline void __check_input_range(const _Seq&, const _Safe_iterator<_Iter, _Seq, _Cat>& __first,
-                                const _Safe_iterator<_Iter, _Seq, _Cat>& __last, const char* __func) {
-  _TESSEL_DEBUG_VERIFY(!__first._M_singular() && !__last._M_singular() && __first._M_sequence == __last._M_sequence &&
+                                const _Safe_iterator<_Iter, _Seq, _Cat>& __last,
+                                const char* __func) {
+  _TESSEL_DEBUG_VERIFY(!__first._M_singular() && !__last._M_singular() &&
+                           __first._M_sequence == __last._M_sequence &&
                            __first._M_get_sequence()->_M_valid_range(__first.base(), __last.base()),
-                       __func, _M_message(__msg_valid_range)._M_iterator_of(__first, "__first")._M_iterator_of(__last, "__last"));
+                       __func,
+                       _M_message(__msg_valid_range)
+                           ._M_iterator_of(__first, "__first")
+                           ._M_iterator_of(__last, "__last"));
 }
 
 // Safe iterators handed to the plain container's members as plain ones.

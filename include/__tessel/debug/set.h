@@ -44,11 +44,13 @@ _TESSEL_DEBUG_SWAP((class _Key, class _Compare, class _Alloc), multiset<_Key, _C
 
 #if __cplusplus > 201703L
 template <class _Key, class _Compare, class _Alloc, class _Pred>
-typename set<_Key, _Compare, _Alloc>::size_type erase_if(set<_Key, _Compare, _Alloc>& __c, _Pred __pred) {
+typename set<_Key, _Compare, _Alloc>::size_type erase_if(set<_Key, _Compare, _Alloc>& __c,
+                                                         _Pred __pred) {
   return __node::__erase_if(__c, __pred);
 }
 template <class _Key, class _Compare, class _Alloc, class _Pred>
-typename multiset<_Key, _Compare, _Alloc>::size_type erase_if(multiset<_Key, _Compare, _Alloc>& __c, _Pred __pred) {
+typename multiset<_Key, _Compare, _Alloc>::size_type erase_if(multiset<_Key, _Compare, _Alloc>& __c,
+                                                              _Pred __pred) {
   return __node::__erase_if(__c, __pred);
 }
 #endif

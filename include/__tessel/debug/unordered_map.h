@@ -13,7 +13,8 @@ class unordered_multimap;
 
 template <class _Key, class _Tp, class _Hash = hash<_Key>, class _Pred = equal_to<_Key>,
           class _Alloc = allocator<pair<const _Key, _Tp>>>
-class unordered_map : public __zarn_debug::_Safe_unordered_container<unordered_map<_Key, _Tp, _Hash, _Pred, _Alloc>>,
+class unordered_map : public __zarn_debug::_Safe_unordered_container<
+                          unordered_map<_Key, _Tp, _Hash, _Pred, _Alloc>>,
                       public __cxx1998::unordered_map<_Key, _Tp, _Hash, _Pred, _Alloc> {
  public:
   typedef __cxx1998::unordered_map<_Key, _Tp, _Hash, _Pred, _Alloc> _Base;
@@ -85,9 +86,9 @@ class unordered_map : public __zarn_debug::_Safe_unordered_container<unordered_m
 };
 
 template <class _Key, class _Tp, class _Hash, class _Pred, class _Alloc>
-class unordered_multimap
-    : public __zarn_debug::_Safe_unordered_container<unordered_multimap<_Key, _Tp, _Hash, _Pred, _Alloc>>,
-      public __cxx1998::unordered_multimap<_Key, _Tp, _Hash, _Pred, _Alloc> {
+class unordered_multimap : public __zarn_debug::_Safe_unordered_container<
+                               unordered_multimap<_Key, _Tp, _Hash, _Pred, _Alloc>>,
+                           public __cxx1998::unordered_multimap<_Key, _Tp, _Hash, _Pred, _Alloc> {
  public:
   typedef __cxx1998::unordered_multimap<_Key, _Tp, _Hash, _Pred, _Alloc> _Base;
   typedef typename _Base::mapped_type mapped_type;
@@ -113,8 +114,10 @@ class unordered_multimap
 #endif
 };
 
-_TESSEL_DEBUG_SWAP((class _Key, class _Tp, class _Hash, class _Pred, class _Alloc), unordered_map<_Key, _Tp, _Hash, _Pred, _Alloc>)
-_TESSEL_DEBUG_SWAP((class _Key, class _Tp, class _Hash, class _Pred, class _Alloc), unordered_multimap<_Key, _Tp, _Hash, _Pred, _Alloc>)
+_TESSEL_DEBUG_SWAP((class _Key, class _Tp, class _Hash, class _Pred, class _Alloc),
+                   unordered_map<_Key, _Tp, _Hash, _Pred, _Alloc>)
+_TESSEL_DEBUG_SWAP((class _Key, class _Tp, class _Hash, class _Pred, class _Alloc),
+                   unordered_multimap<_Key, _Tp, _Hash, _Pred, _Alloc>)
 
 #if __cplusplus > 201703L
 template <class _Key, class _Tp, class _Hash, class _Pred, class _Alloc, class _Predicate>
@@ -139,7 +142,8 @@ _TESSEL_UNORDERED_MAP_GUIDES(unordered_multimap)
 #if __cplusplus >= 201703L
 namespace pmr {
 template <class _Key, class _Tp, class _Hash = hash<_Key>, class _Pred = equal_to<_Key>>
-using unordered_map = std::unordered_map<_Key, _Tp, _Hash, _Pred, polymorphic_allocator<pair<const _Key, _Tp>>>;
+using unordered_map =
+    std::unordered_map<_Key, _Tp, _Hash, _Pred, polymorphic_allocator<pair<const _Key, _Tp>>>;
 template <class _Key, class _Tp, class _Hash = hash<_Key>, class _Pred = equal_to<_Key>>
 using unordered_multimap =
     std::unordered_multimap<_Key, _Tp, _Hash, _Pred, polymorphic_allocator<pair<const _Key, _Tp>>>;

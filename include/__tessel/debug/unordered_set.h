@@ -7,12 +7,15 @@
 namespace std {
 inline namespace __debug {
 
-template <class _Value, class _Hash = hash<_Value>, class _Pred = equal_to<_Value>, class _Alloc = allocator<_Value>>
+template <class _Value, class _Hash = hash<_Value>, class _Pred = equal_to<_Value>,
+          class _Alloc = allocator<_Value>>
 class unordered_multiset;
 
-template <class _Value, class _Hash = hash<_Value>, class _Pred = equal_to<_Value>, class _Alloc = allocator<_Value>>
-class unordered_set : public __zarn_debug::_Safe_unordered_container<unordered_set<_Value, _Hash, _Pred, _Alloc>>,
-                      public __cxx1998::unordered_set<_Value, _Hash, _Pred, _Alloc> {
+template <class _Value, class _Hash = hash<_Value>, class _Pred = equal_to<_Value>,
+          class _Alloc = allocator<_Value>>
+class unordered_set
+    : public __zarn_debug::_Safe_unordered_container<unordered_set<_Value, _Hash, _Pred, _Alloc>>,
+      public __cxx1998::unordered_set<_Value, _Hash, _Pred, _Alloc> {
  public:
   typedef __cxx1998::unordered_set<_Value, _Hash, _Pred, _Alloc> _Base;
   _TESSEL_DEBUG_HASH_COMMON(unordered_set, pair<iterator _TESSEL_DEBUG_COMMA bool>)
@@ -25,9 +28,9 @@ class unordered_set : public __zarn_debug::_Safe_unordered_container<unordered_s
 };
 
 template <class _Value, class _Hash, class _Pred, class _Alloc>
-class unordered_multiset
-    : public __zarn_debug::_Safe_unordered_container<unordered_multiset<_Value, _Hash, _Pred, _Alloc>>,
-      public __cxx1998::unordered_multiset<_Value, _Hash, _Pred, _Alloc> {
+class unordered_multiset : public __zarn_debug::_Safe_unordered_container<
+                               unordered_multiset<_Value, _Hash, _Pred, _Alloc>>,
+                           public __cxx1998::unordered_multiset<_Value, _Hash, _Pred, _Alloc> {
  public:
   typedef __cxx1998::unordered_multiset<_Value, _Hash, _Pred, _Alloc> _Base;
 
@@ -40,13 +43,15 @@ class unordered_multiset
 #endif
 };
 
-_TESSEL_DEBUG_SWAP((class _Value, class _Hash, class _Pred, class _Alloc), unordered_set<_Value, _Hash, _Pred, _Alloc>)
-_TESSEL_DEBUG_SWAP((class _Value, class _Hash, class _Pred, class _Alloc), unordered_multiset<_Value, _Hash, _Pred, _Alloc>)
+_TESSEL_DEBUG_SWAP((class _Value, class _Hash, class _Pred, class _Alloc),
+                   unordered_set<_Value, _Hash, _Pred, _Alloc>)
+_TESSEL_DEBUG_SWAP((class _Value, class _Hash, class _Pred, class _Alloc),
+                   unordered_multiset<_Value, _Hash, _Pred, _Alloc>)
 
 #if __cplusplus > 201703L
 template <class _Value, class _Hash, class _Pred, class _Alloc, class _Predicate>
-typename unordered_set<_Value, _Hash, _Pred, _Alloc>::size_type erase_if(unordered_set<_Value, _Hash, _Pred, _Alloc>& __c,
-                                                                          _Predicate __pred) {
+typename unordered_set<_Value, _Hash, _Pred, _Alloc>::size_type erase_if(
+    unordered_set<_Value, _Hash, _Pred, _Alloc>& __c, _Predicate __pred) {
   return __node::__erase_if(__c, __pred);
 }
 template <class _Value, class _Hash, class _Pred, class _Alloc, class _Predicate>
@@ -68,7 +73,8 @@ namespace pmr {
 template <class _Value, class _Hash = hash<_Value>, class _Pred = equal_to<_Value>>
 using unordered_set = std::unordered_set<_Value, _Hash, _Pred, polymorphic_allocator<_Value>>;
 template <class _Value, class _Hash = hash<_Value>, class _Pred = equal_to<_Value>>
-using unordered_multiset = std::unordered_multiset<_Value, _Hash, _Pred, polymorphic_allocator<_Value>>;
+using unordered_multiset =
+    std::unordered_multiset<_Value, _Hash, _Pred, polymorphic_allocator<_Value>>;
 }  // namespace pmr
 #endif
 

@@ -11,7 +11,8 @@ namespace std {
 inline namespace __debug {
 
 template <class _Tp, class _Alloc = allocator<_Tp>>
-class vector : public __zarn_debug::_Safe_sequence<vector<_Tp, _Alloc>>, public __cxx1998::vector<_Tp, _Alloc> {
+class vector : public __zarn_debug::_Safe_sequence<vector<_Tp, _Alloc>>,
+               public __cxx1998::vector<_Tp, _Alloc> {
  public:
   typedef __cxx1998::vector<_Tp, _Alloc> _Base;
 
@@ -86,11 +87,14 @@ class vector : public __zarn_debug::_Safe_sequence<vector<_Tp, _Alloc>>, public 
     __zarn_debug::__check_input_range(*this, __first, __last, "std::vector::insert");
     _Grow __g(*this);
     const size_type __off = _M_offset(__pos);
-    _Base_iterator __r = _Base::insert(__pos.base(), __zarn_debug::__unsafe(__first), __zarn_debug::__unsafe(__last));
+    _Base_iterator __r = _Base::insert(__pos.base(), __zarn_debug::__unsafe(__first),
+                                       __zarn_debug::__unsafe(__last));
     __g._M_done(__off);
     return iterator(__r, this);
   }
-  iterator insert(const_iterator __pos, initializer_list<_Tp> __l) { return insert(__pos, __l.begin(), __l.end()); }
+  iterator insert(const_iterator __pos, initializer_list<_Tp> __l) {
+    return insert(__pos, __l.begin(), __l.end());
+  }
 
   iterator erase(const_iterator __pos) {
     __zarn_debug::__check_erase(__pos, *this, "std::vector::erase");
@@ -110,7 +114,8 @@ class vector : public __zarn_debug::_Safe_sequence<vector<_Tp, _Alloc>>, public 
   // Every iterator at offset __n or later becomes singular.
   void _M_invalidate_from(size_type __n) const {
     const _Base_const_iterator __start = _Base::begin();
-    this->_M_invalidate_if([__start, __n](_Base_const_iterator __i) { return size_type(__i - __start) >= __n; });
+    this->_M_invalidate_if(
+        [__start, __n](_Base_const_iterator __i) { return size_type(__i - __start) >= __n; });
   }
   // Watches a change: when the storage moved every iterator becomes
   // singular, otherwise those from the first changed offset on.

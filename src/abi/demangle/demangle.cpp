@@ -95,8 +95,8 @@ int output_append(const char* s, size_t n, void* opaque) {
 
 namespace __cxxabiv1 {
 
-extern "C" char* __cxa_demangle(const char* mangled, char* buffer,
-                                std::size_t* length, int* status) {
+extern "C" char* __cxa_demangle(const char* mangled, char* buffer, std::size_t* length,
+                                int* status) {
   using namespace __zarn_cxx::demangle;
   if (!mangled || (buffer && !length)) {
     if (status) *status = -3;

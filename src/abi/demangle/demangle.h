@@ -167,8 +167,8 @@ struct Node {
 static_assert(sizeof(Node) == 24, "demangler node is 24 bytes");
 
 inline bool is_member_fn_qual(int kind) {
-  return (kind >= kRestrictThis && kind <= kRvalueRefThis) ||
-         kind == kTransactionSafe || kind == kNoexcept || kind == kThrowSpec;
+  return (kind >= kRestrictThis && kind <= kRvalueRefThis) || kind == kTransactionSafe ||
+         kind == kNoexcept || kind == kThrowSpec;
 }
 
 // Input limit: 2 nodes and 1 substitution per input character.
@@ -204,19 +204,17 @@ struct ParseResult {
 // Parses `mangled` (NUL-terminated, len characters, len <= kMaxInput)
 // into nodes (room for node_cap, at most 2 * len) with subs (room for
 // sub_cap, at most len) as the substitution table.
-TESSEL_DM_HIDDEN ParseResult parse(const char* mangled, size_t len,
-                                   Node* nodes, int node_cap, Node** subs,
-                                   int sub_cap, StackFloor floor);
+TESSEL_DM_HIDDEN ParseResult parse(const char* mangled, size_t len, Node* nodes, int node_cap,
+                                   Node** subs, int sub_cap, StackFloor floor);
 
 // Prints the tree: 1 on success, 0 on a printing error or a stopped sink,
 // -1 when the printer's arrays could not be allocated.
-TESSEL_DM_HIDDEN int print(const ParseResult& tree, Node* nodes, Sink sink,
-                           void* opaque, StackFloor floor);
+TESSEL_DM_HIDDEN int print(const ParseResult& tree, Node* nodes, Sink sink, void* opaque,
+                           StackFloor floor);
 
 // The whole demangling through a sink: 1 on success, 0 for an invalid
 // name (or a stopped sink), -1 when working memory could not be had.
-TESSEL_DM_HIDDEN int demangle_with_callback(const char* mangled, Sink sink,
-                                            void* opaque);
+TESSEL_DM_HIDDEN int demangle_with_callback(const char* mangled, Sink sink, void* opaque);
 
 // Room for N elements in the owner's frame; a larger count comes from the
 // heap. get() is called once, release() before the owner returns (no
@@ -227,9 +225,7 @@ class Scratch {
   // Null when the heap has no room.
   T* get(size_t count) {
     if (count <= (size_t)N) return local_;
-    heap_ = count > SIZE_MAX / sizeof(T)
-                ? nullptr
-                : static_cast<T*>(malloc(count * sizeof(T)));
+    heap_ = count > SIZE_MAX / sizeof(T) ? nullptr : static_cast<T*>(malloc(count * sizeof(T)));
     return heap_;
   }
   void release() { free(heap_); }

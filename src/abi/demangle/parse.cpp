@@ -17,32 +17,32 @@ inline bool is_upper(int c) { return c >= 'A' && c <= 'Z'; }
 
 // Built-in types by letter; null rows are not types.
 const BuiltinRow kBuiltinLetters[26] = {
-    {"signed char", 11, kPrintDefault},         // a
-    {"bool", 4, kPrintBool},                    // b
-    {"char", 4, kPrintDefault},                 // c
-    {"double", 6, kPrintFloat},                 // d
-    {"long double", 11, kPrintFloat},           // e
-    {"float", 5, kPrintFloat},                  // f
-    {"__float128", 10, kPrintFloat},            // g
-    {"unsigned char", 13, kPrintDefault},       // h
-    {"int", 3, kPrintInt},                      // i
-    {"unsigned int", 12, kPrintUnsigned},       // j
-    {nullptr, 0, kPrintDefault},                // k
-    {"long", 4, kPrintLong},                    // l
-    {"unsigned long", 13, kPrintUnsignedLong},  // m
-    {"__int128", 8, kPrintDefault},             // n
-    {"unsigned __int128", 17, kPrintDefault},   // o
-    {nullptr, 0, kPrintDefault},                // p
-    {nullptr, 0, kPrintDefault},                // q
-    {nullptr, 0, kPrintDefault},                // r
-    {"short", 5, kPrintDefault},                // s
-    {"unsigned short", 14, kPrintDefault},      // t
-    {nullptr, 0, kPrintDefault},                // u
-    {"void", 4, kPrintVoid},                    // v
-    {"wchar_t", 7, kPrintDefault},              // w
-    {"long long", 9, kPrintLongLong},           // x
+    {"signed char", 11, kPrintDefault},                  // a
+    {"bool", 4, kPrintBool},                             // b
+    {"char", 4, kPrintDefault},                          // c
+    {"double", 6, kPrintFloat},                          // d
+    {"long double", 11, kPrintFloat},                    // e
+    {"float", 5, kPrintFloat},                           // f
+    {"__float128", 10, kPrintFloat},                     // g
+    {"unsigned char", 13, kPrintDefault},                // h
+    {"int", 3, kPrintInt},                               // i
+    {"unsigned int", 12, kPrintUnsigned},                // j
+    {nullptr, 0, kPrintDefault},                         // k
+    {"long", 4, kPrintLong},                             // l
+    {"unsigned long", 13, kPrintUnsignedLong},           // m
+    {"__int128", 8, kPrintDefault},                      // n
+    {"unsigned __int128", 17, kPrintDefault},            // o
+    {nullptr, 0, kPrintDefault},                         // p
+    {nullptr, 0, kPrintDefault},                         // q
+    {nullptr, 0, kPrintDefault},                         // r
+    {"short", 5, kPrintDefault},                         // s
+    {"unsigned short", 14, kPrintDefault},               // t
+    {nullptr, 0, kPrintDefault},                         // u
+    {"void", 4, kPrintVoid},                             // v
+    {"wchar_t", 7, kPrintDefault},                       // w
+    {"long long", 9, kPrintLongLong},                    // x
     {"unsigned long long", 18, kPrintUnsignedLongLong},  // y
-    {"...", 3, kPrintDefault},                  // z
+    {"...", 3, kPrintDefault},                           // z
 };
 
 struct DCodeRow {
@@ -51,57 +51,86 @@ struct DCodeRow {
 };
 
 const DCodeRow kBuiltinD[] = {
-    {'f', {"decimal32", 9, kPrintDefault}},
-    {'d', {"decimal64", 9, kPrintDefault}},
-    {'e', {"decimal128", 10, kPrintDefault}},
-    {'h', {"half", 4, kPrintFloat}},
-    {'u', {"char8_t", 7, kPrintDefault}},
-    {'s', {"char16_t", 8, kPrintDefault}},
-    {'i', {"char32_t", 8, kPrintDefault}},
-    {'n', {"decltype(nullptr)", 17, kPrintDefault}},
+    {'f', {"decimal32", 9, kPrintDefault}},   {'d', {"decimal64", 9, kPrintDefault}},
+    {'e', {"decimal128", 10, kPrintDefault}}, {'h', {"half", 4, kPrintFloat}},
+    {'u', {"char8_t", 7, kPrintDefault}},     {'s', {"char16_t", 8, kPrintDefault}},
+    {'i', {"char32_t", 8, kPrintDefault}},    {'n', {"decltype(nullptr)", 17, kPrintDefault}},
 };
 
-#define TESSEL_OP(c1, c2, text, arity) {{c1, c2}, text, sizeof(text) - 1, arity}
+#define TESSEL_OP(c1, c2, text, arity) \
+  { {c1, c2}, text, sizeof(text) - 1, arity }
 // Sorted by code (byte order) for the binary search.
 const OperatorRow kOperators[] = {
-    TESSEL_OP('a', 'N', "&=", 2),        TESSEL_OP('a', 'S', "=", 2),
-    TESSEL_OP('a', 'a', "&&", 2),        TESSEL_OP('a', 'd', "&", 1),
-    TESSEL_OP('a', 'n', "&", 2),         TESSEL_OP('a', 't', "alignof ", 1),
-    TESSEL_OP('a', 'z', "alignof ", 1),  TESSEL_OP('c', 'c', "const_cast", 2),
-    TESSEL_OP('c', 'l', "()", 2),        TESSEL_OP('c', 'm', ",", 2),
-    TESSEL_OP('c', 'o', "~", 1),         TESSEL_OP('d', 'V', "/=", 2),
-    TESSEL_OP('d', 'a', "delete[] ", 1), TESSEL_OP('d', 'c', "dynamic_cast", 2),
-    TESSEL_OP('d', 'e', "*", 1),         TESSEL_OP('d', 'l', "delete ", 1),
-    TESSEL_OP('d', 's', ".*", 2),        TESSEL_OP('d', 't', ".", 2),
-    TESSEL_OP('d', 'v', "/", 2),         TESSEL_OP('e', 'O', "^=", 2),
-    TESSEL_OP('e', 'o', "^", 2),         TESSEL_OP('e', 'q', "==", 2),
-    TESSEL_OP('f', 'L', "...", 3),       TESSEL_OP('f', 'R', "...", 3),
-    TESSEL_OP('f', 'l', "...", 2),       TESSEL_OP('f', 'r', "...", 2),
-    TESSEL_OP('g', 'e', ">=", 2),        TESSEL_OP('g', 's', "::", 1),
-    TESSEL_OP('g', 't', ">", 2),         TESSEL_OP('i', 'x', "[]", 2),
-    TESSEL_OP('l', 'S', "<<=", 2),       TESSEL_OP('l', 'e', "<=", 2),
-    TESSEL_OP('l', 'i', "operator\"\" ", 1), TESSEL_OP('l', 's', "<<", 2),
-    TESSEL_OP('l', 't', "<", 2),         TESSEL_OP('m', 'I', "-=", 2),
-    TESSEL_OP('m', 'L', "*=", 2),        TESSEL_OP('m', 'i', "-", 2),
-    TESSEL_OP('m', 'l', "*", 2),         TESSEL_OP('m', 'm', "--", 1),
-    TESSEL_OP('n', 'a', "new[]", 3),     TESSEL_OP('n', 'e', "!=", 2),
-    TESSEL_OP('n', 'g', "-", 1),         TESSEL_OP('n', 't', "!", 1),
-    TESSEL_OP('n', 'w', "new", 3),       TESSEL_OP('o', 'R', "|=", 2),
-    TESSEL_OP('o', 'o', "||", 2),        TESSEL_OP('o', 'r', "|", 2),
-    TESSEL_OP('p', 'L', "+=", 2),        TESSEL_OP('p', 'l', "+", 2),
-    TESSEL_OP('p', 'm', "->*", 2),       TESSEL_OP('p', 'p', "++", 1),
-    TESSEL_OP('p', 's', "+", 1),         TESSEL_OP('p', 't', "->", 2),
-    TESSEL_OP('q', 'u', "?", 3),         TESSEL_OP('r', 'M', "%=", 2),
-    TESSEL_OP('r', 'S', ">>=", 2),       TESSEL_OP('r', 'c', "reinterpret_cast", 2),
-    TESSEL_OP('r', 'm', "%", 2),         TESSEL_OP('r', 's', ">>", 2),
-    TESSEL_OP('s', 'P', "sizeof...", 1), TESSEL_OP('s', 'Z', "sizeof...", 1),
-    TESSEL_OP('s', 'c', "static_cast", 2), TESSEL_OP('s', 't', "sizeof ", 1),
-    TESSEL_OP('s', 'z', "sizeof ", 1),   TESSEL_OP('t', 'r', "throw", 0),
+    TESSEL_OP('a', 'N', "&=", 2),
+    TESSEL_OP('a', 'S', "=", 2),
+    TESSEL_OP('a', 'a', "&&", 2),
+    TESSEL_OP('a', 'd', "&", 1),
+    TESSEL_OP('a', 'n', "&", 2),
+    TESSEL_OP('a', 't', "alignof ", 1),
+    TESSEL_OP('a', 'z', "alignof ", 1),
+    TESSEL_OP('c', 'c', "const_cast", 2),
+    TESSEL_OP('c', 'l', "()", 2),
+    TESSEL_OP('c', 'm', ",", 2),
+    TESSEL_OP('c', 'o', "~", 1),
+    TESSEL_OP('d', 'V', "/=", 2),
+    TESSEL_OP('d', 'a', "delete[] ", 1),
+    TESSEL_OP('d', 'c', "dynamic_cast", 2),
+    TESSEL_OP('d', 'e', "*", 1),
+    TESSEL_OP('d', 'l', "delete ", 1),
+    TESSEL_OP('d', 's', ".*", 2),
+    TESSEL_OP('d', 't', ".", 2),
+    TESSEL_OP('d', 'v', "/", 2),
+    TESSEL_OP('e', 'O', "^=", 2),
+    TESSEL_OP('e', 'o', "^", 2),
+    TESSEL_OP('e', 'q', "==", 2),
+    TESSEL_OP('f', 'L', "...", 3),
+    TESSEL_OP('f', 'R', "...", 3),
+    TESSEL_OP('f', 'l', "...", 2),
+    TESSEL_OP('f', 'r', "...", 2),
+    TESSEL_OP('g', 'e', ">=", 2),
+    TESSEL_OP('g', 's', "::", 1),
+    TESSEL_OP('g', 't', ">", 2),
+    TESSEL_OP('i', 'x', "[]", 2),
+    TESSEL_OP('l', 'S', "<<=", 2),
+    TESSEL_OP('l', 'e', "<=", 2),
+    TESSEL_OP('l', 'i', "operator\"\" ", 1),
+    TESSEL_OP('l', 's', "<<", 2),
+    TESSEL_OP('l', 't', "<", 2),
+    TESSEL_OP('m', 'I', "-=", 2),
+    TESSEL_OP('m', 'L', "*=", 2),
+    TESSEL_OP('m', 'i', "-", 2),
+    TESSEL_OP('m', 'l', "*", 2),
+    TESSEL_OP('m', 'm', "--", 1),
+    TESSEL_OP('n', 'a', "new[]", 3),
+    TESSEL_OP('n', 'e', "!=", 2),
+    TESSEL_OP('n', 'g', "-", 1),
+    TESSEL_OP('n', 't', "!", 1),
+    TESSEL_OP('n', 'w', "new", 3),
+    TESSEL_OP('o', 'R', "|=", 2),
+    TESSEL_OP('o', 'o', "||", 2),
+    TESSEL_OP('o', 'r', "|", 2),
+    TESSEL_OP('p', 'L', "+=", 2),
+    TESSEL_OP('p', 'l', "+", 2),
+    TESSEL_OP('p', 'm', "->*", 2),
+    TESSEL_OP('p', 'p', "++", 1),
+    TESSEL_OP('p', 's', "+", 1),
+    TESSEL_OP('p', 't', "->", 2),
+    TESSEL_OP('q', 'u', "?", 3),
+    TESSEL_OP('r', 'M', "%=", 2),
+    TESSEL_OP('r', 'S', ">>=", 2),
+    TESSEL_OP('r', 'c', "reinterpret_cast", 2),
+    TESSEL_OP('r', 'm', "%", 2),
+    TESSEL_OP('r', 's', ">>", 2),
+    TESSEL_OP('s', 'P', "sizeof...", 1),
+    TESSEL_OP('s', 'Z', "sizeof...", 1),
+    TESSEL_OP('s', 'c', "static_cast", 2),
+    TESSEL_OP('s', 't', "sizeof ", 1),
+    TESSEL_OP('s', 'z', "sizeof ", 1),
+    TESSEL_OP('t', 'r', "throw", 0),
     TESSEL_OP('t', 'w', "throw ", 1),
 };
 #undef TESSEL_OP
-static_assert(sizeof kOperators / sizeof kOperators[0] == 67,
-              "operator table size");
+static_assert(sizeof kOperators / sizeof kOperators[0] == 67, "operator table size");
 
 struct StdAbbrev {
   char code;
@@ -114,15 +143,11 @@ const StdAbbrev kStdAbbrevs[] = {
     {'t', "std", "std", nullptr},
     {'a', "std::allocator", "std::allocator", "allocator"},
     {'b', "std::basic_string", "std::basic_string", "basic_string"},
-    {'s', "std::string",
-     "std::basic_string<char, std::char_traits<char>, std::allocator<char> >",
+    {'s', "std::string", "std::basic_string<char, std::char_traits<char>, std::allocator<char> >",
      "basic_string"},
-    {'i', "std::istream", "std::basic_istream<char, std::char_traits<char> >",
-     "basic_istream"},
-    {'o', "std::ostream", "std::basic_ostream<char, std::char_traits<char> >",
-     "basic_ostream"},
-    {'d', "std::iostream",
-     "std::basic_iostream<char, std::char_traits<char> >", "basic_iostream"},
+    {'i', "std::istream", "std::basic_istream<char, std::char_traits<char> >", "basic_istream"},
+    {'o', "std::ostream", "std::basic_ostream<char, std::char_traits<char> >", "basic_ostream"},
+    {'d', "std::iostream", "std::basic_iostream<char, std::char_traits<char> >", "basic_iostream"},
 };
 
 // Function types nest at most this deep.
@@ -136,10 +161,15 @@ enum { kWorkFactor = 16 };
 
 class Parser {
  public:
-  Parser(const char* s, size_t n, Node* nodes, int node_cap, Node** subs,
-         int sub_cap, StackFloor floor)
-      : p_(s), end_(s + n), nodes_(nodes), node_cap_(node_cap),
-        subs_(subs), sub_cap_(sub_cap), work_cap_(kWorkFactor * 2L * (long)n),
+  Parser(const char* s, size_t n, Node* nodes, int node_cap, Node** subs, int sub_cap,
+         StackFloor floor)
+      : p_(s),
+        end_(s + n),
+        nodes_(nodes),
+        node_cap_(node_cap),
+        subs_(subs),
+        sub_cap_(sub_cap),
+        work_cap_(kWorkFactor * 2L * (long)n),
         floor_(floor) {}
 
   Node* top(const char* mangled);
@@ -270,23 +300,58 @@ enum : unsigned char {
 
 static constexpr unsigned char operand_rule(int kind) {
   switch (kind) {
-    case kQualName: case kLocalName: case kTypedName: case kTemplate:
-    case kConstructionVtable: case kVendorQual: case kPtrMem:
-    case kVectorType: case kUnary: case kBinary: case kBinaryArgs:
-    case kTrinary: case kTrinaryArg1: case kLiteral: case kLiteralNeg:
-    case kCompoundName: case kAbiTag: case kClone:
+    case kQualName:
+    case kLocalName:
+    case kTypedName:
+    case kTemplate:
+    case kConstructionVtable:
+    case kVendorQual:
+    case kPtrMem:
+    case kVectorType:
+    case kUnary:
+    case kBinary:
+    case kBinaryArgs:
+    case kTrinary:
+    case kTrinaryArg1:
+    case kLiteral:
+    case kLiteralNeg:
+    case kCompoundName:
+    case kAbiTag:
+    case kClone:
       return kNeedBoth;
-    case kArrayType: case kInitializerList:
+    case kArrayType:
+    case kInitializerList:
       return kNeedRight;
-    case kRestrict: case kVolatile: case kConst: case kRestrictThis:
-    case kVolatileThis: case kConstThis: case kRefThis: case kRvalueRefThis:
-    case kFunctionType: case kArgList: case kTemplateArgList:
-    case kTransactionSafe: case kNoexcept: case kThrowSpec:
+    case kRestrict:
+    case kVolatile:
+    case kConst:
+    case kRestrictThis:
+    case kVolatileThis:
+    case kConstThis:
+    case kRefThis:
+    case kRvalueRefThis:
+    case kFunctionType:
+    case kArgList:
+    case kTemplateArgList:
+    case kTransactionSafe:
+    case kNoexcept:
+    case kThrowSpec:
       return kAny;
-    case kName: case kTemplateParam: case kFunctionParam: case kCtor:
-    case kDtor: case kSubStd: case kBuiltin: case kFixedType: case kOperator:
-    case kVendorOperator: case kCharacter: case kNumber: case kLambda:
-    case kDefaultArg: case kUnnamedType:
+    case kName:
+    case kTemplateParam:
+    case kFunctionParam:
+    case kCtor:
+    case kDtor:
+    case kSubStd:
+    case kBuiltin:
+    case kFixedType:
+    case kOperator:
+    case kVendorOperator:
+    case kCharacter:
+    case kNumber:
+    case kLambda:
+    case kDefaultArg:
+    case kUnnamedType:
       return kOwnConstructor;
     default:
       return kNeedLeft;
@@ -466,12 +531,23 @@ Node* Parser::ctor_dtor_name() {
   if (check('D')) {
     int which;
     switch (peek()) {
-      case '0': which = 1; break;
-      case '1': which = 2; break;
-      case '2': which = 3; break;
-      case '4': which = 4; break;
-      case '5': which = 5; break;
-      default: return nullptr;
+      case '0':
+        which = 1;
+        break;
+      case '1':
+        which = 2;
+        break;
+      case '2':
+        which = 3;
+        break;
+      case '4':
+        which = 4;
+        break;
+      case '5':
+        which = 5;
+        break;
+      default:
+        return nullptr;
     }
     ++p_;
     if (!last_name_) return nullptr;
@@ -513,8 +589,7 @@ Node* Parser::unqualified_name() {
     n = source_name();
   } else if (is_lower(c)) {
     n = operator_name();
-    if (n && n->kind == kOperator && n->u.op->code[0] == 'l' &&
-        n->u.op->code[1] == 'i')
+    if (n && n->kind == kOperator && n->u.op->code[0] == 'l' && n->u.op->code[1] == 'i')
       n = make(kUnary, n, source_name());
   } else if (c == 'C' || c == 'D') {
     n = ctor_dtor_name();
@@ -606,8 +681,7 @@ Node* Parser::prefix() {
     if (c == 'D') {
       int c2 = peek1();
       dc = (c2 == 'T' || c2 == 't') ? type() : unqualified_name();
-    } else if (is_digit(c) || is_lower(c) || c == 'C' || c == 'U' ||
-               c == 'L') {
+    } else if (is_digit(c) || is_lower(c) || c == 'C' || c == 'U' || c == 'L') {
       dc = unqualified_name();
     } else if (c == 'S') {
       dc = substitution(true);
@@ -652,9 +726,7 @@ Node* Parser::local_name() {
     entity = name();
     if (!entity) return nullptr;
     // Lambdas and unnamed types carry their own discriminators.
-    if (entity->kind != kLambda && entity->kind != kUnnamedType &&
-        !discriminator())
-      return nullptr;
+    if (entity->kind != kLambda && entity->kind != kUnnamedType && !discriminator()) return nullptr;
     if (num >= 0) {
       Node* d = alloc(kDefaultArg);
       if (!d) return nullptr;
@@ -812,10 +884,17 @@ Node** Parser::cv_qualifiers(Node** pret, bool member_fn) {
     // Qualifiers on a function type qualify the implicit object.
     for (; pstart != pret; pstart = &(*pstart)->u.s.left) {
       switch ((*pstart)->kind) {
-        case kRestrict: (*pstart)->kind = kRestrictThis; break;
-        case kVolatile: (*pstart)->kind = kVolatileThis; break;
-        case kConst: (*pstart)->kind = kConstThis; break;
-        default: break;
+        case kRestrict:
+          (*pstart)->kind = kRestrictThis;
+          break;
+        case kVolatile:
+          (*pstart)->kind = kVolatileThis;
+          break;
+        case kConst:
+          (*pstart)->kind = kConstThis;
+          break;
+        default:
+          break;
       }
     }
   }
@@ -860,8 +939,18 @@ Node* Parser::type() {
     case 'F':
       ret = function_type();
       break;
-    case '0': case '1': case '2': case '3': case '4': case '5': case '6':
-    case '7': case '8': case '9': case 'N': case 'Z':
+    case '0':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
+    case '9':
+    case 'N':
+    case 'Z':
       ret = name();
       break;
     case 'A':
@@ -911,7 +1000,11 @@ Node* Parser::type() {
       }
       break;
     }
-    case 'O': case 'P': case 'R': case 'C': case 'G': {
+    case 'O':
+    case 'P':
+    case 'R':
+    case 'C':
+    case 'G': {
       ++p_;
       int kind = c == 'O'   ? kRvalueReference
                  : c == 'P' ? kPointer
@@ -1023,8 +1116,7 @@ Node* Parser::parameter_list() {
   if (!list) return nullptr;
   // (void) is the empty list.
   Node* first = list->u.s.left;
-  if (!list->u.s.right && first->kind == kBuiltin &&
-      first->u.builtin->print == kPrintVoid)
+  if (!list->u.s.right && first->kind == kBuiltin && first->u.builtin->print == kPrintVoid)
     list->u.s.left = nullptr;
   return list;
 }
@@ -1116,8 +1208,7 @@ Node* Parser::expression() {
 }
 
 static bool op_is(const Node* op, char a, char b) {
-  return op->kind == kOperator && op->u.op->code[0] == a &&
-         op->u.op->code[1] == b;
+  return op->kind == kOperator && op->u.op->code[0] == a && op->u.op->code[1] == b;
 }
 
 Node* Parser::expression_1() {
@@ -1175,8 +1266,7 @@ Node* Parser::expression_1() {
   if (!op) return nullptr;
   // sizeof and alignof of a type ("at" is the type form of alignof, as
   // "st" is of sizeof; "az"/"sz" take expressions).
-  if (op_is(op, 's', 't') || op_is(op, 'a', 't'))
-    return make(kUnary, op, type());
+  if (op_is(op, 's', 't') || op_is(op, 'a', 't')) return make(kUnary, op, type());
 
   int arity;
   if (op->kind == kOperator)
@@ -1208,8 +1298,7 @@ Node* Parser::expression_1() {
     case 2: {
       Node* left;
       const char* code = op->u.op->code;
-      if (op_is(op, 'd', 'c') || op_is(op, 's', 'c') || op_is(op, 'c', 'c') ||
-          op_is(op, 'r', 'c'))
+      if (op_is(op, 'd', 'c') || op_is(op, 's', 'c') || op_is(op, 'c', 'c') || op_is(op, 'r', 'c'))
         left = type();
       else if (code[0] == 'f')
         left = operator_name();
@@ -1220,8 +1309,7 @@ Node* Parser::expression_1() {
         right = expression_list('E');
       } else if (op_is(op, 'd', 't') || op_is(op, 'p', 't')) {
         right = unqualified_name();
-        if (right && peek() == 'I')
-          right = make(kTemplate, right, template_args());
+        if (right && peek() == 'I') right = make(kTemplate, right, template_args());
       } else {
         right = expression_1();
       }
@@ -1258,8 +1346,7 @@ Node* Parser::expression_1() {
       } else {
         return nullptr;
       }
-      return make(kTrinary, op,
-                  make(kTrinaryArg1, first, make(kTrinaryArg2, second, third)));
+      return make(kTrinary, op, make(kTrinaryArg1, first, make(kTrinaryArg2, second, third)));
     }
     default:
       return nullptr;
@@ -1361,12 +1448,18 @@ Node* Parser::literal() {
 Node* Parser::special_name() {
   if (check('T')) {
     switch (next_char()) {
-      case 'V': return make(kVtable, type(), nullptr);
-      case 'T': return make(kVtt, type(), nullptr);
-      case 'I': return make(kTypeinfo, type(), nullptr);
-      case 'S': return make(kTypeinfoName, type(), nullptr);
-      case 'F': return make(kTypeinfoFn, type(), nullptr);
-      case 'J': return make(kJavaClass, type(), nullptr);
+      case 'V':
+        return make(kVtable, type(), nullptr);
+      case 'T':
+        return make(kVtt, type(), nullptr);
+      case 'I':
+        return make(kTypeinfo, type(), nullptr);
+      case 'S':
+        return make(kTypeinfoName, type(), nullptr);
+      case 'F':
+        return make(kTypeinfoFn, type(), nullptr);
+      case 'J':
+        return make(kJavaClass, type(), nullptr);
       case 'h':
         if (!call_offset('h')) return nullptr;
         return make(kThunk, encoding(false), nullptr);
@@ -1383,10 +1476,14 @@ Node* Parser::special_name() {
         Node* base = type();
         return make(kConstructionVtable, base, derived);
       }
-      case 'H': return make(kTlsInit, name(), nullptr);
-      case 'W': return make(kTlsWrapper, name(), nullptr);
-      case 'A': return make(kTemplateParamObject, template_arg(), nullptr);
-      default: return nullptr;
+      case 'H':
+        return make(kTlsInit, name(), nullptr);
+      case 'W':
+        return make(kTlsWrapper, name(), nullptr);
+      case 'A':
+        return make(kTemplateParamObject, template_arg(), nullptr);
+      default:
+        return nullptr;
     }
   }
   if (check('G')) {
@@ -1404,8 +1501,7 @@ Node* Parser::special_name() {
       case 'A':
         return make(kHiddenAlias, encoding(false), nullptr);
       case 'T':
-        if (next_char() == 'n')
-          return make(kNonTransactionClone, encoding(false), nullptr);
+        if (next_char() == 'n') return make(kNonTransactionClone, encoding(false), nullptr);
         return make(kTransactionClone, encoding(false), nullptr);
       case 'r':
         return java_resource();
@@ -1532,8 +1628,7 @@ Node* Parser::top(const char* mangled) {
   if (mangled[0] == '_' && mangled[1] == 'Z') {
     advance(2);
     root = encoding(true);
-    while (root && peek() == '.' &&
-           (is_lower(peek1()) || peek1() == '_' || is_digit(peek1())))
+    while (root && peek() == '.' && (is_lower(peek1()) || peek1() == '_' || is_digit(peek1())))
       root = clone_suffix(root);
   } else if (strncmp(mangled, "_GLOBAL_", 8) == 0 &&
              (mangled[8] == '.' || mangled[8] == '_' || mangled[8] == '$') &&
@@ -1558,8 +1653,8 @@ Node* Parser::top(const char* mangled) {
 
 }  // namespace
 
-ParseResult parse(const char* mangled, size_t len, Node* nodes, int node_cap,
-                  Node** subs, int sub_cap, StackFloor floor) {
+ParseResult parse(const char* mangled, size_t len, Node* nodes, int node_cap, Node** subs,
+                  int sub_cap, StackFloor floor) {
   Parser parser(mangled, len, nodes, node_cap, subs, sub_cap, floor);
   Node* root = parser.top(mangled);
   return {root, parser.node_count(), parser.exhausted(), parser.param_refs(),

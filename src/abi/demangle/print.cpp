@@ -38,12 +38,17 @@ inline bool is_lower(int c) { return c >= 'a' && c <= 'z'; }
 
 class Printer {
  public:
-  Printer(Node* base, int node_count, Sink sink, void* opaque,
-          SavedScope* scopes, int scope_cap, TemplateEntry* copies,
-          long copy_cap, StackFloor floor)
-      : sink_(sink), opaque_(opaque), floor_(floor), base_(base),
-        node_count_(node_count), scopes_(scopes), scope_cap_(scope_cap),
-        copies_(copies), copy_cap_(copy_cap) {}
+  Printer(Node* base, int node_count, Sink sink, void* opaque, SavedScope* scopes, int scope_cap,
+          TemplateEntry* copies, long copy_cap, StackFloor floor)
+      : sink_(sink),
+        opaque_(opaque),
+        floor_(floor),
+        base_(base),
+        node_count_(node_count),
+        scopes_(scopes),
+        scope_cap_(scope_cap),
+        copies_(copies),
+        copy_cap_(copy_cap) {}
 
   int run(Node* root);
 
@@ -66,9 +71,7 @@ class Printer {
   }
   // 1 to 32 bytes as two overlapping word-sized moves of the same width,
   // reading and writing only the n bytes (a name may end a page).
-  __attribute__((always_inline)) static void copy_short(char* d,
-                                                        const char* s,
-                                                        size_t n) {
+  __attribute__((always_inline)) static void copy_short(char* d, const char* s, size_t n) {
     if (n >= 16) {
       uint64_t a, b, c, e;
       memcpy(&a, s, 8);
@@ -224,8 +227,7 @@ int Printer::run(Node* root) {
 }
 
 __attribute__((noinline)) void Printer::p_node(Node* n) {
-  if (!n || n->printing > 1 || depth_ > kMaxDepth ||
-      TESSEL_DM_STACK_HERE() < floor_) {
+  if (!n || n->printing > 1 || depth_ > kMaxDepth || TESSEL_DM_STACK_HERE() < floor_) {
     fail();
     return;
   }
@@ -255,8 +257,7 @@ Node* Printer::lookup_template_argument(const Node* param) {
     fail();
     return nullptr;
   }
-  return index_template_argument(templates_->tmpl->u.s.right,
-                                 param->u.number);
+  return index_template_argument(templates_->tmpl->u.s.right, param->u.number);
 }
 
 Node* Printer::find_pack(const Node* n) {
@@ -285,15 +286,25 @@ Node* Printer::find_pack_1(const Node* n) {
         Node* a = lookup_template_argument(n);
         return a && a->kind == kTemplateArgList ? a : nullptr;
       }
-      case kPackExpansion: case kLambda: case kName: case kAbiTag:
-      case kOperator: case kBuiltin: case kSubStd: case kCharacter:
-      case kFunctionParam: case kUnnamedType: case kFixedType:
-      case kDefaultArg: case kNumber:
+      case kPackExpansion:
+      case kLambda:
+      case kName:
+      case kAbiTag:
+      case kOperator:
+      case kBuiltin:
+      case kSubStd:
+      case kCharacter:
+      case kFunctionParam:
+      case kUnnamedType:
+      case kFixedType:
+      case kDefaultArg:
+      case kNumber:
         return nullptr;
       case kVendorOperator:
         n = n->u.vendor_op.name;
         break;
-      case kCtor: case kDtor:
+      case kCtor:
+      case kDtor:
         n = n->u.xtor.name;
         break;
       default: {
@@ -373,13 +384,16 @@ void Printer::modifier(Node* mod, Node* inner) {
 
 void Printer::modifier_print(Node* mod) {
   switch (mod->kind) {
-    case kRestrict: case kRestrictThis:
+    case kRestrict:
+    case kRestrictThis:
       put(" restrict");
       return;
-    case kVolatile: case kVolatileThis:
+    case kVolatile:
+    case kVolatileThis:
       put(" volatile");
       return;
-    case kConst: case kConstThis:
+    case kConst:
+    case kConstThis:
       put(" const");
       return;
     case kRefThis:
@@ -447,8 +461,7 @@ void Printer::modifier_print(Node* mod) {
 
 __attribute__((noinline)) void Printer::modifier_list_print(ModEntry* mods, bool suffix) {
   for (; mods && !error_; mods = mods->next) {
-    if (mods->printed || (!suffix && is_member_fn_qual(mods->mod->kind)))
-      continue;
+    if (mods->printed || (!suffix && is_member_fn_qual(mods->mod->kind))) continue;
     mods->printed = 1;
     TemplateEntry* hold = templates_;
     templates_ = mods->templates;
@@ -478,8 +491,7 @@ __attribute__((noinline)) void Printer::modifier_list_print(ModEntry* mods, bool
         put("}::");
         entity = entity->u.unary_num.sub;
       }
-      while (entity && is_member_fn_qual(entity->kind))
-        entity = entity->u.s.left;
+      while (entity && is_member_fn_qual(entity->kind)) entity = entity->u.s.left;
       p(entity);
       templates_ = hold;
       return;
@@ -493,11 +505,18 @@ __attribute__((noinline)) void Printer::function_type_print(Node* fn, ModEntry* 
   bool need_paren = false, need_space = false;
   for (ModEntry* m = mods; m && !m->printed; m = m->next) {
     switch (m->mod->kind) {
-      case kPointer: case kReference: case kRvalueReference:
+      case kPointer:
+      case kReference:
+      case kRvalueReference:
         need_paren = true;
         break;
-      case kRestrict: case kVolatile: case kConst: case kVendorQual:
-      case kComplex: case kImaginary: case kPtrMem:
+      case kRestrict:
+      case kVolatile:
+      case kConst:
+      case kVendorQual:
+      case kComplex:
+      case kImaginary:
+      case kPtrMem:
         need_paren = need_space = true;
         break;
       default:
@@ -623,8 +642,7 @@ __attribute__((noinline)) void Printer::array_node(Node* dc) {
   unsigned i = 1;
   // Qualifiers pending on the array apply to its elements.
   for (ModEntry* m = hold;
-       m && (m->mod->kind == kRestrict || m->mod->kind == kVolatile ||
-             m->mod->kind == kConst);
+       m && (m->mod->kind == kRestrict || m->mod->kind == kVolatile || m->mod->kind == kConst);
        m = m->next) {
     if (m->printed) continue;
     if (i >= 4) {
@@ -665,8 +683,7 @@ __attribute__((noinline)) void Printer::reference(Node* dc) {
       templates_ = scope->templates;
     }
     Node* a = lookup_template_argument(sub);
-    if (a && a->kind == kTemplateArgList)
-      a = index_template_argument(a, pack_index_);
+    if (a && a->kind == kTemplateArgList) a = index_template_argument(a, pack_index_);
     templates_ = hold;
     if (!a) {
       fail();
@@ -720,16 +737,15 @@ void Printer::subexpr(Node* n) {
     fail();
     return;
   }
-  bool simple = n->kind == kName || n->kind == kQualName ||
-                n->kind == kInitializerList || n->kind == kFunctionParam;
+  bool simple = n->kind == kName || n->kind == kQualName || n->kind == kInitializerList ||
+                n->kind == kFunctionParam;
   if (!simple) put('(');
   p(n);
   if (!simple) put(')');
 }
 
 static bool code_is(const Node* op, char a, char b) {
-  return op->kind == kOperator && op->u.op->code[0] == a &&
-         op->u.op->code[1] == b;
+  return op->kind == kOperator && op->u.op->code[0] == a && op->u.op->code[1] == b;
 }
 
 __attribute__((noinline)) void Printer::unary(Node* dc) {
@@ -820,8 +836,8 @@ __attribute__((noinline)) void Printer::binary(Node* dc) {
     fail();
     return;
   }
-  if (code_is(op, 'd', 'c') || code_is(op, 's', 'c') ||
-      code_is(op, 'c', 'c') || code_is(op, 'r', 'c')) {
+  if (code_is(op, 'd', 'c') || code_is(op, 's', 'c') || code_is(op, 'c', 'c') ||
+      code_is(op, 'r', 'c')) {
     expr_op(op);
     put('<');
     p(args->u.s.left);
@@ -889,19 +905,33 @@ __attribute__((noinline)) void Printer::literal(Node* dc) {
   if (type->kind == kBuiltin) {
     pc = type->u.builtin->print;
     switch (pc) {
-      case kPrintInt: case kPrintUnsigned: case kPrintLong:
-      case kPrintUnsignedLong: case kPrintLongLong:
+      case kPrintInt:
+      case kPrintUnsigned:
+      case kPrintLong:
+      case kPrintUnsignedLong:
+      case kPrintLongLong:
       case kPrintUnsignedLongLong:
         if (value->kind == kName) {
           if (negative) put('-');
           p(value);
           switch (pc) {
-            case kPrintUnsigned: put('u'); break;
-            case kPrintLong: put('l'); break;
-            case kPrintUnsignedLong: put("ul"); break;
-            case kPrintLongLong: put("ll"); break;
-            case kPrintUnsignedLongLong: put("ull"); break;
-            default: break;
+            case kPrintUnsigned:
+              put('u');
+              break;
+            case kPrintLong:
+              put('l');
+              break;
+            case kPrintUnsignedLong:
+              put("ul");
+              break;
+            case kPrintLongLong:
+              put("ll");
+              break;
+            case kPrintUnsignedLongLong:
+              put("ull");
+              break;
+            default:
+              break;
           }
           return;
         }
@@ -1001,8 +1031,7 @@ __attribute__((always_inline)) inline void Printer::print_inner(Node* dc) {
         return;
       }
       Node* a = lookup_template_argument(dc);
-      if (a && a->kind == kTemplateArgList)
-        a = index_template_argument(a, pack_index_);
+      if (a && a->kind == kTemplateArgList) a = index_template_argument(a, pack_index_);
       if (!a) {
         fail();
         return;
@@ -1103,9 +1132,7 @@ __attribute__((always_inline)) inline void Printer::print_inner(Node* dc) {
       // Arrays can push the same qualifier twice; print it once.
       for (ModEntry* m = modifiers_; m; m = m->next) {
         if (m->printed) continue;
-        if (m->mod->kind != kRestrict && m->mod->kind != kVolatile &&
-            m->mod->kind != kConst)
-          break;
+        if (m->mod->kind != kRestrict && m->mod->kind != kVolatile && m->mod->kind != kConst) break;
         if (m->mod->kind == dc->kind) {
           p(dc->u.s.left);
           return;
@@ -1113,9 +1140,18 @@ __attribute__((always_inline)) inline void Printer::print_inner(Node* dc) {
       }
       modifier(dc, dc->u.s.left);
       return;
-    case kRestrictThis: case kVolatileThis: case kConstThis: case kRefThis:
-    case kRvalueRefThis: case kVendorQual: case kPointer: case kComplex:
-    case kImaginary: case kTransactionSafe: case kNoexcept: case kThrowSpec:
+    case kRestrictThis:
+    case kVolatileThis:
+    case kConstThis:
+    case kRefThis:
+    case kRvalueRefThis:
+    case kVendorQual:
+    case kPointer:
+    case kComplex:
+    case kImaginary:
+    case kTransactionSafe:
+    case kNoexcept:
+    case kThrowSpec:
       modifier(dc, dc->u.s.left);
       return;
     case kReference:
@@ -1156,8 +1192,7 @@ __attribute__((always_inline)) inline void Printer::print_inner(Node* dc) {
     case kFixedType: {
       if (dc->u.fixed.sat) put("_Sat ");
       const Node* len = dc->u.fixed.length;
-      if (!(len->kind == kBuiltin && len->u.builtin->text[0] == 'i' &&
-            len->u.builtin->len == 3)) {
+      if (!(len->kind == kBuiltin && len->u.builtin->text[0] == 'i' && len->u.builtin->len == 3)) {
         p(dc->u.fixed.length);
         put(' ');
       }
@@ -1316,8 +1351,7 @@ __attribute__((always_inline)) inline void Printer::print_inner(Node* dc) {
 // current path, so one save copies at most twice their number. The parser
 // counts both as it makes the nodes, which keeps this linear however often
 // shared subtrees are reached.
-int print(const ParseResult& tree, Node* nodes, Sink sink, void* opaque,
-          StackFloor floor) {
+int print(const ParseResult& tree, Node* nodes, Sink sink, void* opaque, StackFloor floor) {
   long refs = tree.param_refs, pushers = tree.scope_pushers;
   long scope_cap = refs ? refs : 1;
   long copy_cap = refs && pushers ? 2 * refs * pushers : 1;
@@ -1327,8 +1361,8 @@ int print(const ParseResult& tree, Node* nodes, Sink sink, void* opaque,
   TemplateEntry* copies = copy_store.get((size_t)copy_cap);
   int ok = -1;
   if (scopes && copies) {
-    Printer printer(nodes, tree.node_count, sink, opaque, scopes,
-                    (int)scope_cap, copies, copy_cap, floor);
+    Printer printer(nodes, tree.node_count, sink, opaque, scopes, (int)scope_cap, copies, copy_cap,
+                    floor);
     ok = printer.run(tree.root);
   }
   scope_store.release();

@@ -38,8 +38,8 @@ struct __fd_guard {
 
 }  // namespace
 
-bool __copy_file(const char* __from, const char* __to, __existing_choice __choice, const __stat_rec* __from_st,
-                 const __stat_rec* __to_st, std::error_code& __ec) {
+bool __copy_file(const char* __from, const char* __to, __existing_choice __choice,
+                 const __stat_rec* __from_st, const __stat_rec* __to_st, std::error_code& __ec) {
   __stat_rec __src, __dst;
   bool __dst_exists;
   if (__to_st == nullptr) {
@@ -99,8 +99,8 @@ bool __copy_file(const char* __from, const char* __to, __existing_choice __choic
     __fail(__ec, errno);
     return false;
   }
-  const int __oflag =
-      O_WRONLY | O_CREAT | O_CLOEXEC | (__choice._M_update || __choice._M_overwrite ? O_TRUNC : O_EXCL);
+  const int __oflag = O_WRONLY | O_CREAT | O_CLOEXEC |
+                      (__choice._M_update || __choice._M_overwrite ? O_TRUNC : O_EXCL);
   __fd_guard __out(::open(__to, __oflag, S_IWUSR));
   if (__out._M_fd < 0) {
     const int __err = errno;

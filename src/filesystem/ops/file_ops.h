@@ -23,8 +23,8 @@ struct __existing_choice {
 // caller already has (null: stat here); __to_st == __from_st says the
 // destination does not exist. True when the file was copied; every exit
 // closes what was opened.
-bool __copy_file(const char* __from, const char* __to, __existing_choice __choice, const __stat_rec* __from_st,
-                 const __stat_rec* __to_st, std::error_code& __ec);
+bool __copy_file(const char* __from, const char* __to, __existing_choice __choice,
+                 const __stat_rec* __from_st, const __stat_rec* __to_st, std::error_code& __ec);
 
 // Removes the directory __dir (already found to be one by lstat) and
 // everything below it; the count of entries removed, all-ones on error.

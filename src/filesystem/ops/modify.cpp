@@ -29,7 +29,9 @@ using __zarn_cxx::__fs::__stat_rec;
 // not copied.
 constexpr copy_options __one_level = static_cast<copy_options>(4096);
 
-inline bool __has(copy_options __o, copy_options __bit) { return (__o & __bit) != copy_options::none; }
+inline bool __has(copy_options __o, copy_options __bit) {
+  return (__o & __bit) != copy_options::none;
+}
 inline bool __has(perm_options __o, perm_options __bit) { return (__o & __bit) != perm_options(0); }
 
 inline void __result_of(int __rc, error_code& __ec) {
@@ -51,12 +53,14 @@ constexpr size_t __max_missing_levels = 1000;
 
 bool copy_file(const path& __from, const path& __to, copy_options __opts, error_code& __ec) {
   if (__refuse_nul(__ec, __from, __to)) return false;
-  return __zarn_cxx::__fs::__copy_file(__from.c_str(), __to.c_str(), __choice_of(__opts), nullptr, nullptr, __ec);
+  return __zarn_cxx::__fs::__copy_file(__from.c_str(), __to.c_str(), __choice_of(__opts), nullptr,
+                                       nullptr, __ec);
 }
 
 bool copy_file(const path& __from, const path& __to, copy_options __opts) {
   return __or_throw(
-      "cannot copy file", [&](error_code& __ec) { return copy_file(__from, __to, __opts, __ec); }, __from, __to);
+      "cannot copy file", [&](error_code& __ec) { return copy_file(__from, __to, __opts, __ec); },
+      __from, __to);
 }
 
 void copy_symlink(const path& __existing, const path& __new_link, error_code& __ec) noexcept {
@@ -66,14 +70,16 @@ void copy_symlink(const path& __existing, const path& __new_link, error_code& __
 
 void copy_symlink(const path& __existing, const path& __new_link) {
   __or_throw(
-      "cannot copy symlink", [&](error_code& __ec) { copy_symlink(__existing, __new_link, __ec); }, __existing,
-      __new_link);
+      "cannot copy symlink", [&](error_code& __ec) { copy_symlink(__existing, __new_link, __ec); },
+      __existing, __new_link);
 }
 
 void copy(const path& __from, const path& __to, copy_options __opts, error_code& __ec) {
   const bool __no_follow_from =
-      __has(__opts, copy_options::copy_symlinks | copy_options::skip_symlinks | copy_options::create_symlinks);
-  const bool __no_follow_to = __has(__opts, copy_options::skip_symlinks | copy_options::create_symlinks);
+      __has(__opts, copy_options::copy_symlinks | copy_options::skip_symlinks |
+                        copy_options::create_symlinks);
+  const bool __no_follow_to =
+      __has(__opts, copy_options::skip_symlinks | copy_options::create_symlinks);
   __stat_rec __f_st, __t_st;
   if (__refuse_nul(__ec, __from, __to)) return;
   int __err = __no_follow_from ? __zarn_cxx::__fs::__lib_lstat(__from.c_str(), &__f_st)
@@ -93,7 +99,8 @@ void copy(const path& __from, const path& __to, copy_options __opts, error_code&
     return;
   }
   const bool __t_exists = __t != file_type::not_found;
-  const bool __f_other = __zarn_cxx::__fs::__is_other(__f), __t_other = __zarn_cxx::__fs::__is_other(__t);
+  const bool __f_other = __zarn_cxx::__fs::__is_other(__f),
+             __t_other = __zarn_cxx::__fs::__is_other(__t);
   if (__t_exists && !__t_other) {
     if (__f_other) {
       __fail(__ec, EOPNOTSUPP);
@@ -148,8 +155,8 @@ void copy(const path& __from, const path& __to, copy_options __opts, error_code&
   else if (__has(__opts, copy_options::create_hard_links))
     create_hard_link(__from, __to, __ec);
   else if (__t == file_type::directory)
-    __zarn_cxx::__fs::__copy_file(__from.c_str(), (__to / __from.filename()).c_str(), __choice_of(__opts), &__f_st,
-                                  nullptr, __ec);
+    __zarn_cxx::__fs::__copy_file(__from.c_str(), (__to / __from.filename()).c_str(),
+                                  __choice_of(__opts), &__f_st, nullptr, __ec);
   else
     __zarn_cxx::__fs::__copy_file(__from.c_str(), __to.c_str(), __choice_of(__opts), &__f_st,
                                   __t_exists ? &__t_st : &__f_st, __ec);
@@ -186,7 +193,8 @@ bool create_directory(const path& __p, error_code& __ec) noexcept {
 
 bool create_directory(const path& __p) {
   return __or_throw(
-      "cannot create directory", [&](error_code& __ec) { return create_directory(__p, __ec); }, __p);
+      "cannot create directory", [&](error_code& __ec) { return create_directory(__p, __ec); },
+      __p);
 }
 
 bool create_directory(const path& __p, const path& __attributes, error_code& __ec) noexcept {
@@ -201,7 +209,8 @@ bool create_directory(const path& __p, const path& __attributes, error_code& __e
 
 bool create_directory(const path& __p, const path& __attributes) {
   return __or_throw(
-      "cannot create directory", [&](error_code& __ec) { return create_directory(__p, __attributes, __ec); }, __p);
+      "cannot create directory",
+      [&](error_code& __ec) { return create_directory(__p, __attributes, __ec); }, __p);
 }
 
 bool create_directories(const path& __p, error_code& __ec) {
@@ -260,7 +269,8 @@ bool create_directories(const path& __p, error_code& __ec) {
 
 bool create_directories(const path& __p) {
   return __or_throw(
-      "cannot create directories", [&](error_code& __ec) { return create_directories(__p, __ec); }, __p);
+      "cannot create directories", [&](error_code& __ec) { return create_directories(__p, __ec); },
+      __p);
 }
 
 void create_hard_link(const path& __to, const path& __new_link, error_code& __ec) noexcept {
@@ -270,7 +280,8 @@ void create_hard_link(const path& __to, const path& __new_link, error_code& __ec
 
 void create_hard_link(const path& __to, const path& __new_link) {
   __or_throw(
-      "cannot create hard link", [&](error_code& __ec) { create_hard_link(__to, __new_link, __ec); }, __to, __new_link);
+      "cannot create hard link",
+      [&](error_code& __ec) { create_hard_link(__to, __new_link, __ec); }, __to, __new_link);
 }
 
 void create_symlink(const path& __to, const path& __new_link, error_code& __ec) noexcept {
@@ -280,7 +291,8 @@ void create_symlink(const path& __to, const path& __new_link, error_code& __ec) 
 
 void create_symlink(const path& __to, const path& __new_link) {
   __or_throw(
-      "cannot create symlink", [&](error_code& __ec) { create_symlink(__to, __new_link, __ec); }, __to, __new_link);
+      "cannot create symlink", [&](error_code& __ec) { create_symlink(__to, __new_link, __ec); },
+      __to, __new_link);
 }
 
 void create_directory_symlink(const path& __to, const path& __new_link, error_code& __ec) noexcept {
@@ -289,12 +301,14 @@ void create_directory_symlink(const path& __to, const path& __new_link, error_co
 
 void create_directory_symlink(const path& __to, const path& __new_link) {
   __or_throw(
-      "cannot create directory symlink", [&](error_code& __ec) { create_directory_symlink(__to, __new_link, __ec); },
-      __to, __new_link);
+      "cannot create directory symlink",
+      [&](error_code& __ec) { create_directory_symlink(__to, __new_link, __ec); }, __to,
+      __new_link);
 }
 
 void permissions(const path& __p, perms __prms, perm_options __opts, error_code& __ec) {
-  const bool __add = __has(__opts, perm_options::add), __remove = __has(__opts, perm_options::remove);
+  const bool __add = __has(__opts, perm_options::add),
+             __remove = __has(__opts, perm_options::remove);
   const bool __nofollow = __has(__opts, perm_options::nofollow);
   if (int(__has(__opts, perm_options::replace)) + int(__add) + int(__remove) != 1) {
     __fail(__ec, EINVAL);
@@ -319,7 +333,8 @@ void permissions(const path& __p, perms __prms, perm_options __opts, error_code&
 
 void permissions(const path& __p, perms __prms, perm_options __opts) {
   __or_throw(
-      "cannot set permissions", [&](error_code& __ec) { permissions(__p, __prms, __opts, __ec); }, __p);
+      "cannot set permissions", [&](error_code& __ec) { permissions(__p, __prms, __opts, __ec); },
+      __p);
 }
 
 bool remove(const path& __p, error_code& __ec) noexcept {

@@ -84,7 +84,9 @@ path __canonical_stepwise(const path& __pa, error_code& __ec) {
 // One body for both forms of weakly_canonical: a null code means throwing.
 path __weakly_canonical(const path& __p, error_code* __ec) {
   auto __status = [__ec](const path& __x) { return __ec ? status(__x, *__ec) : status(__x); };
-  auto __canonical = [__ec](const path& __x) { return __ec ? canonical(__x, *__ec) : canonical(__x); };
+  auto __canonical = [__ec](const path& __x) {
+    return __ec ? canonical(__x, *__ec) : canonical(__x);
+  };
   const file_status __st = __status(__p);
   if (exists(__st)) return __canonical(__p);
   if (__st.type() == file_type::none) return path();
@@ -155,7 +157,8 @@ path absolute(const path& __p, error_code& __ec) {
 // A rooted path needs no working directory, so it is returned as it is even
 // where the working directory is gone.
 path absolute(const path& __p) {
-  if (__p.empty()) __throw_fs("cannot make absolute path", __p, make_error_code(errc::invalid_argument));
+  if (__p.empty())
+    __throw_fs("cannot make absolute path", __p, make_error_code(errc::invalid_argument));
   if (__p.has_root_directory()) return __p;
   path __r = current_path();
   __r /= __p;
@@ -191,7 +194,8 @@ namespace {
 
 // relative and proximate: both sides weakly canonical, then the lexical
 // form; a null code means throwing.
-path __from_base(const path& __p, const path& __base, error_code* __ec, path (path::*__lexical)(const path&) const) {
+path __from_base(const path& __p, const path& __base, error_code* __ec,
+                 path (path::*__lexical)(const path&) const) {
   if (!__ec) return (weakly_canonical(__p).*__lexical)(weakly_canonical(__base));
   const path __wp = weakly_canonical(__p, *__ec);
   if (!*__ec) {
@@ -267,7 +271,8 @@ path temp_directory_path(error_code& __ec) {
 }
 
 path temp_directory_path() {
-  return __or_throw("temp_directory_path", [](error_code& __ec) { return temp_directory_path(__ec); });
+  return __or_throw("temp_directory_path",
+                    [](error_code& __ec) { return temp_directory_path(__ec); });
 }
 
 }  // namespace filesystem

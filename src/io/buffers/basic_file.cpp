@@ -78,7 +78,8 @@ streamsize write_all(int fd, const char* s, streamsize n) {
 
 }  // namespace
 
-__basic_file<char>::__basic_file(pthread_mutex_t*) noexcept : _M_file_ptr(nullptr), _M_owns_file(false) {}
+__basic_file<char>::__basic_file(pthread_mutex_t*) noexcept
+    : _M_file_ptr(nullptr), _M_owns_file(false) {}
 
 __basic_file<char>::~__basic_file() { this->close(); }
 
@@ -139,15 +140,15 @@ FILE* __basic_file<char>::file() noexcept { return _M_file_ptr; }
 
 streamsize __basic_file<char>::xsgetn(char* s, streamsize n) {
   ssize_t r;
-  do
-    r = ::read(fd(), s, size_t(n));
+  do r = ::read(fd(), s, size_t(n));
   while (r == -1 && errno == EINTR);
   return r;
 }
 
 streamsize __basic_file<char>::xsputn(const char* s, streamsize n) { return write_all(fd(), s, n); }
 
-streamsize __basic_file<char>::xsputn_2(const char* s1, streamsize n1, const char* s2, streamsize n2) {
+streamsize __basic_file<char>::xsputn_2(const char* s1, streamsize n1, const char* s2,
+                                        streamsize n2) {
   const int fdes = fd();
   const streamsize total = n1 + n2;
   streamsize remaining = total;

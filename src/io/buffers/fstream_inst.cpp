@@ -28,7 +28,8 @@ struct direct_file_copy {
     if (qualifies < 0) qualifies = check(in, out);
     if (!qualifies) return 0;
     if (!buf) buf = new char[block];
-    return __zarn_cxx::__filebuf_ops::__copy_from_file(static_cast<std::filebuf&>(in), out, buf, block, ret);
+    return __zarn_cxx::__filebuf_ops::__copy_from_file(static_cast<std::filebuf&>(in), out, buf,
+                                                       block, ret);
   }
 
   // A file buffer of exactly this type (a derived one may read otherwise),
@@ -49,7 +50,8 @@ namespace std {
 
 // Weak like the instance it stands for.
 template <>
-__attribute__((__weak__)) streamsize __copy_streambufs_eof(basic_streambuf<char>* __in, basic_streambuf<char>* __out,
+__attribute__((__weak__)) streamsize __copy_streambufs_eof(basic_streambuf<char>* __in,
+                                                           basic_streambuf<char>* __out,
                                                            bool& __ineof) {
   direct_file_copy __direct;
   return __zarn_cxx::__copy_streambufs_run(__in, __out, __ineof, __direct);
@@ -68,7 +70,8 @@ template class basic_fstream<wchar_t>;
 template void swap<mbstate_t>(mbstate_t&, mbstate_t&);
 
 static_assert(sizeof(filebuf) == 248 && sizeof(wfilebuf) == 248, "programs embed the buffer");
-static_assert(sizeof(ifstream) == 528 && sizeof(ofstream) == 520 && sizeof(fstream) == 536, "and the streams");
+static_assert(sizeof(ifstream) == 528 && sizeof(ofstream) == 520 && sizeof(fstream) == 536,
+              "and the streams");
 static_assert(sizeof(wifstream) == 528 && sizeof(wofstream) == 520 && sizeof(wfstream) == 536, "");
 
 }  // namespace std

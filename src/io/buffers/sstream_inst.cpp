@@ -47,14 +47,20 @@ template wistream& operator>>(wistream&, complex<long double>&);
 template wostream& operator<<(wostream&, const complex<long double>&);
 
 static_assert(sizeof(stringbuf) == 104 && sizeof(wstringbuf) == 104, "programs embed the buffer");
-static_assert(sizeof(istringstream) == 384 && sizeof(ostringstream) == 376 && sizeof(stringstream) == 392,
+static_assert(sizeof(istringstream) == 384 && sizeof(ostringstream) == 376 &&
+                  sizeof(stringstream) == 392,
               "and the streams");
-static_assert(sizeof(wistringstream) == 384 && sizeof(wostringstream) == 376 && sizeof(wstringstream) == 392, "");
+static_assert(sizeof(wistringstream) == 384 && sizeof(wostringstream) == 376 &&
+                  sizeof(wstringstream) == 392,
+              "");
 #else
 static_assert(sizeof(stringbuf) == 80 && sizeof(wstringbuf) == 80, "programs embed the buffer");
-static_assert(sizeof(istringstream) == 360 && sizeof(ostringstream) == 352 && sizeof(stringstream) == 368,
+static_assert(sizeof(istringstream) == 360 && sizeof(ostringstream) == 352 &&
+                  sizeof(stringstream) == 368,
               "and the streams");
-static_assert(sizeof(wistringstream) == 360 && sizeof(wostringstream) == 352 && sizeof(wstringstream) == 368, "");
+static_assert(sizeof(wistringstream) == 360 && sizeof(wostringstream) == 352 &&
+                  sizeof(wstringstream) == 368,
+              "");
 #endif
 
 }  // namespace std

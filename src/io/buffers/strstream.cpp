@@ -9,7 +9,8 @@
 namespace std {
 
 static_assert(sizeof(strstreambuf) == 88, "programs embed the buffer");
-static_assert(sizeof(istrstream) == 368 && sizeof(ostrstream) == 360 && sizeof(strstream) == 376, "and the streams");
+static_assert(sizeof(istrstream) == 368 && sizeof(ostrstream) == 360 && sizeof(strstream) == 376,
+              "and the streams");
 
 // A dynamic buffer allocates nothing until the first write: str() of a
 // fresh one is null, and a caller's allocation function runs only then.
@@ -20,9 +21,9 @@ strstreambuf::strstreambuf(streamsize __initial_capacity)
       _M_dynamic(true),
       _M_frozen(false),
       _M_constant(false),
-      _M_initial_size(__initial_capacity <= 16 ? 16
+      _M_initial_size(__initial_capacity <= 16                    ? 16
                       : __initial_capacity < streamsize(UINT_MAX) ? unsigned(__initial_capacity)
-                                                                   : UINT_MAX) {}
+                                                                  : UINT_MAX) {}
 
 strstreambuf::strstreambuf(void* (*__alloc)(size_t), void (*__free)(void*))
     : _Base(),
@@ -34,32 +35,62 @@ strstreambuf::strstreambuf(void* (*__alloc)(size_t), void (*__free)(void*))
       _M_initial_size(16) {}
 
 strstreambuf::strstreambuf(char* __get, streamsize __n, char* __put) noexcept
-    : _Base(), _M_alloc_fun(0), _M_free_fun(0), _M_dynamic(false), _M_frozen(false), _M_constant(false) {
+    : _Base(),
+      _M_alloc_fun(0),
+      _M_free_fun(0),
+      _M_dynamic(false),
+      _M_frozen(false),
+      _M_constant(false) {
   _M_setup(__get, __put, __n);
 }
 
 strstreambuf::strstreambuf(signed char* __get, streamsize __n, signed char* __put) noexcept
-    : _Base(), _M_alloc_fun(0), _M_free_fun(0), _M_dynamic(false), _M_frozen(false), _M_constant(false) {
+    : _Base(),
+      _M_alloc_fun(0),
+      _M_free_fun(0),
+      _M_dynamic(false),
+      _M_frozen(false),
+      _M_constant(false) {
   _M_setup(reinterpret_cast<char*>(__get), reinterpret_cast<char*>(__put), __n);
 }
 
 strstreambuf::strstreambuf(unsigned char* __get, streamsize __n, unsigned char* __put) noexcept
-    : _Base(), _M_alloc_fun(0), _M_free_fun(0), _M_dynamic(false), _M_frozen(false), _M_constant(false) {
+    : _Base(),
+      _M_alloc_fun(0),
+      _M_free_fun(0),
+      _M_dynamic(false),
+      _M_frozen(false),
+      _M_constant(false) {
   _M_setup(reinterpret_cast<char*>(__get), reinterpret_cast<char*>(__put), __n);
 }
 
 strstreambuf::strstreambuf(const char* __get, streamsize __n) noexcept
-    : _Base(), _M_alloc_fun(0), _M_free_fun(0), _M_dynamic(false), _M_frozen(false), _M_constant(true) {
+    : _Base(),
+      _M_alloc_fun(0),
+      _M_free_fun(0),
+      _M_dynamic(false),
+      _M_frozen(false),
+      _M_constant(true) {
   _M_setup(const_cast<char*>(__get), 0, __n);
 }
 
 strstreambuf::strstreambuf(const signed char* __get, streamsize __n) noexcept
-    : _Base(), _M_alloc_fun(0), _M_free_fun(0), _M_dynamic(false), _M_frozen(false), _M_constant(true) {
+    : _Base(),
+      _M_alloc_fun(0),
+      _M_free_fun(0),
+      _M_dynamic(false),
+      _M_frozen(false),
+      _M_constant(true) {
   _M_setup(reinterpret_cast<char*>(const_cast<signed char*>(__get)), 0, __n);
 }
 
 strstreambuf::strstreambuf(const unsigned char* __get, streamsize __n) noexcept
-    : _Base(), _M_alloc_fun(0), _M_free_fun(0), _M_dynamic(false), _M_frozen(false), _M_constant(true) {
+    : _Base(),
+      _M_alloc_fun(0),
+      _M_free_fun(0),
+      _M_dynamic(false),
+      _M_frozen(false),
+      _M_constant(true) {
   _M_setup(reinterpret_cast<char*>(const_cast<unsigned char*>(__get)), 0, __n);
 }
 
@@ -97,7 +128,8 @@ strstreambuf::int_type strstreambuf::overflow(int_type __c) {
       setp(__buf, __buf + __new_size);
       __safe_pbump(__old_size);
       if (__reposition_get)
-        setg(__buf, __buf + __old_get_offset, __buf + (__old_get_offset > __old_size ? __old_get_offset : __old_size));
+        setg(__buf, __buf + __old_get_offset,
+             __buf + (__old_get_offset > __old_size ? __old_get_offset : __old_size));
       _M_free(__old_buffer);
     }
   }
@@ -140,7 +172,8 @@ strstreambuf::int_type strstreambuf::underflow() {
 
 strstreambuf::_Base* strstreambuf::setbuf(char*, streamsize) { return this; }
 
-strstreambuf::pos_type strstreambuf::seekoff(off_type __off, ios_base::seekdir __dir, ios_base::openmode __mode) {
+strstreambuf::pos_type strstreambuf::seekoff(off_type __off, ios_base::seekdir __dir,
+                                             ios_base::openmode __mode) {
   bool __do_get = false;
   bool __do_put = false;
   if ((__mode & (ios_base::in | ios_base::out)) == (ios_base::in | ios_base::out) &&
@@ -233,13 +266,16 @@ void strstreambuf::_M_setup(char* __get, char* __put, streamsize __n) noexcept {
 istrstream::istrstream(char* __s) : basic_ios<char>(), basic_istream<char>(0), _M_buf(__s, 0) {
   basic_ios<char>::init(&_M_buf);
 }
-istrstream::istrstream(const char* __s) : basic_ios<char>(), basic_istream<char>(0), _M_buf(__s, 0) {
+istrstream::istrstream(const char* __s)
+    : basic_ios<char>(), basic_istream<char>(0), _M_buf(__s, 0) {
   basic_ios<char>::init(&_M_buf);
 }
-istrstream::istrstream(char* __s, streamsize __n) : basic_ios<char>(), basic_istream<char>(0), _M_buf(__s, __n) {
+istrstream::istrstream(char* __s, streamsize __n)
+    : basic_ios<char>(), basic_istream<char>(0), _M_buf(__s, __n) {
   basic_ios<char>::init(&_M_buf);
 }
-istrstream::istrstream(const char* __s, streamsize __n) : basic_ios<char>(), basic_istream<char>(0), _M_buf(__s, __n) {
+istrstream::istrstream(const char* __s, streamsize __n)
+    : basic_ios<char>(), basic_istream<char>(0), _M_buf(__s, __n) {
   basic_ios<char>::init(&_M_buf);
 }
 istrstream::~istrstream() {}
@@ -250,7 +286,9 @@ static char* __put_start(char* __s, ios_base::openmode __mode) {
   return (__mode & ios_base::app) ? __s + strlen(__s) : __s;
 }
 
-ostrstream::ostrstream() : basic_ios<char>(), basic_ostream<char>(0), _M_buf() { basic_ios<char>::init(&_M_buf); }
+ostrstream::ostrstream() : basic_ios<char>(), basic_ostream<char>(0), _M_buf() {
+  basic_ios<char>::init(&_M_buf);
+}
 ostrstream::ostrstream(char* __s, int __n, ios_base::openmode __mode)
     : basic_ios<char>(), basic_ostream<char>(0), _M_buf(__s, __n, __put_start(__s, __mode)) {
   basic_ios<char>::init(&_M_buf);
@@ -261,7 +299,9 @@ void ostrstream::freeze(bool __freezeflag) noexcept { _M_buf.freeze(__freezeflag
 char* ostrstream::str() { return _M_buf.str(); }
 int ostrstream::pcount() const noexcept { return _M_buf.pcount(); }
 
-strstream::strstream() : basic_ios<char>(), basic_iostream<char>(0), _M_buf() { basic_ios<char>::init(&_M_buf); }
+strstream::strstream() : basic_ios<char>(), basic_iostream<char>(0), _M_buf() {
+  basic_ios<char>::init(&_M_buf);
+}
 strstream::strstream(char* __s, int __n, ios_base::openmode __mode)
     : basic_ios<char>(), basic_iostream<char>(0), _M_buf(__s, __n, __put_start(__s, __mode)) {
   basic_ios<char>::init(&_M_buf);

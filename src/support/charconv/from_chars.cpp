@@ -49,7 +49,8 @@ struct Limits<long double> {
 template <class T>
 struct Cut {
   static constexpr int kFracBits = Limits<T>::kMantDig - Limits<T>::kMinExp + 1;
-  static constexpr int kDecimal = (Limits<T>::kMantDig + 1) * 302 / 1000 + kFracBits * 700 / 1000 + 4;
+  static constexpr int kDecimal =
+      (Limits<T>::kMantDig + 1) * 302 / 1000 + kFracBits * 700 / 1000 + 4;
   static constexpr int kHex = Limits<T>::kMantDig / 4 + 3;
   // Below 10^kDecimalTiny (2^kBinaryTiny) a value rounds to zero; from
   // 10^kDecimalHuge (2^kBinaryHuge) up it rounds to infinity.
@@ -85,7 +86,8 @@ struct Mantissa {
   long point;
 };
 
-const char* scan_mantissa(const char* p, const char* last, bool hex, char* d, int cap, Mantissa& m, bool& any) {
+const char* scan_mantissa(const char* p, const char* last, bool hex, char* d, int cap, Mantissa& m,
+                          bool& any) {
   m = Mantissa{0, false, 0};
   any = false;
   bool seen_point = false;
@@ -131,13 +133,15 @@ struct Exact;
 template <>
 struct Exact<float> {
   static constexpr int kDigits = 7, kPow = 10;
-  static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+  static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                      1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 };
 template <>
 struct Exact<double> {
   static constexpr int kDigits = 15, kPow = 22;
-  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 };
 
 template <class T>
@@ -179,7 +183,7 @@ bool scaled(uint64_t w, long k, T& out) {
   const uint64_t lo = uint64_t(a);
   const u128 mid_sum = u128(uint64_t(b)) + (a >> 64);
   const uint64_t mid = uint64_t(mid_sum), hi = uint64_t(b >> 64) + uint64_t(mid_sum >> 64);
-  const int top = int(hi >> 63);  // the leading bit is bit 190 + top
+  const int top = int(hi >> 63);                     // the leading bit is bit 190 + top
   const int sh = 62 + top - (Binary<T>::kMant - 1);  // the mantissa's last bit, within hi
   uint64_t m = hi >> sh;
   const uint64_t round = (hi >> (sh - 1)) & 1;
@@ -202,8 +206,8 @@ bool scaled(uint64_t, long, long double&) { return false; }
 
 template <class T>
 from_chars_result parse(const char* first, const char* last, T& value, chars_format fmt) {
-  if (fmt != chars_format::general && fmt != chars_format::fixed && fmt != chars_format::scientific &&
-      fmt != chars_format::hex)
+  if (fmt != chars_format::general && fmt != chars_format::fixed &&
+      fmt != chars_format::scientific && fmt != chars_format::hex)
     return {first, errc::invalid_argument};
   const char* p = first;
   const bool neg = p != last && *p == '-';
@@ -218,7 +222,8 @@ from_chars_result parse(const char* first, const char* last, T& value, chars_for
     p += 3;
     if (p != last && *p == '(') {
       const char* q = p + 1;
-      while (q != last && (is_digit(*q) || (lower(*q) >= 'a' && lower(*q) <= 'z') || *q == '_')) ++q;
+      while (q != last && (is_digit(*q) || (lower(*q) >= 'a' && lower(*q) <= 'z') || *q == '_'))
+        ++q;
       if (q != last && *q == ')') p = q + 1;
     }
     value = neg ? -T(__builtin_nanl("")) : T(__builtin_nanl(""));
@@ -258,7 +263,8 @@ from_chars_result parse(const char* first, const char* last, T& value, chars_for
   }
   // The value lies in [base^(x-1), base^x).
   const long x = hex ? 4 * m.point + exp : m.point + exp;
-  if (x >= (hex ? Cut<T>::kBinaryHuge + 4 : Cut<T>::kDecimalHuge)) return {p, errc::result_out_of_range};
+  if (x >= (hex ? Cut<T>::kBinaryHuge + 4 : Cut<T>::kDecimalHuge))
+    return {p, errc::result_out_of_range};
   if (x < (hex ? Cut<T>::kBinaryTiny : Cut<T>::kDecimalTiny)) return {p, errc::result_out_of_range};
 
   T r;
@@ -307,13 +313,16 @@ namespace std {
 
 using __zarn_cxx::charconv::parse;
 
-from_chars_result from_chars(const char* first, const char* last, float& value, chars_format fmt) noexcept {
+from_chars_result from_chars(const char* first, const char* last, float& value,
+                             chars_format fmt) noexcept {
   return parse(first, last, value, fmt);
 }
-from_chars_result from_chars(const char* first, const char* last, double& value, chars_format fmt) noexcept {
+from_chars_result from_chars(const char* first, const char* last, double& value,
+                             chars_format fmt) noexcept {
   return parse(first, last, value, fmt);
 }
-from_chars_result from_chars(const char* first, const char* last, long double& value, chars_format fmt) noexcept {
+from_chars_result from_chars(const char* first, const char* last, long double& value,
+                             chars_format fmt) noexcept {
   return parse(first, last, value, fmt);
 }
 

@@ -34,7 +34,6 @@ using std::chars_format;
 using std::errc;
 using std::to_chars_result;
 
-
 // vsnprintf in the "C" locale.
 __attribute__((format(printf, 3, 4))) int format_c(char* buf, size_t size, const char* fmt, ...) {
   const locale_t old = uselocale(c_locale());
@@ -47,7 +46,6 @@ __attribute__((format(printf, 3, 4))) int format_c(char* buf, size_t size, const
 }
 
 // ---- Shortest digits of float and double ----------------------------------
-
 
 // cp * g(minus_k) / 2^192 (2^96 for float), rounded to odd: the sticky low
 // bit keeps the comparisons of the interval test exact.
@@ -270,7 +268,8 @@ struct Traits<double> {
 template <>
 struct Traits<long double> {
   typedef long double Printed;
-  static constexpr int kMantDig = LDBL_MANT_DIG, kMinExp = LDBL_MIN_EXP, kMax10Exp = LDBL_MAX_10_EXP;
+  static constexpr int kMantDig = LDBL_MANT_DIG, kMinExp = LDBL_MIN_EXP,
+                       kMax10Exp = LDBL_MAX_10_EXP;
 };
 
 template <class T>
@@ -306,7 +305,8 @@ enum class Style { plain, fixed, scientific };
 template <class T>
 to_chars_result write_shortest(char* first, char* last, T v, Style style) {
   const Digits g = shortest_digits(v);
-  const bool fixed = style == Style::fixed || (style == Style::plain && fixed_len(g) <= scientific_len(g));
+  const bool fixed =
+      style == Style::fixed || (style == Style::plain && fixed_len(g) <= scientific_len(g));
   if (fixed && g.x > g.n - 1) return write_integer(first, last, v);
   const size_t len = fixed ? fixed_len(g) : scientific_len(g);
   if (size_t(last - first) < len) return too_large(last);
@@ -395,7 +395,8 @@ to_chars_result write_hex(char* first, char* last, Hex h, int precision) {
   *p++ = char('0' + h.lead);
   if (frac_len) {
     *p++ = '.';
-    for (int i = h.digits - 1; i >= 0; --i) *p++ = "0123456789abcdef"[unsigned(h.frac >> (4 * i)) & 0xf];
+    for (int i = h.digits - 1; i >= 0; --i)
+      *p++ = "0123456789abcdef"[unsigned(h.frac >> (4 * i)) & 0xf];
     memset(p, '0', zeros);
     p += zeros;
   }
@@ -442,8 +443,8 @@ struct Bounds {
 };
 
 template <class T>
-__attribute__((noinline)) to_chars_result emit_large(char* first, char* last, T v, char conv, int precision,
-                                                     size_t zeros) {
+__attribute__((noinline)) to_chars_result emit_large(char* first, char* last, T v, char conv,
+                                                     int precision, size_t zeros) {
   char buf[Bounds<T>::kBuffer];
   const int n = format_value(buf, sizeof buf, conv, precision, typename Traits<T>::Printed(v));
   return emit(first, last, buf, size_t(n), zeros, conv);
@@ -469,16 +470,18 @@ to_chars_result with_precision(char* first, char* last, T v, chars_format fmt, i
 }
 
 bool valid(chars_format fmt) {
-  return fmt == chars_format::fixed || fmt == chars_format::scientific || fmt == chars_format::general ||
-         fmt == chars_format::hex;
+  return fmt == chars_format::fixed || fmt == chars_format::scientific ||
+         fmt == chars_format::general || fmt == chars_format::hex;
 }
 
 // Sign and the values without digits, then the form asked for.
 template <class T>
-to_chars_result convert(char* first, char* last, T v, const chars_format* fmt, const int* precision) {
+to_chars_result convert(char* first, char* last, T v, const chars_format* fmt,
+                        const int* precision) {
   if (fmt && !valid(*fmt)) return {first, errc::invalid_argument};
   const bool neg = __builtin_signbit(v);
-  if (__builtin_isnan(v) || __builtin_isinf(v)) return write_special(first, last, neg, __builtin_isnan(v));
+  if (__builtin_isnan(v) || __builtin_isinf(v))
+    return write_special(first, last, neg, __builtin_isnan(v));
   if (neg) {
     if (first == last) return too_large(last);
     *first++ = '-';
@@ -487,7 +490,8 @@ to_chars_result convert(char* first, char* last, T v, const chars_format* fmt, c
   if (precision) return with_precision(first, last, v, *fmt, *precision);
   if (!fmt || *fmt == chars_format::general) return write_shortest(first, last, v, Style::plain);
   if (*fmt == chars_format::hex) return write_hex(first, last, hex_parts(v), -1);
-  return write_shortest(first, last, v, *fmt == chars_format::fixed ? Style::fixed : Style::scientific);
+  return write_shortest(first, last, v,
+                        *fmt == chars_format::fixed ? Style::fixed : Style::scientific);
 }
 
 }  // namespace
@@ -516,13 +520,16 @@ to_chars_result to_chars(char* first, char* last, double value, chars_format fmt
 to_chars_result to_chars(char* first, char* last, long double value, chars_format fmt) noexcept {
   return convert(first, last, value, &fmt, nullptr);
 }
-to_chars_result to_chars(char* first, char* last, float value, chars_format fmt, int precision) noexcept {
+to_chars_result to_chars(char* first, char* last, float value, chars_format fmt,
+                         int precision) noexcept {
   return convert(first, last, value, &fmt, &precision);
 }
-to_chars_result to_chars(char* first, char* last, double value, chars_format fmt, int precision) noexcept {
+to_chars_result to_chars(char* first, char* last, double value, chars_format fmt,
+                         int precision) noexcept {
   return convert(first, last, value, &fmt, &precision);
 }
-to_chars_result to_chars(char* first, char* last, long double value, chars_format fmt, int precision) noexcept {
+to_chars_result to_chars(char* first, char* last, long double value, chars_format fmt,
+                         int precision) noexcept {
   return convert(first, last, value, &fmt, &precision);
 }
 

@@ -21,7 +21,9 @@ namespace std {
 
 namespace __zarn_cxx {
 
-int __exchange_and_add(volatile int* mem, int val) { return __atomic_fetch_add(mem, val, __ATOMIC_ACQ_REL); }
+int __exchange_and_add(volatile int* mem, int val) {
+  return __atomic_fetch_add(mem, val, __ATOMIC_ACQ_REL);
+}
 
 void __atomic_add(volatile int* mem, int val) { __atomic_fetch_add(mem, val, __ATOMIC_ACQ_REL); }
 

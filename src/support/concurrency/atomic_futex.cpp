@@ -8,8 +8,9 @@
 
 namespace std {
 
-bool __atomic_futex_unsigned_base::_M_futex_wait_until(unsigned* addr, unsigned val, bool has_timeout,
-                                                        chrono::seconds s, chrono::nanoseconds ns) {
+bool __atomic_futex_unsigned_base::_M_futex_wait_until(unsigned* addr, unsigned val,
+                                                       bool has_timeout, chrono::seconds s,
+                                                       chrono::nanoseconds ns) {
   if (!has_timeout) {
     // A wake-up, a changed word and an interruption look alike: the caller
     // reads the word again.
@@ -29,6 +30,8 @@ bool __atomic_futex_unsigned_base::_M_futex_wait_until(unsigned* addr, unsigned 
   return __zarn_cxx::futex_wait(addr, val, &rel) != ETIMEDOUT;
 }
 
-void __atomic_futex_unsigned_base::_M_futex_notify_all(unsigned* addr) { __zarn_cxx::futex_wake_all(addr); }
+void __atomic_futex_unsigned_base::_M_futex_notify_all(unsigned* addr) {
+  __zarn_cxx::futex_wake_all(addr);
+}
 
 }  // namespace std

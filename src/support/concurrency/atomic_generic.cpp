@@ -17,13 +17,17 @@
 // The compiler reserves these names for its builtins: the definitions get
 // them as assembler names.
 extern "C" {
-bool tessel_atomic_is_lock_free(size_t size, const void* ptr) noexcept __asm__("__atomic_is_lock_free");
-void tessel_atomic_load(size_t size, const void* src, void* dst, int order) noexcept __asm__("__atomic_load");
-void tessel_atomic_store(size_t size, void* dst, const void* src, int order) noexcept __asm__("__atomic_store");
+bool tessel_atomic_is_lock_free(size_t size, const void* ptr) noexcept
+    __asm__("__atomic_is_lock_free");
+void tessel_atomic_load(size_t size, const void* src, void* dst, int order) noexcept
+    __asm__("__atomic_load");
+void tessel_atomic_store(size_t size, void* dst, const void* src, int order) noexcept
+    __asm__("__atomic_store");
 void tessel_atomic_exchange(size_t size, void* ptr, const void* val, void* old, int order) noexcept
     __asm__("__atomic_exchange");
-bool tessel_atomic_compare_exchange(size_t size, void* ptr, void* expected, const void* desired, int success,
-                                    int failure) noexcept __asm__("__atomic_compare_exchange");
+bool tessel_atomic_compare_exchange(size_t size, void* ptr, void* expected, const void* desired,
+                                    int success, int failure) noexcept
+    __asm__("__atomic_compare_exchange");
 }
 
 namespace {
@@ -80,7 +84,8 @@ bool compare_exchange_as(void* ptr, void* expected, const void* desired) noexcep
   T e, d;
   memcpy(&e, expected, sizeof e);
   memcpy(&d, desired, sizeof d);
-  const bool ok = __atomic_compare_exchange_n(static_cast<T*>(ptr), &e, d, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+  const bool ok = __atomic_compare_exchange_n(static_cast<T*>(ptr), &e, d, false, __ATOMIC_SEQ_CST,
+                                              __ATOMIC_SEQ_CST);
   if (!ok) memcpy(expected, &e, sizeof e);
   return ok;
 }
@@ -112,7 +117,9 @@ bool compare_exchange_as(void* ptr, void* expected, const void* desired) noexcep
 
 }  // namespace
 
-bool tessel_atomic_is_lock_free(size_t size, const void* ptr) noexcept { return instruction_sized(size, ptr); }
+bool tessel_atomic_is_lock_free(size_t size, const void* ptr) noexcept {
+  return instruction_sized(size, ptr);
+}
 
 void tessel_atomic_load(size_t size, const void* src, void* dst, int) noexcept {
   if (instruction_sized(size, src)) {
@@ -139,8 +146,8 @@ void tessel_atomic_exchange(size_t size, void* ptr, const void* val, void* old, 
   memcpy(ptr, val, size);
 }
 
-bool tessel_atomic_compare_exchange(size_t size, void* ptr, void* expected, const void* desired, int,
-                                    int) noexcept {
+bool tessel_atomic_compare_exchange(size_t size, void* ptr, void* expected, const void* desired,
+                                    int, int) noexcept {
   if (instruction_sized(size, ptr)) {
     TESSEL_BY_SIZE(size, return compare_exchange_as<T>(ptr, expected, desired))
   }

@@ -15,8 +15,7 @@ namespace __zarn_cxx {
 #if defined(__aarch64__)
 static_assert(sizeof(pthread_mutex_t) == 48, "platform mutex size");
 #endif
-static_assert(sizeof(__concurrence_mutex) == sizeof(pthread_mutex_t),
-              "exactly one platform mutex");
+static_assert(sizeof(__concurrence_mutex) == sizeof(pthread_mutex_t), "exactly one platform mutex");
 
 const char* __concurrence_lock_error::what() const noexcept {
   return "__zarn_cxx::__concurrence_lock_error";
@@ -27,22 +26,17 @@ const char* __concurrence_unlock_error::what() const noexcept {
 }
 
 void __concurrence_mutex::lock() {
-  if (threads_active() && pthread_mutex_lock(&_M_mutex) != 0)
-    throw __concurrence_lock_error();
+  if (threads_active() && pthread_mutex_lock(&_M_mutex) != 0) throw __concurrence_lock_error();
 }
 
 void __concurrence_mutex::unlock() {
-  if (threads_active() && pthread_mutex_unlock(&_M_mutex) != 0)
-    throw __concurrence_unlock_error();
+  if (threads_active() && pthread_mutex_unlock(&_M_mutex) != 0) throw __concurrence_unlock_error();
 }
 
-__concurrence_scoped_lock::__concurrence_scoped_lock(__concurrence_mutex& m)
-    : _M_device(m) {
+__concurrence_scoped_lock::__concurrence_scoped_lock(__concurrence_mutex& m) : _M_device(m) {
   _M_device.lock();
 }
 
-__concurrence_scoped_lock::~__concurrence_scoped_lock() _TESSEL_THROW() {
-  _M_device.unlock();
-}
+__concurrence_scoped_lock::~__concurrence_scoped_lock() _TESSEL_THROW() { _M_device.unlock(); }
 
 }  // namespace __zarn_cxx

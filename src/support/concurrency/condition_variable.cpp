@@ -14,7 +14,8 @@
 
 namespace std {
 
-static_assert(sizeof(condition_variable) == sizeof(pthread_cond_t), "exactly one platform condition variable");
+static_assert(sizeof(condition_variable) == sizeof(pthread_cond_t),
+              "exactly one platform condition variable");
 
 // Zero-filled is the platform's default initial state.
 condition_variable::condition_variable() noexcept { memset(&_M_cond, 0, sizeof(_M_cond)); }

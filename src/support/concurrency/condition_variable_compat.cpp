@@ -20,7 +20,9 @@ class condition_variable_any {
 static_assert(sizeof(condition_variable_any) == sizeof(pthread_cond_t) + sizeof(pthread_mutex_t),
               "condition variable and platform mutex");
 
-condition_variable_any::condition_variable_any() noexcept { memset(&_M_mutex, 0, sizeof(_M_mutex)); }
+condition_variable_any::condition_variable_any() noexcept {
+  memset(&_M_mutex, 0, sizeof(_M_mutex));
+}
 
 condition_variable_any::~condition_variable_any() noexcept {}
 

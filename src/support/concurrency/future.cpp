@@ -48,14 +48,16 @@ void __throw_future_error(int value) { throw future_error(error_code(value, futu
 __future_base::_Result_base::_Result_base() {}
 // Programs construct complete results too: the complete-object form is the
 // same code.
-__asm__(".globl _ZNSt13__future_base12_Result_baseC1Ev\n"
-        ".set _ZNSt13__future_base12_Result_baseC1Ev, _ZNSt13__future_base12_Result_baseC2Ev\n");
+__asm__(
+    ".globl _ZNSt13__future_base12_Result_baseC1Ev\n"
+    ".set _ZNSt13__future_base12_Result_baseC1Ev, _ZNSt13__future_base12_Result_baseC2Ev\n");
 
 __future_base::_Result_base::~_Result_base() {}
 
 static_assert(sizeof(future_error) == 32, "logic_error and error_code");
 static_assert(sizeof(__future_base::_Result_base) == 16, "table pointer and exception_ptr");
-static_assert(sizeof(__future_base::_State_baseV2::_Make_ready) == 32, "exit element and weak pointer");
+static_assert(sizeof(__future_base::_State_baseV2::_Make_ready) == 32,
+              "exit element and weak pointer");
 
 namespace {
 // The status word sits where inline code of every program expects it. The
@@ -65,7 +67,8 @@ namespace {
 struct status_probe : __future_base::_State_baseV2 {
   using _State_baseV2::_M_status;
 };
-static_assert(__builtin_offsetof(status_probe, _M_status) == 16, "status word 16 bytes into the state");
+static_assert(__builtin_offsetof(status_probe, _M_status) == 16,
+              "status word 16 bytes into the state");
 }  // namespace
 
 void __future_base::_State_baseV2::_Make_ready::_M_set() {
@@ -75,12 +78,14 @@ void __future_base::_State_baseV2::_Make_ready::_M_set() {
     auto* mr = static_cast<_Make_ready*>(p);
     {
       shared_ptr<_State_baseV2> state = mr->_M_shared_state.lock();
-      if (state) state->_M_status._M_store_notify_all(_State_baseV2::_S_ready, memory_order_release);
+      if (state)
+        state->_M_status._M_store_notify_all(_State_baseV2::_S_ready, memory_order_release);
     }
     delete mr;
   };
-  static_assert(__builtin_offsetof(_Make_ready, _M_next) == 0 && __builtin_offsetof(_Make_ready, _M_cb) == 8,
-                "a thread-exit element at the start");
+  static_assert(
+      __builtin_offsetof(_Make_ready, _M_next) == 0 && __builtin_offsetof(_Make_ready, _M_cb) == 8,
+      "a thread-exit element at the start");
   __zarn_cxx::register_thread_exit_callback(reinterpret_cast<__zarn_cxx::thread_exit_elt*>(this));
 }
 

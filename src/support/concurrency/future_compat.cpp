@@ -49,7 +49,8 @@ void join_thunk() {
 }  // namespace
 
 void __future_base::_Async_state_common::_M_join() {
-  __zarn_cxx::call_once_with_proxy(reinterpret_cast<pthread_once_t*>(&_M_once), join_thunk, &_M_thread);
+  __zarn_cxx::call_once_with_proxy(reinterpret_cast<pthread_once_t*>(&_M_once), join_thunk,
+                                   &_M_thread);
 }
 
 // Joined before the thread object goes, which would otherwise terminate.

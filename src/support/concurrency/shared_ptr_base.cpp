@@ -8,7 +8,8 @@
 
 namespace __zarn_cxx {
 
-static_assert(sizeof(std::_Sp_counted_base<_S_atomic>) == 16, "control block: table pointer, two counts");
+static_assert(sizeof(std::_Sp_counted_base<_S_atomic>) == 16,
+              "control block: table pointer, two counts");
 static_assert(sizeof(std::_Sp_locker) == 2, "two pool indices");
 
 __concurrence_mutex& get_pool_mutex(unsigned char i) noexcept {
@@ -24,7 +25,8 @@ namespace {
 constexpr unsigned char no_lock = __zarn_cxx::mutex_pool_size;
 
 unsigned char pool_index(const void* p) noexcept {
-  return static_cast<unsigned char>(std::_Hash_bytes(&p, sizeof(p), 0xc70f6907UL) & (__zarn_cxx::mutex_pool_size - 1));
+  return static_cast<unsigned char>(std::_Hash_bytes(&p, sizeof(p), 0xc70f6907UL) &
+                                    (__zarn_cxx::mutex_pool_size - 1));
 }
 
 }  // namespace
@@ -34,7 +36,9 @@ namespace std {
 const char* bad_weak_ptr::what() const noexcept { return "bad_weak_ptr"; }
 bad_weak_ptr::~bad_weak_ptr() noexcept {}
 
-bool _Sp_make_shared_tag::_S_eq(const type_info& ti) noexcept { return ti == typeid(_Sp_make_shared_tag); }
+bool _Sp_make_shared_tag::_S_eq(const type_info& ti) noexcept {
+  return ti == typeid(_Sp_make_shared_tag);
+}
 
 // The lock members are noexcept: a failing lock or unlock terminates.
 _Sp_locker::_Sp_locker(const void* p) noexcept {

@@ -33,7 +33,8 @@ void* thread_entry_routine(void* p) {
 
 void thread::_M_start_thread(_State_ptr state, void (*)()) {
   if (!__zarn_cxx::threads_active())
-    throw system_error(make_error_code(errc::operation_not_permitted), "Enable multithreading to use std::thread");
+    throw system_error(make_error_code(errc::operation_not_permitted),
+                       "Enable multithreading to use std::thread");
   int e = pthread_create(&_M_id._M_thread, nullptr, thread_entry_routine, state.get());
   if (e) __throw_system_error(e);
   state.release();

@@ -32,7 +32,8 @@ void* compat_thread_entry_routine(void* p) {
 
 void thread::_M_start_thread(shared_ptr<_Impl_base> b) {
   if (!__zarn_cxx::threads_active())
-    throw system_error(make_error_code(errc::operation_not_permitted), "Enable multithreading to use std::thread");
+    throw system_error(make_error_code(errc::operation_not_permitted),
+                       "Enable multithreading to use std::thread");
   _M_start_thread(std::move(b), nullptr);
 }
 

@@ -80,33 +80,24 @@ struct list_ops {
 
 }  // namespace
 
-#define TESSEL_LIST_SWAP(NS)                                             \
-  void NS::_List_node_base::swap(_List_node_base& x, _List_node_base& y) \
-      noexcept {                                                         \
-    list_ops<_List_node_base>::swap(x, y);                               \
+#define TESSEL_LIST_SWAP(NS)                                                        \
+  void NS::_List_node_base::swap(_List_node_base& x, _List_node_base& y) noexcept { \
+    list_ops<_List_node_base>::swap(x, y);                                          \
   }
 
-#define TESSEL_LIST_NAMED(NS, TRANSFER, REVERSE, HOOK, UNHOOK)         \
-  void NS::_List_node_base::TRANSFER(_List_node_base* const first,     \
-                                     _List_node_base* const last)      \
-      noexcept {                                                       \
-    list_ops<_List_node_base>::transfer(this, first, last);            \
-  }                                                                    \
-  void NS::_List_node_base::REVERSE() noexcept {                       \
-    list_ops<_List_node_base>::reverse(this);                          \
-  }                                                                    \
-  void NS::_List_node_base::HOOK(_List_node_base* const position)      \
-      noexcept {                                                       \
-    list_ops<_List_node_base>::hook(this, position);                   \
-  }                                                                    \
-  void NS::_List_node_base::UNHOOK() noexcept {                        \
-    list_ops<_List_node_base>::unhook(this);                           \
-  }
+#define TESSEL_LIST_NAMED(NS, TRANSFER, REVERSE, HOOK, UNHOOK)                               \
+  void NS::_List_node_base::TRANSFER(_List_node_base* const first,                           \
+                                     _List_node_base* const last) noexcept {                 \
+    list_ops<_List_node_base>::transfer(this, first, last);                                  \
+  }                                                                                          \
+  void NS::_List_node_base::REVERSE() noexcept { list_ops<_List_node_base>::reverse(this); } \
+  void NS::_List_node_base::HOOK(_List_node_base* const position) noexcept {                 \
+    list_ops<_List_node_base>::hook(this, position);                                         \
+  }                                                                                          \
+  void NS::_List_node_base::UNHOOK() noexcept { list_ops<_List_node_base>::unhook(this); }
 
-#define TESSEL_LIST_M_NAMES(NS) \
-  TESSEL_LIST_NAMED(NS, _M_transfer, _M_reverse, _M_hook, _M_unhook)
-#define TESSEL_LIST_PLAIN_NAMES(NS) \
-  TESSEL_LIST_NAMED(NS, transfer, reverse, hook, unhook)
+#define TESSEL_LIST_M_NAMES(NS) TESSEL_LIST_NAMED(NS, _M_transfer, _M_reverse, _M_hook, _M_unhook)
+#define TESSEL_LIST_PLAIN_NAMES(NS) TESSEL_LIST_NAMED(NS, transfer, reverse, hook, unhook)
 
 namespace std {
 namespace __detail {

@@ -23,8 +23,8 @@ pair<bool, size_t> _Prime_rehash_policy::_M_need_rehash(size_t n_bkt, size_t n_e
   if (!nan_lf && !(min_bkts < static_cast<long double>(n_bkt))) {
     size_t want = floor_to_count(min_bkts);
     want = want == max_count ? want : want + 1;
-    const size_t grown = n_bkt > max_count / _S_growth_factor ? max_count
-                                                              : n_bkt * _S_growth_factor;
+    const size_t grown =
+        n_bkt > max_count / _S_growth_factor ? max_count : n_bkt * _S_growth_factor;
     // Through the exported symbol, so that a replacement of it is honoured.
     return pair<bool, size_t>(true, _M_next_bkt(want > grown ? want : grown));
   }

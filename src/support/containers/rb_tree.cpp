@@ -65,24 +65,19 @@ inline void replace_child(node* x, node* y, node*& root) noexcept {
 
 }  // namespace
 
-_Rb_tree_node_base* _Rb_tree_increment(_Rb_tree_node_base* x) noexcept {
-  return increment(x);
-}
+_Rb_tree_node_base* _Rb_tree_increment(_Rb_tree_node_base* x) noexcept { return increment(x); }
 
 const _Rb_tree_node_base* _Rb_tree_increment(const _Rb_tree_node_base* x) noexcept {
   return increment(x);
 }
 
-_Rb_tree_node_base* _Rb_tree_decrement(_Rb_tree_node_base* x) noexcept {
-  return decrement(x);
-}
+_Rb_tree_node_base* _Rb_tree_decrement(_Rb_tree_node_base* x) noexcept { return decrement(x); }
 
 const _Rb_tree_node_base* _Rb_tree_decrement(const _Rb_tree_node_base* x) noexcept {
   return decrement(x);
 }
 
-void _Rb_tree_rotate_left(_Rb_tree_node_base* const x,
-                          _Rb_tree_node_base*& root) noexcept {
+void _Rb_tree_rotate_left(_Rb_tree_node_base* const x, _Rb_tree_node_base*& root) noexcept {
   node* const y = x->_M_right;
   x->_M_right = y->_M_left;
   if (y->_M_left != nullptr) y->_M_left->_M_parent = x;
@@ -92,8 +87,7 @@ void _Rb_tree_rotate_left(_Rb_tree_node_base* const x,
   x->_M_parent = y;
 }
 
-void _Rb_tree_rotate_right(_Rb_tree_node_base* const x,
-                           _Rb_tree_node_base*& root) noexcept {
+void _Rb_tree_rotate_right(_Rb_tree_node_base* const x, _Rb_tree_node_base*& root) noexcept {
   node* const y = x->_M_left;
   x->_M_left = y->_M_right;
   if (y->_M_right != nullptr) y->_M_right->_M_parent = x;
@@ -104,8 +98,7 @@ void _Rb_tree_rotate_right(_Rb_tree_node_base* const x,
 }
 
 void _Rb_tree_insert_and_rebalance(const bool insert_left, _Rb_tree_node_base* x,
-                                   _Rb_tree_node_base* p,
-                                   _Rb_tree_node_base& header) noexcept {
+                                   _Rb_tree_node_base* p, _Rb_tree_node_base& header) noexcept {
   node*& root = header._M_parent;
 
   x->_M_parent = p;
@@ -213,8 +206,7 @@ _Rb_tree_node_base* _Rb_tree_rebalance_for_erase(_Rb_tree_node_base* const z,
       leftmost = z->_M_right == nullptr ? z->_M_parent  // the header when z was the root
                                         : _Rb_tree_node_base::_S_minimum(x);
     if (rightmost == z)
-      rightmost = z->_M_left == nullptr ? z->_M_parent
-                                        : _Rb_tree_node_base::_S_maximum(x);
+      rightmost = z->_M_left == nullptr ? z->_M_parent : _Rb_tree_node_base::_S_maximum(x);
   }
 
   if (y->_M_color != _S_red) {

@@ -13,8 +13,8 @@
 
 // The C library's assertion failure, which assert.h leaves undeclared
 // under NDEBUG.
-extern "C" [[noreturn]] void __assert_fail(const char* assertion, const char* file, unsigned int line,
-                                           const char* function) noexcept;
+extern "C" [[noreturn]] void __assert_fail(const char* assertion, const char* file,
+                                           unsigned int line, const char* function) noexcept;
 
 namespace {
 
@@ -44,8 +44,8 @@ const char* const constness_names[] = {"<unknown>", "constant", "mutable"};
 [[noreturn]] void inconsistent(const char* what, unsigned line, const char* function) {
   __assert_fail(what, "src/c++11/debug", line, function);
 }
-#define TESSEL_FORMATTER_CHECK(cond) \
-  do {                        \
+#define TESSEL_FORMATTER_CHECK(cond)                      \
+  do {                                                    \
     if (!(cond)) inconsistent(#cond, __LINE__, __func__); \
   } while (0)
 
@@ -96,7 +96,8 @@ template <class... Args>
 void write_format(Context& ctx, const char* format, Args... args) {
   char buf[64];
   int n = snprintf(buf, sizeof buf, format, args...);
-  if (n > 0) write_word(ctx, buf, n < static_cast<int>(sizeof buf) ? n : static_cast<int>(sizeof buf) - 1);
+  if (n > 0)
+    write_word(ctx, buf, n < static_cast<int>(sizeof buf) ? n : static_cast<int>(sizeof buf) - 1);
 }
 
 // A type's name, demangled when it can be.
@@ -155,7 +156,7 @@ void print_field(Context& ctx, const Parameter& p, const char* field) {
     case Parameter::__integer:
     case Parameter::__string: {
       const char* name = p._M_kind == Parameter::__integer ? p._M_variant._M_integer._M_name
-                                                          : p._M_variant._M_string._M_name;
+                                                           : p._M_variant._M_string._M_name;
       TESSEL_FORMATTER_CHECK(!strcmp(field, "name") && name);
       write_word(ctx, name);
       return;
@@ -395,8 +396,6 @@ void _Error_formatter::_Parameter::_M_print_field(const _Error_formatter*, const
 void _Error_formatter::_Parameter::_M_print_description(const _Error_formatter*) const {}
 void _Error_formatter::_M_print_word(const char*) const {}
 void _Error_formatter::_M_print_string(const char*) const {}
-size_t _Error_formatter::_M_get_max_length() const throw() {
-  return 0;
-}
+size_t _Error_formatter::_M_get_max_length() const throw() { return 0; }
 
 }  // namespace __zarn_debug

@@ -16,7 +16,8 @@ using __zarn_debug::_Safe_sequence_base;
 
 // A sequence's mutex: pool entry (address >> 3) & 15.
 unsigned char mutex_index(const void* seq) {
-  return static_cast<unsigned char>((reinterpret_cast<uintptr_t>(seq) >> 3) & (__zarn_cxx::mutex_pool_size - 1));
+  return static_cast<unsigned char>((reinterpret_cast<uintptr_t>(seq) >> 3) &
+                                    (__zarn_cxx::mutex_pool_size - 1));
 }
 
 __concurrence_mutex& mutex_of(const void* seq) {

@@ -57,7 +57,9 @@ memory_resource* set_default_resource(memory_resource* r) noexcept {
   return __atomic_exchange_n(&default_res, r, __ATOMIC_ACQ_REL);
 }
 
-memory_resource* get_default_resource() noexcept { return __atomic_load_n(&default_res, __ATOMIC_ACQUIRE); }
+memory_resource* get_default_resource() noexcept {
+  return __atomic_load_n(&default_res, __ATOMIC_ACQUIRE);
+}
 
 // 11 bytes at the very end of each upstream buffer, without alignment: the
 // buffer's size and alignment as powers of two, a check byte, and the
@@ -107,7 +109,8 @@ void monotonic_buffer_resource::_M_release_buffers() noexcept {
     std::memcpy(&prev, t->link, sizeof(prev));
     // A trailer overwritten by its buffer's user: the rest of the list
     // cannot be trusted, so it stays allocated.
-    if (t->canary != (t->size_log2 | t->align_log2) || t->size_log2 > 63 || t->align_log2 > 63) return;
+    if (t->canary != (t->size_log2 | t->align_log2) || t->size_log2 > 63 || t->align_log2 > 63)
+      return;
     const size_t size = size_t(1) << t->size_log2;
     const size_t alignment = size_t(1) << t->align_log2;
     _M_upstream->deallocate(reinterpret_cast<char*>(t) + sizeof(_Trailer) - size, size, alignment);

@@ -82,10 +82,12 @@ std::size_t smallest_bin(const __pool_base::_Tune& o) { return o._M_min_bin ? o.
 __pool_base::_Binmap_type* make_binmap(const __pool_base::_Tune& o, std::size_t& bins) {
   const std::size_t smallest = smallest_bin(o);
   bins = 1;
-  for (std::size_t size = smallest; o._M_max_bytes > size && size <= SIZE_MAX / 2; size <<= 1) ++bins;
+  for (std::size_t size = smallest; o._M_max_bytes > size && size <= SIZE_MAX / 2; size <<= 1)
+    ++bins;
   std::size_t entries;
   if (__builtin_add_overflow(o._M_max_bytes, 1, &entries)) std::__throw_bad_alloc();
-  auto* map = static_cast<__pool_base::_Binmap_type*>(allocate_array(entries, sizeof(__pool_base::_Binmap_type)));
+  auto* map = static_cast<__pool_base::_Binmap_type*>(
+      allocate_array(entries, sizeof(__pool_base::_Binmap_type)));
   __pool_base::_Binmap_type bin = 0;
   std::size_t size = smallest;
   for (std::size_t s = 0; s < entries; ++s) {
@@ -146,7 +148,8 @@ void free_chunks(Bin& bin) {
 }
 
 // The reclaimed counters follow the used counts.
-inline _Atomic_word* reclaimed_counters(const __pool<true>::_Bin_record& bin, std::size_t max_threads) {
+inline _Atomic_word* reclaimed_counters(const __pool<true>::_Bin_record& bin,
+                                        std::size_t max_threads) {
   return reinterpret_cast<_Atomic_word*>(bin._M_used + max_threads + 1);
 }
 
@@ -195,7 +198,8 @@ char* __pool<false>::_M_reserve_block(std::size_t bytes, const std::size_t) {
   const std::size_t which = _M_binmap[bytes];
   _Bin_record& bin = _M_bin[which];
   if (bin._M_first[0] == nullptr)
-    bin._M_first[0] = carve_new_chunk(bin, _M_options, block_size(_M_options, which), static_cast<_Block_record*>(nullptr));
+    bin._M_first[0] = carve_new_chunk(bin, _M_options, block_size(_M_options, which),
+                                      static_cast<_Block_record*>(nullptr));
   _Block_record* block = bin._M_first[0];
   bin._M_first[0] = block->_M_next;
   return reinterpret_cast<char*>(block) + _M_options._M_align;
@@ -346,7 +350,8 @@ char* __pool<true>::_M_reserve_block(std::size_t bytes, const std::size_t thread
 
   if (!threads_active()) {
     if (bin._M_first[0] == nullptr)
-      bin._M_first[0] = carve_new_chunk(bin, _M_options, size, static_cast<_Block_record*>(nullptr));
+      bin._M_first[0] =
+          carve_new_chunk(bin, _M_options, size, static_cast<_Block_record*>(nullptr));
     _Block_record* block = bin._M_first[0];
     bin._M_first[0] = block->_M_next;
     return reinterpret_cast<char*>(block) + align;
@@ -360,7 +365,8 @@ char* __pool<true>::_M_reserve_block(std::size_t bytes, const std::size_t thread
     __ext_scoped_lock lock(bin._M_mutex);
     resync(bin, reclaimed, 0);
     if (bin._M_first[0] == nullptr) {
-      bin._M_first[0] = carve_new_chunk(bin, _M_options, size, static_cast<_Block_record*>(nullptr));
+      bin._M_first[0] =
+          carve_new_chunk(bin, _M_options, size, static_cast<_Block_record*>(nullptr));
       bin._M_free[0] += per_chunk;
     }
     _Block_record* block = bin._M_first[0];
@@ -435,9 +441,13 @@ void __pool<true>::_M_reclaim_block(char* p, std::size_t bytes) noexcept {
   std::size_t remove = bin._M_free[id] * headroom;
   // Resynchronised only now and then, to spare atomic operations.
   if (__atomic_load_n(&reclaimed[id], __ATOMIC_RELAXED) > 1024) resync(bin, reclaimed, id);
-  const long long net_used = static_cast<long long>(bin._M_used[id]) -
-                             static_cast<long long>(__atomic_load_n(&reclaimed[id], __ATOMIC_RELAXED));
-  if (net_used > 0) remove = remove > static_cast<std::size_t>(net_used) ? remove - static_cast<std::size_t>(net_used) : 0;
+  const long long net_used =
+      static_cast<long long>(bin._M_used[id]) -
+      static_cast<long long>(__atomic_load_n(&reclaimed[id], __ATOMIC_RELAXED));
+  if (net_used > 0)
+    remove = remove > static_cast<std::size_t>(net_used)
+                 ? remove - static_cast<std::size_t>(net_used)
+                 : 0;
   if (remove > limit && remove > bin._M_free[id]) {
     std::size_t count = remove / headroom;
     _Block_record* first = bin._M_first[id];

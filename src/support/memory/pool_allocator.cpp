@@ -50,7 +50,8 @@ struct pool_base : __pool_alloc_base {
       try {
         area = static_cast<char*>(::operator new(bytes));
       } catch (const std::bad_alloc&) {
-        for (std::size_t size = n; size <= static_cast<std::size_t>(_S_max_bytes); size += _S_align) {
+        for (std::size_t size = n; size <= static_cast<std::size_t>(_S_max_bytes);
+             size += _S_align) {
           Obj* volatile* list = _M_get_free_list(size);
           Obj* p = *list;
           if (p != nullptr) {

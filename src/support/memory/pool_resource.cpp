@@ -31,9 +31,10 @@ namespace std {
 namespace pmr {
 namespace {
 
-constexpr size_t pool_sizes[] = {8,    16,   24,   32,   48,    64,    80,    96,     112,     128,
-                                 192,  256,  320,  384,  448,   512,   768,   1024,   1536,    2048,
-                                 3072, 4096, 8192, 16384, 32768, 65536, 131072, 1048576, 2097152, 4194304};
+constexpr size_t pool_sizes[] = {8,     16,    24,     32,      48,      64,     80,   96,
+                                 112,   128,   192,    256,     320,     384,    448,  512,
+                                 768,   1024,  1536,   2048,    3072,    4096,   8192, 16384,
+                                 32768, 65536, 131072, 1048576, 2097152, 4194304};
 constexpr int table_entries = sizeof(pool_sizes) / sizeof(pool_sizes[0]);
 static_assert(table_entries == 30, "pool-size table");
 
@@ -62,7 +63,9 @@ struct block_divider {
 
   explicit block_divider(size_t d) : magic(~uint64_t(0) / d + 1), block_size(d) {}
   constexpr block_divider(uint64_t m, size_t d) : magic(m), block_size(d) {}
-  TESSEL_INLINE_HOT size_t quotient(size_t off) const { return static_cast<size_t>((unsigned __int128)off * magic >> 64); }
+  TESSEL_INLINE_HOT size_t quotient(size_t off) const {
+    return static_cast<size_t>((unsigned __int128)off * magic >> 64);
+  }
 };
 
 // One upstream allocation: the blocks, then one bit per block (set when in
@@ -83,7 +86,9 @@ struct pool_chunk {
   char* first;
 
   unsigned nwords() const { return (nblocks + 63) / 64; }
-  size_t bytes(size_t block_size) const { return size_t(nblocks) * block_size + size_t(nwords()) * 8; }
+  size_t bytes(size_t block_size) const {
+    return size_t(nblocks) * block_size + size_t(nwords()) * 8;
+  }
   TESSEL_INLINE_HOT uint64_t* words(size_t block_size) const {
     return reinterpret_cast<uint64_t*>(first + size_t(nblocks) * block_size);
   }
@@ -106,7 +111,8 @@ struct pool_chunk {
   // The bitset word of the block starting at p, which must lie within the
   // chunk, with the block's bit in `bit`; null when p is not a block's
   // start.
-  TESSEL_INLINE_HOT uint64_t* block_word(const void* p, const block_divider& div, uint64_t& bit) const {
+  TESSEL_INLINE_HOT uint64_t* block_word(const void* p, const block_divider& div,
+                                         uint64_t& bit) const {
     const size_t off = static_cast<const char*>(p) - first;
     const size_t k = div.quotient(off);
     if (k * div.block_size != off) return nullptr;
@@ -175,7 +181,8 @@ struct capacity_steps {
   uint32_t of[64];
   unsigned count;
   constexpr capacity_steps() : of(), count(1) {
-    for (size_t c = 8; c <= UINT32_MAX; c = static_cast<size_t>(c * 1.5)) of[count++] = static_cast<uint32_t>(c);
+    for (size_t c = 8; c <= UINT32_MAX; c = static_cast<size_t>(c * 1.5))
+      of[count++] = static_cast<uint32_t>(c);
   }
 };
 constexpr capacity_steps capacities;
@@ -197,13 +204,15 @@ struct block_pool {
   uint32_t capacity() const { return capacities.of[growth]; }
   static size_t chunk_alignment(size_t block_size) { return pow2_ceil(block_size); }
 
-  TESSEL_INLINE_HOT void* allocate(memory_resource* up, size_t max_blocks, const block_divider& div) {
+  TESSEL_INLINE_HOT void* allocate(memory_resource* up, size_t max_blocks,
+                                   const block_divider& div) {
     if (size != 0)
       if (void* p = data[size - 1].take_freed(div)) return p;
     return allocate_slow(up, max_blocks, div);
   }
 
-  __attribute__((noinline)) void* allocate_slow(memory_resource* up, size_t max_blocks, const block_divider& div) {
+  __attribute__((noinline)) void* allocate_slow(memory_resource* up, size_t max_blocks,
+                                                const block_divider& div) {
     if (has_remote()) drain_remote(div);
     if (void* p = try_allocate(div)) return p;
     replenish(up, max_blocks, div.block_size);
@@ -367,7 +376,8 @@ struct block_pool {
     do {
       const uintptr_t link = uintptr_t(head) ^ stack_link_mask(p);
       memcpy(p, &link, sizeof link);
-    } while (!__atomic_compare_exchange_n(&remote, &head, p, true, __ATOMIC_RELEASE, __ATOMIC_RELAXED));
+    } while (
+        !__atomic_compare_exchange_n(&remote, &head, p, true, __ATOMIC_RELEASE, __ATOMIC_RELAXED));
     return true;
   }
 
@@ -400,7 +410,8 @@ struct block_pool {
 
   void release(memory_resource* up, size_t block_size) {
     const size_t align = chunk_alignment(block_size);
-    for (uint32_t i = 0; i < size; ++i) up->deallocate(data[i].first, data[i].bytes(block_size), align);
+    for (uint32_t i = 0; i < size; ++i)
+      up->deallocate(data[i].first, data[i].bytes(block_size), align);
     if (data) up->deallocate(data, size_t(capacity()) * sizeof(pool_chunk), 8);
     data = nullptr;
     remote = nullptr;
@@ -423,7 +434,9 @@ struct unpooled_block {
     const uint64_t units = bytes > size_t(-1) - 63 ? size_mask : (bytes + 63) / 64;
     return units | uint64_t(__builtin_ctzl(alignment)) << 58;
   }
-  size_t size() const { return (word & size_mask) == size_mask ? size_t(-1) : (word & size_mask) * 64; }
+  size_t size() const {
+    return (word & size_mask) == size_mask ? size_t(-1) : (word & size_mask) * 64;
+  }
   size_t alignment() const { return size_t(1) << (word >> 58); }
 };
 static_assert(sizeof(unpooled_block) == 16, "unpooled record");
@@ -485,7 +498,8 @@ TESSEL_INLINE_HOT size_t pool_block_size(const __pool_resource_core& core, int i
 
 TESSEL_INLINE_HOT block_divider pool_divider(const __pool_resource_core& core, int i) {
   const size_t block_size = pool_block_size(core, i);
-  return block_size == pool_sizes[i] ? block_divider(dividers.of[i], block_size) : block_divider(block_size);
+  return block_size == pool_sizes[i] ? block_divider(dividers.of[i], block_size)
+                                     : block_divider(block_size);
 }
 
 // The resource's pools, each still without chunks; _Set is the pool record
@@ -550,8 +564,8 @@ struct unpooled_records {
     const size_t cap = capacity();
     const size_t fresh_cap = cap == 0 ? 8 : cap * 2;
     if (fresh_cap > size_t(-1) / sizeof(unpooled_block)) __throw_bad_alloc();
-    unpooled_block* fresh =
-        static_cast<unpooled_block*>(v._M_resource->allocate(fresh_cap * sizeof(unpooled_block), 8));
+    unpooled_block* fresh = static_cast<unpooled_block*>(
+        v._M_resource->allocate(fresh_cap * sizeof(unpooled_block), 8));
     const size_t n = size();
     if (n) memcpy(fresh, begin(), n * sizeof(unpooled_block));
     if (begin()) v._M_resource->deallocate(begin(), cap * sizeof(unpooled_block), 8);
@@ -581,7 +595,8 @@ struct unpooled_records {
   }
 
   void release() {
-    for (unpooled_block* r = begin(); r != end(); ++r) v._M_resource->deallocate(r->addr, r->size(), r->alignment());
+    for (unpooled_block* r = begin(); r != end(); ++r)
+      v._M_resource->deallocate(r->addr, r->size(), r->alignment());
     if (begin()) v._M_resource->deallocate(begin(), capacity() * sizeof(unpooled_block), 8);
     v._M_start = v._M_finish = v._M_end_of_storage = nullptr;
   }
@@ -593,7 +608,8 @@ struct unpooled_records {
 
 namespace __zarn_cxx {
 
-__pool_resource_core::__pool_resource_core(const std::pmr::pool_options& opts, std::pmr::memory_resource* up)
+__pool_resource_core::__pool_resource_core(const std::pmr::pool_options& opts,
+                                           std::pmr::memory_resource* up)
     : _M_opts(opts), _M_unpooled{up, nullptr, nullptr, nullptr}, _M_npools(0) {
   using namespace std::pmr;
   size_t& blocks = _M_opts.max_blocks_per_chunk;
@@ -625,7 +641,8 @@ static_assert(sizeof(__pool_resource_core) == 56, "options, record vector, pool 
 
 struct unsynchronized_pool_resource::_Pool : block_pool {};
 
-unsynchronized_pool_resource::unsynchronized_pool_resource(const pool_options& opts, memory_resource* up)
+unsynchronized_pool_resource::unsynchronized_pool_resource(const pool_options& opts,
+                                                           memory_resource* up)
     : _M_impl(opts, up) {
   _M_pools = create_block_pools<_Pool>(_M_impl);
 }
@@ -643,15 +660,18 @@ void* unsynchronized_pool_resource::do_allocate(size_t bytes, size_t alignment) 
   const int i = is_pow2(alignment) ? pool_index(_M_impl, bytes, alignment) : -1;
   if (i >= 0 && _M_pools) {
     _Pool& pool = _M_pools[i];
-    return pool.allocate(_M_impl._M_upstream(), _M_impl._M_opts.max_blocks_per_chunk, pool_divider(_M_impl, i));
+    return pool.allocate(_M_impl._M_upstream(), _M_impl._M_opts.max_blocks_per_chunk,
+                         pool_divider(_M_impl, i));
   }
-  return [this, i, bytes, alignment]() __attribute__((noinline)) -> void* {
+  return [ this, i, bytes, alignment ]() __attribute__((noinline))->void* {
     if (!is_pow2(alignment)) __throw_bad_alloc();
     if (i < 0) return unpooled_records{_M_impl._M_unpooled}.allocate(bytes, alignment);
     _M_pools = create_block_pools<_Pool>(_M_impl);
     _Pool& pool = _M_pools[i];
-    return pool.allocate(_M_impl._M_upstream(), _M_impl._M_opts.max_blocks_per_chunk, pool_divider(_M_impl, i));
-  }();
+    return pool.allocate(_M_impl._M_upstream(), _M_impl._M_opts.max_blocks_per_chunk,
+                         pool_divider(_M_impl, i));
+  }
+  ();
 }
 
 void unsynchronized_pool_resource::do_deallocate(void* p, size_t bytes, size_t alignment) {
@@ -667,7 +687,8 @@ void unsynchronized_pool_resource::do_deallocate(void* p, size_t bytes, size_t a
       pool.deallocate_older(p, div);
     return;
   }
-  [this, p]() __attribute__((noinline)) { unpooled_records{_M_impl._M_unpooled}.deallocate(p); }();
+  [ this, p ]() __attribute__((noinline)) { unpooled_records{_M_impl._M_unpooled}.deallocate(p); }
+  ();
 }
 
 bool unsynchronized_pool_resource::do_is_equal(const memory_resource& other) const noexcept {
@@ -761,9 +782,10 @@ struct synchronized_pool_resource::_TPools {
     return r->_M_key == no_key ? nullptr : from_key(r);
   }
 
-  __attribute__((noinline)) static void* allocate_rest(synchronized_pool_resource* r, _TPools* own, int i,
-                                                      size_t bytes, size_t alignment);
-  __attribute__((noinline)) static void deallocate_rest(synchronized_pool_resource* r, _TPools* own, void* p, int i);
+  __attribute__((noinline)) static void* allocate_rest(synchronized_pool_resource* r, _TPools* own,
+                                                       int i, size_t bytes, size_t alignment);
+  __attribute__((noinline)) static void deallocate_rest(synchronized_pool_resource* r, _TPools* own,
+                                                        void* p, int i);
 
   __attribute__((noinline)) static _TPools* from_key(const synchronized_pool_resource* r) {
     _TPools* t = static_cast<_TPools*>(pthread_getspecific(r->_M_key));
@@ -834,13 +856,15 @@ struct synchronized_pool_resource::_TPools {
   // The epoch lives in what was the key's padding: every other member of
   // the resource keeps its place.
   static_assert(__builtin_offsetof(synchronized_pool_resource, _M_tpools) ==
-                    (__builtin_offsetof(synchronized_pool_resource, _M_key) + sizeof(pthread_key_t) +
-                     alignof(void*) - 1) / alignof(void*) * alignof(void*),
+                    (__builtin_offsetof(synchronized_pool_resource, _M_key) +
+                     sizeof(pthread_key_t) + alignof(void*) - 1) /
+                        alignof(void*) * alignof(void*),
                 "resource layout");
 };
 static_assert(sizeof(synchronized_pool_resource::_TPools) == 32, "set record");
 
-synchronized_pool_resource::synchronized_pool_resource(const pool_options& opts, memory_resource* up)
+synchronized_pool_resource::synchronized_pool_resource(const pool_options& opts,
+                                                       memory_resource* up)
     : _M_impl(opts, up), _M_key(no_key), _M_epoch(next_epoch()), _M_mx() {
   if (__zarn_cxx::threads_active()) {
     const int e = pthread_key_create(&_M_key, &_TPools::key_destructor);
@@ -894,8 +918,9 @@ void* synchronized_pool_resource::do_allocate(size_t bytes, size_t alignment) {
 // The rest of an allocation: the thread's other chunks and what other
 // threads freed, without a lock; then, under the exclusive lock, its
 // first set or a new chunk, or an unpooled block.
-void* synchronized_pool_resource::_TPools::allocate_rest(synchronized_pool_resource* r, _TPools* own, int i,
-                                                         size_t bytes, size_t alignment) {
+void* synchronized_pool_resource::_TPools::allocate_rest(synchronized_pool_resource* r,
+                                                         _TPools* own, int i, size_t bytes,
+                                                         size_t alignment) {
   if (i >= 0 && !own) own = of_thread(r);
   if (own)
     if (void* p = own->pools[i].allocate_own(pool_divider(r->_M_impl, i))) return p;
@@ -919,7 +944,8 @@ void* synchronized_pool_resource::_TPools::allocate_rest(synchronized_pool_resou
       cached_set = set_cache{r, t, r->_M_epoch};
     }
   }
-  return t->pools[i].allocate_slow(r->_M_impl._M_upstream(), r->_M_impl._M_opts.max_blocks_per_chunk,
+  return t->pools[i].allocate_slow(r->_M_impl._M_upstream(),
+                                   r->_M_impl._M_opts.max_blocks_per_chunk,
                                    pool_divider(r->_M_impl, i));
 }
 
@@ -940,8 +966,8 @@ void synchronized_pool_resource::do_deallocate(void* p, size_t bytes, size_t ali
 // thread set's block onto its pool's stack under the shared lock; the
 // shared set (chunks of exited threads) and the unpooled records under the
 // exclusive lock.
-void synchronized_pool_resource::_TPools::deallocate_rest(synchronized_pool_resource* r, _TPools* own, void* p,
-                                                          int i) {
+void synchronized_pool_resource::_TPools::deallocate_rest(synchronized_pool_resource* r,
+                                                          _TPools* own, void* p, int i) {
   if (own) {
     // The newest chunk was tried.
     if (own->pools[i].deallocate_older(p, pool_divider(r->_M_impl, i))) return;
@@ -956,7 +982,8 @@ void synchronized_pool_resource::_TPools::deallocate_rest(synchronized_pool_reso
   }
   write_lock lock(r->_M_mx);
   // Without a key the shared set is the only one.
-  if (i >= 0 && r->_M_tpools && r->_M_tpools->pools[i].deallocate(p, pool_divider(r->_M_impl, i))) return;
+  if (i >= 0 && r->_M_tpools && r->_M_tpools->pools[i].deallocate(p, pool_divider(r->_M_impl, i)))
+    return;
   unpooled_records{r->_M_impl._M_unpooled}.deallocate(p);
 }
 

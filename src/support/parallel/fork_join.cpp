@@ -26,10 +26,10 @@ struct job {
   void (*fn)(void*, size_t);
   void* ctx;
   size_t pieces;
-  size_t next;      // the next piece to take
+  size_t next;  // the next piece to take
   size_t unfinished;
-  unsigned done;    // futex word: 1 once every piece has run
-  unsigned holders; // the calling thread and each started worker
+  unsigned done;     // futex word: 1 once every piece has run
+  unsigned holders;  // the calling thread and each started worker
 };
 
 void run(job* j) noexcept {

@@ -15,19 +15,16 @@ static_assert(offsetof(_Settings, _M_9) == 32 && offsetof(_Settings, _M_11) == 4
 
 namespace {
 
-_Settings the_settings = {0,   0,    1,    0,    1,    1,    1,    1,    1000, 1000, 1000, 1000, 2.0,
-                          256, 8192, 256,  1000, 1000, 1000, 1000, 10,   1000, 1000, 2,    10,   1000,
-                          1000, 0,   1000, 1000, 1.0f, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000,
-                          10,  100,  100,  1000, 10000, 100, 16384, 262144, 128, 64,  0,    1000, 0.01f};
+_Settings the_settings = {0,    0,     1,      0,    1,    1,    1,    1,    1000, 1000, 1000,
+                          1000, 2.0,   256,    8192, 256,  1000, 1000, 1000, 1000, 10,   1000,
+                          1000, 2,     10,     1000, 1000, 0,    1000, 1000, 1.0f, 1000, 1000,
+                          1000, 1000,  1000,   1000, 1000, 1000, 10,   100,  100,  1000, 10000,
+                          100,  16384, 262144, 128,  64,   0,    1000, 0.01f};
 
 }  // namespace
 
-_Settings& _Settings::get() noexcept {
-  return the_settings;
-}
+_Settings& _Settings::get() noexcept { return the_settings; }
 
-void _Settings::set(_Settings& s) noexcept {
-  memcpy(&the_settings, &s, settings_bytes);
-}
+void _Settings::set(_Settings& s) noexcept { memcpy(&the_settings, &s, settings_bytes); }
 
 }  // namespace __zarn_parallel

@@ -92,11 +92,15 @@ template <class R>
 R sin_pi(R x) {
   if (std::fabs(x) >= R(1) / eps<R>()) return R(0) * x;
   R r = std::fmod(x, R(2));  // exact
-  if (r > R(1)) r -= R(2);
-  else if (r < R(-1)) r += R(2);
+  if (r > R(1))
+    r -= R(2);
+  else if (r < R(-1))
+    r += R(2);
   // r in [-1, 1]; fold into [-1/2, 1/2].
-  if (r > R(0.5)) r = R(1) - r;
-  else if (r < R(-0.5)) r = R(-1) - r;
+  if (r > R(0.5))
+    r = R(1) - r;
+  else if (r < R(-0.5))
+    r = R(-1) - r;
   return std::sin(pi<R>() * r);
 }
 template <class R>
@@ -229,10 +233,22 @@ inline void cos_sin(double t, dd& c, dd& s) {
   long q = long(std::fmod(k, 4.0));
   if (q < 0) q += 4;
   switch (q) {
-    case 0: c = cs; s = sn; break;
-    case 1: c = -sn; s = cs; break;
-    case 2: c = -cs; s = -sn; break;
-    default: c = sn; s = -cs; break;
+    case 0:
+      c = cs;
+      s = sn;
+      break;
+    case 1:
+      c = -sn;
+      s = cs;
+      break;
+    case 2:
+      c = -cs;
+      s = -sn;
+      break;
+    default:
+      c = sn;
+      s = -cs;
+      break;
   }
 }
 inline dd abs_of(dd a) { return a.hi < 0 ? -a : a; }
@@ -350,8 +366,7 @@ R beta_b(R x, R y) {
   // hundred ulps at s ~ 100 unless corrected (digamma ~ log s - 1/2s).
   R err = (a - s) + b;
   R corr = s > R(2) ? err * (std::log(s) - 1 / (2 * s)) : R(0);
-  if (s < gamma_limit<R>())
-    return std::tgamma(b) * (std::tgamma(a) / std::tgamma(s)) * (1 - corr);
+  if (s < gamma_limit<R>()) return std::tgamma(b) * (std::tgamma(a) / std::tgamma(s)) * (1 - corr);
   return std::exp(lgamma_pos(a) - lgamma_pos(s) + lgamma_pos(b) - corr);
 }
 
@@ -399,8 +414,7 @@ R carlson_rd(R x, R y, R z) {
   R X = 1 - x / a, Y = 1 - y / a, Z = -(X + Y) / 3;
   R xy = X * Y, z2 = Z * Z;
   R e2 = xy - 6 * z2, e3 = (3 * xy - 8 * z2) * Z, e4 = 3 * (xy - z2) * z2, e5 = xy * z2 * Z;
-  R s = 1 - 3 * e2 / 14 + e3 / 6 + 9 * e2 * e2 / 88 - 3 * e4 / 22 - 9 * e2 * e3 / 52 +
-        3 * e5 / 26;
+  R s = 1 - 3 * e2 / 14 + e3 / 6 + 9 * e2 * e2 / 88 - 3 * e4 / 22 - 9 * e2 * e3 / 52 + 3 * e5 / 26;
   return f * s / (a * std::sqrt(a)) + 3 * sum;
 }
 
@@ -446,8 +460,7 @@ R carlson_rj(R x, R y, R z, R p) {
   R e3 = X * Y * Z + 2 * e2 * P + 4 * P * p2;
   R e4 = (2 * X * Y * Z + e2 * P + 3 * P * p2) * P;
   R e5 = X * Y * Z * p2;
-  R s = 1 - 3 * e2 / 14 + e3 / 6 + 9 * e2 * e2 / 88 - 3 * e4 / 22 - 9 * e2 * e3 / 52 +
-        3 * e5 / 26;
+  R s = 1 - 3 * e2 / 14 + e3 / 6 + 9 * e2 * e2 / 88 - 3 * e4 / 22 - 9 * e2 * e3 / 52 + 3 * e5 / 26;
   return f * s / (a * std::sqrt(a)) + 6 * sum;
 }
 
@@ -514,8 +527,10 @@ R incomplete(elliptic_kind kind, R k, R nu, R phi) {
   switch (kind) {
     case first:
       // |k| = 1: F = asinh(tan r), finite up to r = pi/2 itself.
-      if (std::fabs(k) == R(1)) part = c == R(0) ? pole(s) : std::asinh(s / c);
-      else part = s * carlson_rf(c * c, d, R(1));
+      if (std::fabs(k) == R(1))
+        part = c == R(0) ? pole(s) : std::asinh(s / c);
+      else
+        part = s * carlson_rf(c * c, d, R(1));
       break;
     case second:
       part = s * carlson_rf(c * c, d, R(1)) - k * k * s * s2 / 3 * carlson_rd(c * c, d, R(1));
@@ -641,8 +656,7 @@ R zeta(R s) {
   if (sn == R(0)) return R(0);
   R z1 = zeta(R(1) - s);
   R g = R(1) - s;
-  if (g < gamma_limit<R>())
-    return 2 * pow_two_pi(s - 1) * sn * std::tgamma(g) * z1;
+  if (g < gamma_limit<R>()) return 2 * pow_two_pi(s - 1) * sn * std::tgamma(g) * z1;
   R l = std::log(R(2)) + (s - 1) * std::log(2 * pi<R>()) + lgamma_pos(g) + std::log(z1);
   return exp_times(l, sn);
 }
@@ -650,48 +664,47 @@ R zeta(R s) {
 // ---------------------------------------------------------------- Bessel
 
 // 1/Gamma(1 + z) = sum c[k] z^k, for |z| <= 1/2.
-const long double rgamma_taylor[] = {
-    1.0L,
-    5.77215664901532860606512090082402431e-1L,
-    -6.55878071520253881077019515145390481e-1L,
-    -4.20026350340952355290039348754298187e-2L,
-    1.66538611382291489501700795102105236e-1L,
-    -4.21977345555443367482083012891873913e-2L,
-    -9.62197152787697356211492167234819898e-3L,
-    7.21894324666309954239501034044657271e-3L,
-    -1.16516759185906511211397108401838867e-3L,
-    -2.15241674114950972815729963053647806e-4L,
-    1.28050282388116186153198626328164323e-4L,
-    -2.01348547807882386556893914210218184e-5L,
-    -1.25049348214267065734535947383309224e-6L,
-    1.13302723198169588237412962033074494e-6L,
-    -2.05633841697760710345015413002057284e-7L,
-    6.11609510448141581786249868285534287e-9L,
-    5.0020076444692229300556650480599913e-9L,
-    -1.18127457048702014458812656543650558e-9L,
-    1.04342671169110051049154033231225019e-10L,
-    7.78226343990507125404993731136077723e-12L,
-    -3.69680561864220570818781587808576624e-12L,
-    5.1003702874544759790154813228632318e-13L,
-    -2.05832605356650678322242954485523742e-14L,
-    -5.34812253942301798237001731872793995e-15L,
-    1.22677862823826079015889384662242243e-15L,
-    -1.18125930169745876951376458684229783e-16L,
-    1.18669225475160033257977724292867407e-18L,
-    1.41238065531803178155580394756670904e-18L,
-    -2.29874568443537020659247858063369926e-19L,
-    1.71440632192733743338396337026725707e-20L,
-    1.33735173049369311486478139512226802e-22L,
-    -2.0542335517666727893250253513557338e-22L,
-    2.73603004860799984483150990433098201e-23L,
-    -1.7323564459105166390574284515647798e-24L,
-    -2.36061902449928728734345073542753101e-26L,
-    1.8649829417172944307184131618786669e-26L,
-    -2.21809562420719720439971691362686038e-27L,
-    1.29778197494799366882441448633059417e-28L,
-    1.18069747496652840622274541550997152e-30L,
-    -1.12458434927708809029365467426143951e-30L,
-    1.27708517514086620399020667775112465e-31L
+const long double rgamma_taylor[] = {1.0L,
+                                     5.77215664901532860606512090082402431e-1L,
+                                     -6.55878071520253881077019515145390481e-1L,
+                                     -4.20026350340952355290039348754298187e-2L,
+                                     1.66538611382291489501700795102105236e-1L,
+                                     -4.21977345555443367482083012891873913e-2L,
+                                     -9.62197152787697356211492167234819898e-3L,
+                                     7.21894324666309954239501034044657271e-3L,
+                                     -1.16516759185906511211397108401838867e-3L,
+                                     -2.15241674114950972815729963053647806e-4L,
+                                     1.28050282388116186153198626328164323e-4L,
+                                     -2.01348547807882386556893914210218184e-5L,
+                                     -1.25049348214267065734535947383309224e-6L,
+                                     1.13302723198169588237412962033074494e-6L,
+                                     -2.05633841697760710345015413002057284e-7L,
+                                     6.11609510448141581786249868285534287e-9L,
+                                     5.0020076444692229300556650480599913e-9L,
+                                     -1.18127457048702014458812656543650558e-9L,
+                                     1.04342671169110051049154033231225019e-10L,
+                                     7.78226343990507125404993731136077723e-12L,
+                                     -3.69680561864220570818781587808576624e-12L,
+                                     5.1003702874544759790154813228632318e-13L,
+                                     -2.05832605356650678322242954485523742e-14L,
+                                     -5.34812253942301798237001731872793995e-15L,
+                                     1.22677862823826079015889384662242243e-15L,
+                                     -1.18125930169745876951376458684229783e-16L,
+                                     1.18669225475160033257977724292867407e-18L,
+                                     1.41238065531803178155580394756670904e-18L,
+                                     -2.29874568443537020659247858063369926e-19L,
+                                     1.71440632192733743338396337026725707e-20L,
+                                     1.33735173049369311486478139512226802e-22L,
+                                     -2.0542335517666727893250253513557338e-22L,
+                                     2.73603004860799984483150990433098201e-23L,
+                                     -1.7323564459105166390574284515647798e-24L,
+                                     -2.36061902449928728734345073542753101e-26L,
+                                     1.8649829417172944307184131618786669e-26L,
+                                     -2.21809562420719720439971691362686038e-27L,
+                                     1.29778197494799366882441448633059417e-28L,
+                                     1.18069747496652840622274541550997152e-30L,
+                                     -1.12458434927708809029365467426143951e-30L,
+                                     1.27708517514086620399020667775112465e-31L
 
 };
 
@@ -724,8 +737,10 @@ struct temme {
     gam1 = gam2 = 0;
     const int n = sizeof rgamma_taylor / sizeof rgamma_taylor[0];
     for (int k = n - 1; k >= 0; --k) {
-      if (k & 1) gam1 = gam1 * mu * mu - R(rgamma_taylor[k]);
-      else gam2 = gam2 * mu * mu + R(rgamma_taylor[k]);
+      if (k & 1)
+        gam1 = gam1 * mu * mu - R(rgamma_taylor[k]);
+      else
+        gam2 = gam2 * mu * mu + R(rgamma_taylor[k]);
     }
   }
 };
@@ -763,10 +778,18 @@ bool bessel_hankel(R nu, R x, R& j, R& y) {
     if (std::fabs(t) > std::fabs(term) && k > 1) break;
     term = t;
     switch (k & 3) {
-      case 1: q += term; break;
-      case 2: p -= term; break;
-      case 3: q -= term; break;
-      default: p += term; break;
+      case 1:
+        q += term;
+        break;
+      case 2:
+        p -= term;
+        break;
+      case 3:
+        q -= term;
+        break;
+      default:
+        p += term;
+        break;
     }
     if (std::fabs(term) <= eps<R>() / 2 * (std::fabs(p) + std::fabs(q))) {
       ok = true;
@@ -1028,7 +1051,6 @@ bool bessel_ik_scaled(R nu, R x, R* iv, R& kv) {
   if (iv) {
     R rimu = xi / (f * rkmu - rkmup);
     *iv = rimu * ril1 / ril;
-
   }
   for (long i = 1; i <= nl; ++i) {
     R t = (mu + R(i)) * xi2 * rk1 + rkmu;
@@ -1305,26 +1327,26 @@ T sph_legendre_(unsigned l, unsigned m, T theta) {
 
 namespace std {
 
-#define TESSEL_SPECIAL_FORMS(T, S)                                                          \
-  T assoc_laguerre##S(unsigned n, unsigned m, T x) { return assoc_laguerre_<T>(n, m, x); } \
-  T assoc_legendre##S(unsigned l, unsigned m, T x) { return assoc_legendre_<T>(l, m, x); } \
-  T beta##S(T x, T y) { return beta_<T>(x, y); }                                 \
-  T comp_ellint_1##S(T k) { return comp_ellint_1_<T>(k); }                       \
-  T comp_ellint_2##S(T k) { return comp_ellint_2_<T>(k); }                       \
-  T comp_ellint_3##S(T k, T nu) { return comp_ellint_3_<T>(k, nu); }             \
-  T cyl_bessel_i##S(T nu, T x) { return cyl_<T>(cyl_i<W<T>>, nu, x); }           \
-  T cyl_bessel_j##S(T nu, T x) { return cyl_<T>(cyl_j<W<T>>, nu, x); }           \
-  T cyl_bessel_k##S(T nu, T x) { return cyl_<T>(cyl_k<W<T>>, nu, x); }           \
-  T cyl_neumann##S(T nu, T x) { return cyl_<T>(cyl_y<W<T>>, nu, x); }            \
-  T ellint_1##S(T k, T phi) { return ellint_<T>(first, k, static_cast<T>(0), phi); }          \
-  T ellint_2##S(T k, T phi) { return ellint_<T>(second, k, static_cast<T>(0), phi); }         \
-  T ellint_3##S(T k, T nu, T phi) { return ellint_<T>(third, k, nu, phi); }      \
-  T expint##S(T x) { return expint_<T>(x); }                                     \
-  T hermite##S(unsigned n, T x) { return hermite_<T>(n, x); }                    \
-  T laguerre##S(unsigned n, T x) { return laguerre_<T>(n, x); }                  \
-  T legendre##S(unsigned l, T x) { return legendre_<T>(l, x); }                  \
-  T riemann_zeta##S(T x) { return riemann_zeta_<T>(x); }                         \
-  T sph_bessel##S(unsigned n, T x) { return sph_<T>(sph_j<W<T>>, n, x); }        \
+#define TESSEL_SPECIAL_FORMS(T, S)                                                             \
+  T assoc_laguerre##S(unsigned n, unsigned m, T x) { return assoc_laguerre_<T>(n, m, x); }     \
+  T assoc_legendre##S(unsigned l, unsigned m, T x) { return assoc_legendre_<T>(l, m, x); }     \
+  T beta##S(T x, T y) { return beta_<T>(x, y); }                                               \
+  T comp_ellint_1##S(T k) { return comp_ellint_1_<T>(k); }                                     \
+  T comp_ellint_2##S(T k) { return comp_ellint_2_<T>(k); }                                     \
+  T comp_ellint_3##S(T k, T nu) { return comp_ellint_3_<T>(k, nu); }                           \
+  T cyl_bessel_i##S(T nu, T x) { return cyl_<T>(cyl_i<W<T>>, nu, x); }                         \
+  T cyl_bessel_j##S(T nu, T x) { return cyl_<T>(cyl_j<W<T>>, nu, x); }                         \
+  T cyl_bessel_k##S(T nu, T x) { return cyl_<T>(cyl_k<W<T>>, nu, x); }                         \
+  T cyl_neumann##S(T nu, T x) { return cyl_<T>(cyl_y<W<T>>, nu, x); }                          \
+  T ellint_1##S(T k, T phi) { return ellint_<T>(first, k, static_cast<T>(0), phi); }           \
+  T ellint_2##S(T k, T phi) { return ellint_<T>(second, k, static_cast<T>(0), phi); }          \
+  T ellint_3##S(T k, T nu, T phi) { return ellint_<T>(third, k, nu, phi); }                    \
+  T expint##S(T x) { return expint_<T>(x); }                                                   \
+  T hermite##S(unsigned n, T x) { return hermite_<T>(n, x); }                                  \
+  T laguerre##S(unsigned n, T x) { return laguerre_<T>(n, x); }                                \
+  T legendre##S(unsigned l, T x) { return legendre_<T>(l, x); }                                \
+  T riemann_zeta##S(T x) { return riemann_zeta_<T>(x); }                                       \
+  T sph_bessel##S(unsigned n, T x) { return sph_<T>(sph_j<W<T>>, n, x); }                      \
   T sph_legendre##S(unsigned l, unsigned m, T theta) { return sph_legendre_<T>(l, m, theta); } \
   T sph_neumann##S(unsigned n, T x) { return sph_<T>(sph_y<W<T>>, n, x); }
 

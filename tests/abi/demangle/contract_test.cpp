@@ -35,9 +35,7 @@ extern "C" void* malloc(size_t n) noexcept {
 
 namespace {
 
-char* dm(const char* in, int* status) {
-  return abi::__cxa_demangle(in, nullptr, nullptr, status);
-}
+char* dm(const char* in, int* status) { return abi::__cxa_demangle(in, nullptr, nullptr, status); }
 
 void invalid_arguments() {
   int status = 0;
@@ -253,13 +251,11 @@ void crafted_scopes() {
   size_t n = (size_t)sprintf(in, "_Z1fIiEvRT_1AIS1_S1_E");
   for (int sub = 3; sub <= 9; ++sub)  // S3_ is X1, S4_ X2, ...
     n += (size_t)sprintf(in + n, "S2_IS%d_S%d_E", sub, sub);
-  for (char sub = 'A'; sub < 'L'; ++sub)
-    n += (size_t)sprintf(in + n, "S2_IS%c_S%c_E", sub, sub);
+  for (char sub = 'A'; sub < 'L'; ++sub) n += (size_t)sprintf(in + n, "S2_IS%c_S%c_E", sub, sub);
   int status = 1;
   char* t = dm(in, &status);
   CHECK_EQ(status, 0);
-  static const char kHead[] =
-      "void f<int>(int&, A<int&, int&>, A<A<int&, int&>, A<int&, int&> >, ";
+  static const char kHead[] = "void f<int>(int&, A<int&, int&>, A<A<int&, int&>, A<int&, int&> >, ";
   CHECK(t && strncmp(t, kHead, sizeof kHead - 1) == 0);
   free(t);
 }
@@ -310,8 +306,7 @@ void small_stack_terminate() {
         if (size < (size_t)PTHREAD_STACK_MIN) size = PTHREAD_STACK_MIN;
         pthread_attr_setstacksize(&attr, size);
         pthread_t t;
-        if (pthread_create(&t, &attr, throw_uncaught, nullptr) == 0)
-          pthread_join(t, nullptr);
+        if (pthread_create(&t, &attr, throw_uncaught, nullptr) == 0) pthread_join(t, nullptr);
       },
       SIGABRT, 0,
       "terminate called after throwing an instance of "

@@ -92,11 +92,10 @@ void run_one(const char* in) {
   free(text);
 }
 
-const char kAlphabet[] =
-    "_0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ.$";
-const char* const kSalt[] = {"S_", "S0_", "S1_", "SA_", "T_", "T0_", "I",
-                             "J", "E", "Dp", "fp_", "RT_", "OT_", "St", "Sa",
-                             "Ul", "Ut_", "Z", "N", "L", "X", "F", "K", "B3tag"};
+const char kAlphabet[] = "_0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ.$";
+const char* const kSalt[] = {"S_",  "S0_", "S1_", "SA_", "T_",  "T0_", "I",  "J",
+                             "E",   "Dp",  "fp_", "RT_", "OT_", "St",  "Sa", "Ul",
+                             "Ut_", "Z",   "N",   "L",   "X",   "F",   "K",  "B3tag"};
 
 const size_t kMaxLen = 1100;  // a little past the input limit
 
@@ -171,11 +170,9 @@ int main(int argc, char** argv) {
     size_t len = strlen(seed);
     memcpy(buf, seed, len + 1);
     int rounds = 1 + (int)below(4);
-    for (int r = 0; r < rounds; ++r)
-      mutate(buf, &len, kCases[below(nseeds)].in);
+    for (int r = 0; r < rounds; ++r) mutate(buf, &len, kCases[below(nseeds)].in);
     run_one(buf);
   }
-  printf("%d valid, %d invalid, %d skipped as too large\n", g_valid,
-         g_invalid, g_skipped);
+  printf("%d valid, %d invalid, %d skipped as too large\n", g_valid, g_invalid, g_skipped);
   return check::report();
 }

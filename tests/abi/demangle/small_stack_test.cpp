@@ -54,7 +54,9 @@ void build(const shape& s, int levels) {
     return true;
   };
   add(s.prefix);
-  for (int i = 0; i < levels && n + strlen(s.level) + strlen(s.middle) + strlen(s.suffix) <= room; ++i) add(s.level);
+  for (int i = 0; i < levels && n + strlen(s.level) + strlen(s.middle) + strlen(s.suffix) <= room;
+       ++i)
+    add(s.level);
   add(s.middle);
   const size_t tail = strlen(s.suffix);
   for (int i = 0; i < levels && *s.close && n + strlen(s.close) + tail <= room; ++i) add(s.close);

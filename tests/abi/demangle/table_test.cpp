@@ -18,8 +18,7 @@ int main() {
       if (text) CHECK_AT(length > strlen(text), c.in);
     } else {
       if (status != -2 || text)
-        fprintf(stderr, "  got status %d, text \"%s\"\n", status,
-                text ? text : "(null)");
+        fprintf(stderr, "  got status %d, text \"%s\"\n", status, text ? text : "(null)");
       CHECK_AT(status == -2 && !text, c.in);
     }
     free(text);

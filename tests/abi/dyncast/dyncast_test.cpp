@@ -23,33 +23,75 @@ T* opaque(T* p) {
 }
 
 // Single inheritance.
-struct A { virtual ~A() {} int a = 1; };
-struct B : A { int b = 2; };
-struct C : B { int c = 3; };
+struct A {
+  virtual ~A() {}
+  int a = 1;
+};
+struct B : A {
+  int b = 2;
+};
+struct C : B {
+  int c = 3;
+};
 
 // Two independent bases.
-struct L { virtual ~L() {} int l = 1; };
-struct R { virtual ~R() {} int r = 2; };
-struct M : L, R { int m = 3; };
+struct L {
+  virtual ~L() {}
+  int l = 1;
+};
+struct R {
+  virtual ~R() {}
+  int r = 2;
+};
+struct M : L, R {
+  int m = 3;
+};
 // A single-inheritance chain ending at a class with two bases.
-struct SM : M { int sm = 4; };
+struct SM : M {
+  int sm = 4;
+};
 
 // A base repeated without virtual inheritance, plus an unrelated base.
-struct X { virtual ~X() {} int x = 1; };
-struct P1 : X { int p1 = 2; };
-struct P2 : X { int p2 = 3; };
-struct Y { virtual ~Y() {} int y = 4; };
-struct Z : P1, P2, Y { int z = 5; };
+struct X {
+  virtual ~X() {}
+  int x = 1;
+};
+struct P1 : X {
+  int p1 = 2;
+};
+struct P2 : X {
+  int p2 = 3;
+};
+struct Y {
+  virtual ~Y() {}
+  int y = 4;
+};
+struct Z : P1, P2, Y {
+  int z = 5;
+};
 
 // Virtual diamond.
-struct V { virtual ~V() {} int v = 1; };
-struct D1 : virtual V { int d1 = 2; };
-struct D2 : virtual V { int d2 = 3; };
-struct DD : D1, D2 { int dd = 4; };
+struct V {
+  virtual ~V() {}
+  int v = 1;
+};
+struct D1 : virtual V {
+  int d1 = 2;
+};
+struct D2 : virtual V {
+  int d2 = 3;
+};
+struct DD : D1, D2 {
+  int dd = 4;
+};
 
 // V both as a virtual base (through D1) and a non-virtual one (through NV).
-struct NV : V { int nv = 5; };
-struct Mix : D1, NV { int mix = 6; };
+struct NV : V {
+  int nv = 5;
+};
+struct Mix : D1, NV {
+  int mix = 6;
+};
 
 // A private base next to a public one.
 struct Q : private L, public R {
@@ -63,27 +105,61 @@ struct PD : private D1, public D2 {
 };
 
 // The target occurs twice, each containing its own copy of the source.
-struct T { virtual ~T() {} int t = 1; };
-struct T1 : T { int t1 = 2; };
-struct U1 : T1 { int u1 = 3; };
-struct U2 : T1 { int u2 = 4; };
-struct UU : U1, U2, Y { int uu = 5; };
+struct T {
+  virtual ~T() {}
+  int t = 1;
+};
+struct T1 : T {
+  int t1 = 2;
+};
+struct U1 : T1 {
+  int u1 = 3;
+};
+struct U2 : T1 {
+  int u2 = 4;
+};
+struct UU : U1, U2, Y {
+  int uu = 5;
+};
 
 // The target occurs twice and the source occurs twice inside each target
 // (hint -3): only the search below each target can tell them apart.
-struct S { virtual ~S() {} int s = 1; };
-struct Sa : S { int sa = 2; };
-struct Sb : S { int sb = 3; };
-struct Tg : Sa, Sb { int tg = 4; };
-struct K1 : Tg { int k1 = 5; };
-struct K2 : Tg { int k2 = 6; };
-struct KK : K1, K2 { int kk = 7; };
+struct S {
+  virtual ~S() {}
+  int s = 1;
+};
+struct Sa : S {
+  int sa = 2;
+};
+struct Sb : S {
+  int sb = 3;
+};
+struct Tg : Sa, Sb {
+  int tg = 4;
+};
+struct K1 : Tg {
+  int k1 = 5;
+};
+struct K2 : Tg {
+  int k2 = 6;
+};
+struct KK : K1, K2 {
+  int kk = 7;
+};
 
 // The target occurs twice and shares one virtual source: ambiguous.
-struct Tv : virtual S { int tv = 1; };
-struct W1 : Tv { int w1 = 2; };
-struct W2 : Tv { int w2 = 3; };
-struct WW : W1, W2 { int ww = 4; };
+struct Tv : virtual S {
+  int tv = 1;
+};
+struct W1 : Tv {
+  int w1 = 2;
+};
+struct W2 : Tv {
+  int w2 = 3;
+};
+struct WW : W1, W2 {
+  int ww = 4;
+};
 
 // Casts made while a base is being constructed.
 struct Late;
@@ -93,7 +169,10 @@ struct S1 {
   S1();
   virtual ~S1() {}
 };
-struct S2 { virtual ~S2() {} int s2 = 7; };
+struct S2 {
+  virtual ~S2() {}
+  int s2 = 7;
+};
 struct Late : S1, S2 {};
 S1::S1() {
   during_ctor_down = dynamic_cast<Late*>(opaque(this));
@@ -102,14 +181,21 @@ S1::S1() {
 
 // The same with a virtual base, so the object's table is a construction
 // table while the base runs.
-struct VB { virtual ~VB() {} int vb = 1; };
+struct VB {
+  virtual ~VB() {}
+  int vb = 1;
+};
 struct LateV;
 const void* during_vctor = &during_vctor;
 struct CB : virtual VB {
   CB();
 };
-struct LateV : CB { int lv = 2; };
-struct LateW : S2, CB { int lw = 3; };  // CB away from offset 0
+struct LateV : CB {
+  int lv = 2;
+};
+struct LateW : S2, CB {
+  int lw = 3;
+};  // CB away from offset 0
 CB::CB() { during_vctor = dynamic_cast<LateV*>(opaque(static_cast<VB*>(this))); }
 
 struct Row {
@@ -180,8 +266,8 @@ int main() {
 
   X* z_x1 = static_cast<P1*>(&z);
   X* z_x2 = static_cast<P2*>(&z);
-  V* mix_vv = static_cast<D1*>(&mix);   // the virtual V
-  V* mix_nv = static_cast<NV*>(&mix);   // the non-virtual V
+  V* mix_vv = static_cast<D1*>(&mix);  // the virtual V
+  V* mix_nv = static_cast<NV*>(&mix);  // the non-virtual V
   T* uu_t1 = static_cast<U1*>(&uu);
   T* uu_t2 = static_cast<U2*>(&uu);
   Tg* kk_tg1 = static_cast<K1*>(&kk);
@@ -265,8 +351,7 @@ int main() {
       {"void* from V", dynamic_cast<const void*>(opaque<const V>(&dd)), &dd},
   };
   for (const Row& r : rows) {
-    if (r.got != r.want)
-      fprintf(stderr, "  got %p want %p\n", r.got, r.want);
+    if (r.got != r.want) fprintf(stderr, "  got %p want %p\n", r.got, r.want);
     CHECK_AT(r.got == r.want, r.label);
   }
 
@@ -312,8 +397,7 @@ int main() {
       {"R->C in SM", dynamic_cast<C*>(opaque(sm_r)), nullptr},
   };
   for (const Row& r : direct) {
-    if (r.got != r.want)
-      fprintf(stderr, "  got %p want %p\n", r.got, r.want);
+    if (r.got != r.want) fprintf(stderr, "  got %p want %p\n", r.got, r.want);
     CHECK_AT(r.got == r.want, r.label);
   }
   names_at_a_page_end(c_a, &c);
@@ -340,8 +424,7 @@ int main() {
   };
   const RefCase refs[] = {
       {"A&->C& of B", [](A& a) { return &dynamic_cast<C&>(a) != nullptr; }, &b, true},
-      {"A&->C& of C", [](A& a) { return &dynamic_cast<C&>(a) == static_cast<C*>(&a); }, &c,
-       false},
+      {"A&->C& of C", [](A& a) { return &dynamic_cast<C&>(a) == static_cast<C*>(&a); }, &c, false},
   };
   for (const RefCase& rc : refs) {
     bool threw = false;

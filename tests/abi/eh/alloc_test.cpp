@@ -27,9 +27,7 @@ bool fail_now(std::size_t size) {
 }  // namespace
 
 // Interposed over the C library's.
-extern "C" void* malloc(std::size_t size) {
-  return fail_now(size) ? nullptr : __libc_malloc(size);
-}
+extern "C" void* malloc(std::size_t size) { return fail_now(size) ? nullptr : __libc_malloc(size); }
 extern "C" void* aligned_alloc(std::size_t align, std::size_t size) {
   return fail_now(size) ? nullptr : __libc_memalign(align, size);
 }

@@ -96,30 +96,30 @@ struct Row {
   row_fn run;
 };
 
-#define ROW(label, caught, THROW, DECL, OK)                        \
-  {                                                                \
-    label, caught, []() -> int {                                   \
-      try {                                                        \
-        middle([] { THROW; });                                     \
-      } catch (DECL) {                                             \
-        return (OK) ? 1 : 2;                                       \
-      } catch (...) {                                              \
-        return 0;                                                  \
-      }                                                            \
-      return 3;                                                    \
-    }                                                              \
+#define ROW(label, caught, THROW, DECL, OK) \
+  {                                         \
+    label, caught, []() -> int {            \
+      try {                                 \
+        middle([] { THROW; });              \
+      } catch (DECL) {                      \
+        return (OK) ? 1 : 2;                \
+      } catch (...) {                       \
+        return 0;                           \
+      }                                     \
+      return 3;                             \
+    }                                       \
   }
 
-#define ROW_ANY(label, THROW)        \
-  {                                  \
-    label, true, []() -> int {       \
-      try {                          \
-        middle([] { THROW; });       \
-      } catch (...) {                \
-        return 1;                    \
-      }                              \
-      return 3;                      \
-    }                                \
+#define ROW_ANY(label, THROW)  \
+  {                            \
+    label, true, []() -> int { \
+      try {                    \
+        middle([] { THROW; }); \
+      } catch (...) {          \
+        return 1;              \
+      }                        \
+      return 3;                \
+    }                          \
   }
 
 template <class T, class U>
@@ -132,46 +132,46 @@ typedef void (*nfn_t)() noexcept;
 
 const Row rows[] = {
     // Class objects by reference.
-    ROW("D as D&", true, throw D(), D & x, at(&x, static_cast<D*>(const_cast<void*>(made)))),
-    ROW("D as B&", true, throw D(), B & x,
+    ROW("D as D&", true, throw D(), D& x, at(&x, static_cast<D*>(const_cast<void*>(made)))),
+    ROW("D as B&", true, throw D(), B& x,
         at(&x, static_cast<B*>(static_cast<D*>(const_cast<void*>(made))))),
     ROW("D as const A&", true, throw D(), const A& x,
         at(&x, static_cast<A*>(static_cast<D*>(const_cast<void*>(made))))),
-    ROW("D as C&", false, throw D(), C & x, true),
-    ROW("M as B&", true, throw M(), B & x,
+    ROW("D as C&", false, throw D(), C& x, true),
+    ROW("M as B&", true, throw M(), B& x,
         at(&x, static_cast<B*>(static_cast<M*>(const_cast<void*>(made))))),
-    ROW("M as C&", true, throw M(), C & x,
+    ROW("M as C&", true, throw M(), C& x,
         at(&x, static_cast<C*>(static_cast<M*>(const_cast<void*>(made))))),
-    ROW("M as A&", true, throw M(), A & x,
+    ROW("M as A&", true, throw M(), A& x,
         at(&x, static_cast<A*>(static_cast<M*>(const_cast<void*>(made))))),
     ROW("M by value as B", true, throw M(), B x, x.b == 2 && x.a == 1),
-    ROW("Dia as V&", true, throw Dia(), V & x,
+    ROW("Dia as V&", true, throw Dia(), V& x,
         at(&x, static_cast<V*>(static_cast<Dia*>(const_cast<void*>(made))))),
-    ROW("Dia as R&", true, throw Dia(), R & x,
+    ROW("Dia as R&", true, throw Dia(), R& x,
         at(&x, static_cast<R*>(static_cast<Dia*>(const_cast<void*>(made))))),
-    ROW("Dia as L&", true, throw Dia(), L & x,
+    ROW("Dia as L&", true, throw Dia(), L& x,
         at(&x, static_cast<L*>(static_cast<Dia*>(const_cast<void*>(made))))),
-    ROW("P as C& (private)", false, throw P(), C & x, true),
-    ROW("P as P&", true, throw P(), P & x, at(&x, made)),
-    ROW("Amb as C& (ambiguous)", false, throw Amb(), C & x, true),
-    ROW("Amb as R2&", true, throw Amb(), R2 & x,
+    ROW("P as C& (private)", false, throw P(), C& x, true),
+    ROW("P as P&", true, throw P(), P& x, at(&x, made)),
+    ROW("Amb as C& (ambiguous)", false, throw Amb(), C& x, true),
+    ROW("Amb as R2&", true, throw Amb(), R2& x,
         at(&x, static_cast<R2*>(static_cast<Amb*>(const_cast<void*>(made))))),
 
     // Class pointers: converted at the first level only.
-    ROW("M* as B*", true, throw g_mp, B * x, at(x, static_cast<B*>(&g_m))),
+    ROW("M* as B*", true, throw g_mp, B* x, at(x, static_cast<B*>(&g_m))),
     ROW("M* as const C*", true, throw g_mp, const C* x, at(x, static_cast<C*>(&g_m))),
     ROW("M* as const volatile A*", true, throw g_mp, const volatile A* x,
         at(x, static_cast<A*>(&g_m))),
-    ROW("Dia* as V*", true, throw &g_dia, V * x, at(x, static_cast<V*>(&g_dia))),
-    ROW("Dia* as R*", true, throw &g_dia, R * x, at(x, static_cast<R*>(&g_dia))),
-    ROW("P* as C* (private)", false, throw &g_p, C * x, true),
-    ROW("Amb* as C* (ambiguous)", false, throw &g_amb, C * x, true),
-    ROW("Amb* as L2*", true, throw &g_amb, L2 * x, at(x, static_cast<L2*>(&g_amb))),
-    ROW("const M* as B*", false, throw static_cast<const M*>(&g_m), B * x, true),
-    ROW("M* as B& (pointer is no object)", false, throw g_mp, B & x, true),
+    ROW("Dia* as V*", true, throw &g_dia, V* x, at(x, static_cast<V*>(&g_dia))),
+    ROW("Dia* as R*", true, throw &g_dia, R* x, at(x, static_cast<R*>(&g_dia))),
+    ROW("P* as C* (private)", false, throw &g_p, C* x, true),
+    ROW("Amb* as C* (ambiguous)", false, throw &g_amb, C* x, true),
+    ROW("Amb* as L2*", true, throw &g_amb, L2* x, at(x, static_cast<L2*>(&g_amb))),
+    ROW("const M* as B*", false, throw static_cast<const M*>(&g_m), B* x, true),
+    ROW("M* as B& (pointer is no object)", false, throw g_mp, B& x, true),
     ROW("M* as void*", true, throw g_mp, void* x, x == &g_m),
     ROW("M* as const void*", true, throw g_mp, const void* x, x == &g_m),
-    ROW("M** as B**", false, throw &g_mp, B * *x, true),
+    ROW("M** as B**", false, throw &g_mp, B** x, true),
     ROW("M** as B* const*", false, throw &g_mp, B* const* x, true),
     ROW("M** as M* const*", true, throw &g_mp, M* const* x, x == &g_mp),
     ROW("M** as void*", true, throw &g_mp, void* x, x == &g_mp),
@@ -203,8 +203,8 @@ const Row rows[] = {
     // Member pointers.
     ROW("int B::* as int B::*", true, throw &B::b, int B::*x, x == &B::b),
     ROW("int B::* as const int B::*", true, throw &B::b, const int B::*x, x == &B::b),
-    ROW("const int B::* as int B::*", false, throw static_cast<const int B::*>(&B::b),
-        int B::*x, true),
+    ROW("const int B::* as int B::*", false, throw static_cast<const int B::*>(&B::b), int B::*x,
+        true),
     ROW("int A::* as int B::*", false, throw &A::a, int B::*x, true),
     ROW("int B::* as int C::*", false, throw &B::b, int C::*x, true),
     ROW("int B::* as long B::*", false, throw &B::b, long B::*x, true),
@@ -232,13 +232,13 @@ const Row rows[] = {
 
     // Rethrown from an exception_ptr: a dependent exception refers to the
     // primary object.
-    ROW("dependent M as B&", true, std::rethrow_exception(std::make_exception_ptr(M())), B & x,
+    ROW("dependent M as B&", true, std::rethrow_exception(std::make_exception_ptr(M())), B& x,
         at(&x, static_cast<B*>(static_cast<M*>(const_cast<void*>(made))))),
-    ROW("dependent M as C&", true, std::rethrow_exception(std::make_exception_ptr(M())), C & x,
+    ROW("dependent M as C&", true, std::rethrow_exception(std::make_exception_ptr(M())), C& x,
         at(&x, static_cast<C*>(static_cast<M*>(const_cast<void*>(made))))),
-    ROW("dependent M* as B*", true, std::rethrow_exception(std::make_exception_ptr(g_mp)), B * x,
+    ROW("dependent M* as B*", true, std::rethrow_exception(std::make_exception_ptr(g_mp)), B* x,
         at(x, static_cast<B*>(&g_m))),
-    ROW("dependent P as C&", false, std::rethrow_exception(std::make_exception_ptr(P())), C & x,
+    ROW("dependent P as C&", false, std::rethrow_exception(std::make_exception_ptr(P())), C& x,
         true),
 
     // Catch-all.

@@ -37,8 +37,8 @@ const char local_name[] = "*N12_GLOBAL__N_15LocalE";
 const char local_name2[] = "*N12_GLOBAL__N_15LocalE";
 
 const __fundamental_type_info other_int(int_name);
-const __si_class_type_info other_derived(
-    derived_name, static_cast<const __class_type_info*>(&typeid(Base)));
+const __si_class_type_info other_derived(derived_name,
+                                         static_cast<const __class_type_info*>(&typeid(Base)));
 const __class_type_info local(local_name);
 const __class_type_info local_copy(local_name2);
 const __class_type_info unmarked(local_name2 + 1);
@@ -90,10 +90,10 @@ void deleting_destructors_pass_the_size() {
       {"function", []() -> std::type_info* { return new __function_type_info("FvvE"); }, 16},
       {"enum", []() -> std::type_info* { return new __enum_type_info("1E"); }, 16},
       {"class", []() -> std::type_info* { return new __class_type_info("1C"); }, 16},
-      {"single base",
-       []() -> std::type_info* { return new __si_class_type_info("1S", nullptr); }, 24},
-      {"multiple bases",
-       []() -> std::type_info* { return new __vmi_class_type_info("1M", 0); }, 40},
+      {"single base", []() -> std::type_info* { return new __si_class_type_info("1S", nullptr); },
+       24},
+      {"multiple bases", []() -> std::type_info* { return new __vmi_class_type_info("1M", 0); },
+       40},
       {"pointer",
        []() -> std::type_info* { return new __pointer_type_info("Pi", 0, &typeid(int)); }, 32},
       {"member pointer",

@@ -23,9 +23,12 @@ struct test_bases {
   uintptr_t text, data, func;
   uintptr_t operator()(uint8_t app) const {
     switch (app) {
-      case pe_textrel: return text;
-      case pe_datarel: return data;
-      case pe_funcrel: return func;
+      case pe_textrel:
+        return text;
+      case pe_datarel:
+        return data;
+      case pe_funcrel:
+        return func;
     }
     CHECK(!"unexpected application asked for a base");
     return 0;
@@ -122,8 +125,11 @@ struct LebRow {
 const LebRow leb_rows[] = {
     {0x01, {0x7f}, 1, 127, false},
     {0x01, {0xe5, 0x8e, 0x26}, 3, 624485, false},
-    {0x01, {0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01}, 10,
-     uintptr_t(1) << 63, false},
+    {0x01,
+     {0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01},
+     10,
+     uintptr_t(1) << 63,
+     false},
     {0x09, {0x7f}, 1, uintptr_t(-1), false},
     {0x09, {0x3f}, 1, 63, false},
     {0x09, {0x40}, 1, uintptr_t(-64), false},
@@ -142,9 +148,15 @@ void single_values() {
     b.u8(0xaa);  // values need not be aligned
     std::size_t start = b.n;
     switch (r.width) {
-      case 2: b.raw(static_cast<std::uint16_t>(r.raw)); break;
-      case 4: b.raw(static_cast<std::uint32_t>(r.raw)); break;
-      case 8: b.raw(r.raw); break;
+      case 2:
+        b.raw(static_cast<std::uint16_t>(r.raw));
+        break;
+      case 4:
+        b.raw(static_cast<std::uint32_t>(r.raw));
+        break;
+      case 8:
+        b.raw(r.raw);
+        break;
     }
     const uint8_t* p = b.at(start);
     uintptr_t want = r.expected;
@@ -241,8 +253,7 @@ const __cxxabiv1::__fundamental_type_info local_int("i");
 const __cxxabiv1::__pointer_type_info local_const_int_ptr("PKi", 1, &local_int);
 
 // Entries of the type table, in index order from 1.
-const std::type_info* const types[] = {&local_int, &typeid(Base), nullptr,
-                                       &local_const_int_ptr};
+const std::type_info* const types[] = {&local_int, &typeid(Base), nullptr, &local_const_int_ptr};
 const int type_count = sizeof types / sizeof types[0];
 
 enum { tt_abs, tt_pcrel_indirect, tt_datarel4, tt_datarel2, tt_textrel8 };
@@ -278,11 +289,25 @@ void build(Table& t, uint8_t cs_encoding, int tt_kind, bool lp_base) {
   uint8_t tt_encoding = 0;
   std::size_t entry_size = 8;
   switch (tt_kind) {
-    case tt_abs: tt_encoding = pe_absptr; break;
-    case tt_pcrel_indirect: tt_encoding = pe_indirect | pe_pcrel | pe_sdata4; entry_size = 4; break;
-    case tt_datarel4: tt_encoding = pe_datarel | pe_sdata4; entry_size = 4; break;
-    case tt_datarel2: tt_encoding = pe_datarel | pe_udata2; entry_size = 2; break;
-    case tt_textrel8: tt_encoding = pe_textrel | pe_udata8; entry_size = 8; break;
+    case tt_abs:
+      tt_encoding = pe_absptr;
+      break;
+    case tt_pcrel_indirect:
+      tt_encoding = pe_indirect | pe_pcrel | pe_sdata4;
+      entry_size = 4;
+      break;
+    case tt_datarel4:
+      tt_encoding = pe_datarel | pe_sdata4;
+      entry_size = 4;
+      break;
+    case tt_datarel2:
+      tt_encoding = pe_datarel | pe_udata2;
+      entry_size = 2;
+      break;
+    case tt_textrel8:
+      tt_encoding = pe_textrel | pe_udata8;
+      entry_size = 8;
+      break;
   }
   b.u8(tt_encoding);
   std::size_t tt_off = b.uleb2();
@@ -293,10 +318,18 @@ void build(Table& t, uint8_t cs_encoding, int tt_kind, bool lp_base) {
 
   auto value = [&](uintptr_t v) {
     switch (cs_encoding & 0x0f) {
-      case pe_uleb128: b.uleb(v); break;
-      case pe_udata2: b.raw(static_cast<std::uint16_t>(v)); break;
-      case pe_udata4: b.raw(static_cast<std::uint32_t>(v)); break;
-      case pe_sdata8: b.raw(static_cast<std::int64_t>(v)); break;
+      case pe_uleb128:
+        b.uleb(v);
+        break;
+      case pe_udata2:
+        b.raw(static_cast<std::uint16_t>(v));
+        break;
+      case pe_udata4:
+        b.raw(static_cast<std::uint32_t>(v));
+        break;
+      case pe_sdata8:
+        b.raw(static_cast<std::int64_t>(v));
+        break;
     }
   };
   // Action offsets (+1) into the table that follows.
@@ -327,22 +360,22 @@ void build(Table& t, uint8_t cs_encoding, int tt_kind, bool lp_base) {
   b.sleb(1);  //     -> +2
   b.sleb(2);  // +2: Base
   b.sleb(0);
-  b.sleb(0);  // +4: clean-up
-  b.sleb(-3); //     -> +2
-  b.sleb(0);  // +6: padding record, never reached
+  b.sleb(0);   // +4: clean-up
+  b.sleb(-3);  //     -> +2
+  b.sleb(0);   // +6: padding record, never reached
   b.sleb(0);
   b.sleb(3);  // +8: catch-all
   b.sleb(0);
-  b.sleb(-1); // +10: throw(int), list at offset 0
+  b.sleb(-1);  // +10: throw(int), list at offset 0
   b.sleb(0);
-  b.sleb(-4); // +12: throw(), list at offset 3
+  b.sleb(-4);  // +12: throw(), list at offset 3
   b.sleb(0);
   b.sleb(4);  // +14: const int*
   b.sleb(1);  //      -> +16
   b.sleb(0);  // +16: clean-up
   b.sleb(0);
-  b.sleb(-5); // +18: throw(Base, int), list at offset 4
-  b.sleb(-11); //     -> +8
+  b.sleb(-5);   // +18: throw(Base, int), list at offset 4
+  b.sleb(-11);  //     -> +8
   CHECK_EQ(b.n - actions, 20u);
 
   // Type table, entry i ending i * size bytes before its end.
@@ -353,7 +386,9 @@ void build(Table& t, uint8_t cs_encoding, int tt_kind, bool lp_base) {
     const std::type_info* ti = types[i - 1];
     uintptr_t addr = reinterpret_cast<uintptr_t>(ti);
     switch (tt_kind) {
-      case tt_abs: b.raw(addr); break;
+      case tt_abs:
+        b.raw(addr);
+        break;
       case tt_pcrel_indirect:
         slots[i - 1] = ti;
         b.raw(static_cast<std::int32_t>(reinterpret_cast<intptr_t>(&slots[i - 1]) -
@@ -442,8 +477,8 @@ void check_table(const Table& t, bool lp_base, const char* what) {
   for (const Expect& e : expectations) {
     snprintf(label, sizeof label, "%s: %s", what, e.label);
     void* obj = object_for(e.thrown);
-    frame_result r = scan_frame(t.data(), func_start, func_start + e.ip_offset, t.bases,
-                                e.thrown, obj, e.typed);
+    frame_result r =
+        scan_frame(t.data(), func_start, func_start + e.ip_offset, t.bases, e.thrown, obj, e.typed);
     CHECK_AT(r.what == e.what, label);
     CHECK_AT(r.selector == e.selector, label);
     CHECK_AT(r.landing_pad == (e.pad ? h.lp_start + e.pad : 0), label);
@@ -460,8 +495,7 @@ void check_table(const Table& t, bool lp_base, const char* what) {
     }
   }
   // The entries read back as written, through the table's own encoding.
-  for (int i = 1; i <= type_count; ++i)
-    CHECK_AT(type_entry(h, i, t.bases) == types[i - 1], what);
+  for (int i = 1; i <= type_count; ++i) CHECK_AT(type_entry(h, i, t.bases) == types[i - 1], what);
 }
 
 void whole_tables() {

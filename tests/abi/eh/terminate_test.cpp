@@ -13,9 +13,7 @@ struct Boom : std::exception {
 
 // Its what() re-enters the default handler.
 struct Recursive : std::exception {
-  const char* what() const noexcept override {
-    std::terminate();
-  }
+  const char* what() const noexcept override { std::terminate(); }
 };
 
 namespace {
@@ -90,8 +88,7 @@ struct Row {
 const Row rows[] = {
     {"uncaught std::exception subclass", [] { throw Boom(); },
      "terminate called after throwing an instance of 'Boom'\n  what():  boom\n"},
-    {"uncaught int", [] { throw_int(); },
-     "terminate called after throwing an instance of 'int'\n"},
+    {"uncaught int", [] { throw_int(); }, "terminate called after throwing an instance of 'int'\n"},
     {"terminate without an exception", [] { std::terminate(); },
      "terminate called without an active exception\n"},
     {"recursive termination", [] { throw Recursive(); },

@@ -96,9 +96,7 @@ int foreign_cleanups;
 __attribute__((noinline)) void raise_foreign() {
   foreign = _Unwind_Exception();
   foreign.exception_class = 0x4f54484552000000ULL;
-  foreign.exception_cleanup = [](_Unwind_Reason_Code, _Unwind_Exception*) {
-    ++foreign_cleanups;
-  };
+  foreign.exception_cleanup = [](_Unwind_Reason_Code, _Unwind_Exception*) { ++foreign_cleanups; };
   _Unwind_RaiseException(&foreign);
 }
 void foreign_through_x() throw(X) { raise_foreign(); }
@@ -146,14 +144,16 @@ const Death deaths[] = {
      [] {
        std::set_terminate(terminating_handler);
        std::set_unexpected(to_x);
-       [] () throw() { throw_y(); }();
+       []() throw() { throw_y(); }
+       ();
      },
      "terminate\n"},
     {"empty list, foreign exception",
      [] {
        std::set_terminate(terminating_handler);
        std::set_unexpected([] { fputs("unexpected\n", stderr); });
-       [] () throw() { raise_foreign(); }();
+       []() throw() { raise_foreign(); }
+       ();
      },
      "unexpected\nterminate\n"},
     {"null unexpected handler acts as std::terminate",

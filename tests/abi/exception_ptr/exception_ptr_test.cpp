@@ -336,8 +336,7 @@ int main() {
   make_ptr();
   nested_at_depth();
   CHECK_DEATH(rethrow_null, SIGABRT, 0, "terminate called without an active exception\n");
-  CHECK_DEATH(rethrow_empty_nested, SIGABRT, 0,
-              "terminate called without an active exception\n");
+  CHECK_DEATH(rethrow_empty_nested, SIGABRT, 0, "terminate called without an active exception\n");
   CHECK_EQ(live_now(), 0);
   return check::report();
 }

@@ -59,12 +59,12 @@ const Row rows[] = {
        (void)typeid(*null);
      },
      typeid(std::bad_typeid), "std::bad_typeid", false},
-    {"std::exception", [] { throw std::exception(); }, typeid(std::exception),
-     "std::exception", false},
+    {"std::exception", [] { throw std::exception(); }, typeid(std::exception), "std::exception",
+     false},
     {"std::bad_exception", [] { throw std::bad_exception(); }, typeid(std::bad_exception),
      "std::bad_exception", false},
-    {"std::bad_alloc", [] { throw std::bad_alloc(); }, typeid(std::bad_alloc),
-     "std::bad_alloc", true},
+    {"std::bad_alloc", [] { throw std::bad_alloc(); }, typeid(std::bad_alloc), "std::bad_alloc",
+     true},
 };
 
 }  // namespace
@@ -98,10 +98,10 @@ int main() {
   }
 
   // Deleting destructors free the 8 bytes through the sized operator delete.
-  std::exception* const objects[] = {
-      new std::exception,         new std::bad_exception,     new std::bad_alloc,
-      new std::bad_array_new_length, new std::bad_array_length, new std::bad_cast,
-      new std::bad_typeid};
+  std::exception* const objects[] = {new std::exception,        new std::bad_exception,
+                                     new std::bad_alloc,        new std::bad_array_new_length,
+                                     new std::bad_array_length, new std::bad_cast,
+                                     new std::bad_typeid};
   for (std::exception* e : objects) {
     sized_delete_size = 0;
     const char* label = e->what();

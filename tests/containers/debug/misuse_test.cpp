@@ -55,10 +55,12 @@ void golden() {
            "Objects involved in the operation:\n"
            "    iterator \"this\" @ 0x%p {\n"
            "      type = __zarn_debug::_Safe_iterator<__zarn_cxx::__normal_iterator<int*, "
-           "std::__cxx1998::vector<int, std::allocator<int> > >, std::__debug::vector<int, std::allocator<int> >, "
+           "std::__cxx1998::vector<int, std::allocator<int> > >, std::__debug::vector<int, "
+           "std::allocator<int> >, "
            "std::random_access_iterator_tag> (mutable iterator);\n"
            "      state = singular;\n"
-           "      references sequence with type 'std::__debug::vector<int, std::allocator<int> >' @ 0x%p\n"
+           "      references sequence with type 'std::__debug::vector<int, std::allocator<int> >' "
+           "@ 0x%p\n"
            "    }\n",
            static_cast<void*>(&g_it), static_cast<void*>(&g_vec));
   CHECK_DEATH(deref_after_reallocation, SIGABRT, 0, want);
@@ -66,7 +68,10 @@ void golden() {
 
 // ---- the table: each row misuses something once
 
-void vec_deref_end() { std::vector<int> v{1}; (void)*v.end(); }
+void vec_deref_end() {
+  std::vector<int> v{1};
+  (void)*v.end();
+}
 void vec_deref_realloc() {
   std::vector<int> v{1};
   auto it = v.begin();
@@ -257,24 +262,35 @@ const Misuse misuses[] = {
      "attempt to insert into container with an iterator from a different container"},
     {"vector: erase with another's iterator", vec_erase_foreign,
      "attempt to erase from container with an iterator from a different container"},
-    {"vector: erase end", vec_erase_end, "attempt to erase from container with a past-the-end iterator"},
-    {"vector: compare across containers", vec_compare_foreign, "attempt to compare iterators from different sequences"},
+    {"vector: erase end", vec_erase_end,
+     "attempt to erase from container with a past-the-end iterator"},
+    {"vector: compare across containers", vec_compare_foreign,
+     "attempt to compare iterators from different sequences"},
     {"vector: compare an erased position", vec_compare_singular,
      "attempt to compare a singular iterator to a dereferenceable (start-of-sequence) iterator"},
-    {"vector: order across containers", vec_order_foreign, "attempt to order iterators from different sequences"},
+    {"vector: order across containers", vec_order_foreign,
+     "attempt to order iterators from different sequences"},
     {"vector: difference across containers", vec_difference_foreign,
      "attempt to compute the different between two iterators from different sequences"},
-    {"vector: front of empty", vec_front_empty, "attempt to access an element in an empty container"},
-    {"vector: pop_back of empty", vec_pop_empty, "attempt to access an element in an empty container"},
+    {"vector: front of empty", vec_front_empty,
+     "attempt to access an element in an empty container"},
+    {"vector: pop_back of empty", vec_pop_empty,
+     "attempt to access an element in an empty container"},
     {"vector: advance past end", vec_advance,
-     "attempt to advance a dereferenceable (start-of-sequence) iterator 3 steps, which falls outside its valid range"},
-    {"vector: reversed range", vec_erase_range_reversed, "function requires a valid iterator range [__first, __last)"},
-    {"vector: container destroyed", vec_dead_container, "attempt to dereference a singular iterator"},
+     "attempt to advance a dereferenceable (start-of-sequence) iterator 3 steps, which falls "
+     "outside its valid range"},
+    {"vector: reversed range", vec_erase_range_reversed,
+     "function requires a valid iterator range [__first, __last)"},
+    {"vector: container destroyed", vec_dead_container,
+     "attempt to dereference a singular iterator"},
     {"deque: push_back", deque_push_back_invalidates, "attempt to dereference a singular iterator"},
     {"deque: subscript", deque_subscript,
-     "attempt to subscript container with out-of-bounds index 2, but container only holds 2 elements"},
-    {"deque: pop_back of empty", deque_pop_back_empty, "attempt to access an element in an empty container"},
-    {"deque: back of empty", deque_back_empty, "attempt to access an element in an empty container"},
+     "attempt to subscript container with out-of-bounds index 2, but container only holds 2 "
+     "elements"},
+    {"deque: pop_back of empty", deque_pop_back_empty,
+     "attempt to access an element in an empty container"},
+    {"deque: back of empty", deque_back_empty,
+     "attempt to access an element in an empty container"},
     {"list: erased node", list_erased_node, "attempt to dereference a singular iterator"},
     {"list: increment end", list_increment_end, "attempt to increment a past-the-end iterator"},
     {"list: decrement begin", list_decrement_begin,
@@ -282,15 +298,20 @@ const Misuse misuses[] = {
     {"list: splice into itself", list_splice_self, "attempt to splice a list into itself"},
     {"list: splice another's iterator", list_splice_foreign_iterator,
      "attempt to splice an iterator from a different container"},
-    {"list: pop_front of empty", list_pop_front_empty, "attempt to access an element in an empty container"},
+    {"list: pop_front of empty", list_pop_front_empty,
+     "attempt to access an element in an empty container"},
     {"forward_list: erase after the last", fwd_erase_after_last,
-     "attempt to erase from container after a dereferenceable (start-of-sequence) iterator not followed by a "
+     "attempt to erase from container after a dereferenceable (start-of-sequence) iterator not "
+     "followed by a "
      "dereferenceable one"},
-    {"forward_list: insert after end", fwd_insert_after_end, "attempt to insert into container after an end iterator"},
+    {"forward_list: insert after end", fwd_insert_after_end,
+     "attempt to insert into container after an end iterator"},
     {"forward_list: dereference before-begin", fwd_deref_before_begin,
      "attempt to dereference a before-begin iterator"},
-    {"forward_list: front of empty", fwd_front_empty, "attempt to access an element in an empty container"},
-    {"map: erase end", map_erase_end, "attempt to erase from container with a past-the-end iterator"},
+    {"forward_list: front of empty", fwd_front_empty,
+     "attempt to access an element in an empty container"},
+    {"map: erase end", map_erase_end,
+     "attempt to erase from container with a past-the-end iterator"},
     {"map: erased element", map_erased_element, "attempt to dereference a singular iterator"},
     {"set: erase with another's iterator", set_erase_foreign,
      "attempt to erase from container with an iterator from a different container"},
@@ -298,9 +319,11 @@ const Misuse misuses[] = {
      "attempt to insert into container with an iterator from a different container"},
     {"multiset: compare across containers", multiset_compare_foreign,
      "attempt to compare iterators from different sequences"},
-    {"map: decrement begin", map_decrement_begin, "attempt to decrement a dereferenceable (start-of-sequence) iterator"},
+    {"map: decrement begin", map_decrement_begin,
+     "attempt to decrement a dereferenceable (start-of-sequence) iterator"},
     {"unordered_map: rehash", unordered_rehash, "attempt to dereference a singular iterator"},
-    {"unordered_set: bucket index", unordered_bucket_index, "attempt to access container with out-of-bounds bucket index"},
+    {"unordered_set: bucket index", unordered_bucket_index,
+     "attempt to access container with out-of-bounds bucket index"},
     {"unordered_multiset: load factor", unordered_load_factor, "load factor shall be positive"},
     {"unordered_multimap: local iterators of two buckets", unordered_local_buckets,
      "attempt to compare local iterators from different unordered container buckets"},

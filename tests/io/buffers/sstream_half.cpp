@@ -50,7 +50,8 @@ void modes_and_text() {
   std::basic_ostringstream<C> ate(S<C>("abc"), ios::ate), over(S<C>("abc"));
   ate << C('d');
   over << C('d');
-  CHECK_AT(ate.str() == S<C>("abcd") && over.str() == S<C>("dbc"), row<C>("ate appends, else overwrites"));
+  CHECK_AT(ate.str() == S<C>("abcd") && over.str() == S<C>("dbc"),
+           row<C>("ate appends, else overwrites"));
 
   std::basic_ostringstream<C> o;
   o << S<C>("abc");
@@ -66,15 +67,16 @@ void modes_and_text() {
   std::basic_string<C> w1, w2;
   int n = 0;
   s >> w1 >> w2;
-  CHECK_AT(w1 == S<C>("hello") && w2 == S<C>("world42"), row<C>("stringstream reads what it wrote"));
+  CHECK_AT(w1 == S<C>("hello") && w2 == S<C>("world42"),
+           row<C>("stringstream reads what it wrote"));
   s.clear();
   s.str(S<C>("7 8"));
   s >> n;
   CHECK_AT(n == 7 && s.tellg() == 1 && s.tellp() == 0, row<C>("str(s) resets both positions"));
   CHECK_AT(s.rdbuf()->pubseekoff(0, ios::cur, ios::in | ios::out) == typename T::pos_type(-1),
            row<C>("relative seek of both fails"));
-  CHECK_AT(s.rdbuf()->pubseekoff(2, ios::beg, ios::in | ios::out) == typename T::pos_type(2) && s.tellg() == 2 &&
-               s.tellp() == 2,
+  CHECK_AT(s.rdbuf()->pubseekoff(2, ios::beg, ios::in | ios::out) == typename T::pos_type(2) &&
+               s.tellg() == 2 && s.tellp() == 2,
            row<C>("absolute seek of both"));
 
   std::basic_stringbuf<C> other;
@@ -93,12 +95,14 @@ void move_and_swap(const char* what) {
   const std::basic_string<C> text = a.str();
   Stream m(std::move(a));
   CHECK_AT(m.str() == text && a.str().empty(), row<C>(what));
-  CHECK_AT(m.rdstate() == ios::eofbit && (m.flags() & ios::hex) && m.rdbuf()->getloc() == marked, row<C>(what));
+  CHECK_AT(m.rdstate() == ios::eofbit && (m.flags() & ios::hex) && m.rdbuf()->getloc() == marked,
+           row<C>(what));
   CHECK_AT(static_cast<std::basic_ios<C>&>(m).rdbuf() == m.rdbuf(), row<C>(what));
 
   Stream b(S<C>("b"));
   b = std::move(m);
-  CHECK_AT(b.str() == text && (b.flags() & ios::hex) && b.rdbuf()->getloc() == marked, row<C>(what));
+  CHECK_AT(b.str() == text && (b.flags() & ios::hex) && b.rdbuf()->getloc() == marked,
+           row<C>(what));
   Stream x(S<C>("x"));
   b.swap(x);
   CHECK_AT(b.str() == S<C>("x") && x.str() == text, row<C>(what));
@@ -136,8 +140,8 @@ void string_extraction() {
       {"no final newline", "abc", '\n', "abc", ios::eofbit, -1},
       {"at end of file", "", '\n', "", ios::eofbit | ios::failbit, -1},
       {"other delimiter", "a b;c", ';', "a b", ios::goodbit, 'c'},
-      {"long line", "0123456789012345678901234567890123456789|x", '|', "0123456789012345678901234567890123456789",
-       ios::goodbit, 'x'},
+      {"long line", "0123456789012345678901234567890123456789|x", '|',
+       "0123456789012345678901234567890123456789", ios::goodbit, 'x'},
   };
   for (size_t area : fixtures::area_sizes) {
     for (const auto& l : lines) {
@@ -157,13 +161,15 @@ void string_extraction() {
     typedef std::basic_string<C, T, tiny<C>> small;
     const size_t max = small().max_size();
     std::basic_string<C> exact(max, C('x')), over(max + 1, C('x'));
-    fixtures::chunked_buf<C> b1(exact + S<C>("\ny"), area), b2(over + S<C>("\n"), area), b3(exact, area);
+    fixtures::chunked_buf<C> b1(exact + S<C>("\ny"), area), b2(over + S<C>("\n"), area),
+        b3(exact, area);
     std::basic_istream<C> i1(&b1), i2(&b2), i3(&b3);
     small s1, s2, s3;
     std::getline(i1, s1);
     std::getline(i2, s2);
     std::getline(i3, s3);
-    CHECK_AT(s1.size() == max && i1.good() && i1.get() == T::to_int_type(C('y')), row<C>("max_size, then delimiter"));
+    CHECK_AT(s1.size() == max && i1.good() && i1.get() == T::to_int_type(C('y')),
+             row<C>("max_size, then delimiter"));
     CHECK_AT(s2.size() == max && i2.rdstate() == ios::failbit, row<C>("max_size, then more"));
     CHECK_AT(s3.size() == max && i3.rdstate() == ios::eofbit, row<C>("max_size, then end of file"));
 
@@ -175,13 +181,15 @@ void string_extraction() {
     std::basic_string<C> w;
     ws.width(3);
     ws >> w;
-    CHECK_AT(w == S<C>("abc") && ws.width() == 0 && ws.peek() == T::to_int_type(C('d')), row<C>("word with width"));
+    CHECK_AT(w == S<C>("abc") && ws.width() == 0 && ws.peek() == T::to_int_type(C('d')),
+             row<C>("word with width"));
     ws >> w;
     CHECK_AT(w == S<C>("def") && ws.good(), row<C>("word"));
     ws >> w;
     CHECK_AT(w == S<C>("gh") && ws.rdstate() == ios::eofbit, row<C>("last word"));
     ws >> w;
-    CHECK_AT(w == S<C>("gh") && ws.rdstate() == (ios::eofbit | ios::failbit), row<C>("no word: string untouched"));
+    CHECK_AT(w == S<C>("gh") && ws.rdstate() == (ios::eofbit | ios::failbit),
+             row<C>("no word: string untouched"));
   }
 
   // Inserted strings are padded as a whole, and the width is spent.
@@ -215,7 +223,8 @@ void string_extraction() {
 template <class C, class V>
 void complex_round_trip(const char* what) {
   typedef std::complex<V> Z;
-  const Z values[] = {Z(1.5, 2), Z(-0.1, 1e-30), Z(V(1) / 3, -V(2) / 7), Z(std::numeric_limits<V>::max(), 0)};
+  const Z values[] = {Z(1.5, 2), Z(-0.1, 1e-30), Z(V(1) / 3, -V(2) / 7),
+                      Z(std::numeric_limits<V>::max(), 0)};
   for (const Z& z : values) {
     std::basic_stringstream<C> s;
     s.precision(std::numeric_limits<V>::max_digits10);
@@ -236,8 +245,9 @@ void complex_io() {
     Z want;
     int next;
   } const cases[] = {
-      {"(1.5,2)x", true, Z(1.5, 2), 'x'}, {" (1.5) ", true, Z(1.5, 0), ' '}, {"3 ", true, Z(3, 0), ' '},
-      {"( 4 , 5 )", true, Z(4, 5), -1},   {"(1,2]", false, Z(9, 9), ']'},    {"(1;2)", false, Z(9, 9), ';'},
+      {"(1.5,2)x", true, Z(1.5, 2), 'x'}, {" (1.5) ", true, Z(1.5, 0), ' '},
+      {"3 ", true, Z(3, 0), ' '},         {"( 4 , 5 )", true, Z(4, 5), -1},
+      {"(1,2]", false, Z(9, 9), ']'},     {"(1;2)", false, Z(9, 9), ';'},
       {"x", false, Z(9, 9), 'x'},         {"", false, Z(9, 9), -1},
   };
   for (const auto& c : cases) {
@@ -246,7 +256,8 @@ void complex_io() {
     is >> z;
     CHECK_AT(!is.fail() == c.ok && z == c.want, row<C>(c.input));
     is.clear();
-    CHECK_AT(T::eq_int_type(is.peek(), c.next < 0 ? T::eof() : T::to_int_type(C(c.next))), row<C>(c.input));
+    CHECK_AT(T::eq_int_type(is.peek(), c.next < 0 ? T::eof() : T::to_int_type(C(c.next))),
+             row<C>(c.input));
   }
   std::basic_ostringstream<C> os;
   os.width(8);

@@ -40,7 +40,8 @@ struct probe : std::basic_stringbuf<C> {
   void imbue(const std::locale&) override { ++imbued; }
   size_t put_room() const { return size_t(this->epptr() - this->pbase()); }
   bool no_areas() const {
-    return !this->eback() && !this->gptr() && !this->egptr() && !this->pbase() && !this->pptr() && !this->epptr();
+    return !this->eback() && !this->gptr() && !this->egptr() && !this->pbase() && !this->pptr() &&
+           !this->epptr();
   }
   long gpos() const { return long(this->gptr() - this->eback()); }
   long ppos() const { return long(this->pptr() - this->pbase()); }
@@ -64,8 +65,10 @@ void areas_and_text() {
   const std::ios_base::openmode io = std::ios_base::in | std::ios_base::out;
   {
     probe<C> b;
-    CHECK_AT(b.no_areas() && b.in_avail() == 0 && T::eq_int_type(b.sgetc(), T::eof()), row<C>("default: no areas"));
-    CHECK_AT(b.sputc(C('a')) == T::to_int_type(C('a')) && b.str() == S<C>("a"), row<C>("default: first sputc"));
+    CHECK_AT(b.no_areas() && b.in_avail() == 0 && T::eq_int_type(b.sgetc(), T::eof()),
+             row<C>("default: no areas"));
+    CHECK_AT(b.sputc(C('a')) == T::to_int_type(C('a')) && b.str() == S<C>("a"),
+             row<C>("default: first sputc"));
     CHECK_AT(b.sgetc() == T::to_int_type(C('a')), row<C>("default: output shows to input"));
   }
 
@@ -85,12 +88,15 @@ void areas_and_text() {
       {"ate appends", "hello", io | std::ios_base::ate, "!", -1, "", "hello!"},
       {"app appends", "hello", std::ios_base::out | std::ios_base::app, "!", -1, "", "hello!"},
       {"high-water mark", "", std::ios_base::out, "abcdef", 2, "X", "abXdef"},
-      {"overwrite past in-place room", "0123456789", io, "", 8, "abcdefghijkl", "01234567abcdefghijkl"},
+      {"overwrite past in-place room", "0123456789", io, "", 8, "abcdefghijkl",
+       "01234567abcdefghijkl"},
   };
   for (const auto& c : cases) {
     probe<C> b(S<C>(c.init), c.mode);
     put(b, c.first);
-    if (c.seek >= 0) CHECK_AT(b.pubseekoff(c.seek, std::ios_base::beg, std::ios_base::out) == c.seek, row<C>(c.what));
+    if (c.seek >= 0)
+      CHECK_AT(b.pubseekoff(c.seek, std::ios_base::beg, std::ios_base::out) == c.seek,
+               row<C>(c.what));
     put(b, c.second);
     CHECK_AT(b.str() == S<C>(c.want), row<C>(c.what));
   }
@@ -104,15 +110,18 @@ void areas_and_text() {
     b.sbumpc();
     put(b, "XY");
     b.str(S<C>("uvw"));
-    CHECK_AT(b.gpos() == 0 && b.ppos() == 0 && b.sgetc() == T::to_int_type(C('u')), row<C>("str(s) resets"));
+    CHECK_AT(b.gpos() == 0 && b.ppos() == 0 && b.sgetc() == T::to_int_type(C('u')),
+             row<C>("str(s) resets"));
     put(b, "Q");
     CHECK_AT(b.str() == S<C>("Qvw"), row<C>("str(s) resets"));
   }
   {
     probe<C> b(S<C>("abc"), std::ios_base::out);
-    CHECK_AT(T::eq_int_type(b.sgetc(), T::eof()) && b.in_avail() == -1, row<C>("output only: nothing to read"));
+    CHECK_AT(T::eq_int_type(b.sgetc(), T::eof()) && b.in_avail() == -1,
+             row<C>("output only: nothing to read"));
     probe<C> r(S<C>("abc"), std::ios_base::in);
-    CHECK_AT(T::eq_int_type(r.sputc(C('x')), T::eof()) && r.str() == S<C>("abc"), row<C>("input only: no writes"));
+    CHECK_AT(T::eq_int_type(r.sputc(C('x')), T::eof()) && r.str() == S<C>("abc"),
+             row<C>("input only: no writes"));
     CHECK_AT(r.in_avail() == 3, row<C>("input only: in_avail"));
   }
 }
@@ -122,7 +131,8 @@ void seeks() {
   typedef typename probe<C>::pos_type pos;
   const std::ios_base::openmode io = std::ios_base::in | std::ios_base::out;
   probe<C> b(S<C>("abcdef"), io);
-  CHECK_AT(b.pubseekoff(0, std::ios_base::cur, io) == pos(-1), row<C>("relative seek of both fails"));
+  CHECK_AT(b.pubseekoff(0, std::ios_base::cur, io) == pos(-1),
+           row<C>("relative seek of both fails"));
   put(b, "XY");
   b.sbumpc();
   CHECK_AT(b.pubseekoff(3, std::ios_base::beg, io) == pos(3) && b.gpos() == 3 && b.ppos() == 3,
@@ -135,16 +145,20 @@ void seeks() {
            row<C>("beyond the text"));
   CHECK_AT(b.pubseekoff(-1, std::ios_base::beg, std::ios_base::in) == pos(-1) && b.gpos() == 3,
            row<C>("before the start"));
-  CHECK_AT(b.pubseekpos(1, std::ios_base::out) == pos(1) && b.ppos() == 1 && b.gpos() == 3, row<C>("seekpos out"));
+  CHECK_AT(b.pubseekpos(1, std::ios_base::out) == pos(1) && b.ppos() == 1 && b.gpos() == 3,
+           row<C>("seekpos out"));
   CHECK_AT(b.pubseekpos(7) == pos(-1) && b.pubseekpos(6) == pos(6), row<C>("seekpos limit"));
 
   probe<C> w(std::ios_base::out);
   put(w, "abc");
-  CHECK_AT(w.pubseekoff(10, std::ios_base::beg, std::ios_base::out) == pos(-1), row<C>("out: beyond 3"));
+  CHECK_AT(w.pubseekoff(10, std::ios_base::beg, std::ios_base::out) == pos(-1),
+           row<C>("out: beyond 3"));
   CHECK_AT(w.pubseekoff(0, std::ios_base::end, std::ios_base::out) == pos(3), row<C>("out: end"));
-  CHECK_AT(w.pubseekoff(0, std::ios_base::beg, std::ios_base::in) == pos(-1), row<C>("out: no input position"));
+  CHECK_AT(w.pubseekoff(0, std::ios_base::beg, std::ios_base::in) == pos(-1),
+           row<C>("out: no input position"));
   probe<C> e;
-  CHECK_AT(e.pubseekoff(0, std::ios_base::beg) == pos(0) && e.pubseekoff(1, std::ios_base::beg) == pos(-1),
+  CHECK_AT(e.pubseekoff(0, std::ios_base::beg) == pos(0) &&
+               e.pubseekoff(1, std::ios_base::beg) == pos(-1),
            row<C>("no areas: only 0"));
 }
 
@@ -153,15 +167,18 @@ void putback() {
   typedef std::char_traits<C> T;
   probe<C> in(S<C>("pq"), std::ios_base::in);
   in.sbumpc();
-  CHECK_AT(T::eq_int_type(in.sputbackc(C('q')), T::eof()) && in.gpos() == 1, row<C>("input only: other char"));
-  CHECK_AT(in.sputbackc(C('p')) == T::to_int_type(C('p')) && in.gpos() == 0, row<C>("input only: same char"));
+  CHECK_AT(T::eq_int_type(in.sputbackc(C('q')), T::eof()) && in.gpos() == 1,
+           row<C>("input only: other char"));
+  CHECK_AT(in.sputbackc(C('p')) == T::to_int_type(C('p')) && in.gpos() == 0,
+           row<C>("input only: same char"));
   CHECK_AT(T::eq_int_type(in.sungetc(), T::eof()), row<C>("at the start"));
   in.sbumpc();
   CHECK_AT(in.sungetc() == T::to_int_type(C('p')), row<C>("unget"));
 
   probe<C> io(S<C>("pq"), std::ios_base::in | std::ios_base::out | std::ios_base::ate);
   io.sbumpc();
-  CHECK_AT(io.sputbackc(C('z')) == T::to_int_type(C('z')) && io.str() == S<C>("zq"), row<C>("in|out: overwrites"));
+  CHECK_AT(io.sputbackc(C('z')) == T::to_int_type(C('z')) && io.str() == S<C>("zq"),
+           row<C>("in|out: overwrites"));
   CHECK_AT(io.sbumpc() == T::to_int_type(C('z')), row<C>("in|out: reads it back"));
 }
 
@@ -191,9 +208,11 @@ void setbuf_arrays() {
   for (int i = 0; i < 8; ++i) arr[i] = C('0' + i);
   probe<C> b(S<C>("old"), std::ios_base::in | std::ios_base::out);
   CHECK_AT(b.pubsetbuf(arr, 8) == &b, row<C>("setbuf"));
-  CHECK_AT(b.sgetc() == T::to_int_type(C('0')) && b.in_avail() == 8, row<C>("setbuf: reads the array"));
+  CHECK_AT(b.sgetc() == T::to_int_type(C('0')) && b.in_avail() == 8,
+           row<C>("setbuf: reads the array"));
   put(b, "ab");
-  CHECK_AT(arr[0] == C('a') && arr[1] == C('b') && b.str() == S<C>("ab234567"), row<C>("setbuf: writes the array"));
+  CHECK_AT(arr[0] == C('a') && arr[1] == C('b') && b.str() == S<C>("ab234567"),
+           row<C>("setbuf: writes the array"));
   // Writing past the array moves the text into the string, keeping what
   // the array held.
   put(b, "cdefghij");
@@ -224,17 +243,21 @@ void move_and_swap() {
 
     probe<C> m(std::move(a));
     CHECK_AT(m.str() == before && a.str().empty(), row<C>("move: text goes along"));
-    CHECK_AT(m.gpos() == 1 && m.ppos() == 1 && std::has_facet<mark>(m.getloc()), row<C>("move: positions, locale"));
+    CHECK_AT(m.gpos() == 1 && m.ppos() == 1 && std::has_facet<mark>(m.getloc()),
+             row<C>("move: positions, locale"));
     put(m, "Z");
-    CHECK_AT(m.str() == before.substr(0, 1) + S<C>("Z") + before.substr(2), row<C>("move: writes in place"));
+    CHECK_AT(m.str() == before.substr(0, 1) + S<C>("Z") + before.substr(2),
+             row<C>("move: writes in place"));
     put(a, "new");
     CHECK_AT(a.str() == S<C>("new"), row<C>("move: source usable"));
 
     probe<C> t(S<C>("target"), std::ios_base::out);
     t.imbued = 0;
     t = std::move(m);
-    CHECK_AT(t.str() == before.substr(0, 1) + S<C>("Z") + before.substr(2) && t.ppos() == 2, row<C>("move assignment"));
-    CHECK_AT(t.imbued == 1 && std::has_facet<mark>(t.getloc()), row<C>("move assignment: imbue with source's"));
+    CHECK_AT(t.str() == before.substr(0, 1) + S<C>("Z") + before.substr(2) && t.ppos() == 2,
+             row<C>("move assignment"));
+    CHECK_AT(t.imbued == 1 && std::has_facet<mark>(t.getloc()),
+             row<C>("move assignment: imbue with source's"));
     CHECK_AT(t.sgetc() == T::to_int_type(C('Z')), row<C>("move assignment: mode came along"));
 
     probe<C> x(S<C>("xx"), std::ios_base::out | std::ios_base::ate);
@@ -243,7 +266,8 @@ void move_and_swap() {
     t.swap(x);
     CHECK_AT(t.str() == S<C>("xx") && x.str() == tt, row<C>("swap: texts"));
     CHECK_AT(t.ppos() == 2 && x.ppos() == 2 && x.gpos() == 1, row<C>("swap: positions"));
-    CHECK_AT(std::has_facet<mark>(t.getloc()) && !std::has_facet<mark>(x.getloc()), row<C>("swap: locales stay"));
+    CHECK_AT(std::has_facet<mark>(t.getloc()) && !std::has_facet<mark>(x.getloc()),
+             row<C>("swap: locales stay"));
     CHECK_AT(t.imbued == 1 && x.imbued == 1, row<C>("swap: each imbue once"));
     put(x, "!");
     put(t, "?");

@@ -184,10 +184,12 @@ void positions() {
   CHECK(b.sgetc() == 'd');
   CHECK(b.pubseekoff(0, std::ios_base::cur, std::ios_base::out) == pos(4));
   CHECK(b.pubseekoff(-2, std::ios_base::end, std::ios_base::out) == pos(8) && b.ppos() == 8);
-  CHECK(b.pubseekoff(1, std::ios_base::cur, std::ios_base::in | std::ios_base::out) == pos(4) && b.gpos() == 4);
+  CHECK(b.pubseekoff(1, std::ios_base::cur, std::ios_base::in | std::ios_base::out) == pos(4) &&
+        b.gpos() == 4);
   CHECK(b.pubseekoff(11, std::ios_base::beg, std::ios_base::in) == pos(-1) && b.gpos() == 4);
   CHECK(b.pubseekoff(-1, std::ios_base::beg, std::ios_base::out) == pos(-1) && b.ppos() == 8);
-  CHECK(b.pubseekpos(2, std::ios_base::in | std::ios_base::out) == pos(2) && b.gpos() == 2 && b.ppos() == 2);
+  CHECK(b.pubseekpos(2, std::ios_base::in | std::ios_base::out) == pos(2) && b.gpos() == 2 &&
+        b.ppos() == 2);
   CHECK(b.pubseekpos(10, std::ios_base::out) == pos(10) && b.ppos() == 10);
   CHECK(b.pubseekoff(-3, std::ios_base::cur, std::ios_base::in) == pos(-1) && b.gpos() == 2);
   CHECK(b.pubseekoff(0, std::ios_base::beg, std::ios_base::openmode(0)) == pos(-1));
@@ -226,7 +228,8 @@ void streams() {
     os.clear();
     os.freeze(false);  // growing again, and the destructor frees the array
     os << "0123456789abcdefghijklmnopqrstuvwxyz" << std::ends;
-    CHECK(os.good() && os.pcount() == 16 + 37 && strcmp(os.str() + 16, "0123456789abcdefghijklmnopqrstuvwxyz") == 0);
+    CHECK(os.good() && os.pcount() == 16 + 37 &&
+          strcmp(os.str() + 16, "0123456789abcdefghijklmnopqrstuvwxyz") == 0);
     os.freeze(false);
   }
   {
@@ -255,7 +258,8 @@ void streams() {
     ss >> a;
     CHECK(a == 34);
     char buf[16] = "7 8";
-    std::strstream app(buf, sizeof buf, std::ios_base::in | std::ios_base::out | std::ios_base::app);
+    std::strstream app(buf, sizeof buf,
+                       std::ios_base::in | std::ios_base::out | std::ios_base::app);
     app << " 9";
     int x = 0, y = 0, z = 0;
     app >> x >> y >> z;

@@ -49,11 +49,11 @@ void short_writes() {
     long n1, n2;
     long want;
   } cases[] = {
-      {4, 10, 0, 4},     // a single block
-      {4, 3, 7, 4},      // the first block whole, the second cut
-      {2, 3, 7, 2},      // the first block cut
-      {20, 3, 7, 10},    // all of it
-      {0, 3, 0, 0},      // nothing at all
+      {4, 10, 0, 4},   // a single block
+      {4, 3, 7, 4},    // the first block whole, the second cut
+      {2, 3, 7, 2},    // the first block cut
+      {20, 3, 7, 10},  // all of it
+      {0, 3, 0, 0},    // nothing at all
   };
   const char text[] = "0123456789";
   for (const auto& c : cases) {

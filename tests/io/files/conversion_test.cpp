@@ -77,7 +77,8 @@ void utf8_round_trip() {
   CHECK(b.pubseekpos(pos) == pos && five == text.substr(9000, 5));
   CHECK(drain(b) == text.substr(9000));
   // A variable-width encoding is sought only by 0.
-  CHECK(b.pubseekoff(1, I::beg) == std::wfilebuf::pos_type(-1) && b.pubseekoff(0, I::beg) == std::wfilebuf::pos_type(0));
+  CHECK(b.pubseekoff(1, I::beg) == std::wfilebuf::pos_type(-1) &&
+        b.pubseekoff(0, I::beg) == std::wfilebuf::pos_type(0));
 }
 
 // Bad input: the complete characters first, then the failure, with the
@@ -89,7 +90,9 @@ void bad_input() {
     const char* text;
   } cases[] = {
       {"ab\xE2\x82", "basic_filebuf::underflow incomplete character in file: iostream error"},
-      {"ab\xFF" "cd", "basic_filebuf::underflow invalid byte sequence in file: iostream error"},
+      {"ab\xFF"
+       "cd",
+       "basic_filebuf::underflow invalid byte sequence in file: iostream error"},
       {"ab\xC3", "basic_filebuf::underflow incomplete character in file: iostream error"},
   };
   const std::string path = scratch.path("bad");
@@ -126,7 +129,8 @@ void fixtures_of() {
   b.open(path, I::out | I::trunc);
   CHECK(b.sputn(text.data(), 6) == 6 && b.close() == &b && files::contents(path) == "x<yz>w<ab>");
   b.open(path, I::in);
-  CHECK(b.pubseekoff(5, I::beg) == typename buf::pos_type(-1) && b.pubseekoff(0, I::beg) == typename buf::pos_type(0));
+  CHECK(b.pubseekoff(5, I::beg) == typename buf::pos_type(-1) &&
+        b.pubseekoff(0, I::beg) == typename buf::pos_type(0));
   CHECK(drain(b) == text);
   b.pubseekoff(0, I::beg);
   CHECK(b.sbumpc() == 'x');
@@ -148,7 +152,8 @@ void fixtures_of() {
   h.open(path, I::in | I::out | I::trunc);
   CHECK(h.sputn(text.data(), 6) == 6 && h.pubseekoff(3, I::beg) == typename buf::pos_type(6));
   CHECK(files::contents(path) == "78595a774142");
-  CHECK(h.sbumpc() == 'w' && h.sbumpc() == 'A' && h.pubseekoff(0, I::cur) == typename buf::pos_type(10));
+  CHECK(h.sbumpc() == 'w' && h.sbumpc() == 'A' &&
+        h.pubseekoff(0, I::cur) == typename buf::pos_type(10));
   CHECK(h.pubseekoff(-3, I::cur) == typename buf::pos_type(4) && h.sbumpc() == 'Z');
   CHECK(h.sputc(C('!')) == '!' && h.pubseekoff(-1, I::end) == typename buf::pos_type(10));
   CHECK(h.sbumpc() == 'B' && files::contents(path) == "78595a214142");
@@ -160,7 +165,8 @@ void fixtures_of() {
   s.pubimbue(with<fixtures::shift_cvt<C>>());
   s.open(path, I::out | I::trunc);
   s.sputc(C('<'));
-  CHECK(failure_text([&] { s.close(); }) == "basic_filebuf::_M_convert_to_external conversion error: iostream error");
+  CHECK(failure_text([&] { s.close(); }) ==
+        "basic_filebuf::_M_convert_to_external conversion error: iostream error");
   CHECK(!s.is_open());
 
   // Variable width, read one byte at a time where a character is split
@@ -170,7 +176,8 @@ void fixtures_of() {
   buf e;
   e.pubimbue(with<fixtures::escape_cvt<C>>());
   e.open(path, I::out | I::trunc);
-  CHECK(e.sputn(mixed.data(), std::streamsize(mixed.size())) == std::streamsize(mixed.size()) && e.close() == &e);
+  CHECK(e.sputn(mixed.data(), std::streamsize(mixed.size())) == std::streamsize(mixed.size()) &&
+        e.close() == &e);
   CHECK(files::file_size(path) == 3000 * 7);
   e.open(path, I::in);
   CHECK(drain(e) == mixed);

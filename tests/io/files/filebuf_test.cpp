@@ -46,8 +46,9 @@ struct fopen_effect {
   const char* after_write;
 };
 const fopen_effect effects[] = {
-    {"r", false, false, 0, 'h', "hello"},  {"w", true, true, 0, -1, "XY"},  {"a", true, false, 5, -1, "helloXY"},
-    {"r+", false, false, 0, 'h', "XYllo"}, {"w+", true, true, 0, -1, "XY"}, {"a+", true, false, 0, 'h', "helloXY"},
+    {"r", false, false, 0, 'h', "hello"}, {"w", true, true, 0, -1, "XY"},
+    {"a", true, false, 5, -1, "helloXY"}, {"r+", false, false, 0, 'h', "XYllo"},
+    {"w+", true, true, 0, -1, "XY"},      {"a+", true, false, 0, 'h', "helloXY"},
 };
 
 const fopen_effect* effect(const char* how) {
@@ -64,9 +65,15 @@ void open_mode_table() {
     int mode;
     const char* how;
   } accepted[] = {
-      {I::in, "r"},           {I::out, "w"},          {I::out | I::trunc, "w"}, {I::app, "a"},
-      {I::out | I::app, "a"}, {I::in | I::out, "r+"}, {I::in | I::out | I::trunc, "w+"},
-      {I::in | I::app, "a+"}, {I::in | I::out | I::app, "a+"},
+      {I::in, "r"},
+      {I::out, "w"},
+      {I::out | I::trunc, "w"},
+      {I::app, "a"},
+      {I::out | I::app, "a"},
+      {I::in | I::out, "r+"},
+      {I::in | I::out | I::trunc, "w+"},
+      {I::in | I::app, "a+"},
+      {I::in | I::out | I::app, "a+"},
   };
   const std::string path = scratch.path("modes");
   const std::string missing = scratch.path("missing");
@@ -146,8 +153,10 @@ void read_write_switching() {
 
   // Pending output stays in the buffer until it fills, a sync or a seek.
   CHECK(b.open(path, I::out | I::trunc) == &b && b.sputn("abc", 3) == 3);
-  CHECK(files::file_size(path) == 0 && tell(b) == 3 && b.pubsync() == 0 && files::contents(path) == "abc");
-  CHECK(b.sputc('d') == 'd' && b.pubseekoff(0, I::beg) == std::streampos(0) && files::contents(path) == "abcd");
+  CHECK(files::file_size(path) == 0 && tell(b) == 3 && b.pubsync() == 0 &&
+        files::contents(path) == "abc");
+  CHECK(b.sputc('d') == 'd' && b.pubseekoff(0, I::beg) == std::streampos(0) &&
+        files::contents(path) == "abcd");
   CHECK(b.sgetc() == T::eof());  // not open for reading
 }
 
@@ -176,12 +185,14 @@ void unbuffered() {
   b.pubsetbuf(nullptr, 0);
   CHECK(b.buffer_size() == 1 && b.open(path, I::in | I::out | I::trunc) == &b);
   for (int i = 0; i < 5; ++i) {
-    CHECK(b.sputc(char('a' + i)) == 'a' + i && files::file_size(path) == i + 1 && !b.has_put_area());
+    CHECK(b.sputc(char('a' + i)) == 'a' + i && files::file_size(path) == i + 1 &&
+          !b.has_put_area());
   }
   b.pubseekpos(0);
   CHECK(b.sbumpc() == 'a' && b.gavail() == 0 && b.sbumpc() == 'b' && tell(b) == 2);
   // No room before the character: a different one seeks back a character.
-  CHECK(b.sputbackc('b') == 'b' && b.sputbackc('x') == 'x' && b.sbumpc() == 'x' && b.sbumpc() == 'b');
+  CHECK(b.sputbackc('b') == 'b' && b.sputbackc('x') == 'x' && b.sbumpc() == 'x' &&
+        b.sbumpc() == 'b');
   b.close();
 
   probe c;
@@ -210,7 +221,8 @@ void large_transfers() {
   probe b;
   b.open(path, I::out | I::trunc);
   CHECK(b.sputn(text.data(), 100) == 100 && files::file_size(path) == 0);
-  CHECK(b.sputn(text.data() + 100, 1024) == 1024 && files::file_size(path) == 1124 && b.pending() == 0);
+  CHECK(b.sputn(text.data() + 100, 1024) == 1024 && files::file_size(path) == 1124 &&
+        b.pending() == 0);
   CHECK(b.sputn(text.data() + 1124, 20000 - 1124) == 20000 - 1124 && files::contents(path) == text);
   b.close();
 
@@ -228,7 +240,8 @@ void device_failures() {
   probe b;
   CHECK(b.open("/dev/full", I::out) == &b && b.sputn("abc", 3) == 3);
   CHECK(b.pubsync() == -1 && b.close() == nullptr && !b.is_open());
-  CHECK(b.open("/dev/full", I::out) == &b && b.sputc('x') == 'x' && b.close() == nullptr && !b.is_open());
+  CHECK(b.open("/dev/full", I::out) == &b && b.sputc('x') == 'x' && b.close() == nullptr &&
+        !b.is_open());
 
   std::ofstream os("/dev/full");
   os << "text";
@@ -256,7 +269,8 @@ void device_failures() {
   c.open(path, I::out | I::trunc);
   lim.rlim_cur = 150;
   setrlimit(RLIMIT_FSIZE, &lim);
-  CHECK(c.sputn(text.data(), 100) == 100 && c.sputn(text.data() + 100, 1900) == 50 && c.pending() == 0);
+  CHECK(c.sputn(text.data(), 100) == 100 && c.sputn(text.data() + 100, 1900) == 50 &&
+        c.pending() == 0);
   setrlimit(RLIMIT_FSIZE, &old);
   CHECK(c.close() == &c && files::contents(path) == text.substr(0, 150));
   signal(SIGXFSZ, SIG_DFL);
@@ -312,7 +326,8 @@ void stream_copies() {
   if (writer == 0) {
     close(fds[0]);
     for (size_t at = 0; at < text.size();) {
-      const ssize_t n = write(fds[1], text.data() + at, text.size() - at < 4096 ? text.size() - at : 4096);
+      const ssize_t n =
+          write(fds[1], text.data() + at, text.size() - at < 4096 ? text.size() - at : 4096);
       if (n <= 0) _exit(1);
       at += size_t(n);
     }
@@ -341,7 +356,8 @@ void moves() {
   CHECK(a.sbumpc() == 'a' && a.sbumpc() == 'b' && a.sputbackc('x') == 'x');
   probe b;
   static_cast<std::filebuf&>(b) = std::move(static_cast<std::filebuf&>(a));
-  CHECK(!a.is_open() && a.buffer_size() == 1 && a.gavail() == 0 && !a.has_put_area() && a.mode() == 0);
+  CHECK(!a.is_open() && a.buffer_size() == 1 && a.gavail() == 0 && !a.has_put_area() &&
+        a.mode() == 0);
   CHECK(b.is_open() && tell(b) == 1 && b.sbumpc() == 'x' && b.sbumpc() == 'c');
 
   std::filebuf c(std::move(b));

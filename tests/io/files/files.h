@@ -28,7 +28,8 @@ class scratch_dir {
   ~scratch_dir() {
     if (DIR* d = opendir(dir_.c_str())) {
       while (dirent* e = readdir(d))
-        if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) unlink(path(e->d_name).c_str());
+        if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0)
+          unlink(path(e->d_name).c_str());
       closedir(d);
     }
     rmdir(dir_.c_str());

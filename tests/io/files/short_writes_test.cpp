@@ -275,7 +275,8 @@ void flushes(const kind<C>& k) {
   {
     std::basic_streambuf<C>* b = k.open(path, 0);
     const std::string first = k.encode(text.substr(0, 2));
-    ROW(b->sputc(text[0]) == T::to_int_type(text[0]) && b->sputc(text[1]) == T::to_int_type(text[1]));
+    ROW(b->sputc(text[0]) == T::to_int_type(text[0]) &&
+        b->sputc(text[1]) == T::to_int_type(text[1]));
     ROW(limit.set(long(first.size()) + 1));
     // Taken when its one byte fits; a character cut inside its bytes is
     // refused, but what went out of it is not sent again.

@@ -100,8 +100,8 @@ void counting_and_flushing() {
 // Run in a child forked before anything built the objects.
 void switch_first() {
   const bool was = std::ios_base::sync_with_stdio(false);
-  std::cout << "built " << was << (std::cin.tie() == &std::cout) << (std::clog.rdbuf() == std::cerr.rdbuf())
-            << std::endl;
+  std::cout << "built " << was << (std::cin.tie() == &std::cout)
+            << (std::clog.rdbuf() == std::cerr.rdbuf()) << std::endl;
   std::cerr << "unitbuf " << bool(std::cerr.flags() & std::ios_base::unitbuf);
 }
 

@@ -27,7 +27,8 @@ bool in_program(const void* p) {
 
 int main() {
   CHECK(in_program(&std::cout) && in_program(&std::cin) && in_program(&std::wclog));
-  CHECK(std::cin.tie() == &std::cout && std::cerr.tie() == &std::cout && std::wcin.tie() == &std::wcout);
+  CHECK(std::cin.tie() == &std::cout && std::cerr.tie() == &std::cout &&
+        std::wcin.tie() == &std::wcout);
   CHECK(std::clog.rdbuf() == std::cerr.rdbuf() && std::cout.good());
   child::process p(write_out, true);
   CHECK(p.finish() == 0);

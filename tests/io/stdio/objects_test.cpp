@@ -3,8 +3,8 @@
 // call order, input shared with getchar and ungetc, cerr tied to cout and
 // unbuffered, the wide objects under UTF-8, a prompt that reaches a pipe
 // before cin waits; and the same after sync_with_stdio(false), with
-// output complete at exit and the switch made once. The parent never touches stdout, so each child starts
-// with a stdout of no orientation yet.
+// output complete at exit and the switch made once. The parent never touches stdout, so each child
+// starts with a stdout of no orientation yet.
 #include <iostream>
 #include <locale.h>
 #include <stdio.h>
@@ -95,8 +95,10 @@ void unsynced_output() {
   const bool second = std::ios_base::sync_with_stdio(false);
   const bool third = std::ios_base::sync_with_stdio(true);
   for (int i = 0; i < 5000; ++i) std::cout << i << '\n';
-  std::cout << first << second << third << (std::cout.rdbuf() != synced) << (std::clog.rdbuf() == std::cerr.rdbuf())
-            << (std::wclog.rdbuf() == std::wcerr.rdbuf()) << (std::ios_base::sync_with_stdio() == false) << '\n';
+  std::cout << first << second << third << (std::cout.rdbuf() != synced)
+            << (std::clog.rdbuf() == std::cerr.rdbuf())
+            << (std::wclog.rdbuf() == std::wcerr.rdbuf())
+            << (std::ios_base::sync_with_stdio() == false) << '\n';
 }
 
 const char* unsynced_expected() {
@@ -148,7 +150,9 @@ const scenario scenarios[] = {
     {"cin and getchar share stdin", shared_input, false, "ab\ncd\nrest of line\n",
      "ab[\n]ccz 11 d|1\n", ""},
     {"wide objects under UTF-8", wide, false, "d\xc3\xa9j\xc3\xa0 vu\n",
-     "h\xc3\xa9llo 42 d\xc3\xa9j\xc3\xa0 4\n", "\xe2\x82\xac" "7\xc3\xa0"},
+     "h\xc3\xa9llo 42 d\xc3\xa9j\xc3\xa0 4\n",
+     "\xe2\x82\xac"
+     "7\xc3\xa0"},
 };
 
 void run(const scenario& s) {
@@ -162,7 +166,8 @@ void run(const scenario& s) {
 void scenarios_in_children() {
   for (const scenario& s : scenarios) run(s);
   const scenario unsynced[] = {
-      {"output complete at exit, the switch once", unsynced_output, false, "", unsynced_expected(), ""},
+      {"output complete at exit, the switch once", unsynced_output, false, "", unsynced_expected(),
+       ""},
       {"cerr and clog after the switch", unsynced_merged, true, "", "abc\nd", nullptr},
       {"cin after the switch", unsynced_input, false, "1 2 3\n", "6 1\n", ""},
       {"a stream at end of file switched", eof_then_unsync, false, "7", "7 111\n", ""},
@@ -189,7 +194,8 @@ void state_after_start_up() {
   CHECK(std::wcout.tie() == nullptr && std::wclog.tie() == nullptr);
   CHECK(std::clog.rdbuf() == std::cerr.rdbuf() && std::wclog.rdbuf() == std::wcerr.rdbuf());
   CHECK(std::cout.rdbuf() != std::cerr.rdbuf() && std::cin.rdbuf() != nullptr);
-  CHECK((std::cerr.flags() & std::ios_base::unitbuf) && (std::wcerr.flags() & std::ios_base::unitbuf));
+  CHECK((std::cerr.flags() & std::ios_base::unitbuf) &&
+        (std::wcerr.flags() & std::ios_base::unitbuf));
   CHECK(std::cout.flags() == (std::ios_base::skipws | std::ios_base::dec));
   CHECK(std::clog.flags() == (std::ios_base::skipws | std::ios_base::dec));
   CHECK(std::cout.precision() == 6 && std::wcin.width() == 0 && std::cin.exceptions() == 0);

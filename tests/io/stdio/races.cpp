@@ -25,8 +25,8 @@ int main() {
   for (int t = 0; t < 8; ++t)
     threads.emplace_back([&, t] {
       for (int i = 0; i < 50; ++i)
-        std::cout << t << ' ' << i * 1000L << ' ' << 0.5 * i << ' ' << &word << ' ' << word << ' ' << "text"
-                  << '\n';
+        std::cout << t << ' ' << i * 1000L << ' ' << 0.5 * i << ' ' << &word << ' ' << word << ' '
+                  << "text" << '\n';
     });
   for (std::thread& th : threads) th.join();
   std::cout.flush();

@@ -24,7 +24,8 @@ namespace {
 template <class C>
 struct counting_buf : std::basic_streambuf<C> {
   std::atomic<long> chars{0};
-  typename std::basic_streambuf<C>::int_type overflow(typename std::basic_streambuf<C>::int_type c) override {
+  typename std::basic_streambuf<C>::int_type overflow(
+      typename std::basic_streambuf<C>::int_type c) override {
     ++chars;
     return std::char_traits<C>::not_eof(c);
   }
@@ -69,8 +70,8 @@ void shared_by_threads() {
       for (int i = 0; i < 200; ++i) {
         *os << i << C(' ') << -long(i) * t << C(' ') << 1u << C(' ') << 123456789012345LL << C(' ')
             << 2.5 * i << C(' ') << 1.25f << C(' ') << 3.0L << C(' ') << true << C(' ')
-            << static_cast<const void*>(os) << C(' ') << word << C(' ') << literal << C(' ') << "narrow"
-            << C('\n');
+            << static_cast<const void*>(os) << C(' ') << word << C(' ') << literal << C(' ')
+            << "narrow" << C('\n');
       }
     });
   for (std::thread& th : threads) th.join();

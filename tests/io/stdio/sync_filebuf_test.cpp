@@ -74,11 +74,21 @@ void reading() {
     typename tr::int_type got = 0;
     C buf[4] = {};
     switch (s.op) {
-      case 'g': got = b.sgetc(); break;
-      case 'b': got = b.sbumpc(); break;
-      case 'u': got = b.sungetc(); break;
-      case 'p': got = b.sputbackc(C(s.arg)); break;
-      case 'n': got = b.sgetn(buf, s.arg); break;
+      case 'g':
+        got = b.sgetc();
+        break;
+      case 'b':
+        got = b.sbumpc();
+        break;
+      case 'u':
+        got = b.sungetc();
+        break;
+      case 'p':
+        got = b.sputbackc(C(s.arg));
+        break;
+      case 'n':
+        got = b.sgetn(buf, s.arg);
+        break;
     }
     const typename tr::int_type want = s.want < 0 ? tr::eof() : typename tr::int_type(s.want);
     CHECK_AT(got == want, s.label);

@@ -49,7 +49,8 @@ void round_trip(T a, T b, const char* label) {
   CHECK_AT(same(expected, a), label);
   CHECK_AT(x.compare_exchange_strong(expected, b), label);
   expected = b;
-  while (!x.compare_exchange_weak(expected, a, std::memory_order_acq_rel, std::memory_order_acquire)) {
+  while (
+      !x.compare_exchange_weak(expected, a, std::memory_order_acq_rel, std::memory_order_acquire)) {
   }
   CHECK_AT(same(std::atomic_load(&x), a), label);
   std::atomic_store_explicit(&x, b, std::memory_order_release);

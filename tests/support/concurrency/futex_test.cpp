@@ -76,8 +76,10 @@ void test_wake() {
   // A timed wait for a value that never comes ends false; one for the
   // present value ends true at once.
   CHECK(!w.word._M_load_when_equal_for(3, std::memory_order_acquire, milliseconds(50)));
-  CHECK(w.word._M_load_when_equal_until(7, std::memory_order_acquire, steady_clock::now() + seconds(30)));
-  CHECK(w.word._M_load_when_equal_until(7, std::memory_order_acquire, system_clock::now() + seconds(30)));
+  CHECK(w.word._M_load_when_equal_until(7, std::memory_order_acquire,
+                                        steady_clock::now() + seconds(30)));
+  CHECK(w.word._M_load_when_equal_until(7, std::memory_order_acquire,
+                                        system_clock::now() + seconds(30)));
 }
 
 void test_clocks() {

@@ -26,12 +26,8 @@ void test_category() {
     int value;
     const char* text;
   } rows[] = {
-      {0, "Unknown error"},
-      {1, "Future already retrieved"},
-      {2, "Promise already satisfied"},
-      {3, "No associated state"},
-      {4, "Broken promise"},
-      {5, "Unknown error"},
+      {0, "Unknown error"},       {1, "Future already retrieved"}, {2, "Promise already satisfied"},
+      {3, "No associated state"}, {4, "Broken promise"},           {5, "Unknown error"},
       {-1, "Unknown error"},
   };
   for (const auto& r : rows) {
@@ -90,7 +86,8 @@ void test_errors() {
        },
        std::future_errc::future_already_retrieved},
       {"get of an empty future", [] { std::future<int>().get(); }, std::future_errc::no_state},
-      {"wait of an empty shared future", [] { std::shared_future<void>().wait(); }, std::future_errc::no_state},
+      {"wait of an empty shared future", [] { std::shared_future<void>().wait(); },
+       std::future_errc::no_state},
       {"moved-from promise",
        [] {
          std::promise<int> p;
@@ -108,7 +105,8 @@ void test_errors() {
          f.get();
        },
        std::future_errc::broken_promise},
-      {"empty packaged_task", [] { std::packaged_task<int()>().get_future(); }, std::future_errc::no_state},
+      {"empty packaged_task", [] { std::packaged_task<int()>().get_future(); },
+       std::future_errc::no_state},
   };
   for (const auto& r : rows) CHECK_AT(code_of(r.op) == int(r.want), r.name);
 
@@ -163,7 +161,8 @@ void test_tasks_and_async() {
   CHECK_EQ(tf.get(), 15);
   t.join();
 
-  auto a = std::async(std::launch::async, [](int x) { return x + 1; }, 1);
+  auto a = std::async(
+      std::launch::async, [](int x) { return x + 1; }, 1);
   CHECK_EQ(a.get(), 2);
   std::atomic<bool> ran{false};
   auto d = std::async(std::launch::deferred, [&ran] { ran = true; });
@@ -221,7 +220,9 @@ void test_async_thread_exit() {
   // Released without a wait: the destructor waits, for a shared_future's
   // last copy too.
   before = tls_destroyed.load();
-  { auto f = std::async(std::launch::async, [] { ++mark.touched; }); }
+  {
+    auto f = std::async(std::launch::async, [] { ++mark.touched; });
+  }
   CHECK_EQ(tls_destroyed.load(), before + 1);
   before = tls_destroyed.load();
   {

@@ -41,9 +41,7 @@ void test_once() {
   CHECK_EQ(value, -1);
 }
 
-void say(__zarn_cxx::thread_exit_elt* e) {
-  fputs(e->next ? "later;" : "first;", stderr);
-}
+void say(__zarn_cxx::thread_exit_elt* e) { fputs(e->next ? "later;" : "first;", stderr); }
 
 void exit_with_list() {
   static __zarn_cxx::thread_exit_elt a, b;

@@ -22,25 +22,25 @@ struct Rng {
 };
 
 // Adapters naming one family's operations uniformly.
-#define M_NAMES(NAME, NODE)                                                          \
-  struct NAME {                                                                      \
-    typedef NODE Node;                                                               \
-    static const char* name() { return #NAME; }                                      \
-    static void swap(Node& x, Node& y) { Node::swap(x, y); }                         \
-    static void transfer(Node* pos, Node* f, Node* l) { pos->_M_transfer(f, l); }    \
-    static void reverse(Node* h) { h->_M_reverse(); }                                \
-    static void hook(Node* n, Node* pos) { n->_M_hook(pos); }                        \
-    static void unhook(Node* n) { n->_M_unhook(); }                                  \
+#define M_NAMES(NAME, NODE)                                                       \
+  struct NAME {                                                                   \
+    typedef NODE Node;                                                            \
+    static const char* name() { return #NAME; }                                   \
+    static void swap(Node& x, Node& y) { Node::swap(x, y); }                      \
+    static void transfer(Node* pos, Node* f, Node* l) { pos->_M_transfer(f, l); } \
+    static void reverse(Node* h) { h->_M_reverse(); }                             \
+    static void hook(Node* n, Node* pos) { n->_M_hook(pos); }                     \
+    static void unhook(Node* n) { n->_M_unhook(); }                               \
   };
-#define PLAIN_NAMES(NAME, NODE)                                                      \
-  struct NAME {                                                                      \
-    typedef NODE Node;                                                               \
-    static const char* name() { return #NAME; }                                      \
-    static void swap(Node& x, Node& y) { Node::swap(x, y); }                         \
-    static void transfer(Node* pos, Node* f, Node* l) { pos->transfer(f, l); }       \
-    static void reverse(Node* h) { h->reverse(); }                                   \
-    static void hook(Node* n, Node* pos) { n->hook(pos); }                           \
-    static void unhook(Node* n) { n->unhook(); }                                     \
+#define PLAIN_NAMES(NAME, NODE)                                                \
+  struct NAME {                                                                \
+    typedef NODE Node;                                                         \
+    static const char* name() { return #NAME; }                                \
+    static void swap(Node& x, Node& y) { Node::swap(x, y); }                   \
+    static void transfer(Node* pos, Node* f, Node* l) { pos->transfer(f, l); } \
+    static void reverse(Node* h) { h->reverse(); }                             \
+    static void hook(Node* n, Node* pos) { n->hook(pos); }                     \
+    static void unhook(Node* n) { n->unhook(); }                               \
   };
 
 M_NAMES(detail_m, std::__detail::_List_node_base)
@@ -228,8 +228,8 @@ void edges() {
     const char* what;
     int len0, len1;
   };
-  static const Case swaps[] = {{"swap both empty", 0, 0}, {"swap empty, one", 0, 1},
-                               {"swap one, empty", 1, 0}, {"swap one, one", 1, 1},
+  static const Case swaps[] = {{"swap both empty", 0, 0},   {"swap empty, one", 0, 1},
+                               {"swap one, empty", 1, 0},   {"swap one, one", 1, 1},
                                {"swap three, empty", 3, 0}, {"swap two, five", 2, 5}};
   for (const Case& c : swaps) {
     s.reset();

@@ -237,13 +237,15 @@ void large_orders() {
     const int n = 30000;
     bool ok = true;
     for (int i = 0; i < n && ok; ++i) {
-      const int key = order == 0 ? i : order == 1 ? n - 1 - i : static_cast<int>(rng.below(kMaxKey));
+      const int key = order == 0   ? i
+                      : order == 1 ? n - 1 - i
+                                   : static_cast<int>(rng.below(kMaxKey));
       tree.insert(key);
       if (i % 997 == 0 || i == n - 1) ok = verify(tree);
     }
     CHECK_AT(ok, orders[order]);
     for (int i = 0; ok && tree.size > 0; ++i) {
-      Base* z = i % 3 == 0 ? tree.header._M_left
+      Base* z = i % 3 == 0   ? tree.header._M_left
                 : i % 3 == 1 ? tree.header._M_right
                              : tree.find(tree.any_key(rng));
       tree.erase(z);

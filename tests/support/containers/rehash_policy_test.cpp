@@ -17,8 +17,8 @@ extern const unsigned long __prime_list[];
 
 namespace {
 
-using std::__detail::_Prime_rehash_policy;
 using std::__detail::__prime_list;
+using std::__detail::_Prime_rehash_policy;
 
 constexpr int kPrimes = 305;
 constexpr size_t kMax = static_cast<size_t>(-1);
@@ -74,7 +74,8 @@ bool largest_prime_below(uint64_t p, uint64_t limit) {
 void prime_table() {
   static const unsigned long first[] = {2, 3, 5, 7, 11, 13, 17};
   CHECK(memcmp(__prime_list, first, sizeof first) == 0);
-  CHECK(memcmp(__prime_list, std::tr1::__detail::__prime_list, kPrimes * sizeof(unsigned long)) == 0);
+  CHECK(memcmp(__prime_list, std::tr1::__detail::__prime_list, kPrimes * sizeof(unsigned long)) ==
+        0);
 
   for (int i = 0; i < kPrimes; ++i) {
     char row[32];
@@ -89,8 +90,8 @@ void prime_table() {
   const struct {
     int index;
     unsigned long value;
-  } anchors[] = {{255, 4294967291ul},     {256, 6442450933ul},    {257, 8589934583ul},
-                 {258, 12884901857ul},    {259, 17179869143ul},   {303, 18446744073709551557ul}};
+  } anchors[] = {{255, 4294967291ul},  {256, 6442450933ul},  {257, 8589934583ul},
+                 {258, 12884901857ul}, {259, 17179869143ul}, {303, 18446744073709551557ul}};
   for (const auto& a : anchors) CHECK_AT(__prime_list[a.index] == a.value, "anchor");
 
   // ... then 257, 277, 293, 313 in a row, growing by about 8 % up to 2^32.
@@ -99,7 +100,8 @@ void prime_table() {
   CHECK(i257 < 252 && __prime_list[i257 + 1] == 277 && __prime_list[i257 + 2] == 293 &&
         __prime_list[i257 + 3] == 313);
   for (int i = i257 + 1; i < 256; ++i) {
-    const double ratio = static_cast<double>(__prime_list[i]) / static_cast<double>(__prime_list[i - 1]);
+    const double ratio =
+        static_cast<double>(__prime_list[i]) / static_cast<double>(__prime_list[i - 1]);
     CHECK_AT(ratio > 1.05 && ratio < 1.11, "growth");
   }
 
@@ -127,12 +129,12 @@ void next_bkt() {
     float lf;
     size_t n, bkt, threshold;
   } rows[] = {
-      {1.0f, 0, 2, 2},       {1.0f, 1, 2, 2},       {1.0f, 3, 3, 3},
-      {1.0f, 4, 5, 5},       {1.0f, 8, 11, 11},     {1.0f, 13, 13, 13},
-      {1.0f, 14, 17, 17},    {1.0f, 17, 17, 17},    {1.0f, 18, 19, 19},
-      {1.0f, 22, 23, 23},    {1.0f, 98, 103, 103},  {1.0f, 4294967291ul, 4294967291ul, 4294967291ul},
-      {0.5f, 14, 17, 8},     {0.5f, 4, 5, 2},       {2.0f, 14, 17, 34},
-      {0.25f, 100, 103, 25}, {0.75f, 0, 2, 1},      {1.5f, 4294967292ul, 6442450933ul, 9663676399ul},
+      {1.0f, 0, 2, 2},       {1.0f, 1, 2, 2},      {1.0f, 3, 3, 3},
+      {1.0f, 4, 5, 5},       {1.0f, 8, 11, 11},    {1.0f, 13, 13, 13},
+      {1.0f, 14, 17, 17},    {1.0f, 17, 17, 17},   {1.0f, 18, 19, 19},
+      {1.0f, 22, 23, 23},    {1.0f, 98, 103, 103}, {1.0f, 4294967291ul, 4294967291ul, 4294967291ul},
+      {0.5f, 14, 17, 8},     {0.5f, 4, 5, 2},      {2.0f, 14, 17, 34},
+      {0.25f, 100, 103, 25}, {0.75f, 0, 2, 1},     {1.5f, 4294967292ul, 6442450933ul, 9663676399ul},
   };
   for (const auto& r : rows) {
     char row[64];
@@ -192,7 +194,8 @@ void need_rehash() {
       {"load factor 0.25", 0.25f, 0, 8, 3, 0, true, 17, 4},
       // The count sum and the doubling saturate instead of wrapping.
       {"element count overflow", 1.0f, 100, 11, kMax, 1, true, 18446744073709551557ul, kMax},
-      {"bucket doubling overflow", 1.0f, 0, size_t(1) << 63, kMax, 0, true, 18446744073709551557ul, kMax},
+      {"bucket doubling overflow", 1.0f, 0, size_t(1) << 63, kMax, 0, true, 18446744073709551557ul,
+       kMax},
   };
   for (const auto& r : rows) {
     _Prime_rehash_policy p(r.lf);
@@ -213,8 +216,14 @@ void need_rehash() {
   CHECK(big._M_state() == kMax);
 }
 
-template <class A, class B> struct same { static const bool value = false; };
-template <class A> struct same<A, A> { static const bool value = true; };
+template <class A, class B>
+struct same {
+  static const bool value = false;
+};
+template <class A>
+struct same<A, A> {
+  static const bool value = true;
+};
 
 // The pair the policy returns, and make_pair's decay of its arguments.
 void pair_basics() {
@@ -222,8 +231,8 @@ void pair_basics() {
   static int arr[2];
   static_assert(same<decltype(std::make_pair("ab", ci)), std::pair<const char*, int>>::value, "");
   static_assert(same<decltype(std::make_pair(arr, 1.0)), std::pair<int*, double>>::value, "");
-  static_assert(same<decltype(std::make_pair(pair_basics, 'c')), std::pair<void (*)(), char>>::value,
-                "");
+  static_assert(
+      same<decltype(std::make_pair(pair_basics, 'c')), std::pair<void (*)(), char>>::value, "");
   constexpr std::pair<bool, size_t> a(true, 5), b = std::make_pair(true, 6);
   static_assert(a < b && a != b && !(b <= a) && b >= a, "");
   std::pair<long, double> c = std::make_pair(1, 2.0f);  // converting

@@ -25,8 +25,8 @@ const void* const it_address = reinterpret_cast<const void*>(0x2000);
 void deref_singular() {
   _Error_formatter("file.cc", 42, "void f()")
       ._M_message(__zarn_debug::__msg_bad_deref)
-      ._M_iterator(it_address, &typeid(int*), _Error_formatter::__mutable_iterator, _Error_formatter::__singular,
-                   seq_address, &typeid(Widget), "it")
+      ._M_iterator(it_address, &typeid(int*), _Error_formatter::__mutable_iterator,
+                   _Error_formatter::__singular, seq_address, &typeid(Widget), "it")
       ._M_error();
 }
 
@@ -42,10 +42,10 @@ void subscript() {
 void sorted_pred() {
   _Error_formatter("a/b.h", 3)
       ._M_message(__zarn_debug::__msg_unsorted_pred)
-      ._M_iterator(it_address, nullptr, _Error_formatter::__unknown_constness, _Error_formatter::__unknown_state,
-                   nullptr, nullptr, "__first")
-      ._M_iterator(it_address, nullptr, _Error_formatter::__unknown_constness, _Error_formatter::__unknown_state,
-                   nullptr, nullptr, "__last")
+      ._M_iterator(it_address, nullptr, _Error_formatter::__unknown_constness,
+                   _Error_formatter::__unknown_state, nullptr, nullptr, "__first")
+      ._M_iterator(it_address, nullptr, _Error_formatter::__unknown_constness,
+                   _Error_formatter::__unknown_state, nullptr, nullptr, "__last")
       ._M_string("__comp %% x")
       ._M_iterator_value_type(&typeid(Widget), "value")
       ._M_error();
@@ -89,7 +89,8 @@ const char subscript_40[] =
     "    }\n";
 
 const char subscript_nowrap[] =
-    "Error: attempt to subscript container with out-of-bounds index 7, but container only holds 3 elements.\n"
+    "Error: attempt to subscript container with out-of-bounds index 7, but container only holds 3 "
+    "elements.\n"
     "\n"
     "Objects involved in the operation:\n"
     "    sequence \"this\" @ 0x0x1000 {\n"

@@ -90,7 +90,8 @@ void swaps() {
   Seq* x = &pool[0];
   Seq* y = nullptr;
   for (int i = 1; i < 17 && !y; ++i)
-    if (((reinterpret_cast<uintptr_t>(&pool[i]) >> 3) & 15) == ((reinterpret_cast<uintptr_t>(x) >> 3) & 15))
+    if (((reinterpret_cast<uintptr_t>(&pool[i]) >> 3) & 15) ==
+        ((reinterpret_cast<uintptr_t>(x) >> 3) & 15))
       y = &pool[i];
   CHECK(y != nullptr);
   if (!y) return;

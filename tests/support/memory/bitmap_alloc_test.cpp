@@ -41,7 +41,7 @@ void bad_frees() {
   bitmap_allocator<long> a;
   long* first[64];
   for (auto& p : first) p = a.allocate(1);  // fills the first block
-  long* x = a.allocate(1);  // a second block
+  long* x = a.allocate(1);                  // a second block
   long* live = a.allocate(1);
   *live = 42;
   a.deallocate(x, 1);
@@ -70,7 +70,8 @@ void direct() {
   bitmap_allocator<Wide> w;
   Wide* p[8];
   bool aligned = true;
-  for (auto& q : p) aligned = aligned && reinterpret_cast<std::uintptr_t>(q = w.allocate(1)) % 32 == 0;
+  for (auto& q : p)
+    aligned = aligned && reinterpret_cast<std::uintptr_t>(q = w.allocate(1)) % 32 == 0;
   CHECK(aligned);
   for (auto q : p) w.deallocate(q, 1);
   bitmap_allocator<char> c;

@@ -46,7 +46,8 @@ void reuse_rule() {
     if (row.reused == -1) {
       CHECK_AT(got != blocks[0] && got != blocks[1], row.name);
       // A new block: the size word and the request.
-      CHECK_AT(alloc_log::news() == 1 && alloc_log::at(0).size == row.request + sizeof(std::size_t), row.name);
+      CHECK_AT(alloc_log::news() == 1 && alloc_log::at(0).size == row.request + sizeof(std::size_t),
+               row.name);
       CHECK_AT(got[-1] == row.request, row.name);
     } else {
       const int i = row.reused < 0 ? 0 : row.reused;
@@ -63,7 +64,8 @@ void keeps_largest() {
   free_list::_M_clear();
   const std::size_t count = free_list::_S_max_blocks + 8;
   std::size_t* blocks[free_list::_S_max_blocks + 8];
-  for (std::size_t i = 0; i < count; ++i) blocks[i] = free_list::_M_get(1000 + ((i * 37) % count) * 10);
+  for (std::size_t i = 0; i < count; ++i)
+    blocks[i] = free_list::_M_get(1000 + ((i * 37) % count) * 10);
   for (std::size_t i = 0; i < count; ++i) free_list::_M_insert(blocks[i]);
   // The smallest kept block is the 9th smallest inserted: 1080 bytes.
   alloc_log::start();

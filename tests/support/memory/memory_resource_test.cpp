@@ -202,9 +202,12 @@ void test_monotonic_failures() {
   const struct {
     const char* label;
     std::size_t bytes, align;
-  } bad[] = {{"all ones", std::size_t(-1), 8},          {"trailer overflows", std::size_t(-1) - 5, 16},
-             {"above 2^63", (std::size_t(1) << 63) - 5, 8}, {"alignment 3", 8, 3},
-             {"alignment 0", 8, 0},                      {"alignment 24", 8, 24}};
+  } bad[] = {{"all ones", std::size_t(-1), 8},
+             {"trailer overflows", std::size_t(-1) - 5, 16},
+             {"above 2^63", (std::size_t(1) << 63) - 5, 8},
+             {"alignment 3", 8, 3},
+             {"alignment 0", 8, 0},
+             {"alignment 24", 8, 24}};
   for (const auto& c : bad) {
     threw = false;
     try {

@@ -47,7 +47,8 @@ void bins() {
   a._M_set_options(tune(64));
   struct Row {
     std::size_t bytes, block;
-  } rows[] = {{0, 16}, {1, 16}, {8, 16}, {9, 24}, {16, 24}, {17, 40}, {64, 72}, {65, 136}, {128, 136}};
+  } rows[] = {{0, 16},  {1, 16},  {8, 16},   {9, 24},   {16, 24},
+              {17, 40}, {64, 72}, {65, 136}, {128, 136}};
   char label[32];
   for (const Row& row : rows) {
     snprintf(label, sizeof label, "%zu bytes", row.bytes);
@@ -283,7 +284,8 @@ void odd_tunings() {
       *blocks[i] = static_cast<char>(i);
     }
     for (int i = 0; i < 300; ++i) distinct = distinct && *blocks[i] == static_cast<char>(i);
-    for (int i = 0; i < 300; ++i) pool._M_reclaim_block(blocks[i], static_cast<std::size_t>(i % 129));
+    for (int i = 0; i < 300; ++i)
+      pool._M_reclaim_block(blocks[i], static_cast<std::size_t>(i % 129));
     CHECK_AT(distinct, row.name);
     pool._M_destroy();
   }

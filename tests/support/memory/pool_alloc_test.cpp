@@ -49,7 +49,8 @@ int main() {
   alloc_log::stop();
   CHECK(alloc_log::news() == 1 && alloc_log::at(0).size == 320 && alloc_log::at(0).ptr == p);
   CHECK_EQ(Pool::run_from(8, p + 8), 19);
-  CHECK(Pool::_S_start_free == p + 160 && Pool::_S_end_free == p + 320 && Pool::_S_heap_size == 320);
+  CHECK(Pool::_S_start_free == p + 160 && Pool::_S_end_free == p + 320 &&
+        Pool::_S_heap_size == 320);
 
   // Room for only one 128-byte object: that one, nothing listed.
   char* q = static_cast<char*>(Pool::_M_refill(128));
@@ -73,14 +74,16 @@ int main() {
   // over memory that is now on a list.
   alloc_log::fail_at(1);
   CHECK(refill_throws(72));
-  CHECK(Pool::_S_start_free == nullptr && Pool::_S_end_free == nullptr && Pool::_S_heap_size == 320);
+  CHECK(Pool::_S_start_free == nullptr && Pool::_S_end_free == nullptr &&
+        Pool::_S_heap_size == 320);
   CHECK(Pool::run_from(64, q + 64) == 1 && Pool::run_from(32, p + 288) == 1);
 
   // And the next refill works.
   alloc_log::start();
   char* s = static_cast<char*>(Pool::_M_refill(72));
   alloc_log::stop();
-  CHECK(alloc_log::news() == 1 && alloc_log::at(0).size == 2 * 72 * 20 + 24 && alloc_log::at(0).ptr == s);
+  CHECK(alloc_log::news() == 1 && alloc_log::at(0).size == 2 * 72 * 20 + 24 &&
+        alloc_log::at(0).ptr == s);
   CHECK_EQ(Pool::run_from(72, s + 72), 19);
   CHECK(Pool::_S_heap_size == 320 + 2904);
 

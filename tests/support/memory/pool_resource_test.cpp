@@ -193,7 +193,9 @@ void test_freed_lists() {
   const struct {
     const char* label;
     int overwrite;  // 0: none; 1: a live block; 2: inside a block; 3: foreign
-  } rows[] = {{"repeated frees", 0}, {"link to a live block", 1}, {"link inside a block", 2},
+  } rows[] = {{"repeated frees", 0},
+              {"link to a live block", 1},
+              {"link inside a block", 2},
               {"link to foreign memory", 3}};
   for (const auto& r : rows) {
     tracking_resource up;
@@ -348,7 +350,10 @@ void test_remote_frees() {
   const struct {
     const char* label;
     int fault;  // 0: none; 1: freed twice; 2: interior and foreign; 3: link written over; 4: zeroed
-  } rows[] = {{"plain", 0}, {"freed twice", 1}, {"interior and foreign", 2}, {"link to a live block", 3},
+  } rows[] = {{"plain", 0},
+              {"freed twice", 1},
+              {"interior and foreign", 2},
+              {"link to a live block", 3},
               {"freed block zeroed", 4}};
   for (const auto& r : rows) {
     tracking_resource up;

@@ -23,22 +23,22 @@ void align_table() {
     std::size_t pad;  // bytes skipped when it fits
   };
   const row rows[] = {
-      {0, 16, 16, 16, true, 0},     // already aligned, exact fit
-      {1, 16, 1, 16, true, 15},     // padding leaves exactly one byte
-      {1, 16, 2, 16, false, 0},     // one byte short after padding
-      {1, 16, 0, 15, true, 15},     // nothing to place, padding fills the space
-      {1, 16, 0, 14, false, 0},     // the padding alone does not fit
-      {3, 1, 5, 5, true, 0},        // alignment 1 never pads
-      {5, 8, 8, 100, true, 3},
-      {0, 64, 300, 256, false, 0},  // larger than the space
-      {7, 64, 1, 0, false, 0},      // no space at all
+      {0, 16, 16, 16, true, 0},  // already aligned, exact fit
+      {1, 16, 1, 16, true, 15},  // padding leaves exactly one byte
+      {1, 16, 2, 16, false, 0},  // one byte short after padding
+      {1, 16, 0, 15, true, 15},  // nothing to place, padding fills the space
+      {1, 16, 0, 14, false, 0},  // the padding alone does not fit
+      {3, 1, 5, 5, true, 0},     // alignment 1 never pads
+      {5, 8, 8, 100, true, 3},  {0, 64, 300, 256, false, 0},  // larger than the space
+      {7, 64, 1, 0, false, 0},                                // no space at all
   };
   for (const row& r : rows) {
     void* p = buffer + r.offset;
     std::size_t space = r.space;
     void* got = std::align(r.alignment, r.size, p, space);
-    const std::string label = "offset " + std::to_string(r.offset) + " align " + std::to_string(r.alignment) +
-                              " size " + std::to_string(r.size) + " space " + std::to_string(r.space);
+    const std::string label = "offset " + std::to_string(r.offset) + " align " +
+                              std::to_string(r.alignment) + " size " + std::to_string(r.size) +
+                              " space " + std::to_string(r.space);
     if (r.fits) {
       CHECK_AT(got == buffer + r.offset + r.pad && p == got, label.c_str());
       CHECK_AT(reinterpret_cast<std::uintptr_t>(got) % r.alignment == 0, label.c_str());
@@ -66,8 +66,9 @@ void raw_storage_iterator() {
   slot storage[3];
   tracked* first = reinterpret_cast<tracked*>(storage);
   typedef std::raw_storage_iterator<tracked*, tracked> iter;
-  static_assert(std::is_same<std::iterator_traits<iter>::iterator_category, std::output_iterator_tag>::value,
-                "an output iterator");
+  static_assert(
+      std::is_same<std::iterator_traits<iter>::iterator_category, std::output_iterator_tag>::value,
+      "an output iterator");
 
   iter it(first);
   const tracked a("copied");

@@ -60,7 +60,8 @@ struct Chain {
     unsigned long h = 1469598103934665603ul;
     for (const Node* n = head; n; n = n->next) {
       h = (h ^ n->value) * 1099511628211ul;
-      for (int i = 0; i < Pad; ++i) h = (h ^ static_cast<unsigned char>(n->pad[i])) * 1099511628211ul;
+      for (int i = 0; i < Pad; ++i)
+        h = (h ^ static_cast<unsigned char>(n->pad[i])) * 1099511628211ul;
     }
     return h;
   }
@@ -80,13 +81,22 @@ struct State {
       const unsigned a = (x >> 8) % kSlots, b = (x >> 14) % kSlots;
       String& s = strings[a];
       switch ((x >> 20) % 9) {
-        case 0: s.append((x >> 3) % 60, static_cast<char>('a' + x % 26)); break;
-        case 1: s = strings[b]; break;
+        case 0:
+          s.append((x >> 3) % 60, static_cast<char>('a' + x % 26));
+          break;
+        case 1:
+          s = strings[b];
+          break;
         case 2:
           if (!s.empty()) s.erase((x >> 4) % s.size(), (x >> 24) % 32);
           break;
-        case 3: s.insert(0, strings[b].substr(0, 40)); break;
-        case 4: small[a].push(x); large[b].push(x >> 1); break;
+        case 3:
+          s.insert(0, strings[b].substr(0, 40));
+          break;
+        case 4:
+          small[a].push(x);
+          large[b].push(x >> 1);
+          break;
         case 5:
           if (small[a].head) small[a].pop();
           if (large[b].head) large[b].give(large[a]);
@@ -94,8 +104,15 @@ struct State {
         case 6:
           if (small[a].head) small[a].give(small[b]);
           break;
-        case 7: for (int k = 0; k < 10; ++k) small[a].push(x + k); break;
-        case 8: small[b].clear(); large[a].clear(); s.clear(); s.shrink_to_fit(); break;
+        case 7:
+          for (int k = 0; k < 10; ++k) small[a].push(x + k);
+          break;
+        case 8:
+          small[b].clear();
+          large[a].clear();
+          s.clear();
+          s.shrink_to_fit();
+          break;
       }
       if (s.size() > 600) s.erase(300);
     }
@@ -147,19 +164,26 @@ void threaded(const char* name) {
     });
   for (auto& t : ts) t.join();
   // Each thread empties its neighbour's containers.
-  for (int t = 0; t < kThreads; ++t) ts[t] = std::thread([t] { states[(t + 1) % kThreads].clear(); });
+  for (int t = 0; t < kThreads; ++t)
+    ts[t] = std::thread([t] { states[(t + 1) % kThreads].clear(); });
   for (auto& t : ts) t.join();
-  for (int t = 0; t < kThreads; ++t) CHECK_AT(got[t] == one_thread<std::allocator<char> >(100 + t), name);
+  for (int t = 0; t < kThreads; ++t)
+    CHECK_AT(got[t] == one_thread<std::allocator<char> >(100 + t), name);
   // And the pools serve a second round after all that.
-  for (int t = 0; t < kThreads; ++t) ts[t] = std::thread([&, t] { got[t] = one_thread<A>(200 + t); });
+  for (int t = 0; t < kThreads; ++t)
+    ts[t] = std::thread([&, t] { got[t] = one_thread<A>(200 + t); });
   for (auto& t : ts) t.join();
-  for (int t = 0; t < kThreads; ++t) CHECK_AT(got[t] == one_thread<std::allocator<char> >(200 + t), name);
+  for (int t = 0; t < kThreads; ++t)
+    CHECK_AT(got[t] == one_thread<std::allocator<char> >(200 + t), name);
 }
 
 typedef __zarn_cxx::__pool_alloc<char> PoolAlloc;
 typedef __zarn_cxx::__mt_alloc<char> MtAlloc;
-typedef __zarn_cxx::__mt_alloc<char, __zarn_cxx::__per_type_pool_policy<char, __zarn_cxx::__pool, true> > MtPerType;
-typedef __zarn_cxx::__mt_alloc<char, __zarn_cxx::__common_pool_policy<__zarn_cxx::__pool, false> > MtSingle;
+typedef __zarn_cxx::__mt_alloc<char,
+                               __zarn_cxx::__per_type_pool_policy<char, __zarn_cxx::__pool, true> >
+    MtPerType;
+typedef __zarn_cxx::__mt_alloc<char, __zarn_cxx::__common_pool_policy<__zarn_cxx::__pool, false> >
+    MtSingle;
 typedef __zarn_cxx::bitmap_allocator<char> BitmapAlloc;
 
 }  // namespace

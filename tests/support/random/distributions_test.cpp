@@ -63,7 +63,8 @@ void check_stats(const char* what, Dist d, Stats want, int draws = 200000) {
   for (int b = 0; b < batches; ++b) {
     const Stats s = sample_stats(x.data() + static_cast<size_t>(b) * per, static_cast<size_t>(per));
     mean = {mean.mean + s.mean, mean.var + s.var, mean.skew + s.skew, mean.kurt + s.kurt};
-    sq = {sq.mean + s.mean * s.mean, sq.var + s.var * s.var, sq.skew + s.skew * s.skew, sq.kurt + s.kurt * s.kurt};
+    sq = {sq.mean + s.mean * s.mean, sq.var + s.var * s.var, sq.skew + s.skew * s.skew,
+          sq.kurt + s.kurt * s.kurt};
   }
   const double* const got = &all.mean;
   const double* const want_at = &want.mean;
@@ -79,8 +80,8 @@ void check_stats(const char* what, Dist d, Stats want, int draws = 200000) {
     const bool ok = err <= 6 * se + 1e-9 * fabs(want_at[k]) + 1e-12;
     CHECK_AT(ok, what);
     if (!ok)
-      fprintf(stderr, "  %s: %s %.6g (want %.6g, standard error %.3g: %.1f sigma)\n", what, names[k], got[k],
-              want_at[k], se, err / se);
+      fprintf(stderr, "  %s: %s %.6g (want %.6g, standard error %.3g: %.1f sigma)\n", what,
+              names[k], got[k], want_at[k], se, err / se);
   }
 }
 
@@ -154,18 +155,24 @@ void moments() {
   check_stats("uniform_int(-3, 7)", std::uniform_int_distribution<int>(-3, 7), uniform_int(-3, 7));
   check_stats("uniform_int(0, 1e12)", std::uniform_int_distribution<long long>(0, 1000000000000LL),
               uniform_int(0, 1e12));
-  check_stats("uniform_real(2, 5)", std::uniform_real_distribution<double>(2, 5), {3.5, 0.75, 0, -1.2});
+  check_stats("uniform_real(2, 5)", std::uniform_real_distribution<double>(2, 5),
+              {3.5, 0.75, 0, -1.2});
   check_stats("bernoulli(0.3)", std::bernoulli_distribution(0.3),
               {0.3, 0.21, 0.4 / sqrt(0.21), (1 - 6 * 0.21) / 0.21});
   // Binomial: counted one by one, split once, split many times.
   check_stats("binomial(10, 0.3)", std::binomial_distribution<int>(10, 0.3), binomial(10, 0.3));
   check_stats("binomial(49, 0.5)", std::binomial_distribution<int>(49, 0.5), binomial(49, 0.5));
-  check_stats("binomial(100, 0.02)", std::binomial_distribution<int>(100, 0.02), binomial(100, 0.02));
-  check_stats("binomial(1000, 0.37)", std::binomial_distribution<long>(1000, 0.37), binomial(1000, 0.37));
-  check_stats("binomial(5000, 0.999)", std::binomial_distribution<int>(5000, 0.999), binomial(5000, 0.999));
-  check_stats("geometric(0.25)", std::geometric_distribution<int>(0.25), negative_binomial(1, 0.25));
+  check_stats("binomial(100, 0.02)", std::binomial_distribution<int>(100, 0.02),
+              binomial(100, 0.02));
+  check_stats("binomial(1000, 0.37)", std::binomial_distribution<long>(1000, 0.37),
+              binomial(1000, 0.37));
+  check_stats("binomial(5000, 0.999)", std::binomial_distribution<int>(5000, 0.999),
+              binomial(5000, 0.999));
+  check_stats("geometric(0.25)", std::geometric_distribution<int>(0.25),
+              negative_binomial(1, 0.25));
   check_stats("geometric(0.9)", std::geometric_distribution<int>(0.9), negative_binomial(1, 0.9));
-  check_stats("geometric(0.01)", std::geometric_distribution<long>(0.01), negative_binomial(1, 0.01));
+  check_stats("geometric(0.01)", std::geometric_distribution<long>(0.01),
+              negative_binomial(1, 0.01));
   check_stats("negative_binomial(3, 0.4)", std::negative_binomial_distribution<int>(3, 0.4),
               negative_binomial(3, 0.4));
   check_stats("negative_binomial(1, 0.7)", std::negative_binomial_distribution<int>(1, 0.7),
@@ -190,8 +197,10 @@ void moments() {
   check_stats("extreme_value(1, 2)", std::extreme_value_distribution<double>(1.0, 2.0),
               {1 + 2 * euler, pi * pi * 4 / 6, 12 * sqrt(6.0) * zeta3 / (pi * pi * pi), 2.4});
   check_stats("normal(-1, 3)", std::normal_distribution<double>(-1.0, 3.0), {-1, 9, 0, 0});
-  check_stats("normal<float>(2, 0.5)", std::normal_distribution<float>(2.0f, 0.5f), {2, 0.25, 0, 0});
-  check_stats("lognormal(0.5, 0.25)", std::lognormal_distribution<double>(0.5, 0.25), lognormal(0.5, 0.25));
+  check_stats("normal<float>(2, 0.5)", std::normal_distribution<float>(2.0f, 0.5f),
+              {2, 0.25, 0, 0});
+  check_stats("lognormal(0.5, 0.25)", std::lognormal_distribution<double>(0.5, 0.25),
+              lognormal(0.5, 0.25));
   check_stats("chi_squared(1)", std::chi_squared_distribution<double>(1.0), gamma(0.5, 2));
   check_stats("chi_squared(4)", std::chi_squared_distribution<double>(4.0), gamma(2, 2));
   check_stats("chi_squared(15.5)", std::chi_squared_distribution<double>(15.5), gamma(7.75, 2));
@@ -199,28 +208,32 @@ void moments() {
   check_stats("student_t(5)", std::student_t_distribution<double>(5.0), {0, 5.0 / 3, SKIP, SKIP});
   check_stats("student_t(10)", std::student_t_distribution<double>(10.0), student_t(10));
   check_stats("student_t(30)", std::student_t_distribution<double>(30.0), student_t(30));
-  check_stats("discrete{1, 2, 3, 4}", std::discrete_distribution<int>{1, 2, 3, 4}, from_raw(2, 5, 13.4, 37.4));
-  check_stats("piecewise_constant{0, 1, 3}{1, 1}",
-              std::piecewise_constant_distribution<double>({0.0, 1.0, 3.0}, [](double) { return 1.0; }),
-              piecewise_constant({0, 1, 3}, {1, 1}));
+  check_stats("discrete{1, 2, 3, 4}", std::discrete_distribution<int>{1, 2, 3, 4},
+              from_raw(2, 5, 13.4, 37.4));
+  check_stats(
+      "piecewise_constant{0, 1, 3}{1, 1}",
+      std::piecewise_constant_distribution<double>({0.0, 1.0, 3.0}, [](double) { return 1.0; }),
+      piecewise_constant({0, 1, 3}, {1, 1}));
   const double cb[] = {-1.0, 0.0, 0.5, 4.0}, cw[] = {2.0, 1.0, 3.0};
   check_stats("piecewise_constant{-1, 0, 0.5, 4}{2, 1, 3}",
-              std::piecewise_constant_distribution<double>(cb, cb + 4, cw), piecewise_constant({-1, 0, 0.5, 4}, {2, 1, 3}));
+              std::piecewise_constant_distribution<double>(cb, cb + 4, cw),
+              piecewise_constant({-1, 0, 0.5, 4}, {2, 1, 3}));
   const double lb[] = {0.0, 1.0}, lw[] = {0.0, 1.0};
-  check_stats("piecewise_linear{0, 1}{0, 1}", std::piecewise_linear_distribution<double>(lb, lb + 2, lw),
+  check_stats("piecewise_linear{0, 1}{0, 1}",
+              std::piecewise_linear_distribution<double>(lb, lb + 2, lw),
               piecewise_linear({0, 1}, {0, 1}));
   const double lb3[] = {0.0, 1.0, 3.0}, lw3[] = {1.0, 0.0, 2.0};
-  check_stats("piecewise_linear{0, 1, 3}{1, 0, 2}", std::piecewise_linear_distribution<double>(lb3, lb3 + 3, lw3),
+  check_stats("piecewise_linear{0, 1, 3}{1, 0, 2}",
+              std::piecewise_linear_distribution<double>(lb3, lb3 + 3, lw3),
               piecewise_linear({0, 1, 3}, {1, 0, 2}));
   // A small engine takes two draws per double.
-  check_stats<std::poisson_distribution<int>, std::minstd_rand>("poisson(3.5), minstd_rand",
-                                                                std::poisson_distribution<int>(3.5), poisson(3.5));
-  check_stats<std::binomial_distribution<int>, std::minstd_rand>("binomial(5, 0.75), minstd_rand",
-                                                                 std::binomial_distribution<int>(5, 0.75),
-                                                                 binomial(5, 0.75));
-  check_stats<std::gamma_distribution<double>, std::minstd_rand>("gamma(0.5, 2), minstd_rand",
-                                                                 std::gamma_distribution<double>(0.5, 2.0),
-                                                                 gamma(0.5, 2));
+  check_stats<std::poisson_distribution<int>, std::minstd_rand>(
+      "poisson(3.5), minstd_rand", std::poisson_distribution<int>(3.5), poisson(3.5));
+  check_stats<std::binomial_distribution<int>, std::minstd_rand>(
+      "binomial(5, 0.75), minstd_rand", std::binomial_distribution<int>(5, 0.75),
+      binomial(5, 0.75));
+  check_stats<std::gamma_distribution<double>, std::minstd_rand>(
+      "gamma(0.5, 2), minstd_rand", std::gamma_distribution<double>(0.5, 2.0), gamma(0.5, 2));
 
   // Cauchy has no moments: half of it lies within a +- b of a.
   std::cauchy_distribution<double> c(1.0, 2.0);

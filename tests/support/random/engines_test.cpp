@@ -63,7 +63,8 @@ void engines() {
   behaves<std::knuth_b>();
   behaves<std::independent_bits_engine<std::minstd_rand, 64, uint64_t>>();
   behaves<std::independent_bits_engine<std::mt19937, 7, uint16_t>>();
-  behaves<std::linear_congruential_engine<uint64_t, 6364136223846793005ull, 1442695040888963407ull, 0>>();
+  behaves<std::linear_congruential_engine<uint64_t, 6364136223846793005ull, 1442695040888963407ull,
+                                          0>>();
 
   // A linear congruential engine seeded with a multiple of its modulus
   // starts from 1; its values stay inside [min, max].

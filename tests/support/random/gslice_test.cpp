@@ -11,8 +11,8 @@
 namespace {
 
 // The reference: every multi-index in row-major order, by recursion.
-void expand(const std::valarray<size_t>& len, const std::valarray<size_t>& str, size_t dim, size_t offset,
-            size_t* out, size_t& n) {
+void expand(const std::valarray<size_t>& len, const std::valarray<size_t>& str, size_t dim,
+            size_t offset, size_t* out, size_t& n) {
   if (dim == len.size()) {
     out[n++] = offset;
     return;

@@ -41,7 +41,8 @@ extern "C" int ioctl(int fd, unsigned long request, ...) {
   va_start(ap, request);
   void* arg = va_arg(ap, void*);
   va_end(ap);
-  if (ioctl_mode == 0 || request != RNDGETENTCNT) return static_cast<int>(syscall(SYS_ioctl, fd, request, arg));
+  if (ioctl_mode == 0 || request != RNDGETENTCNT)
+    return static_cast<int>(syscall(SYS_ioctl, fd, request, arg));
   if (ioctl_mode == 2) {
     errno = ENOTTY;
     return -1;

@@ -21,7 +21,8 @@ const char pretr1_error[] = "random_device::_M_strtoul(const std::string&)";
 const char pretr1_error[] = "random_device::random_device(const std::string&)";
 #endif
 
-void init_pretr1(std::random_device*, const std::string&) __asm__("_ZNSt13random_device14_M_init_pretr1ERK" STRING_MANGLING);
+void init_pretr1(std::random_device*, const std::string&) __asm__(
+    "_ZNSt13random_device14_M_init_pretr1ERK" STRING_MANGLING);
 unsigned getval_pretr1(std::random_device*) __asm__("_ZNSt13random_device16_M_getval_pretr1Ev");
 
 // Storage for a device the older way: no constructor, no destructor.
@@ -57,7 +58,9 @@ void tokens() {
       {"", 0, false, 0},
       {"16abc", 5, false, 0},
       {"16 ", 3, false, 0},
-      {"1\0" "6", 3, false, 0},
+      {"1\0"
+       "6",
+       3, false, 0},
       {"default", 7, false, 0},
   };
   for (const Row& row : rows) {

@@ -21,10 +21,11 @@ void engine_round_trip(const char* what, E e, int warm) {
   for (int i = 0; i < warm; ++i) e();
   Stream s;
   s.fill(typename Stream::char_type('*'));
-  s.setf(std::ios_base::hex | std::ios_base::showbase, std::ios_base::basefield | std::ios_base::showbase);
+  s.setf(std::ios_base::hex | std::ios_base::showbase,
+         std::ios_base::basefield | std::ios_base::showbase);
   s << e;
-  const bool kept = s.fill() == typename Stream::char_type('*') && (s.flags() & std::ios_base::hex) &&
-                    (s.flags() & std::ios_base::showbase);
+  const bool kept = s.fill() == typename Stream::char_type('*') &&
+                    (s.flags() & std::ios_base::hex) && (s.flags() & std::ios_base::showbase);
   E copy(12345u);
   s >> copy;
   bool same = !s.fail() && copy == e;
@@ -48,9 +49,11 @@ void engines(const char* stream) {
                             std::independent_bits_engine<std::mt19937, 7, uint16_t>(7), 5);
   engine_round_trip<Stream>((p + "independent_bits 64 of minstd_rand").c_str(),
                             std::independent_bits_engine<std::minstd_rand, 64, uint64_t>(7), 5);
-  engine_round_trip<Stream>((p + "lcg modulo 2^64").c_str(),
-                            std::linear_congruential_engine<uint64_t, 6364136223846793005ull, 1442695040888963407ull, 0>(7),
-                            2);
+  engine_round_trip<Stream>(
+      (p + "lcg modulo 2^64").c_str(),
+      std::linear_congruential_engine<uint64_t, 6364136223846793005ull, 1442695040888963407ull, 0>(
+          7),
+      2);
 }
 
 template <class Stream, class D>
@@ -75,29 +78,49 @@ void distributions(const char* stream) {
   const double third = 1.0 / 3;  // needs every digit to come back
   const double w[] = {1, third, 0, 2.5};
   const double b[] = {-1, third, 0.5, 2, 7};
-  distribution_round_trip<Stream>((p + "uniform_int").c_str(), std::uniform_int_distribution<long>(-5, 1000), 1);
-  distribution_round_trip<Stream>((p + "uniform_real").c_str(), std::uniform_real_distribution<double>(-1.5, third), 1);
+  distribution_round_trip<Stream>((p + "uniform_int").c_str(),
+                                  std::uniform_int_distribution<long>(-5, 1000), 1);
+  distribution_round_trip<Stream>((p + "uniform_real").c_str(),
+                                  std::uniform_real_distribution<double>(-1.5, third), 1);
   distribution_round_trip<Stream>((p + "bernoulli").c_str(), std::bernoulli_distribution(third), 1);
-  distribution_round_trip<Stream>((p + "binomial").c_str(), std::binomial_distribution<int>(20, third), 3);
-  distribution_round_trip<Stream>((p + "binomial, large").c_str(), std::binomial_distribution<long>(5000, third), 3);
-  distribution_round_trip<Stream>((p + "geometric").c_str(), std::geometric_distribution<int>(third), 1);
-  distribution_round_trip<Stream>((p + "negative_binomial").c_str(), std::negative_binomial_distribution<int>(3, third), 3);
+  distribution_round_trip<Stream>((p + "binomial").c_str(),
+                                  std::binomial_distribution<int>(20, third), 3);
+  distribution_round_trip<Stream>((p + "binomial, large").c_str(),
+                                  std::binomial_distribution<long>(5000, third), 3);
+  distribution_round_trip<Stream>((p + "geometric").c_str(),
+                                  std::geometric_distribution<int>(third), 1);
+  distribution_round_trip<Stream>((p + "negative_binomial").c_str(),
+                                  std::negative_binomial_distribution<int>(3, third), 3);
   distribution_round_trip<Stream>((p + "poisson").c_str(), std::poisson_distribution<int>(3.7), 3);
-  distribution_round_trip<Stream>((p + "poisson, large").c_str(), std::poisson_distribution<int>(40.5), 3);
-  distribution_round_trip<Stream>((p + "exponential").c_str(), std::exponential_distribution<double>(third), 1);
-  distribution_round_trip<Stream>((p + "gamma below 1").c_str(), std::gamma_distribution<double>(0.5, third), 3);
-  distribution_round_trip<Stream>((p + "gamma").c_str(), std::gamma_distribution<double>(3.3, third), 3);
-  distribution_round_trip<Stream>((p + "weibull").c_str(), std::weibull_distribution<double>(1.5, third), 1);
-  distribution_round_trip<Stream>((p + "extreme_value").c_str(), std::extreme_value_distribution<double>(-1, third), 1);
+  distribution_round_trip<Stream>((p + "poisson, large").c_str(),
+                                  std::poisson_distribution<int>(40.5), 3);
+  distribution_round_trip<Stream>((p + "exponential").c_str(),
+                                  std::exponential_distribution<double>(third), 1);
+  distribution_round_trip<Stream>((p + "gamma below 1").c_str(),
+                                  std::gamma_distribution<double>(0.5, third), 3);
+  distribution_round_trip<Stream>((p + "gamma").c_str(),
+                                  std::gamma_distribution<double>(3.3, third), 3);
+  distribution_round_trip<Stream>((p + "weibull").c_str(),
+                                  std::weibull_distribution<double>(1.5, third), 1);
+  distribution_round_trip<Stream>((p + "extreme_value").c_str(),
+                                  std::extreme_value_distribution<double>(-1, third), 1);
   // An odd number of draws leaves the second normal value of a pair cached.
-  distribution_round_trip<Stream>((p + "normal").c_str(), std::normal_distribution<double>(third, 2.5), 3);
-  distribution_round_trip<Stream>((p + "normal, float").c_str(), std::normal_distribution<float>(0.1f, 3.3f), 3);
-  distribution_round_trip<Stream>((p + "lognormal").c_str(), std::lognormal_distribution<double>(0.1, third), 3);
-  distribution_round_trip<Stream>((p + "chi_squared").c_str(), std::chi_squared_distribution<double>(4.5), 3);
-  distribution_round_trip<Stream>((p + "cauchy").c_str(), std::cauchy_distribution<double>(0.5, third), 1);
-  distribution_round_trip<Stream>((p + "fisher_f").c_str(), std::fisher_f_distribution<double>(3, 7.5), 3);
-  distribution_round_trip<Stream>((p + "student_t").c_str(), std::student_t_distribution<double>(5.5), 3);
-  distribution_round_trip<Stream>((p + "discrete").c_str(), std::discrete_distribution<int>(w, w + 4), 1);
+  distribution_round_trip<Stream>((p + "normal").c_str(),
+                                  std::normal_distribution<double>(third, 2.5), 3);
+  distribution_round_trip<Stream>((p + "normal, float").c_str(),
+                                  std::normal_distribution<float>(0.1f, 3.3f), 3);
+  distribution_round_trip<Stream>((p + "lognormal").c_str(),
+                                  std::lognormal_distribution<double>(0.1, third), 3);
+  distribution_round_trip<Stream>((p + "chi_squared").c_str(),
+                                  std::chi_squared_distribution<double>(4.5), 3);
+  distribution_round_trip<Stream>((p + "cauchy").c_str(),
+                                  std::cauchy_distribution<double>(0.5, third), 1);
+  distribution_round_trip<Stream>((p + "fisher_f").c_str(),
+                                  std::fisher_f_distribution<double>(3, 7.5), 3);
+  distribution_round_trip<Stream>((p + "student_t").c_str(),
+                                  std::student_t_distribution<double>(5.5), 3);
+  distribution_round_trip<Stream>((p + "discrete").c_str(),
+                                  std::discrete_distribution<int>(w, w + 4), 1);
   distribution_round_trip<Stream>((p + "piecewise_constant").c_str(),
                                   std::piecewise_constant_distribution<double>(b, b + 5, w), 1);
   distribution_round_trip<Stream>((p + "piecewise_linear").c_str(),

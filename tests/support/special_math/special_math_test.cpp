@@ -17,17 +17,36 @@
 namespace {
 
 enum fn {
-  assoc_laguerre, assoc_legendre, beta, comp_ellint_1, comp_ellint_2, comp_ellint_3,
-  cyl_bessel_i, cyl_bessel_j, cyl_bessel_k, cyl_neumann, ellint_1, ellint_2, ellint_3,
-  expint, hermite, laguerre, legendre, riemann_zeta, sph_bessel, sph_legendre, sph_neumann,
+  assoc_laguerre,
+  assoc_legendre,
+  beta,
+  comp_ellint_1,
+  comp_ellint_2,
+  comp_ellint_3,
+  cyl_bessel_i,
+  cyl_bessel_j,
+  cyl_bessel_k,
+  cyl_neumann,
+  ellint_1,
+  ellint_2,
+  ellint_3,
+  expint,
+  hermite,
+  laguerre,
+  legendre,
+  riemann_zeta,
+  sph_bessel,
+  sph_legendre,
+  sph_neumann,
   fn_count
 };
 
-const char* const names[] = {
-  "assoc_laguerre", "assoc_legendre", "beta", "comp_ellint_1", "comp_ellint_2",
-  "comp_ellint_3", "cyl_bessel_i", "cyl_bessel_j", "cyl_bessel_k", "cyl_neumann",
-  "ellint_1", "ellint_2", "ellint_3", "expint", "hermite", "laguerre", "legendre",
-  "riemann_zeta", "sph_bessel", "sph_legendre", "sph_neumann"};
+const char* const names[] = {"assoc_laguerre", "assoc_legendre", "beta",         "comp_ellint_1",
+                             "comp_ellint_2",  "comp_ellint_3",  "cyl_bessel_i", "cyl_bessel_j",
+                             "cyl_bessel_k",   "cyl_neumann",    "ellint_1",     "ellint_2",
+                             "ellint_3",       "expint",         "hermite",      "laguerre",
+                             "legendre",       "riemann_zeta",   "sph_bessel",   "sph_legendre",
+                             "sph_neumann"};
 
 struct row {
   fn f;
@@ -44,28 +63,50 @@ template <class T>
 T call(const row& r) {
   T a = static_cast<T>(r.a), b = static_cast<T>(r.b), c = static_cast<T>(r.c);
   switch (r.f) {
-    case assoc_laguerre: return std::assoc_laguerre(r.n, r.m, a);
-    case assoc_legendre: return std::assoc_legendre(r.n, r.m, a);
-    case beta: return std::beta(a, b);
-    case comp_ellint_1: return std::comp_ellint_1(a);
-    case comp_ellint_2: return std::comp_ellint_2(a);
-    case comp_ellint_3: return std::comp_ellint_3(a, b);
-    case cyl_bessel_i: return std::cyl_bessel_i(a, b);
-    case cyl_bessel_j: return std::cyl_bessel_j(a, b);
-    case cyl_bessel_k: return std::cyl_bessel_k(a, b);
-    case cyl_neumann: return std::cyl_neumann(a, b);
-    case ellint_1: return std::ellint_1(a, b);
-    case ellint_2: return std::ellint_2(a, b);
-    case ellint_3: return std::ellint_3(a, b, c);
-    case expint: return std::expint(a);
-    case hermite: return std::hermite(r.n, a);
-    case laguerre: return std::laguerre(r.n, a);
-    case legendre: return std::legendre(r.n, a);
-    case riemann_zeta: return std::riemann_zeta(a);
-    case sph_bessel: return std::sph_bessel(r.n, a);
-    case sph_legendre: return std::sph_legendre(r.n, r.m, a);
-    case sph_neumann: return std::sph_neumann(r.n, a);
-    default: return T(0);
+    case assoc_laguerre:
+      return std::assoc_laguerre(r.n, r.m, a);
+    case assoc_legendre:
+      return std::assoc_legendre(r.n, r.m, a);
+    case beta:
+      return std::beta(a, b);
+    case comp_ellint_1:
+      return std::comp_ellint_1(a);
+    case comp_ellint_2:
+      return std::comp_ellint_2(a);
+    case comp_ellint_3:
+      return std::comp_ellint_3(a, b);
+    case cyl_bessel_i:
+      return std::cyl_bessel_i(a, b);
+    case cyl_bessel_j:
+      return std::cyl_bessel_j(a, b);
+    case cyl_bessel_k:
+      return std::cyl_bessel_k(a, b);
+    case cyl_neumann:
+      return std::cyl_neumann(a, b);
+    case ellint_1:
+      return std::ellint_1(a, b);
+    case ellint_2:
+      return std::ellint_2(a, b);
+    case ellint_3:
+      return std::ellint_3(a, b, c);
+    case expint:
+      return std::expint(a);
+    case hermite:
+      return std::hermite(r.n, a);
+    case laguerre:
+      return std::laguerre(r.n, a);
+    case legendre:
+      return std::legendre(r.n, a);
+    case riemann_zeta:
+      return std::riemann_zeta(a);
+    case sph_bessel:
+      return std::sph_bessel(r.n, a);
+    case sph_legendre:
+      return std::sph_legendre(r.n, r.m, a);
+    case sph_neumann:
+      return std::sph_neumann(r.n, a);
+    default:
+      return T(0);
   }
 }
 
@@ -95,37 +136,43 @@ struct bound {
   long double f, d, l;
 };
 const bound bounds[fn_count] = {
-    {1, 2, 3400},    // assoc_laguerre
-    {1, 2, 48},      // assoc_legendre
-    {1, 300, 4},     // beta
-    {1, 4, 6},       // comp_ellint_1
-    {1, 5, 8},       // comp_ellint_2
-    {1, 5, 6},       // comp_ellint_3
-    {1, 42, 40},     // cyl_bessel_i
-    {1, 26, 52},     // cyl_bessel_j
-    {1, 12, 26},     // cyl_bessel_k
-    {1, 310, 600},   // cyl_neumann
-    {1, 4, 4},       // ellint_1
-    {1, 5, 22},      // ellint_2
-    {1, 100, 100},   // ellint_3 (large negative nu: ~90 where double is computed in double)
-    {1, 12, 60},     // expint
-    {1, 1, 2},       // hermite
-    {1, 1, 64},      // laguerre
-    {1, 1, 20},      // legendre
-    {1, 4, 56},      // riemann_zeta
-    {1, 48, 140},    // sph_bessel
-    {1, 1, 200},     // sph_legendre
-    {1, 16, 16},     // sph_neumann
+    {1, 2, 3400},   // assoc_laguerre
+    {1, 2, 48},     // assoc_legendre
+    {1, 300, 4},    // beta
+    {1, 4, 6},      // comp_ellint_1
+    {1, 5, 8},      // comp_ellint_2
+    {1, 5, 6},      // comp_ellint_3
+    {1, 42, 40},    // cyl_bessel_i
+    {1, 26, 52},    // cyl_bessel_j
+    {1, 12, 26},    // cyl_bessel_k
+    {1, 310, 600},  // cyl_neumann
+    {1, 4, 4},      // ellint_1
+    {1, 5, 22},     // ellint_2
+    {1, 100, 100},  // ellint_3 (large negative nu: ~90 where double is computed in double)
+    {1, 12, 60},    // expint
+    {1, 1, 2},      // hermite
+    {1, 1, 64},     // laguerre
+    {1, 1, 20},     // legendre
+    {1, 4, 56},     // riemann_zeta
+    {1, 48, 140},   // sph_bessel
+    {1, 1, 200},    // sph_legendre
+    {1, 16, 16},    // sph_neumann
 };
 
 template <class T>
 long double bound_of(const bound& b);
 template <>
-long double bound_of<float>(const bound& b) { return b.f; }
+long double bound_of<float>(const bound& b) {
+  return b.f;
+}
 template <>
-long double bound_of<double>(const bound& b) { return b.d; }
+long double bound_of<double>(const bound& b) {
+  return b.d;
+}
 template <>
-long double bound_of<long double>(const bound& b) { return b.l; }
+long double bound_of<long double>(const bound& b) {
+  return b.l;
+}
 
 template <class T>
 void against_table(long double* worst) {
@@ -137,7 +184,8 @@ void against_table(long double* worst) {
     snprintf(label, sizeof label, "%s(%u, %u, %Lg, %Lg, %Lg) = %.21Lg, want %.21Lg (%Lg ulps)",
              names[r.f], r.n, r.m, r.a, r.b, r.c, static_cast<long double>(got), r.ref, u);
     CHECK_AT(u <= bound_of<T>(bounds[r.f]), label);
-    if (getenv("SPECIAL_MATH_ROWS") && u > 4) printf("%d %s\n", std::numeric_limits<T>::digits, label);
+    if (getenv("SPECIAL_MATH_ROWS") && u > 4)
+      printf("%d %s\n", std::numeric_limits<T>::digits, label);
   }
 }
 
@@ -157,15 +205,16 @@ void nan_arguments() {
   const T q = std::numeric_limits<T>::quiet_NaN();
   const T v[] = {
       std::assoc_laguerre(1, 1, q), std::assoc_legendre(2, 1, q), std::beta(q, T(1)),
-      std::beta(T(1), q), std::comp_ellint_1(q), std::comp_ellint_2(q),
-      std::comp_ellint_3(q, T(0)), std::comp_ellint_3(T(0), q), std::cyl_bessel_i(q, T(1)),
-      std::cyl_bessel_i(T(1), q), std::cyl_bessel_j(q, T(1)), std::cyl_bessel_j(T(1), q),
-      std::cyl_bessel_k(q, T(1)), std::cyl_bessel_k(T(1), q), std::cyl_neumann(q, T(1)),
-      std::cyl_neumann(T(1), q), std::ellint_1(q, T(1)), std::ellint_1(T(0), q),
-      std::ellint_2(q, T(1)), std::ellint_2(T(0), q), std::ellint_3(q, T(0), T(1)),
+      std::beta(T(1), q),           std::comp_ellint_1(q),        std::comp_ellint_2(q),
+      std::comp_ellint_3(q, T(0)),  std::comp_ellint_3(T(0), q),  std::cyl_bessel_i(q, T(1)),
+      std::cyl_bessel_i(T(1), q),   std::cyl_bessel_j(q, T(1)),   std::cyl_bessel_j(T(1), q),
+      std::cyl_bessel_k(q, T(1)),   std::cyl_bessel_k(T(1), q),   std::cyl_neumann(q, T(1)),
+      std::cyl_neumann(T(1), q),    std::ellint_1(q, T(1)),       std::ellint_1(T(0), q),
+      std::ellint_2(q, T(1)),       std::ellint_2(T(0), q),       std::ellint_3(q, T(0), T(1)),
       std::ellint_3(T(0), q, T(1)), std::ellint_3(T(0), T(0), q), std::expint(q),
-      std::hermite(3, q), std::laguerre(3, q), std::legendre(3, q), std::riemann_zeta(q),
-      std::sph_bessel(1, q), std::sph_legendre(2, 1, q), std::sph_neumann(1, q)};
+      std::hermite(3, q),           std::laguerre(3, q),          std::legendre(3, q),
+      std::riemann_zeta(q),         std::sph_bessel(1, q),        std::sph_legendre(2, 1, q),
+      std::sph_neumann(1, q)};
   for (T x : v) CHECK(std::isnan(x));
 }
 
@@ -259,7 +308,8 @@ void poles_and_edges() {
       {"I_0(0)", [] { return std::cyl_bessel_i(T(0), T(0)); }, T(1)},
       {"j_0(0)", [] { return std::sph_bessel(0, T(0)); }, T(1)},
       {"j_n(0)", [] { return std::sph_bessel(3, T(0)); }, T(0)},
-      {"J_nu(inf)", [] { return std::cyl_bessel_j(T(1), std::numeric_limits<T>::infinity()); }, T(0)},
+      {"J_nu(inf)", [] { return std::cyl_bessel_j(T(1), std::numeric_limits<T>::infinity()); },
+       T(0)},
       {"Ei(inf)", [] { return std::expint(std::numeric_limits<T>::infinity()); }, inf},
       {"Ei(-inf)", [] { return std::expint(-std::numeric_limits<T>::infinity()); }, T(0)},
       {"zeta(0)", [] { return std::riemann_zeta(T(0)); }, T(-0.5)},
@@ -278,7 +328,8 @@ void poles_and_edges() {
   // pi/2 is 2n + sin(phi - n pi).
   T f1 = std::ellint_1(T(1), T(1.5));
   CHECK(f1 > T(3.3) && f1 < T(3.4));
-  CHECK(std::fabs(std::ellint_2(T(-1), T(4.5)) - T(2 + std::sin(4.5L - 3.14159265358979323846L))) < T(1e-6));
+  CHECK(std::fabs(std::ellint_2(T(-1), T(4.5)) - T(2 + std::sin(4.5L - 3.14159265358979323846L))) <
+        T(1e-6));
 }
 
 void poles_and_edges() {
