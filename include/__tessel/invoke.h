@@ -119,14 +119,22 @@ _TESSEL_WR_NOEXCEPT(_TESSEL_WR_FUNCTION)
     typedef __fn_result<_Rp> __result;                         \
     typedef __params<_CV _Cp*, _Args...> __args;               \
   };
-#define _TESSEL_WR_MEMBER_REF(_NX, _U)                                                   \
-  _TESSEL_WR_MEMBER(, , _NX)                                                             \
-  _TESSEL_WR_MEMBER(const, , _NX) _TESSEL_WR_MEMBER(volatile, , _NX)                     \
-      _TESSEL_WR_MEMBER(const volatile, , _NX) _TESSEL_WR_MEMBER(, &, _NX)               \
-          _TESSEL_WR_MEMBER(const, &, _NX) _TESSEL_WR_MEMBER(volatile, &, _NX)           \
-              _TESSEL_WR_MEMBER(const volatile, &, _NX) _TESSEL_WR_MEMBER(, &&, _NX)     \
-                  _TESSEL_WR_MEMBER(const, &&, _NX) _TESSEL_WR_MEMBER(volatile, &&, _NX) \
-                      _TESSEL_WR_MEMBER(const volatile, &&, _NX)
+// One form a line: laid out freely, the list moves on every formatting pass.
+// clang-format off
+#define _TESSEL_WR_MEMBER_REF(_NX, _U)      \
+  _TESSEL_WR_MEMBER(, , _NX)                \
+  _TESSEL_WR_MEMBER(const, , _NX)           \
+  _TESSEL_WR_MEMBER(volatile, , _NX)        \
+  _TESSEL_WR_MEMBER(const volatile, , _NX)  \
+  _TESSEL_WR_MEMBER(, &, _NX)               \
+  _TESSEL_WR_MEMBER(const, &, _NX)          \
+  _TESSEL_WR_MEMBER(volatile, &, _NX)       \
+  _TESSEL_WR_MEMBER(const volatile, &, _NX) \
+  _TESSEL_WR_MEMBER(, &&, _NX)              \
+  _TESSEL_WR_MEMBER(const, &&, _NX)         \
+  _TESSEL_WR_MEMBER(volatile, &&, _NX)      \
+  _TESSEL_WR_MEMBER(const volatile, &&, _NX)
+// clang-format on
 _TESSEL_WR_NOEXCEPT(_TESSEL_WR_MEMBER_REF)
 #undef _TESSEL_WR_MEMBER_REF
 #undef _TESSEL_WR_MEMBER
