@@ -127,7 +127,8 @@ void algorithms() {
   std::unique_copy(it<Category>(a), it<Category>(a + n), it<fwd>(b));
   std::remove_copy(it<Category>(a), it<Category>(a + n), it<fwd>(b), 1);
   std::replace_copy(it<Category>(a), it<Category>(a + n), it<fwd>(b), 1, 0);
-  std::partition_copy(it<Category>(a), it<Category>(a + n), it<fwd>(b), it<fwd>(b + 4),
+  // Three even, five odd values.
+  std::partition_copy(it<Category>(a), it<Category>(a + n), it<fwd>(b), it<fwd>(b + 3),
                       [](int x) { return x % 2 == 0; });
   int sorted1[] = {1, 2, 4, 6}, sorted2[] = {1, 3, 4, 7};
   std::merge(it<Category>(sorted1), it<Category>(sorted1 + 4), it<Category>(sorted2),
