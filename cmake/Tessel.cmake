@@ -194,16 +194,19 @@ endfunction()
 # tessel_test_options(<stem> [SOURCES ...] [HALVES ...]
 #                     [SINGLE_THREADED | INTERNAL] [LOCALES [CATALOGS]]
 #                     [LIBS ...] [ARGS ...] [FLAGS ...] [LABELS ...]
-#                     [NO_ASAN <reason>] [MATRIX <variant>,<variant>...])
+#                     [NO_ASAN <reason>] [COMPILE_CHECK]
+#                     [MATRIX <variant>,<variant>...])
 # What <stem>_test.cpp of this folder needs besides the defaults: more
 # sources (a test of several files), sources built once per string ABI
 # (HALVES, as tessel_test()), a runtime, the named locales and catalogs
 # (every build of the test), libraries, arguments, flags. NO_ASAN keeps the test out of the sanitizer build (label
-# "no-asan"); the reason is required. MATRIX replaces the folder's matrix
+# "no-asan"); the reason is required. COMPILE_CHECK marks a test whose
+# point is that it compiles: the sanitizer build, same compiler and
+# headers as the native one, does not build it. MATRIX replaces the folder's matrix
 # for this test (one that does not depend on a dimension of it). Call
 # before tessel_tests().
 function(tessel_test_options stem)
-  cmake_parse_arguments(O "SINGLE_THREADED;INTERNAL;LOCALES;CATALOGS" "NO_ASAN"
+  cmake_parse_arguments(O "SINGLE_THREADED;INTERNAL;LOCALES;CATALOGS;COMPILE_CHECK" "NO_ASAN"
                         "SOURCES;HALVES;LIBS;ARGS;FLAGS;LABELS;MATRIX" ${ARGN})
   if(O_UNPARSED_ARGUMENTS OR NOT EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${stem}_test.cpp")
     message(FATAL_ERROR "tessel_test_options(${stem}): no ${stem}_test.cpp, "
@@ -228,6 +231,7 @@ function(tessel_test_options stem)
   endforeach()
   set_property(DIRECTORY PROPERTY TESSEL_TEST_OPTIONS_${stem} "${opts}")
   set_property(DIRECTORY PROPERTY TESSEL_TEST_MATRIX_${stem} "${O_MATRIX}")
+  set_property(DIRECTORY PROPERTY TESSEL_TEST_COMPILE_CHECK_${stem} ${O_COMPILE_CHECK})
 endfunction()
 
 # The combinations of variant sets ("cxx11,cxx14" "cow,sso": cxx11-cow,
@@ -340,6 +344,10 @@ function(tessel_tests)
   get_filename_component(last "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
   string(REPLACE "_" "-" last "${last}")
   foreach(stem IN LISTS stems)
+    get_property(compile_check DIRECTORY PROPERTY TESSEL_TEST_COMPILE_CHECK_${stem})
+    if(compile_check AND TESSEL_SANITIZE)
+      continue()
+    endif()
     string(REPLACE "_" "-" s "${stem}")
     if(s STREQUAL last)
       set(name "${prefix}")
