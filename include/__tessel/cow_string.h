@@ -266,37 +266,8 @@ class basic_string {
       : _M_dataplus(_S_construct(__beg, __end, __a), __a) {
   }
 
-#if __cplusplus >= 201703L
- private:
-  // Carries a view through overload resolution without making every
-  // convertible type a candidate of the copy constructor.
-  struct __sv_wrapper {
-    explicit __sv_wrapper(basic_string_view<_CharT, _Traits> __sv) noexcept;
-    basic_string_view<_CharT, _Traits> _M_sv;
-  };
-  template <class _Tp>
-  using _If_sv =
-      enable_if_t<is_convertible<const _Tp&, basic_string_view<_CharT, _Traits>>::value &&
-                      !is_convertible<const _Tp*, const basic_string*>::value &&
-                      !is_convertible<const _Tp&, const _CharT*>::value,
-                  basic_string&>;
-  template <class _Tp, class _Res>
-  using _If_sv_res =
-      enable_if_t<is_convertible<const _Tp&, basic_string_view<_CharT, _Traits>>::value &&
-                      !is_convertible<const _Tp&, const _CharT*>::value,
-                  _Res>;
-  static basic_string_view<_CharT, _Traits> _S_to_string_view(
-      basic_string_view<_CharT, _Traits> __sv);
-
- public:
-  explicit basic_string(__sv_wrapper __svw, const _Alloc& __a);
-  template <class _Tp, class _Res = _If_sv_res<_Tp, void>>
-  basic_string(const _Tp& __t, size_type __pos, size_type __n, const _Alloc& __a = _Alloc())
-      : basic_string(_S_to_string_view(__t).substr(__pos, __n), __a) {}
-  template <class _Tp, class _Res = _If_sv_res<_Tp, void>>
-  explicit basic_string(const _Tp& __t, const _Alloc& __a = _Alloc())
-      : basic_string(__sv_wrapper(_S_to_string_view(__t)), __a) {}
-#endif
+  // The members shared with the other string family.
+#include <__tessel/string_members.h>
 
   ~basic_string() noexcept { _M_rep()->_M_dispose(this->get_allocator()); }
 

@@ -1,0 +1,46 @@
+// The members whose text the two string families share to the letter,
+// included inside the class body of each: the small-buffer string
+// (sso_string.h) and the copy-on-write one (cow_string.h). Each class
+// still declares every one of them itself, in its body as before, so
+// their attributes and mangled names are each family's own; only the text
+// is kept once. A member belongs here when its whole text (declaration,
+// qualifiers and any body) reads the same in both classes; a member that
+// differs in anything, or that each family defines out of line in its own
+// way, stays in its class. The shared out-of-line definitions are in
+// string_members.tcc.
+//
+// No include guard: a unit sees one family, whose class includes this
+// once, after its constructors. Leaves access public.
+#if __cplusplus >= 201703L
+private:
+// Carries a view through overload resolution without making every
+// convertible type a candidate of the copy constructor.
+struct __sv_wrapper {
+  explicit __sv_wrapper(basic_string_view<_CharT, _Traits> __sv) noexcept;
+  basic_string_view<_CharT, _Traits> _M_sv;
+};
+typedef basic_string_view<_CharT, _Traits> __sv_type;
+template <class _Tp>
+using _If_sv = enable_if_t<is_convertible<const _Tp&, basic_string_view<_CharT, _Traits>>::value &&
+                               !is_convertible<const _Tp*, const basic_string*>::value &&
+                               !is_convertible<const _Tp&, const _CharT*>::value,
+                           basic_string&>;
+template <class _Tp, class _Res>
+using _If_sv_res =
+    enable_if_t<is_convertible<const _Tp&, basic_string_view<_CharT, _Traits>>::value &&
+                    !is_convertible<const _Tp&, const _CharT*>::value,
+                _Res>;
+static basic_string_view<_CharT, _Traits> _S_to_string_view(
+    basic_string_view<_CharT, _Traits> __sv);
+
+public:
+explicit basic_string(__sv_wrapper __svw, const _Alloc& __a);
+template <class _Tp, class _Res = _If_sv_res<_Tp, void>>
+basic_string(const _Tp& __t, size_type __pos, size_type __n, const _Alloc& __a = _Alloc())
+    : basic_string(_S_to_string_view(__t).substr(__pos, __n), __a) {}
+template <class _Tp, class _Res = _If_sv_res<_Tp, void>>
+explicit basic_string(const _Tp& __t, const _Alloc& __a = _Alloc())
+    : basic_string(__sv_wrapper(_S_to_string_view(__t)), __a) {}
+#endif
+
+public:
