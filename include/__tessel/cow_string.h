@@ -272,7 +272,6 @@ class basic_string {
   ~basic_string() noexcept { _M_rep()->_M_dispose(this->get_allocator()); }
 
   // Assignment.
-  basic_string& operator=(const basic_string& __str) { return this->assign(__str); }
   basic_string& operator=(const _CharT* __s);
   basic_string& operator=(_CharT __c);
   // Equal allocators exchange the representations. A propagating allocator
@@ -303,10 +302,6 @@ class basic_string {
   }
   basic_string& operator=(initializer_list<_CharT> __l);
 #if __cplusplus >= 201703L
-  template <class _Tp>
-  _If_sv<_Tp> operator=(const _Tp& __svt) {
-    return this->assign(__svt);
-  }
   operator basic_string_view<_CharT, _Traits>() const noexcept;
 #endif
 
@@ -315,20 +310,12 @@ class basic_string {
     _M_leak();
     return iterator(_M_data());
   }
-  const_iterator begin() const noexcept { return const_iterator(_M_data()); }
   iterator end() {
     _M_leak();
     return iterator(_M_data() + this->size());
   }
-  const_iterator end() const noexcept { return const_iterator(_M_data() + this->size()); }
   reverse_iterator rbegin() { return reverse_iterator(this->end()); }
-  const_reverse_iterator rbegin() const noexcept { return const_reverse_iterator(this->end()); }
   reverse_iterator rend() { return reverse_iterator(this->begin()); }
-  const_reverse_iterator rend() const noexcept { return const_reverse_iterator(this->begin()); }
-  const_iterator cbegin() const noexcept { return const_iterator(this->_M_data()); }
-  const_iterator cend() const noexcept { return const_iterator(this->_M_data() + this->size()); }
-  const_reverse_iterator crbegin() const noexcept { return const_reverse_iterator(this->end()); }
-  const_reverse_iterator crend() const noexcept { return const_reverse_iterator(this->begin()); }
 
   // Capacity.
   size_type size() const noexcept { return _M_rep()->_M_length; }

@@ -453,7 +453,6 @@ class basic_string {
   }
 
   // Assignment.
-  basic_string& operator=(const basic_string& __str) { return this->assign(__str); }
   basic_string& operator=(const _CharT* __s) { return this->assign(__s); }
   basic_string& operator=(_CharT __c) {
     this->assign(1, __c);
@@ -506,10 +505,6 @@ class basic_string {
     return *this;
   }
 #if __cplusplus >= 201703L
-  template <class _Tp>
-  _If_sv<_Tp> operator=(const _Tp& __svt) {
-    return this->assign(__svt);
-  }
   operator basic_string_view<_CharT, _Traits>() const noexcept {
     return basic_string_view<_CharT, _Traits>(_M_data(), size());
   }
@@ -517,17 +512,9 @@ class basic_string {
 
   // Iterators.
   iterator begin() noexcept { return iterator(_M_data()); }
-  const_iterator begin() const noexcept { return const_iterator(_M_data()); }
   iterator end() noexcept { return iterator(_M_data() + this->size()); }
-  const_iterator end() const noexcept { return const_iterator(_M_data() + this->size()); }
   reverse_iterator rbegin() noexcept { return reverse_iterator(this->end()); }
-  const_reverse_iterator rbegin() const noexcept { return const_reverse_iterator(this->end()); }
   reverse_iterator rend() noexcept { return reverse_iterator(this->begin()); }
-  const_reverse_iterator rend() const noexcept { return const_reverse_iterator(this->begin()); }
-  const_iterator cbegin() const noexcept { return const_iterator(this->_M_data()); }
-  const_iterator cend() const noexcept { return const_iterator(this->_M_data() + this->size()); }
-  const_reverse_iterator crbegin() const noexcept { return const_reverse_iterator(this->end()); }
-  const_reverse_iterator crend() const noexcept { return const_reverse_iterator(this->begin()); }
 
   // Capacity.
   size_type size() const noexcept { return _M_string_length; }

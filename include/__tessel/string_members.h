@@ -44,3 +44,21 @@ explicit basic_string(const _Tp& __t, const _Alloc& __a = _Alloc())
 #endif
 
 public:
+// Assignment.
+basic_string& operator=(const basic_string& __str) { return this->assign(__str); }
+#if __cplusplus >= 201703L
+template <class _Tp>
+_If_sv<_Tp> operator=(const _Tp& __svt) {
+  return this->assign(__svt);
+}
+#endif
+
+// Iterators: the const forms.
+const_iterator begin() const noexcept { return const_iterator(_M_data()); }
+const_iterator end() const noexcept { return const_iterator(_M_data() + this->size()); }
+const_reverse_iterator rbegin() const noexcept { return const_reverse_iterator(this->end()); }
+const_reverse_iterator rend() const noexcept { return const_reverse_iterator(this->begin()); }
+const_iterator cbegin() const noexcept { return const_iterator(this->_M_data()); }
+const_iterator cend() const noexcept { return const_iterator(this->_M_data() + this->size()); }
+const_reverse_iterator crbegin() const noexcept { return const_reverse_iterator(this->end()); }
+const_reverse_iterator crend() const noexcept { return const_reverse_iterator(this->begin()); }
