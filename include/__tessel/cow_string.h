@@ -323,12 +323,6 @@ class basic_string {
   size_type max_size() const noexcept { return _Rep::_S_max_size; }
   void resize(size_type __n, _CharT __c);
   void resize(size_type __n);
-  void shrink_to_fit() noexcept {
-    if (capacity() > size()) {
-      _TESSEL_TRY { reserve(0); }
-      _TESSEL_CATCH(...) {}
-    }
-  }
   size_type capacity() const noexcept { return _M_rep()->_M_capacity; }
   void reserve(size_type __res_arg = 0);
   void clear() noexcept {
@@ -339,19 +333,11 @@ class basic_string {
       _M_rep()->_M_set_length_and_sharable(0);
     }
   }
-  _TESSEL_NODISCARD bool empty() const noexcept { return this->size() == 0; }
 
   // Element access: the mutable forms leak.
-  const_reference operator[](size_type __pos) const noexcept { return _M_data()[__pos]; }
   reference operator[](size_type __pos) {
     _M_leak();
     return _M_data()[__pos];
-  }
-  const_reference at(size_type __n) const {
-    if (__n >= this->size())
-      __throw_out_of_range_fmt(
-          "basic_string::at: __n (which is %zu) >= this->size() (which is %zu)", __n, this->size());
-    return _M_data()[__n];
   }
   reference at(size_type __n) {
     if (__n >= size())
@@ -361,9 +347,7 @@ class basic_string {
     return _M_data()[__n];
   }
   reference front() { return operator[](0); }
-  const_reference front() const noexcept { return operator[](0); }
   reference back() { return operator[](this->size() - 1); }
-  const_reference back() const noexcept { return operator[](this->size() - 1); }
 
   // Modifiers.
   basic_string& operator+=(const basic_string& __str);
@@ -579,8 +563,6 @@ class basic_string {
                                         _CharT_alloc_traits::is_always_equal::value);
 
   // String operations.
-  const _CharT* c_str() const noexcept { return _M_data(); }
-  const _CharT* data() const noexcept { return _M_data(); }
 #if __cplusplus >= 201703L
   // Leaks: the caller may write through the pointer. Not noexcept: a
   // shared string must first be copied, and that allocation may fail.

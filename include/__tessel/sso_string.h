@@ -524,28 +524,14 @@ class basic_string {
   }
   void resize(size_type __n, _CharT __c);
   void resize(size_type __n) { this->resize(__n, _CharT()); }
-  void shrink_to_fit() noexcept {
-    if (capacity() > size()) {
-      _TESSEL_TRY { reserve(0); }
-      _TESSEL_CATCH(...) {}
-    }
-  }
   size_type capacity() const noexcept {
     return _M_is_local() ? size_type(_S_local_capacity) : _M_allocated_capacity;
   }
   void reserve(size_type __res_arg = 0);
   void clear() noexcept { _M_set_length(0); }
-  _TESSEL_NODISCARD bool empty() const noexcept { return this->size() == 0; }
 
   // Element access.
-  const_reference operator[](size_type __pos) const noexcept { return _M_data()[__pos]; }
   reference operator[](size_type __pos) { return _M_data()[__pos]; }
-  const_reference at(size_type __n) const {
-    if (__n >= this->size())
-      __throw_out_of_range_fmt(
-          "basic_string::at: __n (which is %zu) >= this->size() (which is %zu)", __n, this->size());
-    return _M_data()[__n];
-  }
   reference at(size_type __n) {
     if (__n >= this->size())
       __throw_out_of_range_fmt(
@@ -553,9 +539,7 @@ class basic_string {
     return _M_data()[__n];
   }
   reference front() noexcept { return operator[](0); }
-  const_reference front() const noexcept { return operator[](0); }
   reference back() noexcept { return operator[](this->size() - 1); }
-  const_reference back() const noexcept { return operator[](this->size() - 1); }
 
   // Appending.
   basic_string& operator+=(const basic_string& __str) { return this->append(__str); }
@@ -865,8 +849,6 @@ class basic_string {
   void swap(basic_string& __s) noexcept(_Pocs::value || _Alloc_traits::is_always_equal::value);
 
   // String operations.
-  const _CharT* c_str() const noexcept { return _M_data(); }
-  const _CharT* data() const noexcept { return _M_data(); }
 #if __cplusplus >= 201703L
   _CharT* data() noexcept { return _M_data(); }
 #endif

@@ -62,3 +62,27 @@ const_iterator cbegin() const noexcept { return const_iterator(this->_M_data());
 const_iterator cend() const noexcept { return const_iterator(this->_M_data() + this->size()); }
 const_reverse_iterator crbegin() const noexcept { return const_reverse_iterator(this->end()); }
 const_reverse_iterator crend() const noexcept { return const_reverse_iterator(this->begin()); }
+
+// Capacity.
+void shrink_to_fit() noexcept {
+  if (capacity() > size()) {
+    _TESSEL_TRY { reserve(0); }
+    _TESSEL_CATCH(...) {}
+  }
+}
+_TESSEL_NODISCARD bool empty() const noexcept { return this->size() == 0; }
+
+// Element access: the const forms.
+const_reference operator[](size_type __pos) const noexcept { return _M_data()[__pos]; }
+const_reference at(size_type __n) const {
+  if (__n >= this->size())
+    __throw_out_of_range_fmt("basic_string::at: __n (which is %zu) >= this->size() (which is %zu)",
+                             __n, this->size());
+  return _M_data()[__n];
+}
+const_reference front() const noexcept { return operator[](0); }
+const_reference back() const noexcept { return operator[](this->size() - 1); }
+
+// The characters.
+const _CharT* c_str() const noexcept { return _M_data(); }
+const _CharT* data() const noexcept { return _M_data(); }
