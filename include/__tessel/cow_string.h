@@ -354,12 +354,6 @@ class basic_string {
   basic_string& operator+=(const _CharT* __s);
   basic_string& operator+=(_CharT __c);
   basic_string& operator+=(initializer_list<_CharT> __l);
-#if __cplusplus >= 201703L
-  template <class _Tp>
-  _If_sv<_Tp> operator+=(const _Tp& __svt) {
-    return this->append(__svt);
-  }
-#endif
 
   basic_string& append(const basic_string& __str);
   basic_string& append(const basic_string& __str, size_type __pos, size_type __n = npos);
@@ -372,11 +366,6 @@ class basic_string {
     return this->replace(_M_iend(), _M_iend(), __first, __last);
   }
 #if __cplusplus >= 201703L
-  template <class _Tp>
-  _If_sv<_Tp> append(const _Tp& __svt) {
-    basic_string_view<_CharT, _Traits> __sv = __svt;
-    return this->append(__sv.data(), __sv.size());
-  }
   template <class _Tp>
   _If_sv<_Tp> append(const _Tp& __svt, size_type __pos, size_type __n = npos) {
     basic_string_view<_CharT, _Traits> __sv = __svt;
@@ -402,11 +391,6 @@ class basic_string {
   basic_string& assign(initializer_list<_CharT> __l);
 #if __cplusplus >= 201703L
   template <class _Tp>
-  _If_sv<_Tp> assign(const _Tp& __svt) {
-    basic_string_view<_CharT, _Traits> __sv = __svt;
-    return this->assign(__sv.data(), __sv.size());
-  }
-  template <class _Tp>
   _If_sv<_Tp> assign(const _Tp& __svt, size_type __pos, size_type __n = npos) {
     basic_string_view<_CharT, _Traits> __sv = __svt;
     return assign(__sv.data() + __sv._M_check(__pos, "basic_string::assign"),
@@ -427,20 +411,6 @@ class basic_string {
   basic_string& insert(size_type __pos, const _CharT* __s);
   basic_string& insert(size_type __pos, size_type __n, _CharT __c);
   iterator insert(iterator __p, _CharT __c);
-#if __cplusplus >= 201703L
-  template <class _Tp>
-  _If_sv<_Tp> insert(size_type __pos, const _Tp& __svt) {
-    basic_string_view<_CharT, _Traits> __sv = __svt;
-    return this->insert(__pos, __sv.data(), __sv.size());
-  }
-  template <class _Tp>
-  _If_sv<_Tp> insert(size_type __pos1, const _Tp& __svt, size_type __pos2, size_type __n = npos) {
-    basic_string_view<_CharT, _Traits> __sv = __svt;
-    return this->replace(__pos1, size_type(0),
-                         __sv.data() + __sv._M_check(__pos2, "basic_string::insert"),
-                         __sv._M_limit(__pos2, __n));
-  }
-#endif
 
   basic_string& erase(size_type __pos = 0, size_type __n = npos);
   iterator erase(iterator __position);
@@ -525,18 +495,6 @@ class basic_string {
   }
 
 #if __cplusplus >= 201703L
-  template <class _Tp>
-  _If_sv<_Tp> replace(size_type __pos, size_type __n, const _Tp& __svt) {
-    basic_string_view<_CharT, _Traits> __sv = __svt;
-    return this->replace(__pos, __n, __sv.data(), __sv.size());
-  }
-  template <class _Tp>
-  _If_sv<_Tp> replace(size_type __pos1, size_type __n1, const _Tp& __svt, size_type __pos2,
-                      size_type __n2 = npos) {
-    basic_string_view<_CharT, _Traits> __sv = __svt;
-    return this->replace(__pos1, __n1, __sv.data() + __sv._M_check(__pos2, "basic_string::replace"),
-                         __sv._M_limit(__pos2, __n2));
-  }
   template <class _Tp>
   _If_sv<_Tp> replace(const_iterator __i1, const_iterator __i2, const _Tp& __svt) {
     basic_string_view<_CharT, _Traits> __sv = __svt;

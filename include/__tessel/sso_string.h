@@ -551,12 +551,6 @@ class basic_string {
   basic_string& operator+=(initializer_list<_CharT> __l) {
     return this->append(__l.begin(), __l.size());
   }
-#if __cplusplus >= 201703L
-  template <class _Tp>
-  _If_sv<_Tp> operator+=(const _Tp& __svt) {
-    return this->append(__svt);
-  }
-#endif
   basic_string& append(const basic_string& __str) {
     return _M_append(__str._M_data(), __str.size());
   }
@@ -584,11 +578,6 @@ class basic_string {
     return this->replace(end(), end(), __first, __last);
   }
 #if __cplusplus >= 201703L
-  template <class _Tp>
-  _If_sv<_Tp> append(const _Tp& __svt) {
-    __sv_type __sv = __svt;
-    return this->append(__sv.data(), __sv.size());
-  }
   template <class _Tp>
   _If_sv<_Tp> append(const _Tp& __svt, size_type __pos, size_type __n = npos) {
     __sv_type __sv = __svt;
@@ -650,11 +639,6 @@ class basic_string {
   }
 #if __cplusplus >= 201703L
   template <class _Tp>
-  _If_sv<_Tp> assign(const _Tp& __svt) {
-    __sv_type __sv = __svt;
-    return this->assign(__sv.data(), __sv.size());
-  }
-  template <class _Tp>
   _If_sv<_Tp> assign(const _Tp& __svt, size_type __pos, size_type __n = npos) {
     __sv_type __sv = __svt;
     return _M_replace(size_type(0), this->size(),
@@ -704,20 +688,6 @@ class basic_string {
     _M_replace_aux(__pos, size_type(0), size_type(1), __c);
     return iterator(_M_data() + __pos);
   }
-#if __cplusplus >= 201703L
-  template <class _Tp>
-  _If_sv<_Tp> insert(size_type __pos, const _Tp& __svt) {
-    __sv_type __sv = __svt;
-    return this->insert(__pos, __sv.data(), __sv.size());
-  }
-  template <class _Tp>
-  _If_sv<_Tp> insert(size_type __pos1, const _Tp& __svt, size_type __pos2, size_type __n = npos) {
-    __sv_type __sv = __svt;
-    return this->replace(__pos1, size_type(0),
-                         __sv.data() + __sv._M_check(__pos2, "basic_string::insert"),
-                         __sv._M_limit(__pos2, __n));
-  }
-#endif
 
   // Erasure.
   basic_string& erase(size_type __pos = 0, size_type __n = npos);
@@ -782,18 +752,6 @@ class basic_string {
     return this->replace(__i1, __i2, __l.begin(), __l.size());
   }
 #if __cplusplus >= 201703L
-  template <class _Tp>
-  _If_sv<_Tp> replace(size_type __pos, size_type __n, const _Tp& __svt) {
-    __sv_type __sv = __svt;
-    return this->replace(__pos, __n, __sv.data(), __sv.size());
-  }
-  template <class _Tp>
-  _If_sv<_Tp> replace(size_type __pos1, size_type __n1, const _Tp& __svt, size_type __pos2,
-                      size_type __n2 = npos) {
-    __sv_type __sv = __svt;
-    return this->replace(__pos1, __n1, __sv.data() + __sv._M_check(__pos2, "basic_string::replace"),
-                         __sv._M_limit(__pos2, __n2));
-  }
   template <class _Tp>
   _If_sv<_Tp> replace(const_iterator __i1, const_iterator __i2, const _Tp& __svt) {
     __sv_type __sv = __svt;

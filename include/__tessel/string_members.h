@@ -86,3 +86,45 @@ const_reference back() const noexcept { return operator[](this->size() - 1); }
 // The characters.
 const _CharT* c_str() const noexcept { return _M_data(); }
 const _CharT* data() const noexcept { return _M_data(); }
+
+// Modifiers: the view forms that forward to another member.
+#if __cplusplus >= 201703L
+template <class _Tp>
+_If_sv<_Tp> operator+=(const _Tp& __svt) {
+  return this->append(__svt);
+}
+template <class _Tp>
+_If_sv<_Tp> append(const _Tp& __svt) {
+  __sv_type __sv = __svt;
+  return this->append(__sv.data(), __sv.size());
+}
+template <class _Tp>
+_If_sv<_Tp> assign(const _Tp& __svt) {
+  __sv_type __sv = __svt;
+  return this->assign(__sv.data(), __sv.size());
+}
+template <class _Tp>
+_If_sv<_Tp> insert(size_type __pos, const _Tp& __svt) {
+  __sv_type __sv = __svt;
+  return this->insert(__pos, __sv.data(), __sv.size());
+}
+template <class _Tp>
+_If_sv<_Tp> insert(size_type __pos1, const _Tp& __svt, size_type __pos2, size_type __n = npos) {
+  __sv_type __sv = __svt;
+  return this->replace(__pos1, size_type(0),
+                       __sv.data() + __sv._M_check(__pos2, "basic_string::insert"),
+                       __sv._M_limit(__pos2, __n));
+}
+template <class _Tp>
+_If_sv<_Tp> replace(size_type __pos, size_type __n, const _Tp& __svt) {
+  __sv_type __sv = __svt;
+  return this->replace(__pos, __n, __sv.data(), __sv.size());
+}
+template <class _Tp>
+_If_sv<_Tp> replace(size_type __pos1, size_type __n1, const _Tp& __svt, size_type __pos2,
+                    size_type __n2 = npos) {
+  __sv_type __sv = __svt;
+  return this->replace(__pos1, __n1, __sv.data() + __sv._M_check(__pos2, "basic_string::replace"),
+                       __sv._M_limit(__pos2, __n2));
+}
+#endif
