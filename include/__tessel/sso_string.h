@@ -885,44 +885,6 @@ class basic_string {
   size_type find_last_not_of(_CharT __c, size_type __pos = npos) const noexcept {
     return __zarn_cxx::__str_find_last_not_of_char<_Traits>(_M_data(), size(), __c, __pos);
   }
-#if __cplusplus >= 201703L
-  template <class _Tp>
-  _If_sv_res<_Tp, size_type> find(const _Tp& __svt, size_type __pos = 0) const
-      noexcept(is_same<_Tp, __sv_type>::value) {
-    __sv_type __sv = __svt;
-    return this->find(__sv.data(), __pos, __sv.size());
-  }
-  template <class _Tp>
-  _If_sv_res<_Tp, size_type> rfind(const _Tp& __svt, size_type __pos = npos) const
-      noexcept(is_same<_Tp, __sv_type>::value) {
-    __sv_type __sv = __svt;
-    return this->rfind(__sv.data(), __pos, __sv.size());
-  }
-  template <class _Tp>
-  _If_sv_res<_Tp, size_type> find_first_of(const _Tp& __svt, size_type __pos = 0) const
-      noexcept(is_same<_Tp, __sv_type>::value) {
-    __sv_type __sv = __svt;
-    return this->find_first_of(__sv.data(), __pos, __sv.size());
-  }
-  template <class _Tp>
-  _If_sv_res<_Tp, size_type> find_last_of(const _Tp& __svt, size_type __pos = npos) const
-      noexcept(is_same<_Tp, __sv_type>::value) {
-    __sv_type __sv = __svt;
-    return this->find_last_of(__sv.data(), __pos, __sv.size());
-  }
-  template <class _Tp>
-  _If_sv_res<_Tp, size_type> find_first_not_of(const _Tp& __svt, size_type __pos = 0) const
-      noexcept(is_same<_Tp, __sv_type>::value) {
-    __sv_type __sv = __svt;
-    return this->find_first_not_of(__sv.data(), __pos, __sv.size());
-  }
-  template <class _Tp>
-  _If_sv_res<_Tp, size_type> find_last_not_of(const _Tp& __svt, size_type __pos = npos) const
-      noexcept(is_same<_Tp, __sv_type>::value) {
-    __sv_type __sv = __svt;
-    return this->find_last_not_of(__sv.data(), __pos, __sv.size());
-  }
-#endif
 
   basic_string substr(size_type __pos = 0, size_type __n = npos) const {
     return basic_string(*this, _M_check(__pos, "basic_string::substr"), __n);
@@ -937,47 +899,6 @@ class basic_string {
   int compare(const _CharT* __s) const noexcept;
   int compare(size_type __pos, size_type __n1, const _CharT* __s) const;
   int compare(size_type __pos, size_type __n1, const _CharT* __s, size_type __n2) const;
-#if __cplusplus >= 201703L
-  template <class _Tp>
-  _If_sv_res<_Tp, int> compare(const _Tp& __svt) const noexcept(is_same<_Tp, __sv_type>::value) {
-    __sv_type __sv = __svt;
-    return __zarn_cxx::__str_compare<_Traits>(_M_data(), size(), __sv.data(), __sv.size());
-  }
-  template <class _Tp>
-  _If_sv_res<_Tp, int> compare(size_type __pos, size_type __n, const _Tp& __svt) const {
-    __sv_type __sv = __svt;
-    return __sv_type(this->data(), this->size()).substr(__pos, __n).compare(__sv);
-  }
-  template <class _Tp>
-  _If_sv_res<_Tp, int> compare(size_type __pos1, size_type __n1, const _Tp& __svt, size_type __pos2,
-                               size_type __n2 = npos) const {
-    __sv_type __sv = __svt;
-    return __sv_type(this->data(), this->size())
-        .substr(__pos1, __n1)
-        .compare(__sv.substr(__pos2, __n2));
-  }
-#endif
-
-#if __cplusplus >= 202002L
-  _TESSEL_NOT_EXPORTED bool starts_with(basic_string_view<_CharT, _Traits> __x) const noexcept {
-    return __sv_type(this->data(), this->size()).starts_with(__x);
-  }
-  _TESSEL_NOT_EXPORTED bool starts_with(_CharT __x) const noexcept {
-    return !empty() && traits_type::eq(front(), __x);
-  }
-  _TESSEL_NOT_EXPORTED bool starts_with(const _CharT* __x) const noexcept {
-    return __sv_type(this->data(), this->size()).starts_with(__x);
-  }
-  _TESSEL_NOT_EXPORTED bool ends_with(basic_string_view<_CharT, _Traits> __x) const noexcept {
-    return __sv_type(this->data(), this->size()).ends_with(__x);
-  }
-  _TESSEL_NOT_EXPORTED bool ends_with(_CharT __x) const noexcept {
-    return !empty() && traits_type::eq(back(), __x);
-  }
-  _TESSEL_NOT_EXPORTED bool ends_with(const _CharT* __x) const noexcept {
-    return __sv_type(this->data(), this->size()).ends_with(__x);
-  }
-#endif
 };
 
 _TESSEL_END_NAMESPACE_CXX11
