@@ -168,16 +168,6 @@ class basic_string {
   static void _M_move(_CharT* __d, const _CharT* __s, size_type __n) noexcept;
   static void _M_assign(_CharT* __d, size_type __n, _CharT __c) noexcept;
 
-  template <class _Iterator>
-  static void _S_copy_chars(_CharT* __p, _Iterator __k1, _Iterator __k2) {
-    for (; __k1 != __k2; ++__k1, (void)++__p) traits_type::assign(*__p, *__k1);
-  }
-  static void _S_copy_chars(_CharT* __p, iterator __k1, iterator __k2) noexcept {
-    _S_copy_chars(__p, __k1.base(), __k2.base());
-  }
-  static void _S_copy_chars(_CharT* __p, const_iterator __k1, const_iterator __k2) noexcept {
-    _S_copy_chars(__p, __k1.base(), __k2.base());
-  }
   static void _S_copy_chars(_CharT* __p, _CharT* __k1, _CharT* __k2) noexcept {
     _M_copy(__p, __k1, __k2 - __k1);
   }

@@ -11,6 +11,20 @@
 //
 // No include guard: a unit sees one family, whose class includes this
 // once, after its constructors. Leaves access public.
+private:
+// Copying a range: any iterators, and the string's own, which unwrap to
+// the pointer forms each class defines.
+template <class _Iterator>
+static void _S_copy_chars(_CharT* __p, _Iterator __k1, _Iterator __k2) {
+  for (; __k1 != __k2; ++__k1, (void)++__p) traits_type::assign(*__p, *__k1);
+}
+static void _S_copy_chars(_CharT* __p, iterator __k1, iterator __k2) noexcept {
+  _S_copy_chars(__p, __k1.base(), __k2.base());
+}
+static void _S_copy_chars(_CharT* __p, const_iterator __k1, const_iterator __k2) noexcept {
+  _S_copy_chars(__p, __k1.base(), __k2.base());
+}
+
 #if __cplusplus >= 201703L
 private:
 // Carries a view through overload resolution without making every
