@@ -559,15 +559,6 @@ class basic_string {
 
 // Concatenation.
 template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc> operator+(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
-                                                const basic_string<_CharT, _Traits, _Alloc>& __rhs);
-template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc> operator+(const _CharT* __lhs,
-                                                const basic_string<_CharT, _Traits, _Alloc>& __rhs);
-template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc> operator+(_CharT __lhs,
-                                                const basic_string<_CharT, _Traits, _Alloc>& __rhs);
-template <class _CharT, class _Traits, class _Alloc>
 inline basic_string<_CharT, _Traits, _Alloc> operator+(
     const basic_string<_CharT, _Traits, _Alloc>& __lhs, const _CharT* __rhs) {
   basic_string<_CharT, _Traits, _Alloc> __str(__lhs);
@@ -580,13 +571,6 @@ inline basic_string<_CharT, _Traits, _Alloc> operator+(
   basic_string<_CharT, _Traits, _Alloc> __str(__lhs);
   __str.append(size_t(1), __rhs);
   return __str;
-}
-
-template <class _CharT, class _Traits, class _Alloc>
-inline void swap(
-    basic_string<_CharT, _Traits, _Alloc>& __lhs,
-    basic_string<_CharT, _Traits, _Alloc>& __rhs) noexcept(noexcept(__lhs.swap(__rhs))) {
-  __lhs.swap(__rhs);
 }
 
 }  // namespace std

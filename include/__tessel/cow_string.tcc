@@ -1050,15 +1050,6 @@ basic_string<_CharT, _Traits, _Alloc> operator+(
   return __str;
 }
 
-template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc> operator+(
-    const basic_string<_CharT, _Traits, _Alloc>& __lhs,
-    const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
-  basic_string<_CharT, _Traits, _Alloc> __str(__lhs);
-  __str.append(__rhs);
-  return __str;
-}
-
 }  // namespace std
 
 #endif

@@ -893,17 +893,8 @@ class basic_string {
 
 _TESSEL_END_NAMESPACE_CXX11
 
-// Concatenation. The three out-of-line forms are the library's; the others
-// build in the left operand or in a reserved result.
-template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc> operator+(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
-                                                const basic_string<_CharT, _Traits, _Alloc>& __rhs);
-template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc> operator+(const _CharT* __lhs,
-                                                const basic_string<_CharT, _Traits, _Alloc>& __rhs);
-template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc> operator+(_CharT __lhs,
-                                                const basic_string<_CharT, _Traits, _Alloc>& __rhs);
+// Concatenation with a right operand of characters: built in a reserved
+// result (the library's out-of-line forms are in string_ops.h).
 template <class _CharT, class _Traits, class _Alloc>
 inline basic_string<_CharT, _Traits, _Alloc> operator+(
     const basic_string<_CharT, _Traits, _Alloc>& __lhs, const _CharT* __rhs) {
@@ -923,13 +914,6 @@ inline basic_string<_CharT, _Traits, _Alloc> operator+(
   __str.append(__lhs);
   __str.push_back(__rhs);
   return __str;
-}
-
-template <class _CharT, class _Traits, class _Alloc>
-inline void swap(
-    basic_string<_CharT, _Traits, _Alloc>& __lhs,
-    basic_string<_CharT, _Traits, _Alloc>& __rhs) noexcept(noexcept(__lhs.swap(__rhs))) {
-  __lhs.swap(__rhs);
 }
 
 }  // namespace std

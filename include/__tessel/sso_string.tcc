@@ -431,15 +431,6 @@ _TESSEL_END_NAMESPACE_CXX11
 
 template <class _CharT, class _Traits, class _Alloc>
 basic_string<_CharT, _Traits, _Alloc> operator+(
-    const basic_string<_CharT, _Traits, _Alloc>& __lhs,
-    const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
-  basic_string<_CharT, _Traits, _Alloc> __str(__lhs);
-  __str.append(__rhs);
-  return __str;
-}
-
-template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc> operator+(
     const _CharT* __lhs, const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
   typedef typename basic_string<_CharT, _Traits, _Alloc>::size_type _Size;
   const _Size __len = _Traits::length(__lhs);
