@@ -26,7 +26,6 @@ static void _S_copy_chars(_CharT* __p, const_iterator __k1, const_iterator __k2)
 }
 
 #if __cplusplus >= 201703L
-private:
 // Carries a view through overload resolution without making every
 // convertible type a candidate of the copy constructor.
 struct __sv_wrapper {
@@ -182,8 +181,6 @@ _If_sv_res<_Tp, size_type> find_last_not_of(const _Tp& __svt, size_type __pos = 
   __sv_type __sv = __svt;
   return this->find_last_not_of(__sv.data(), __pos, __sv.size());
 }
-#endif
-#if __cplusplus >= 201703L
 template <class _Tp>
 _If_sv_res<_Tp, int> compare(const _Tp& __svt) const noexcept(is_same<_Tp, __sv_type>::value) {
   __sv_type __sv = __svt;
