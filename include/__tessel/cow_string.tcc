@@ -1011,16 +1011,7 @@ int basic_string<_CharT, _Traits, _Alloc>::compare(size_type __pos, size_type __
 
 #if __cplusplus >= 201703L
 // The view glue: a view is passed as its length and then its pointer.
-template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>::__sv_wrapper::__sv_wrapper(
-    basic_string_view<_CharT, _Traits> __sv) noexcept
-    : _M_sv(__sv) {}
-
-template <class _CharT, class _Traits, class _Alloc>
-basic_string_view<_CharT, _Traits> basic_string<_CharT, _Traits, _Alloc>::_S_to_string_view(
-    basic_string_view<_CharT, _Traits> __sv) {
-  return __sv;
-}
+#include <__tessel/string_members.tcc>
 
 template <class _CharT, class _Traits, class _Alloc>
 basic_string<_CharT, _Traits, _Alloc>::basic_string(__sv_wrapper __svw, const _Alloc& __a)
@@ -1055,15 +1046,6 @@ basic_string<_CharT, _Traits, _Alloc> operator+(
   __string_type __str;
   __str.reserve(__rhs.size() + 1);
   __str.append(__size_type(1), __lhs);
-  __str.append(__rhs);
-  return __str;
-}
-
-template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc> operator+(
-    const basic_string<_CharT, _Traits, _Alloc>& __lhs,
-    const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
-  basic_string<_CharT, _Traits, _Alloc> __str(__lhs);
   __str.append(__rhs);
   return __str;
 }

@@ -288,16 +288,6 @@ class basic_string {
     else
       traits_type::assign(__d, __n, __c);
   }
-  template <class _Iterator>
-  static void _S_copy_chars(_CharT* __p, _Iterator __k1, _Iterator __k2) {
-    for (; __k1 != __k2; ++__k1, (void)++__p) traits_type::assign(*__p, *__k1);
-  }
-  static void _S_copy_chars(_CharT* __p, iterator __k1, iterator __k2) noexcept {
-    _S_copy_chars(__p, __k1.base(), __k2.base());
-  }
-  static void _S_copy_chars(_CharT* __p, const_iterator __k1, const_iterator __k2) noexcept {
-    _S_copy_chars(__p, __k1.base(), __k2.base());
-  }
   static void _S_copy_chars(_CharT* __p, _CharT* __k1, _CharT* __k2) noexcept {
     _S_copy(__p, __k1, __k2 - __k1);
   }
@@ -432,38 +422,8 @@ class basic_string {
     _M_construct(__beg, __end);
   }
 
-#if __cplusplus >= 201703L
- private:
-  // Carries a view through overload resolution without making every
-  // convertible type a candidate of the copy constructor.
-  struct __sv_wrapper {
-    explicit __sv_wrapper(basic_string_view<_CharT, _Traits> __sv) noexcept;
-    basic_string_view<_CharT, _Traits> _M_sv;
-  };
-  typedef basic_string_view<_CharT, _Traits> __sv_type;
-  template <class _Tp>
-  using _If_sv =
-      enable_if_t<is_convertible<const _Tp&, basic_string_view<_CharT, _Traits>>::value &&
-                      !is_convertible<const _Tp*, const basic_string*>::value &&
-                      !is_convertible<const _Tp&, const _CharT*>::value,
-                  basic_string&>;
-  template <class _Tp, class _Res>
-  using _If_sv_res =
-      enable_if_t<is_convertible<const _Tp&, basic_string_view<_CharT, _Traits>>::value &&
-                      !is_convertible<const _Tp&, const _CharT*>::value,
-                  _Res>;
-  static basic_string_view<_CharT, _Traits> _S_to_string_view(
-      basic_string_view<_CharT, _Traits> __sv);
-
- public:
-  explicit basic_string(__sv_wrapper __svw, const _Alloc& __a);
-  template <class _Tp, class _Res = _If_sv_res<_Tp, void>>
-  basic_string(const _Tp& __t, size_type __pos, size_type __n, const _Alloc& __a = _Alloc())
-      : basic_string(_S_to_string_view(__t).substr(__pos, __n), __a) {}
-  template <class _Tp, class _Res = _If_sv_res<_Tp, void>>
-  explicit basic_string(const _Tp& __t, const _Alloc& __a = _Alloc())
-      : basic_string(__sv_wrapper(_S_to_string_view(__t)), __a) {}
-#endif
+  // The members shared with the other string family.
+#include <__tessel/string_members.h>
 
   ~basic_string() {
 #ifdef _TESSEL_BUILDING_LIBRARY
@@ -483,7 +443,6 @@ class basic_string {
   }
 
   // Assignment.
-  basic_string& operator=(const basic_string& __str) { return this->assign(__str); }
   basic_string& operator=(const _CharT* __s) { return this->assign(__s); }
   basic_string& operator=(_CharT __c) {
     this->assign(1, __c);
@@ -536,10 +495,6 @@ class basic_string {
     return *this;
   }
 #if __cplusplus >= 201703L
-  template <class _Tp>
-  _If_sv<_Tp> operator=(const _Tp& __svt) {
-    return this->assign(__svt);
-  }
   operator basic_string_view<_CharT, _Traits>() const noexcept {
     return basic_string_view<_CharT, _Traits>(_M_data(), size());
   }
@@ -547,17 +502,9 @@ class basic_string {
 
   // Iterators.
   iterator begin() noexcept { return iterator(_M_data()); }
-  const_iterator begin() const noexcept { return const_iterator(_M_data()); }
   iterator end() noexcept { return iterator(_M_data() + this->size()); }
-  const_iterator end() const noexcept { return const_iterator(_M_data() + this->size()); }
   reverse_iterator rbegin() noexcept { return reverse_iterator(this->end()); }
-  const_reverse_iterator rbegin() const noexcept { return const_reverse_iterator(this->end()); }
   reverse_iterator rend() noexcept { return reverse_iterator(this->begin()); }
-  const_reverse_iterator rend() const noexcept { return const_reverse_iterator(this->begin()); }
-  const_iterator cbegin() const noexcept { return const_iterator(this->_M_data()); }
-  const_iterator cend() const noexcept { return const_iterator(this->_M_data() + this->size()); }
-  const_reverse_iterator crbegin() const noexcept { return const_reverse_iterator(this->end()); }
-  const_reverse_iterator crend() const noexcept { return const_reverse_iterator(this->begin()); }
 
   // Capacity.
   size_type size() const noexcept { return _M_string_length; }
@@ -567,28 +514,14 @@ class basic_string {
   }
   void resize(size_type __n, _CharT __c);
   void resize(size_type __n) { this->resize(__n, _CharT()); }
-  void shrink_to_fit() noexcept {
-    if (capacity() > size()) {
-      _TESSEL_TRY { reserve(0); }
-      _TESSEL_CATCH(...) {}
-    }
-  }
   size_type capacity() const noexcept {
     return _M_is_local() ? size_type(_S_local_capacity) : _M_allocated_capacity;
   }
   void reserve(size_type __res_arg = 0);
   void clear() noexcept { _M_set_length(0); }
-  _TESSEL_NODISCARD bool empty() const noexcept { return this->size() == 0; }
 
   // Element access.
-  const_reference operator[](size_type __pos) const noexcept { return _M_data()[__pos]; }
   reference operator[](size_type __pos) { return _M_data()[__pos]; }
-  const_reference at(size_type __n) const {
-    if (__n >= this->size())
-      __throw_out_of_range_fmt(
-          "basic_string::at: __n (which is %zu) >= this->size() (which is %zu)", __n, this->size());
-    return _M_data()[__n];
-  }
   reference at(size_type __n) {
     if (__n >= this->size())
       __throw_out_of_range_fmt(
@@ -596,9 +529,7 @@ class basic_string {
     return _M_data()[__n];
   }
   reference front() noexcept { return operator[](0); }
-  const_reference front() const noexcept { return operator[](0); }
   reference back() noexcept { return operator[](this->size() - 1); }
-  const_reference back() const noexcept { return operator[](this->size() - 1); }
 
   // Appending.
   basic_string& operator+=(const basic_string& __str) { return this->append(__str); }
@@ -610,12 +541,6 @@ class basic_string {
   basic_string& operator+=(initializer_list<_CharT> __l) {
     return this->append(__l.begin(), __l.size());
   }
-#if __cplusplus >= 201703L
-  template <class _Tp>
-  _If_sv<_Tp> operator+=(const _Tp& __svt) {
-    return this->append(__svt);
-  }
-#endif
   basic_string& append(const basic_string& __str) {
     return _M_append(__str._M_data(), __str.size());
   }
@@ -643,11 +568,6 @@ class basic_string {
     return this->replace(end(), end(), __first, __last);
   }
 #if __cplusplus >= 201703L
-  template <class _Tp>
-  _If_sv<_Tp> append(const _Tp& __svt) {
-    __sv_type __sv = __svt;
-    return this->append(__sv.data(), __sv.size());
-  }
   template <class _Tp>
   _If_sv<_Tp> append(const _Tp& __svt, size_type __pos, size_type __n = npos) {
     __sv_type __sv = __svt;
@@ -709,11 +629,6 @@ class basic_string {
   }
 #if __cplusplus >= 201703L
   template <class _Tp>
-  _If_sv<_Tp> assign(const _Tp& __svt) {
-    __sv_type __sv = __svt;
-    return this->assign(__sv.data(), __sv.size());
-  }
-  template <class _Tp>
   _If_sv<_Tp> assign(const _Tp& __svt, size_type __pos, size_type __n = npos) {
     __sv_type __sv = __svt;
     return _M_replace(size_type(0), this->size(),
@@ -763,20 +678,6 @@ class basic_string {
     _M_replace_aux(__pos, size_type(0), size_type(1), __c);
     return iterator(_M_data() + __pos);
   }
-#if __cplusplus >= 201703L
-  template <class _Tp>
-  _If_sv<_Tp> insert(size_type __pos, const _Tp& __svt) {
-    __sv_type __sv = __svt;
-    return this->insert(__pos, __sv.data(), __sv.size());
-  }
-  template <class _Tp>
-  _If_sv<_Tp> insert(size_type __pos1, const _Tp& __svt, size_type __pos2, size_type __n = npos) {
-    __sv_type __sv = __svt;
-    return this->replace(__pos1, size_type(0),
-                         __sv.data() + __sv._M_check(__pos2, "basic_string::insert"),
-                         __sv._M_limit(__pos2, __n));
-  }
-#endif
 
   // Erasure.
   basic_string& erase(size_type __pos = 0, size_type __n = npos);
@@ -842,18 +743,6 @@ class basic_string {
   }
 #if __cplusplus >= 201703L
   template <class _Tp>
-  _If_sv<_Tp> replace(size_type __pos, size_type __n, const _Tp& __svt) {
-    __sv_type __sv = __svt;
-    return this->replace(__pos, __n, __sv.data(), __sv.size());
-  }
-  template <class _Tp>
-  _If_sv<_Tp> replace(size_type __pos1, size_type __n1, const _Tp& __svt, size_type __pos2,
-                      size_type __n2 = npos) {
-    __sv_type __sv = __svt;
-    return this->replace(__pos1, __n1, __sv.data() + __sv._M_check(__pos2, "basic_string::replace"),
-                         __sv._M_limit(__pos2, __n2));
-  }
-  template <class _Tp>
   _If_sv<_Tp> replace(const_iterator __i1, const_iterator __i2, const _Tp& __svt) {
     __sv_type __sv = __svt;
     return this->replace(__i1 - begin(), __i2 - __i1, __sv);
@@ -908,8 +797,6 @@ class basic_string {
   void swap(basic_string& __s) noexcept(_Pocs::value || _Alloc_traits::is_always_equal::value);
 
   // String operations.
-  const _CharT* c_str() const noexcept { return _M_data(); }
-  const _CharT* data() const noexcept { return _M_data(); }
 #if __cplusplus >= 201703L
   _CharT* data() noexcept { return _M_data(); }
 #endif
@@ -988,44 +875,6 @@ class basic_string {
   size_type find_last_not_of(_CharT __c, size_type __pos = npos) const noexcept {
     return __zarn_cxx::__str_find_last_not_of_char<_Traits>(_M_data(), size(), __c, __pos);
   }
-#if __cplusplus >= 201703L
-  template <class _Tp>
-  _If_sv_res<_Tp, size_type> find(const _Tp& __svt, size_type __pos = 0) const
-      noexcept(is_same<_Tp, __sv_type>::value) {
-    __sv_type __sv = __svt;
-    return this->find(__sv.data(), __pos, __sv.size());
-  }
-  template <class _Tp>
-  _If_sv_res<_Tp, size_type> rfind(const _Tp& __svt, size_type __pos = npos) const
-      noexcept(is_same<_Tp, __sv_type>::value) {
-    __sv_type __sv = __svt;
-    return this->rfind(__sv.data(), __pos, __sv.size());
-  }
-  template <class _Tp>
-  _If_sv_res<_Tp, size_type> find_first_of(const _Tp& __svt, size_type __pos = 0) const
-      noexcept(is_same<_Tp, __sv_type>::value) {
-    __sv_type __sv = __svt;
-    return this->find_first_of(__sv.data(), __pos, __sv.size());
-  }
-  template <class _Tp>
-  _If_sv_res<_Tp, size_type> find_last_of(const _Tp& __svt, size_type __pos = npos) const
-      noexcept(is_same<_Tp, __sv_type>::value) {
-    __sv_type __sv = __svt;
-    return this->find_last_of(__sv.data(), __pos, __sv.size());
-  }
-  template <class _Tp>
-  _If_sv_res<_Tp, size_type> find_first_not_of(const _Tp& __svt, size_type __pos = 0) const
-      noexcept(is_same<_Tp, __sv_type>::value) {
-    __sv_type __sv = __svt;
-    return this->find_first_not_of(__sv.data(), __pos, __sv.size());
-  }
-  template <class _Tp>
-  _If_sv_res<_Tp, size_type> find_last_not_of(const _Tp& __svt, size_type __pos = npos) const
-      noexcept(is_same<_Tp, __sv_type>::value) {
-    __sv_type __sv = __svt;
-    return this->find_last_not_of(__sv.data(), __pos, __sv.size());
-  }
-#endif
 
   basic_string substr(size_type __pos = 0, size_type __n = npos) const {
     return basic_string(*this, _M_check(__pos, "basic_string::substr"), __n);
@@ -1040,62 +889,12 @@ class basic_string {
   int compare(const _CharT* __s) const noexcept;
   int compare(size_type __pos, size_type __n1, const _CharT* __s) const;
   int compare(size_type __pos, size_type __n1, const _CharT* __s, size_type __n2) const;
-#if __cplusplus >= 201703L
-  template <class _Tp>
-  _If_sv_res<_Tp, int> compare(const _Tp& __svt) const noexcept(is_same<_Tp, __sv_type>::value) {
-    __sv_type __sv = __svt;
-    return __zarn_cxx::__str_compare<_Traits>(_M_data(), size(), __sv.data(), __sv.size());
-  }
-  template <class _Tp>
-  _If_sv_res<_Tp, int> compare(size_type __pos, size_type __n, const _Tp& __svt) const {
-    __sv_type __sv = __svt;
-    return __sv_type(this->data(), this->size()).substr(__pos, __n).compare(__sv);
-  }
-  template <class _Tp>
-  _If_sv_res<_Tp, int> compare(size_type __pos1, size_type __n1, const _Tp& __svt, size_type __pos2,
-                               size_type __n2 = npos) const {
-    __sv_type __sv = __svt;
-    return __sv_type(this->data(), this->size())
-        .substr(__pos1, __n1)
-        .compare(__sv.substr(__pos2, __n2));
-  }
-#endif
-
-#if __cplusplus >= 202002L
-  _TESSEL_NOT_EXPORTED bool starts_with(basic_string_view<_CharT, _Traits> __x) const noexcept {
-    return __sv_type(this->data(), this->size()).starts_with(__x);
-  }
-  _TESSEL_NOT_EXPORTED bool starts_with(_CharT __x) const noexcept {
-    return !empty() && traits_type::eq(front(), __x);
-  }
-  _TESSEL_NOT_EXPORTED bool starts_with(const _CharT* __x) const noexcept {
-    return __sv_type(this->data(), this->size()).starts_with(__x);
-  }
-  _TESSEL_NOT_EXPORTED bool ends_with(basic_string_view<_CharT, _Traits> __x) const noexcept {
-    return __sv_type(this->data(), this->size()).ends_with(__x);
-  }
-  _TESSEL_NOT_EXPORTED bool ends_with(_CharT __x) const noexcept {
-    return !empty() && traits_type::eq(back(), __x);
-  }
-  _TESSEL_NOT_EXPORTED bool ends_with(const _CharT* __x) const noexcept {
-    return __sv_type(this->data(), this->size()).ends_with(__x);
-  }
-#endif
 };
 
 _TESSEL_END_NAMESPACE_CXX11
 
-// Concatenation. The three out-of-line forms are the library's; the others
-// build in the left operand or in a reserved result.
-template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc> operator+(const basic_string<_CharT, _Traits, _Alloc>& __lhs,
-                                                const basic_string<_CharT, _Traits, _Alloc>& __rhs);
-template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc> operator+(const _CharT* __lhs,
-                                                const basic_string<_CharT, _Traits, _Alloc>& __rhs);
-template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc> operator+(_CharT __lhs,
-                                                const basic_string<_CharT, _Traits, _Alloc>& __rhs);
+// Concatenation with a right operand of characters: built in a reserved
+// result (the library's out-of-line forms are in string_ops.h).
 template <class _CharT, class _Traits, class _Alloc>
 inline basic_string<_CharT, _Traits, _Alloc> operator+(
     const basic_string<_CharT, _Traits, _Alloc>& __lhs, const _CharT* __rhs) {
@@ -1115,13 +914,6 @@ inline basic_string<_CharT, _Traits, _Alloc> operator+(
   __str.append(__lhs);
   __str.push_back(__rhs);
   return __str;
-}
-
-template <class _CharT, class _Traits, class _Alloc>
-inline void swap(
-    basic_string<_CharT, _Traits, _Alloc>& __lhs,
-    basic_string<_CharT, _Traits, _Alloc>& __rhs) noexcept(noexcept(__lhs.swap(__rhs))) {
-  __lhs.swap(__rhs);
 }
 
 }  // namespace std

@@ -414,16 +414,7 @@ int basic_string<_CharT, _Traits, _Alloc>::compare(size_type __pos, size_type __
 
 #if __cplusplus >= 201703L
 // String-view glue.
-template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc>::__sv_wrapper::__sv_wrapper(
-    basic_string_view<_CharT, _Traits> __sv) noexcept
-    : _M_sv(__sv) {}
-
-template <class _CharT, class _Traits, class _Alloc>
-basic_string_view<_CharT, _Traits> basic_string<_CharT, _Traits, _Alloc>::_S_to_string_view(
-    basic_string_view<_CharT, _Traits> __sv) {
-  return __sv;
-}
+#include <__tessel/string_members.tcc>
 
 template <class _CharT, class _Traits, class _Alloc>
 basic_string<_CharT, _Traits, _Alloc>::basic_string(__sv_wrapper __svw, const _Alloc& __a)
@@ -437,15 +428,6 @@ basic_string<_CharT, _Traits, _Alloc>::basic_string(__sv_wrapper __svw, const _A
 #endif
 
 _TESSEL_END_NAMESPACE_CXX11
-
-template <class _CharT, class _Traits, class _Alloc>
-basic_string<_CharT, _Traits, _Alloc> operator+(
-    const basic_string<_CharT, _Traits, _Alloc>& __lhs,
-    const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
-  basic_string<_CharT, _Traits, _Alloc> __str(__lhs);
-  __str.append(__rhs);
-  return __str;
-}
 
 template <class _CharT, class _Traits, class _Alloc>
 basic_string<_CharT, _Traits, _Alloc> operator+(

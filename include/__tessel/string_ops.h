@@ -1,11 +1,37 @@
-// The non-member operators whose text both string families share: the
-// concatenations that build in an rvalue operand, and the comparisons. A
-// unit sees exactly one family as basic_string, declared before this is
-// included.
+// The non-member functions whose text both string families share: the
+// concatenations the library instantiates and those that build in an
+// rvalue operand, swap, and the comparisons. A unit sees exactly one
+// family as basic_string, declared before this is included.
 #ifndef _TESSEL_STRING_OPS_H
 #define _TESSEL_STRING_OPS_H
 
 namespace std {
+
+// Concatenation: the forms the library instantiates for char and wchar_t
+// (each family defines the two with a character operand first in its
+// .tcc).
+template <class _CharT, class _Traits, class _Alloc>
+basic_string<_CharT, _Traits, _Alloc> operator+(
+    const basic_string<_CharT, _Traits, _Alloc>& __lhs,
+    const basic_string<_CharT, _Traits, _Alloc>& __rhs) {
+  basic_string<_CharT, _Traits, _Alloc> __str(__lhs);
+  __str.append(__rhs);
+  return __str;
+}
+template <class _CharT, class _Traits, class _Alloc>
+basic_string<_CharT, _Traits, _Alloc> operator+(const _CharT* __lhs,
+                                                const basic_string<_CharT, _Traits, _Alloc>& __rhs);
+template <class _CharT, class _Traits, class _Alloc>
+basic_string<_CharT, _Traits, _Alloc> operator+(_CharT __lhs,
+                                                const basic_string<_CharT, _Traits, _Alloc>& __rhs);
+
+// Exchange.
+template <class _CharT, class _Traits, class _Alloc>
+inline void swap(
+    basic_string<_CharT, _Traits, _Alloc>& __lhs,
+    basic_string<_CharT, _Traits, _Alloc>& __rhs) noexcept(noexcept(__lhs.swap(__rhs))) {
+  __lhs.swap(__rhs);
+}
 
 // Concatenation into an rvalue operand.
 template <class _CharT, class _Traits, class _Alloc>
