@@ -271,15 +271,13 @@ bool round_scaled(Binary b, int k, uint64_t& r) {
 // ties to even, and the decimal exponent of the first.
 bool round_significant(Binary b, int p, IntDigits& d) {
   const unsigned long long* pow10 = __zarn_cxx::__decimal_tables<>::_S_pow10;
-  // 2^(q + 63) <= v, so x is the exponent or one less.
+  // 2^(q + 63) <= v < 10^(x + 1.31): x is the exponent or one less. A
+  // first rounding that reaches 10^p (a digit too many, or a carry into
+  // one) is redone a power lower, which stays below 10^p.
   int x = floor_log10_pow2(b.q + 63);
   uint64_t r;
   if (!round_scaled(b, p - 1 - x, r)) return false;
   if (r >= pow10[p] && !round_scaled(b, p - 1 - ++x, r)) return false;
-  if (r == pow10[p]) {  // rounded up to the next power of ten
-    r = pow10[p - 1];
-    ++x;
-  }
   d = IntDigits{r, p, x};
   return true;
 }
