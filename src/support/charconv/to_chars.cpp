@@ -135,19 +135,33 @@ inline int strip_zeros(uint64_t& v) {
 }
 
 // The digits of d0.d1d2... x 10^x, as an integer of n digits (float and
-// double) or as characters (long double, up to 36 digits); put writes them
-// at p.
+// double) or as characters (long double, up to 36 digits); text gives them
+// as characters, made in the 24 of tmp where needed.
 struct IntDigits {
   uint64_t v;
   int n;
   int x;
-  void put(char* p) const { put_digits(p + n, v, n); }
+  __attribute__((always_inline)) const char* text(char* tmp) const {
+    // Whole blocks: no branch on the exact digit count past eight.
+    if (n <= 8) {
+      write8(tmp + 16, uint32_t(v));
+    } else {
+      const uint64_t high = v / 100000000;
+      const uint32_t top = uint32_t(high / 100000000);  // below 1845
+      const char* pairs = __zarn_cxx::__decimal_tables<>::_S_pairs;
+      memcpy(tmp + 4, pairs + 2 * (top / 100), 2);
+      memcpy(tmp + 6, pairs + 2 * (top % 100), 2);
+      write8(tmp + 8, uint32_t(high % 100000000));
+      write8(tmp + 16, uint32_t(v % 100000000));
+    }
+    return tmp + 24 - n;
+  }
 };
 struct CharDigits {
   char d[48];
   int n;
   int x;
-  void put(char* p) const { memcpy(p, d, size_t(n)); }
+  const char* text(char*) const { return d; }
 };
 
 // The decimal without its trailing zeros.
@@ -286,7 +300,7 @@ bool round_significant(Binary b, int p, IntDigits& d) {
 
 inline size_t exp_len(int x) {
   const unsigned u = unsigned(x < 0 ? -x : x);
-  return 2 + (u < 100 ? 2 : u < 1000 ? 3 : u < 10000 ? 4 : 5);
+  return 4 + (u >= 100) + (u >= 1000) + (u >= 10000);
 }
 
 char* write_exp(char* p, char mark, int x, bool two_digits) {
@@ -294,11 +308,11 @@ char* write_exp(char* p, char mark, int x, bool two_digits) {
   *p++ = x < 0 ? '-' : '+';
   unsigned u = unsigned(x < 0 ? -x : x);
   if (two_digits && u < 1000) {
-    if (u >= 100) {
-      *p++ = char('0' + u / 100);
-      u %= 100;
-    }
-    memcpy(p, __zarn_cxx::__decimal_tables<>::_S_pairs + 2 * u, 2);
+    // The hundreds digit is kept only when not zero; the last two always.
+    const unsigned h = u / 100;
+    *p = char('0' + h);
+    p += h != 0;
+    memcpy(p, __zarn_cxx::__decimal_tables<>::_S_pairs + 2 * (u - 100 * h), 2);
     return p + 2;
   }
   char tmp[12];
@@ -313,23 +327,44 @@ char* write_exp(char* p, char mark, int x, bool two_digits) {
 
 to_chars_result too_large(char* last) { return {last, errc::value_too_large}; }
 
-to_chars_result write_special(char* first, char* last, bool neg, bool nan) {
-  const char* text = nan ? "nan" : "inf";
-  const size_t len = 3 + neg;
-  if (size_t(last - first) < len) return too_large(last);
-  if (neg) *first++ = '-';
-  memcpy(first, text, 3);
+to_chars_result write_special(char* first, char* last, bool nan) {
+  if (last - first < 3) return too_large(last);
+  memcpy(first, nan ? "nan" : "inf", 3);
   return {first + 3, errc()};
 }
 
 // The digits with a point after the first lead (0 < lead < n): written one
 // place on, then the lead moved back over the point's place.
-template <class D>
-char* write_point(char* p, const D& g, int lead) {
-  g.put(p + 1);
-  for (int i = 0; i < lead; ++i) p[i] = p[i + 1];
+// n bytes as two overlapping moves of a fixed size: only the size class
+// branches.
+inline void copy_short(char* dst, const char* src, size_t n) {
+  if (n >= 16) {
+    if (n > 32) {
+      memcpy(dst, src, n);
+      return;
+    }
+    memcpy(dst, src, 16);
+    memcpy(dst + n - 16, src + n - 16, 16);
+  } else if (n >= 8) {
+    memcpy(dst, src, 8);
+    memcpy(dst + n - 8, src + n - 8, 8);
+  } else if (n >= 4) {
+    memcpy(dst, src, 4);
+    memcpy(dst + n - 4, src + n - 4, 4);
+  } else if (n >= 2) {
+    memcpy(dst, src, 2);
+    memcpy(dst + n - 2, src + n - 2, 2);
+  } else if (n) {
+    *dst = *src;
+  }
+}
+
+// The digits with a point after the first lead (0 < lead < n).
+char* write_point(char* p, const char* d, int n, int lead) {
+  copy_short(p, d, size_t(lead));
   p[lead] = '.';
-  return p + g.n + 1;
+  copy_short(p + lead + 1, d + lead, size_t(n - lead));
+  return p + n + 1;
 }
 
 template <class D>
@@ -339,13 +374,24 @@ size_t scientific_len(const D& g) {
 
 template <class D>
 char* write_scientific(char* p, const D& g) {
+  char tmp[24];
+  const char* d = g.text(tmp);
+  *p++ = d[0];
   if (g.n > 1) {
-    p = write_point(p, g, 1);
-  } else {
-    g.put(p);
-    ++p;
+    *p++ = '.';
+    copy_short(p, d + 1, size_t(g.n - 1));
+    p += g.n - 1;
   }
   return write_exp(p, 'e', g.x, true);
+}
+
+// Straight into the text, one place on, then the first digit moved back
+// over the point's place: no copy through a buffer.
+char* write_scientific(char* p, const IntDigits& g) {
+  put_digits(p + 1 + g.n, g.v, g.n);
+  p[0] = p[1];
+  p[1] = '.';
+  return write_exp(p + g.n + (g.n > 1), 'e', g.x, true);
 }
 
 template <class D>
@@ -358,17 +404,19 @@ size_t fixed_len(const D& g) {
 // An integer's digits are followed by its zeros.
 template <class D>
 char* write_fixed(char* p, const D& g) {
+  char tmp[24];
+  const char* d = g.text(tmp);
   if (g.x >= g.n - 1) {
-    g.put(p);
+    copy_short(p, d, size_t(g.n));
     if (g.x >= g.n) memset(p + g.n, '0', size_t(g.x - g.n + 1));
     return p + g.x + 1;
   }
-  if (g.x >= 0) return write_point(p, g, g.x + 1);
+  if (g.x >= 0) return write_point(p, d, g.n, g.x + 1);
   *p++ = '0';
   *p++ = '.';
   memset(p, '0', size_t(-g.x - 1));
   p += -g.x - 1;
-  g.put(p);
+  copy_short(p, d, size_t(g.n));
   return p + g.n;
 }
 
@@ -665,6 +713,10 @@ to_chars_result with_precision(char* first, char* last, T v, chars_format fmt, i
   return emit_large(first, last, v, conv, precision, zeros);
 }
 
+inline float magnitude(float v) { return __builtin_fabsf(v); }
+inline double magnitude(double v) { return __builtin_fabs(v); }
+inline long double magnitude(long double v) { return __builtin_fabsl(v); }
+
 bool valid(chars_format fmt) {
   return fmt == chars_format::fixed || fmt == chars_format::scientific ||
          fmt == chars_format::general || fmt == chars_format::hex;
@@ -675,14 +727,15 @@ template <class T>
 to_chars_result convert(char* first, char* last, T v, const chars_format* fmt,
                         const int* precision) {
   if (fmt && !valid(*fmt)) return {first, errc::invalid_argument};
+  // Every text has a character; the sign goes in without a branch (a
+  // random sign would mispredict).
+  if (first == last) return too_large(last);
   const bool neg = __builtin_signbit(v);
+  *first = '-';
+  first += neg;
+  v = magnitude(v);
   if (__builtin_isnan(v) || __builtin_isinf(v))
-    return write_special(first, last, neg, __builtin_isnan(v));
-  if (neg) {
-    if (first == last) return too_large(last);
-    *first++ = '-';
-    v = -v;
-  }
+    return write_special(first, last, __builtin_isnan(v));
   if (precision) return with_precision(first, last, v, *fmt, *precision);
   if (!fmt || *fmt == chars_format::general) return write_shortest(first, last, v, Style::plain);
   if (*fmt == chars_format::hex) return write_hex(first, last, hex_parts(v), -1);
