@@ -2,9 +2,13 @@
 // from Schubfach's interval test on a 128-bit power of ten (exact, no
 // retries); long double's from the C library, searching for the fewest
 // digits that read back. Hex digits come from the bits. The forms with a
-// precision are printf's, in the "C" locale, with the digits past what the
-// type can hold written as zeros so that no buffer grows with the caller's
-// precision.
+// precision of float and double take up to 17 significant digits (and
+// fixed forms below 2^63 units of their last place) from the same 128-bit
+// powers of ten, rounded to nearest with ties to even on the exact value,
+// and an error bound that hands anything closer to halfway than it can
+// tell, but not exactly halfway, to printf. Everything else is printf's,
+// in the "C" locale, with the digits past what the type can hold written
+// as zeros so that no buffer grows with the caller's precision.
 #include <charconv>
 #include <float.h>
 #include <locale.h>
