@@ -84,17 +84,19 @@ Decimal shortest(Word c, int q, bool lower_closer) {
   const Word vb = round_to_odd(-k, Word(cb << h));
   const Word vbr = round_to_odd(-k, Word(cbr << h));
   const Word lower = Word(vbl + !even), upper = Word(vbr - !even);
+  // Every candidate is worked out and the answer selected without a
+  // branch: for random values each test goes either way.
   const Word s = vb / 4;
-  if (s >= 10) {
-    const Word sp = s / 10;
-    const bool up_in = lower <= Word(40 * sp), wp_in = Word(40 * sp + 40) <= upper;
-    if (up_in != wp_in) return {uint64_t(sp + wp_in), k + 1};
-  }
+  const Word sp = s / 10;
+  const bool up_in = lower <= Word(40 * sp), wp_in = Word(40 * sp + 40) <= upper;
+  const bool fewer = (s >= 10) & (up_in != wp_in);
   const bool u_in = lower <= Word(4 * s), w_in = Word(4 * s + 4) <= upper;
-  if (u_in != w_in) return {uint64_t(s + w_in), k};
   const Word mid = Word(4 * s + 2);
-  const bool up = vb > mid || (vb == mid && (s & 1) != 0);
-  return {uint64_t(s + up), k};
+  const bool up = (vb > mid) | ((vb == mid) & ((s & 1) != 0));
+  const Word one = u_in != w_in ? w_in : up;
+  // A mask, not ?:, which the compiler would turn back into a branch.
+  const uint64_t pick = 0 - uint64_t(fewer);
+  return {(uint64_t(sp + wp_in) & pick) | (uint64_t(s + one) & ~pick), k + fewer};
 }
 
 // ---- Digits -----------------------------------------------------------------
@@ -392,7 +394,17 @@ char* write_scientific(char* p, const D& g) {
 // Straight into the text, one place on, then the first digit moved back
 // over the point's place: no copy through a buffer.
 char* write_scientific(char* p, const IntDigits& g) {
-  put_digits(p + 1 + g.n, g.v, g.n);
+  char* const end = p + 1 + g.n;
+  if (g.n >= 16) {
+    // 16 or 17 digits (no more come here): the leading digit, or a zero on
+    // p[0] that is rewritten below, without a branch on which.
+    write8(end - 8, uint32_t(g.v % 100000000));
+    const uint64_t high = g.v / 100000000;
+    write8(end - 16, uint32_t(high % 100000000));
+    end[-17] = char('0' + high / 100000000);
+  } else {
+    put_digits(end, g.v, g.n);
+  }
   p[0] = p[1];
   p[1] = '.';
   return write_exp(p + g.n + (g.n > 1), 'e', g.x, true);
