@@ -2,9 +2,13 @@
 // from Schubfach's interval test on a 128-bit power of ten (exact, no
 // retries); long double's from the C library, searching for the fewest
 // digits that read back. Hex digits come from the bits. The forms with a
-// precision are printf's, in the "C" locale, with the digits past what the
-// type can hold written as zeros so that no buffer grows with the caller's
-// precision.
+// precision of float and double take up to 17 significant digits (and
+// fixed forms below 2^63 units of their last place) from the same 128-bit
+// powers of ten, rounded to nearest with ties to even on the exact value,
+// and an error bound that hands anything closer to halfway than it can
+// tell, but not exactly halfway, to printf. Everything else is printf's,
+// in the "C" locale, with the digits past what the type can hold written
+// as zeros so that no buffer grows with the caller's precision.
 #include <charconv>
 #include <float.h>
 #include <locale.h>
@@ -80,25 +84,22 @@ Decimal shortest(Word c, int q, bool lower_closer) {
   const Word vb = round_to_odd(-k, Word(cb << h));
   const Word vbr = round_to_odd(-k, Word(cbr << h));
   const Word lower = Word(vbl + !even), upper = Word(vbr - !even);
+  // Every candidate is worked out and the answer selected without a
+  // branch: for random values each test goes either way.
   const Word s = vb / 4;
-  if (s >= 10) {
-    const Word sp = s / 10;
-    const bool up_in = lower <= Word(40 * sp), wp_in = Word(40 * sp + 40) <= upper;
-    if (up_in != wp_in) return {uint64_t(sp + wp_in), k + 1};
-  }
+  const Word sp = s / 10;
+  const bool up_in = lower <= Word(40 * sp), wp_in = Word(40 * sp + 40) <= upper;
+  const bool fewer = (s >= 10) & (up_in != wp_in);
   const bool u_in = lower <= Word(4 * s), w_in = Word(4 * s + 4) <= upper;
-  if (u_in != w_in) return {uint64_t(s + w_in), k};
   const Word mid = Word(4 * s + 2);
-  const bool up = vb > mid || (vb == mid && (s & 1) != 0);
-  return {uint64_t(s + up), k};
+  const bool up = (vb > mid) | ((vb == mid) & ((s & 1) != 0));
+  const Word one = u_in != w_in ? w_in : up;
+  // A mask, not ?:, which the compiler would turn back into a branch.
+  const uint64_t pick = 0 - uint64_t(fewer);
+  return {(uint64_t(sp + wp_in) & pick) | (uint64_t(s + one) & ~pick), k + fewer};
 }
 
-// Significant digits d[0..n) of d0.d1d2... x 10^x, no trailing zeros.
-struct Digits {
-  char d[48];
-  int n;
-  int x;
-};
+// ---- Digits -----------------------------------------------------------------
 
 // Eight digits of v < 10^8, as two independent halves.
 inline void write8(char* p, uint32_t v) {
@@ -110,45 +111,96 @@ inline void write8(char* p, uint32_t v) {
   memcpy(p + 6, pairs + 2 * (lo % 100), 2);
 }
 
-Digits to_digits(Decimal dec) {
-  Digits r;
-  uint64_t v = dec.digits;
-  r.n = int(__zarn_cxx::__decimal_length(v));
-  char* end = r.d + r.n;
-  if (v >= 100000000) {
-    write8(end - 8, uint32_t(v % 100000000));
-    v /= 100000000;
+// The n digits of v < 10^n (leading zeros as needed), ending just before end.
+inline void put_digits(char* end, uint64_t v, int n) {
+  const char* pairs = __zarn_cxx::__decimal_tables<>::_S_pairs;
+  for (; n >= 8; n -= 8) {
     end -= 8;
+    write8(end, uint32_t(v % 100000000));
+    v /= 100000000;
   }
-  __zarn_cxx::__put_decimal(end, v);
-  r.x = dec.exp10 + r.n - 1;
-  while (r.n > 1 && r.d[r.n - 1] == '0') --r.n;
-  return r;
+  uint32_t w = uint32_t(v);
+  for (; n >= 2; n -= 2) {
+    end -= 2;
+    memcpy(end, pairs + 2 * (w % 100), 2);
+    w /= 100;
+  }
+  if (n) *--end = char('0' + w);
 }
 
-Digits shortest_digits(double v) {
+// Divides the trailing zeros out of v != 0 and counts them.
+inline int strip_zeros(uint64_t& v) {
+  if (v % 10 != 0) return 0;
+  int z = 0;
+  if (v % 10000000000000000u == 0) v /= 10000000000000000u, z += 16;
+  if (v % 100000000 == 0) v /= 100000000, z += 8;
+  if (v % 10000 == 0) v /= 10000, z += 4;
+  if (v % 100 == 0) v /= 100, z += 2;
+  if (v % 10 == 0) v /= 10, z += 1;
+  return z;
+}
+
+// The digits of d0.d1d2... x 10^x, as an integer of n digits (float and
+// double) or as characters (long double, up to 36 digits); text gives them
+// as characters, made in the 24 of tmp where needed.
+struct IntDigits {
+  uint64_t v;
+  int n;
+  int x;
+  __attribute__((always_inline)) const char* text(char* tmp) const {
+    // Whole blocks: no branch on the exact digit count past eight.
+    if (n <= 8) {
+      write8(tmp + 16, uint32_t(v));
+    } else {
+      const uint64_t high = v / 100000000;
+      const uint32_t top = uint32_t(high / 100000000);  // below 1845
+      const char* pairs = __zarn_cxx::__decimal_tables<>::_S_pairs;
+      memcpy(tmp + 4, pairs + 2 * (top / 100), 2);
+      memcpy(tmp + 6, pairs + 2 * (top % 100), 2);
+      write8(tmp + 8, uint32_t(high % 100000000));
+      write8(tmp + 16, uint32_t(v % 100000000));
+    }
+    return tmp + 24 - n;
+  }
+};
+struct CharDigits {
+  char d[48];
+  int n;
+  int x;
+  const char* text(char*) const { return d; }
+};
+
+// The decimal without its trailing zeros.
+IntDigits significant(Decimal dec) {
+  uint64_t v = dec.digits;
+  const int z = v ? strip_zeros(v) : 0;
+  const int n = int(__zarn_cxx::__decimal_length(v));
+  return IntDigits{v, n, dec.exp10 + z + n - 1};
+}
+
+IntDigits shortest_digits(double v) {
   uint64_t bits;
   memcpy(&bits, &v, sizeof bits);
   const uint64_t f = bits & ((uint64_t(1) << 52) - 1);
   const int e = int(bits >> 52) & 0x7ff;
-  if (e == 0 && f == 0) return Digits{{'0'}, 1, 0};
-  if (e == 0) return to_digits(shortest<uint64_t>(f, -1074, false));
-  return to_digits(shortest<uint64_t>(f | (uint64_t(1) << 52), e - 1075, f == 0 && e > 1));
+  if (e == 0 && f == 0) return IntDigits{0, 1, 0};
+  if (e == 0) return significant(shortest<uint64_t>(f, -1074, false));
+  return significant(shortest<uint64_t>(f | (uint64_t(1) << 52), e - 1075, f == 0 && e > 1));
 }
 
-Digits shortest_digits(float v) {
+IntDigits shortest_digits(float v) {
   uint32_t bits;
   memcpy(&bits, &v, sizeof bits);
   const uint32_t f = bits & ((uint32_t(1) << 23) - 1);
   const int e = int(bits >> 23) & 0xff;
-  if (e == 0 && f == 0) return Digits{{'0'}, 1, 0};
-  if (e == 0) return to_digits(shortest<uint32_t>(f, -149, false));
-  return to_digits(shortest<uint32_t>(f | (uint32_t(1) << 23), e - 150, f == 0 && e > 1));
+  if (e == 0 && f == 0) return IntDigits{0, 1, 0};
+  if (e == 0) return significant(shortest<uint32_t>(f, -149, false));
+  return significant(shortest<uint32_t>(f | (uint32_t(1) << 23), e - 150, f == 0 && e > 1));
 }
 
 // Digits of a "%.*Le" text: d[.ddd]e[+-]x.
-Digits parse_e_text(const char* s) {
-  Digits r;
+CharDigits parse_e_text(const char* s) {
+  CharDigits r;
   r.n = 0;
   for (; *s != 'e'; ++s)
     if (*s != '.') r.d[r.n++] = *s;
@@ -159,8 +211,8 @@ Digits parse_e_text(const char* s) {
 
 // long double: the fewest digits whose correctly rounded text reads back.
 // More digits are never further away, so the count can be bisected.
-Digits shortest_digits(long double v) {
-  if (v == 0) return Digits{{'0'}, 1, 0};
+CharDigits shortest_digits(long double v) {
+  if (v == 0) return CharDigits{{'0'}, 1, 0};
   char buf[64];
   int lo = 1, hi = LDBL_DECIMAL_DIG;
   while (lo < hi) {
@@ -175,77 +227,225 @@ Digits shortest_digits(long double v) {
   return parse_e_text(buf);
 }
 
+// ---- Digits at a precision (float and double) -----------------------------
+
+// v = m * 2^q with the top bit of m set.
+struct Binary {
+  uint64_t m;
+  int q;
+};
+
+Binary normalized(double v) {  // v > 0, finite
+  uint64_t bits;
+  memcpy(&bits, &v, sizeof bits);
+  const uint64_t f = bits & ((uint64_t(1) << 52) - 1);
+  const int e = int(bits >> 52) & 0x7ff;
+  const uint64_t m = e ? f | (uint64_t(1) << 52) : f;
+  const int z = __builtin_clzll(m);
+  return Binary{m << z, (e ? e - 1075 : -1074) - z};
+}
+
+// v * 10^k rounded to the nearest integer, ties to even, into r. False
+// when the table has no 10^k, the integer might not fit in 63 bits, or
+// v * 10^k lies too close to halfway to tell (and is not exactly there).
+bool round_scaled(Binary b, int k, uint64_t& r) {
+  if (k < kPow10Min || k > kPow10Max) return false;
+  // m * g / 2^(64 + s) is v * 10^k; the 128-bit factor g exceeds its
+  // exact value by at most one unit and h drops the low 64 bits of the
+  // product, so h / 2^s is within 2^-s <= 2^-65 of v * 10^k.
+  const int s = 63 - b.q - floor_log2_pow10(k);
+  if (s < 65) return false;
+  if (s >= 192) {  // below 2^-64
+    r = 0;
+    return true;
+  }
+  const Pow10Entry& g = kPow10[k - kPow10Min];
+  const u128 lo = u128(g.lo) * b.m;
+  const u128 h = u128(g.hi) * b.m + (lo >> 64);
+  const uint64_t i = s >= 128 ? 0 : uint64_t(h >> s);
+  const uint64_t f = uint64_t(h >> (s - 64));  // the first 64 bits after the point
+  // With f's own truncation, v * 10^k lies in (i + (f - 1) / 2^64, i + (f + 2) / 2^64).
+  const uint64_t half = uint64_t(1) << 63;
+  if (f > half + 2 || f < half - 2) {
+    r = i + (f > half);
+    return true;
+  }
+  // Exactly halfway when 2 v 10^k = odd(m) 5^k 2^(q + 1 + k + tz(m)) is an
+  // odd integer.
+  const int tz = __builtin_ctzll(b.m);
+  if (b.q + 1 + k + tz != 0) return false;
+  if (k < 0) {
+    const uint64_t odd = b.m >> tz;
+    uint64_t five = 1;
+    for (int j = 0; j < -k; ++j) {
+      if (five > odd / 5) return false;
+      five *= 5;
+    }
+    if (odd % five != 0) return false;
+  }
+  r = i + (i & 1);
+  return true;
+}
+
+// The first p (1 to 17) significant digits of v > 0, rounded to nearest,
+// ties to even, and the decimal exponent of the first.
+bool round_significant(Binary b, int p, IntDigits& d) {
+  const unsigned long long* pow10 = __zarn_cxx::__decimal_tables<>::_S_pow10;
+  // 2^(q + 63) <= v < 10^(x + 1.31): x is the exponent or one less. A
+  // first rounding that reaches 10^p (a digit too many, or a carry into
+  // one) is redone a power lower, which stays below 10^p.
+  int x = floor_log10_pow2(b.q + 63);
+  uint64_t r;
+  if (!round_scaled(b, p - 1 - x, r)) return false;
+  if (r >= pow10[p] && !round_scaled(b, p - 1 - ++x, r)) return false;
+  d = IntDigits{r, p, x};
+  return true;
+}
+
 // ---- Text -------------------------------------------------------------------
 
 inline size_t exp_len(int x) {
   const unsigned u = unsigned(x < 0 ? -x : x);
-  return 2 + (u < 100 ? 2 : u < 1000 ? 3 : u < 10000 ? 4 : 5);
+  return 4 + (u >= 100) + (u >= 1000) + (u >= 10000);
 }
 
 char* write_exp(char* p, char mark, int x, bool two_digits) {
   *p++ = mark;
   *p++ = x < 0 ? '-' : '+';
   unsigned u = unsigned(x < 0 ? -x : x);
+  if (two_digits && u < 1000) {
+    // The hundreds digit is kept only when not zero; the last two always.
+    const unsigned h = u / 100;
+    *p = char('0' + h);
+    p += h != 0;
+    memcpy(p, __zarn_cxx::__decimal_tables<>::_S_pairs + 2 * (u - 100 * h), 2);
+    return p + 2;
+  }
   char tmp[12];
   int n = 0;
   do {
     tmp[n++] = char('0' + u % 10);
     u /= 10;
   } while (u != 0);
-  if (two_digits && n < 2) tmp[n++] = '0';
   while (n > 0) *p++ = tmp[--n];
   return p;
 }
 
 to_chars_result too_large(char* last) { return {last, errc::value_too_large}; }
 
-to_chars_result write_special(char* first, char* last, bool neg, bool nan) {
-  const char* text = nan ? "nan" : "inf";
-  const size_t len = 3 + neg;
-  if (size_t(last - first) < len) return too_large(last);
-  if (neg) *first++ = '-';
-  memcpy(first, text, 3);
+to_chars_result write_special(char* first, char* last, bool nan) {
+  if (last - first < 3) return too_large(last);
+  memcpy(first, nan ? "nan" : "inf", 3);
   return {first + 3, errc()};
 }
 
-size_t scientific_len(const Digits& g) { return size_t(g.n) + (g.n > 1) + exp_len(g.x); }
+// The digits with a point after the first lead (0 < lead < n): written one
+// place on, then the lead moved back over the point's place.
+// n bytes as two overlapping moves of a fixed size: only the size class
+// branches.
+inline void copy_short(char* dst, const char* src, size_t n) {
+  if (n >= 16) {
+    if (n > 32) {
+      memcpy(dst, src, n);
+      return;
+    }
+    memcpy(dst, src, 16);
+    memcpy(dst + n - 16, src + n - 16, 16);
+  } else if (n >= 8) {
+    memcpy(dst, src, 8);
+    memcpy(dst + n - 8, src + n - 8, 8);
+  } else if (n >= 4) {
+    memcpy(dst, src, 4);
+    memcpy(dst + n - 4, src + n - 4, 4);
+  } else if (n >= 2) {
+    memcpy(dst, src, 2);
+    memcpy(dst + n - 2, src + n - 2, 2);
+  } else if (n) {
+    *dst = *src;
+  }
+}
 
-char* write_scientific(char* p, const Digits& g) {
-  *p++ = g.d[0];
+// The digits with a point after the first lead (0 < lead < n).
+char* write_point(char* p, const char* d, int n, int lead) {
+  copy_short(p, d, size_t(lead));
+  p[lead] = '.';
+  copy_short(p + lead + 1, d + lead, size_t(n - lead));
+  return p + n + 1;
+}
+
+template <class D>
+size_t scientific_len(const D& g) {
+  return size_t(g.n) + (g.n > 1) + exp_len(g.x);
+}
+
+template <class D>
+char* write_scientific(char* p, const D& g) {
+  char tmp[24];
+  const char* d = g.text(tmp);
+  *p++ = d[0];
   if (g.n > 1) {
     *p++ = '.';
-    memcpy(p, g.d + 1, size_t(g.n - 1));
+    copy_short(p, d + 1, size_t(g.n - 1));
     p += g.n - 1;
   }
   return write_exp(p, 'e', g.x, true);
 }
 
-// Length of the fixed form when it has no integer zeros to make up
-// (x < n - 1 leaves digits after the point; x == n - 1 is an integer).
-size_t fixed_len(const Digits& g) {
+// Straight into the text, one place on, then the first digit moved back
+// over the point's place: no copy through a buffer.
+char* write_scientific(char* p, const IntDigits& g) {
+  char* const end = p + 1 + g.n;
+  if (g.n >= 16) {
+    // 16 or 17 digits (no more come here): the leading digit, or a zero on
+    // p[0] that is rewritten below, without a branch on which.
+    write8(end - 8, uint32_t(g.v % 100000000));
+    const uint64_t high = g.v / 100000000;
+    write8(end - 16, uint32_t(high % 100000000));
+    end[-17] = char('0' + high / 100000000);
+  } else {
+    put_digits(end, g.v, g.n);
+  }
+  p[0] = p[1];
+  p[1] = '.';
+  return write_exp(p + g.n + (g.n > 1), 'e', g.x, true);
+}
+
+template <class D>
+size_t fixed_len(const D& g) {
   if (g.x >= g.n - 1) return size_t(g.x) + 1;
   if (g.x >= 0) return size_t(g.n) + 1;
   return size_t(1 - g.x) + size_t(g.n);
 }
 
-char* write_fixed_digits(char* p, const Digits& g) {
+// An integer's digits are followed by its zeros.
+template <class D>
+char* write_fixed(char* p, const D& g) {
+  char tmp[24];
+  const char* d = g.text(tmp);
   if (g.x >= g.n - 1) {
-    memcpy(p, g.d, size_t(g.n));
-    return p + g.n;
+    copy_short(p, d, size_t(g.n));
+    if (g.x >= g.n) memset(p + g.n, '0', size_t(g.x - g.n + 1));
+    return p + g.x + 1;
   }
-  if (g.x >= 0) {
-    memcpy(p, g.d, size_t(g.x) + 1);
-    p += g.x + 1;
-    *p++ = '.';
-    memcpy(p, g.d + g.x + 1, size_t(g.n - g.x - 1));
-    return p + (g.n - g.x - 1);
-  }
+  if (g.x >= 0) return write_point(p, d, g.n, g.x + 1);
   *p++ = '0';
   *p++ = '.';
   memset(p, '0', size_t(-g.x - 1));
   p += -g.x - 1;
-  memcpy(p, g.d, size_t(g.n));
+  copy_short(p, d, size_t(g.n));
   return p + g.n;
+}
+
+template <class D>
+to_chars_result scientific_text(char* first, char* last, const D& g) {
+  if (size_t(last - first) < scientific_len(g)) return too_large(last);
+  return {write_scientific(first, g), errc()};
+}
+
+template <class D>
+to_chars_result fixed_text(char* first, char* last, const D& g) {
+  if (size_t(last - first) < fixed_len(g)) return too_large(last);
+  return {write_fixed(first, g), errc()};
 }
 
 // The integer nearest to v (v itself, past the type's integer precision):
@@ -281,37 +481,53 @@ __attribute__((noinline)) to_chars_result write_fixed_integer(char* first, char*
   return {first + n, errc()};
 }
 
+// A double in [2^64, 2^128): its integer in three groups of up to 19 digits.
+to_chars_result write_integer128(char* first, char* last, double v) {
+  const Binary b = normalized(v);
+  const u128 u = u128(b.m) << (b.q);
+  const uint64_t e19 = 10000000000000000000u;
+  const uint64_t low = uint64_t(u % e19), mid = uint64_t(u / e19 % e19);
+  const unsigned top = unsigned(u / e19 / e19);
+  const unsigned n = 19 + (top ? 20 : __zarn_cxx::__decimal_length(mid));
+  if (size_t(last - first) < n) return too_large(last);
+  put_digits(first + n, low, 19);
+  put_digits(first + n - 19, mid, int(n) - 19 - (top != 0));
+  if (top) *first = char('0' + top);
+  return {first + n, errc()};
+}
+
 inline float nearest(float v) { return __builtin_nearbyintf(v); }
 inline double nearest(double v) { return __builtin_nearbyint(v); }
 inline long double nearest(long double v) { return __builtin_nearbyintl(v); }
 
-// Below 2^64 the integer is written here; the C library's exact digits
-// are for what lies beyond.
+// Below 2^64 (2^128 for float and double) the integer is written here; the
+// C library's exact digits are for what lies beyond.
 template <class T>
 to_chars_result write_integer(char* first, char* last, T v) {
-  if (!(v < T(18446744073709551616.0))) return write_fixed_integer(first, last, v);
+  if (!(v < T(18446744073709551616.0))) {
+    if (Traits<T>::kMantDig <= DBL_MANT_DIG && double(v) < 0x1p128)
+      return write_integer128(first, last, double(v));
+    return write_fixed_integer(first, last, v);
+  }
   // Past 2^53 (2^24) v is an integer; below, the nearest one, ties to even.
   const uint64_t u = uint64_t(nearest(v));
   const unsigned n = __zarn_cxx::__decimal_length(u);
   if (size_t(last - first) < n) return too_large(last);
-  __zarn_cxx::__put_decimal(first + n, u);
+  put_digits(first + n, u, int(n));
   return {first + n, errc()};
 }
 
 enum class Style { plain, fixed, scientific };
 
-// v is finite and not negative; fixed_ok says whether the fixed form may
-// be chosen at all.
+// v is finite and not negative.
 template <class T>
 to_chars_result write_shortest(char* first, char* last, T v, Style style) {
-  const Digits g = shortest_digits(v);
+  const auto g = shortest_digits(v);
   const bool fixed =
       style == Style::fixed || (style == Style::plain && fixed_len(g) <= scientific_len(g));
-  if (fixed && g.x > g.n - 1) return write_integer(first, last, v);
-  const size_t len = fixed ? fixed_len(g) : scientific_len(g);
-  if (size_t(last - first) < len) return too_large(last);
-  char* end = fixed ? write_fixed_digits(first, g) : write_scientific(first, g);
-  return {end, errc()};
+  if (!fixed) return scientific_text(first, last, g);
+  if (g.x > g.n - 1) return write_integer(first, last, v);
+  return fixed_text(first, last, g);
 }
 
 // ---- Hex --------------------------------------------------------------------
@@ -450,10 +666,54 @@ __attribute__((noinline)) to_chars_result emit_large(char* first, char* last, T 
   return emit(first, last, buf, size_t(n), zeros, conv);
 }
 
+// The precision forms of a float or double that 64-bit arithmetic settles
+// (up to 17 significant digits, fixed forms below 2^63 units of the last
+// place, integers); false leaves the rest to the C library.
+bool precise(char* first, char* last, double v, chars_format fmt, int precision,
+             to_chars_result& r) {
+  if (fmt == chars_format::fixed) {
+    if (v >= 9007199254740992.0) {  // 2^53: an integer, then zeros
+      r = write_integer(first, last, v);
+      if (r.ec == errc() && precision > 0) {
+        if (size_t(last - r.ptr) <= size_t(precision)) {
+          r = too_large(last);
+        } else {
+          *r.ptr++ = '.';
+          memset(r.ptr, '0', size_t(precision));
+          r.ptr += precision;
+        }
+      }
+      return true;
+    }
+    uint64_t n = 0;
+    if (precision > kPow10Max || (v != 0 && !round_scaled(normalized(v), precision, n)))
+      return false;
+    const int len = int(__zarn_cxx::__decimal_length(n));
+    r = fixed_text(first, last, IntDigits{n, len, len - 1 - precision});
+    return true;
+  }
+  const bool sci = fmt == chars_format::scientific;
+  if (precision > (sci ? 16 : 17)) return false;
+  const int p = sci ? precision + 1 : precision == 0 ? 1 : precision;
+  IntDigits g{0, p, 0};
+  if (v != 0 && !round_significant(normalized(v), p, g)) return false;
+  if (sci) {
+    r = scientific_text(first, last, g);
+    return true;
+  }
+  // %g: the fixed form when -4 <= x < p, without trailing zeros.
+  g.n = g.v ? p - strip_zeros(g.v) : 1;
+  r = g.x >= -4 && g.x < p ? fixed_text(first, last, g) : scientific_text(first, last, g);
+  return true;
+}
+
 template <class T>
 to_chars_result with_precision(char* first, char* last, T v, chars_format fmt, int precision) {
   if (precision < 0) precision = 6;
   if (fmt == chars_format::hex) return write_hex(first, last, hex_parts(v), precision);
+  to_chars_result r;
+  if (Traits<T>::kMantDig <= DBL_MANT_DIG && precise(first, last, double(v), fmt, precision, r))
+    return r;
   const char conv = fmt == chars_format::fixed ? 'f' : fmt == chars_format::scientific ? 'e' : 'g';
   const int bound = conv == 'f' ? Bounds<T>::kMaxFrac : Bounds<T>::kMaxSig;
   size_t zeros = 0;
@@ -469,6 +729,10 @@ to_chars_result with_precision(char* first, char* last, T v, chars_format fmt, i
   return emit_large(first, last, v, conv, precision, zeros);
 }
 
+inline float magnitude(float v) { return __builtin_fabsf(v); }
+inline double magnitude(double v) { return __builtin_fabs(v); }
+inline long double magnitude(long double v) { return __builtin_fabsl(v); }
+
 bool valid(chars_format fmt) {
   return fmt == chars_format::fixed || fmt == chars_format::scientific ||
          fmt == chars_format::general || fmt == chars_format::hex;
@@ -479,14 +743,15 @@ template <class T>
 to_chars_result convert(char* first, char* last, T v, const chars_format* fmt,
                         const int* precision) {
   if (fmt && !valid(*fmt)) return {first, errc::invalid_argument};
+  // Every text has a character; the sign goes in without a branch (a
+  // random sign would mispredict).
+  if (first == last) return too_large(last);
   const bool neg = __builtin_signbit(v);
+  *first = '-';
+  first += neg;
+  v = magnitude(v);
   if (__builtin_isnan(v) || __builtin_isinf(v))
-    return write_special(first, last, neg, __builtin_isnan(v));
-  if (neg) {
-    if (first == last) return too_large(last);
-    *first++ = '-';
-    v = -v;
-  }
+    return write_special(first, last, __builtin_isnan(v));
   if (precision) return with_precision(first, last, v, *fmt, *precision);
   if (!fmt || *fmt == chars_format::general) return write_shortest(first, last, v, Style::plain);
   if (*fmt == chars_format::hex) return write_hex(first, last, hex_parts(v), -1);
