@@ -120,16 +120,23 @@ void utf8_in(const char*& from, const char* end, wchar_t*& to, wchar_t* to_end) 
   const unsigned char* const e = reinterpret_cast<const unsigned char*>(end);
   wchar_t* t = to;
   while (p < e && t < to_end) {
-    // ASCII eight bytes at a time where there is room.
+    // Where there is room, eight bytes at a time: the ASCII ones before
+    // the first that is not are stored without a branch each.
     if (e - p >= 8 && to_end - t >= 8) {
       unsigned long long block;
       __builtin_memcpy(&block, p, 8);
-      if (!(block & 0x8080808080808080ull)) {
-        for (int i = 0; i < 8; ++i) t[i] = static_cast<wchar_t>(p[i]);
+      for (int i = 0; i < 8; ++i) t[i] = static_cast<wchar_t>(p[i]);
+      const unsigned long long high = block & 0x8080808080808080ull;
+      if (!high) {
         p += 8;
         t += 8;
         continue;
       }
+      const int ascii = (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? __builtin_ctzll(high)
+                                                                   : __builtin_clzll(high)) /
+                        8;
+      p += ascii;
+      t += ascii;
     }
     const char32_t c = __zarn_cxx::utf8::decode(p, e);
     if (c == __zarn_cxx::utf8::invalid || c == __zarn_cxx::utf8::incomplete) break;
