@@ -129,7 +129,10 @@ best() {
 # table OURS [BASELINE [EXTRA]]: each case's best figures with the ratio
 # OURS / BASELINE (below 1.0 is faster), and EXTRA's figure beside them.
 # Cases are matched by name, in OURS's order; a case the others lack is
-# left out.
+# left out. Cases named in the array $same_code run the same code in both
+# programs (the C library's, for scale): their figures follow the table
+# without a ratio, which would only measure the machine's noise, and they
+# stay out of $BENCH_RATIOS.
 table() {
   [ -z "${BENCH_BUILD_ONLY:-}" ] || return 0
   if [ $# -eq 1 ]; then
@@ -146,20 +149,28 @@ table() {
   else
     printf '%-44s %18s %18s %7s\n' case ours "$2" ratio
   fi
-  awk -F'|' -v three=$(($# > 2)) '
+  local same
+  same=$(printf '%s|' ${same_code[@]+"${same_code[@]}"})
+  awk -F'|' -v three=$(($# > 2)) -v same="$same" '
+    BEGIN { n = split(same, s, "|"); for (i = 1; i <= n; i++) if (s[i] != "") skip[s[i]] = 1 }
     FILENAME ~ /best-base$/ { bv[$2] = $3; bu[$2] = $4; next }
     FILENAME ~ /best-extra$/ { ev[$2] = $3; eu[$2] = $4; next }
     !($2 in bv) || (three && !($2 in ev)) { next }
+    $2 in skip { kept[k++] = sprintf("%-44s %10.2f %-7s %10.2f %-7s", $2, $3, $4, bv[$2], bu[$2]); next }
     { printf "%-44s %10.2f %-7s %10.2f %-7s %7.2f", $2, $3, $4, bv[$2], bu[$2], (bv[$2] > 0 ? $3 / bv[$2] : 0)
       if (three) printf " %10.2f %-7s", ev[$2], eu[$2]
-      printf "\n" }' "$out/.best-base" "$out/.best-extra" "$out/.best-ours"
+      printf "\n" }
+    END { if (k) { printf "the same code in both programs (the C library), no ratio:\n"
+                   for (i = 0; i < k; i++) print kept[i] } }' \
+    "$out/.best-base" "$out/.best-extra" "$out/.best-ours"
   case "$2" in baseline | baseline-*) ;; *) return 0 ;; esac
   [ -n "${BENCH_RATIOS:-}" ] || return 0
   # topic, case, ours, unit, baseline, unit, ratio; a baseline other than
   # the plain one is named beside the case.
-  awk -F'|' -v topic="$topic" -v base="$2" '
+  awk -F'|' -v topic="$topic" -v base="$2" -v same="$same" '
+    BEGIN { n = split(same, s, "|"); for (i = 1; i <= n; i++) if (s[i] != "") skip[s[i]] = 1 }
     FILENAME ~ /best-base$/ { bv[$2] = $3; bu[$2] = $4; next }
-    !($2 in bv) { next }
+    !($2 in bv) || ($2 in skip) { next }
     { c = $2; if (base != "baseline") c = c " [" base "]"
       printf "%s\t%s\t%s\t%s\t%s\t%s\t%.3f\n", topic, c, $3, $4, bv[$2], bu[$2], (bv[$2] > 0 ? $3 / bv[$2] : 0) }' \
     "$out/.best-base" "$out/.best-ours" >> "$BENCH_RATIOS"

@@ -2,7 +2,8 @@
 # End to end: six programs as users write them (word counts through
 # getline and istringstream; a CSV table through file streams and the
 # manipulators; numbers to and from cout and cin, synchronised with stdio
-# and not, beside the same output through printf; file copies through the
+# and not, beside the same output through printf, the same C library code
+# in both and so listed without a ratio; file copies through the
 # buffer inserter, blocks and single characters; UTF-8 text through wide
 # file streams; log lines built in ostringstreams), run on generated input
 # (gen_input.c, about 32 MiB of words), each case in a child process with
@@ -41,6 +42,7 @@ done
 cmp -s "$out/results/ours/numio-write.out" "$out/results/ours/numio-printf.out" ||
   { echo "outputs differ: numio-write.out and numio-printf.out"; same=no; }
 echo "outputs identical: $same"
+same_code=("numio-printf")
 table ours baseline
 best "$out/ours.txt" | awk -F'|' '$2 == "numio-write" { w = $3 } $2 == "numio-printf" { p = $3 }
   END { if (p > 0) printf "numio-write (unsynchronised) / numio-printf: %.2f\n", w / p }'

@@ -11,6 +11,7 @@
 #include <__tessel/iterator_base.h>
 #include <__tessel/move.h>
 #include <__tessel/pair.h>
+#include <__tessel/string_search.h>
 #include <algorithm>
 #include <cstddef>
 #include <type_traits>
@@ -18,11 +19,54 @@
 
 namespace std {
 
+namespace __srch {
+
+// Arrays of the same byte type compared with plain equality: searched by
+// the strings' search core, which scans with memchr and memcmp.
+template <class _It1, class _It2, class _Pred>
+struct __bytes : false_type {};
+template <class _Tp, class _Up, class _Pred>
+struct __bytes<_Tp*, _Up*, _Pred>
+    : integral_constant<bool, sizeof(_Tp) == 1 && is_integral<remove_cv_t<_Tp>>::value &&
+                                  !is_same<remove_cv_t<_Tp>, bool>::value &&
+                                  is_same<remove_cv_t<_Tp>, remove_cv_t<_Up>>::value &&
+                                  (is_same<_Pred, equal_to<>>::value ||
+                                   is_same<_Pred, equal_to<remove_cv_t<_Tp>>>::value)> {};
+
+template <class _Tp>
+struct __byte_traits {
+  static constexpr bool eq(_Tp __a, _Tp __b) noexcept { return __a == __b; }
+  static const _Tp* find(const _Tp* __s, size_t __n, _Tp __c) noexcept {
+    return static_cast<const _Tp*>(__builtin_memchr(__s, static_cast<unsigned char>(__c), __n));
+  }
+  static int compare(const _Tp* __s1, const _Tp* __s2, size_t __n) noexcept {
+    return __n == 0 ? 0 : __builtin_memcmp(__s1, __s2, __n);
+  }
+};
+
+}  // namespace __srch
+
 template <class _FwdIt1, class _Pred = equal_to<>>
 class default_searcher {
   _FwdIt1 _M_first;
   _FwdIt1 _M_last;
   _Pred _M_pred;
+
+  template <class _FwdIt2>
+  _TESSEL_CONSTEXPR20 _FwdIt2 _M_find(_FwdIt2 __first, _FwdIt2 __last, false_type) const {
+    return std::search(__first, __last, _M_first, _M_last, _M_pred);
+  }
+  template <class _Tp>
+  _TESSEL_CONSTEXPR20 _Tp* _M_find(_Tp* __first, _Tp* __last, true_type) const {
+#if __cplusplus >= 202002L
+    if (__builtin_is_constant_evaluated()) return _M_find(__first, __last, false_type());
+#endif
+    typedef remove_cv_t<_Tp> _Byte;
+    const size_t __n = static_cast<size_t>(__last - __first);
+    const size_t __i = __zarn_cxx::__str_find<__srch::__byte_traits<_Byte>, _Byte>(
+        __first, __n, _M_first, 0, static_cast<size_t>(_M_last - _M_first));
+    return __i == __zarn_cxx::__str_npos ? __last : __first + __i;
+  }
 
  public:
   _TESSEL_CONSTEXPR20 default_searcher(_FwdIt1 __pat_first, _FwdIt1 __pat_last,
@@ -31,7 +75,7 @@ class default_searcher {
 
   template <class _FwdIt2>
   _TESSEL_CONSTEXPR20 pair<_FwdIt2, _FwdIt2> operator()(_FwdIt2 __first, _FwdIt2 __last) const {
-    _FwdIt2 __i = std::search(__first, __last, _M_first, _M_last, _M_pred);
+    _FwdIt2 __i = _M_find(__first, __last, __srch::__bytes<_FwdIt1, _FwdIt2, _Pred>());
     if (__i == __last) return pair<_FwdIt2, _FwdIt2>(__i, __i);
     return pair<_FwdIt2, _FwdIt2>(__i, std::next(__i, std::distance(_M_first, _M_last)));
   }

@@ -31,13 +31,17 @@ _TESSEL_CONSTEXPR14 __str_size __str_find(const _CharT* __data, __str_size __siz
   if (__n == 0) return __pos <= __size ? __pos : __str_npos;
   if (__pos >= __size) return __str_npos;
   const _CharT __first = __s[0];
+  const _CharT __back = __s[__n - 1];
   const _CharT* __p = __data + __pos;
   const _CharT* const __last = __data + __size;
   __str_size __len = __size - __pos;
   while (__len >= __n) {
     __p = _Traits::find(__p, __len - __n + 1, __first);
     if (!__p) return __str_npos;
-    if (_Traits::compare(__p, __s, __n) == 0) return static_cast<__str_size>(__p - __data);
+    // The last character first: in text the first one matches often, and
+    // the call to compare the rest is then mostly saved.
+    if (_Traits::eq(__p[__n - 1], __back) && _Traits::compare(__p, __s, __n) == 0)
+      return static_cast<__str_size>(__p - __data);
     ++__p;
     __len = static_cast<__str_size>(__last - __p);
   }

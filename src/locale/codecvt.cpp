@@ -4,6 +4,7 @@
 #define _TESSEL_USE_CXX11_ABI 1
 #endif
 
+#include <langinfo.h>
 #include <limits.h>
 #include <locale.h>
 #include <stdlib.h>
@@ -11,6 +12,7 @@
 #include <wchar.h>
 
 #include "locale/locale_core.h"
+#include "locale/utf8.h"
 
 namespace std {
 
@@ -98,6 +100,50 @@ codecvt_base::result by_runs(const F*& from, const F* from_end, T*& to, T* to_en
   // Output full with input left.
   if (r == codecvt_base::ok && from < from_end) r = codecvt_base::partial;
   return r;
+}
+
+// Whether the handle's character set is UTF-8, whose well-formed text is
+// decoded here: the C library's run functions cost several times as much
+// per byte.
+bool is_utf8(__c_locale c) {
+  const char* const set = nl_langinfo_l(CODESET, c);
+  return set && strcmp(set, "UTF-8") == 0;
+}
+
+// Converts the well-formed UTF-8 at the start of [from, end) into
+// [to, to_end), from the initial state, until the input or the room ends
+// or anything else comes: an invalid or truncated sequence, or a form the
+// C library takes beyond strict UTF-8, is left to it, from that
+// character's start and in the initial state.
+void utf8_in(const char*& from, const char* end, wchar_t*& to, wchar_t* to_end) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(from);
+  const unsigned char* const e = reinterpret_cast<const unsigned char*>(end);
+  wchar_t* t = to;
+  while (p < e && t < to_end) {
+    // Where there is room, eight bytes at a time: the ASCII ones before
+    // the first that is not are stored without a branch each.
+    if (e - p >= 8 && to_end - t >= 8) {
+      unsigned long long block;
+      __builtin_memcpy(&block, p, 8);
+      for (int i = 0; i < 8; ++i) t[i] = static_cast<wchar_t>(p[i]);
+      const unsigned long long high = block & 0x8080808080808080ull;
+      if (!high) {
+        p += 8;
+        t += 8;
+        continue;
+      }
+      const int ascii = (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? __builtin_ctzll(high)
+                                                                   : __builtin_clzll(high)) /
+                        8;
+      p += ascii;
+      t += ascii;
+    }
+    const char32_t c = __zarn_cxx::utf8::decode(p, e);
+    if (c == __zarn_cxx::utf8::invalid || c == __zarn_cxx::utf8::incomplete) break;
+    *t++ = static_cast<wchar_t>(c);
+  }
+  from = reinterpret_cast<const char*>(p);
+  to = t;
 }
 
 }  // namespace
@@ -214,6 +260,14 @@ codecvt_base::result codecvt<wchar_t, char, mbstate_t>::do_in(
     state_type& __state, const extern_type* __from, const extern_type* __from_end,
     const extern_type*& __from_next, intern_type* __to, intern_type* __to_end,
     intern_type*& __to_next) const {
+  if (mbsinit(&__state) && is_utf8(_M_c_locale_codecvt)) {
+    utf8_in(__from, __from_end, __to, __to_end);
+    if (__from == __from_end || __to == __to_end) {
+      __from_next = __from;
+      __to_next = __to;
+      return __from == __from_end ? ok : partial;
+    }
+  }
   state_type __saved = __state;
   const thread_locale __sentry(_M_c_locale_codecvt);
   __from_next = __from;

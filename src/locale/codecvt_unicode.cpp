@@ -12,6 +12,8 @@
 #include <codecvt>
 #include <locale>
 
+#include "locale/utf8.h"
+
 namespace std {
 
 locale::id codecvt<char16_t, char, mbstate_t>::id;
@@ -21,13 +23,12 @@ locale::id codecvt<char32_t, char8_t, mbstate_t>::id;
 
 namespace {
 
-const char32_t invalid = 0xFFFFFFFF;     // not a valid sequence
-const char32_t incomplete = 0xFFFFFFFE;  // more input needed
+using __zarn_cxx::utf8::incomplete;
+using __zarn_cxx::utf8::invalid;
 const char32_t max_code_point = 0x10FFFF;
 const char32_t max_bmp = 0xFFFF;
 const char32_t max_ascii = 0x7F;
 
-bool continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 bool high_surrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool low_surrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 char32_t from_pair(char32_t hi, char32_t lo) {
@@ -81,50 +82,7 @@ struct utf8_reader {
   codecvt_base::result truncated(const unsigned char* start) const {
     return pairs || *start < 0xF0 ? codecvt_base::partial : codecvt_base::error;
   }
-  char32_t get() {
-    const size_t avail = size();
-    const unsigned char c1 = next[0];
-    if (c1 < 0x80) {
-      ++next;
-      return c1;
-    }
-    char32_t c;
-    size_t len;
-    if (c1 < 0xC2) {
-      return invalid;
-    } else if (c1 < 0xE0) {
-      if (avail < 2) return incomplete;
-      const unsigned char c2 = next[1];
-      if (!continuation(c2)) return invalid;
-      c = (char32_t(c1 & 0x1F) << 6) | (c2 & 0x3F);
-      len = 2;
-    } else if (c1 < 0xF0) {
-      if (avail < 3) return incomplete;
-      const unsigned char c2 = next[1];
-      // Overlong forms, and the surrogates (ED A0..BF), are not UTF-8.
-      if (!continuation(c2) || (c1 == 0xE0 && c2 < 0xA0) || (c1 == 0xED && c2 >= 0xA0))
-        return invalid;
-      const unsigned char c3 = next[2];
-      if (!continuation(c3)) return invalid;
-      c = (char32_t(c1 & 0x0F) << 12) | (char32_t(c2 & 0x3F) << 6) | (c3 & 0x3F);
-      len = 3;
-    } else if (c1 <= 0xF4) {
-      if (avail < 4) return incomplete;
-      const unsigned char c2 = next[1];
-      if (!continuation(c2) || (c1 == 0xF0 && c2 < 0x90) || (c1 == 0xF4 && c2 >= 0x90))
-        return invalid;
-      const unsigned char c3 = next[2];
-      const unsigned char c4 = next[3];
-      if (!continuation(c3) || !continuation(c4)) return invalid;
-      c = (char32_t(c1 & 0x07) << 18) | (char32_t(c2 & 0x3F) << 12) | (char32_t(c3 & 0x3F) << 6) |
-          (c4 & 0x3F);
-      len = 4;
-    } else {
-      return invalid;
-    }
-    next += len;
-    return c;
-  }
+  char32_t get() { return __zarn_cxx::utf8::decode(next, end); }
 };
 
 // UTF-16 as bytes. A byte order mark sets the order for this call only.

@@ -87,6 +87,9 @@ std::vector<T> pattern(const std::vector<T>& text, int where, int m, fx::Rng& r,
 
 // Byte values over the whole range, the top half negative for char.
 char byte_value(fx::Rng& r, int alpha) { return char(r.below(alpha) * (256 / alpha) + 0x80); }
+unsigned char ubyte_value(fx::Rng& r, int alpha) {
+  return static_cast<unsigned char>(byte_value(r, alpha));
+}
 // Values that collide in a small table under an identity hash.
 int int_value(fx::Rng& r, int alpha) { return r.below(alpha) * 4096 - 20000; }
 char letter_value(fx::Rng& r, int alpha) {
@@ -123,6 +126,17 @@ void flat_tables() {
                      [](const std::vector<char>& t, const std::vector<char>& p) {
                        return all_three(t.begin(), t.end(), p.begin(), p.end());
                      });
+  random_cases<unsigned char>(
+      "unsigned char pointers", ubyte_value,
+      [](const std::vector<unsigned char>& t, const std::vector<unsigned char>& p) {
+        return all_three(t.data(), t.data() + t.size(), p.data(), p.data() + p.size());
+      });
+  // A text of another constness than the pattern's, with NULs in both.
+  char text0[] = {'x', 'x', '\0', 'a', 'b', '\0', 'a', 'b', 'c'};
+  const char pat0[] = {'\0', 'a', 'b', 'c'};
+  const std::pair<char*, char*> at =
+      std::default_searcher<const char*>(pat0, pat0 + 4)(text0, text0 + 9);
+  CHECK(at.first == text0 + 5 && at.second == text0 + 9);
   // unsigned char with equal_to<unsigned char> takes the flat table too.
   const std::string text = "\xff\x01\xfe\xff\xff\x80", pat = "\xff\xff\x80";
   const unsigned char* t = reinterpret_cast<const unsigned char*>(text.data());

@@ -4,6 +4,8 @@
 // single-byte, UTF-8 and legacy multibyte locales; the by-name forms.
 #include <string>
 #include <locale>
+#include <vector>
+#include <locale.h>
 #include <stdexcept>
 #include <stdio.h>
 #include <string.h>
@@ -159,6 +161,110 @@ void chunked(const wide& f) {
     CHECK_AT(r == cb::ok && next == text + n && to_next == out + 4, "rest");
     CHECK(out[0] == L'a' && out[1] == 0xE9 && out[2] == 0x20AC && out[3] == 0x1F600);
   }
+}
+
+// What the C library makes of [src, src + len) one character at a time:
+// the converter's contract, whatever path it takes for a character set.
+struct Expected {
+  int result;
+  size_t from;
+  std::wstring out;
+};
+
+Expected by_c_library(locale_t loc, const char* src, size_t len, size_t room) {
+  const locale_t old = uselocale(loc);
+  Expected e{cb::ok, 0, std::wstring()};
+  while (e.from < len) {
+    if (e.out.size() == room) {
+      e.result = cb::partial;
+      break;
+    }
+    std::mbstate_t st{};
+    wchar_t c;
+    const size_t n = mbrtowc(&c, src + e.from, len - e.from, &st);
+    if (n == static_cast<size_t>(-1) || n == static_cast<size_t>(-2)) {
+      e.result = n == static_cast<size_t>(-1) ? cb::error : cb::partial;
+      break;
+    }
+    e.from += n ? n : 1;
+    e.out += n ? c : L'\0';
+  }
+  uselocale(old);
+  return e;
+}
+
+// Converts [src, src + len) in one call with the given room and checks it
+// against the C library; returns where it stopped.
+size_t in_like_c(const wide& f, locale_t loc, const char* src, size_t len, size_t room,
+                 const char* label) {
+  static wchar_t dst[64];
+  std::mbstate_t st{};
+  const char* from_next = nullptr;
+  wchar_t* to_next = nullptr;
+  const int r = f.in(st, src, src + len, from_next, dst, dst + room, to_next);
+  const Expected e = by_c_library(loc, src, len, room);
+  CHECK_AT(r == e.result, label);
+  CHECK_AT(size_t(from_next - src) == e.from, label);
+  CHECK_AT(std::wstring(dst, size_t(to_next - dst)) == e.out, label);
+  CHECK_AT(initial(st), label);
+  return size_t(from_next - src);
+}
+
+// Every short sequence of bytes that matter to UTF-8 (ASCII, NUL, each
+// kind of continuation, overlong and surrogate leads, leads of the longer
+// forms, bytes that never occur), and longer forms on every lead, inside
+// text long enough for whole-word scans: converted whole, cut at every byte
+// of the sequence and resumed where the first part stopped (as a file
+// buffer does across reads), and with the room running out, the same as
+// the C library converts it character by character.
+void like_c_library(const wide& f, const char* name) {
+  const locale_t loc = newlocale(LC_ALL_MASK, name, locale_t(0));
+  if (!loc) {
+    check::skip("a UTF-8 locale is missing");
+    return;
+  }
+  const unsigned char bytes[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF,
+                                 0xC0, 0xC1, 0xC2, 0xDF, 0xE0, 0xE1, 0xED, 0xEF, 0xF0,
+                                 0xF4, 0xF5, 0xF7, 0xF8, 0xFB, 0xFC, 0xFD, 0xFE, 0xFF};
+  const unsigned char leads[] = {0xE0, 0xED, 0xF0, 0xF1, 0xF4, 0xF5, 0xF8, 0xFC, 0xFD};
+  const unsigned char tails[] = {0x41, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC2};
+  std::vector<std::string> seqs;
+  const size_t nb = sizeof bytes;
+  for (size_t i = 0; i < nb * nb * nb + nb * nb + nb; ++i) {
+    std::string s;
+    for (size_t k = i < nb             ? i
+                    : i < nb + nb * nb ? i - nb
+                                       : i - nb - nb * nb,
+                w = i < nb             ? 1
+                    : i < nb + nb * nb ? 2
+                                       : 3;
+         w > 0; --w, k /= nb)
+      s += char(bytes[k % nb]);
+    seqs.push_back(s);
+  }
+  const size_t nt = sizeof tails;
+  for (unsigned char lead : leads)
+    for (size_t w = 3; w <= 5; ++w)
+      for (size_t k = 0; k < nt * nt * nt; ++k) {
+        std::string s(1, char(lead));
+        for (size_t j = 0, v = k; j < w; ++j, v /= nt) s += char(tails[j < 3 ? v % nt : 1]);
+        seqs.push_back(s);
+      }
+  for (const std::string& seq : seqs) {
+    const std::string text = "abcdefghij" + seq + "\xC3\xA9\xE2\x82\xAC" + seq + "klmnopqrstuvwxyz";
+    const char* const src = text.data();
+    const size_t len = text.size();
+    char label[64];
+    int at = snprintf(label, sizeof label, "%s", name);
+    for (unsigned char c : seq) at += snprintf(label + at, sizeof label - size_t(at), " %02X", c);
+    in_like_c(f, loc, src, len, 64, label);
+    in_like_c(f, loc, src, len, 11, label);
+    for (size_t cut = 10; cut <= 10 + seq.size() + 5; ++cut) {
+      const size_t next = in_like_c(f, loc, src, cut, 64, label);
+      in_like_c(f, loc, src + next, len - next, 64, label);
+    }
+  }
+  freelocale(loc);
 }
 
 // The error position holds however far into a long input it lies, and
@@ -334,5 +440,8 @@ int main() {
   legacy();
   by_name();
   in_locales();
+  like_c_library(u, "C.UTF-8");
+  const Byname<wide> de("de_DE.UTF-8");
+  like_c_library(de, "de_DE.UTF-8");
   return check::report();
 }

@@ -114,6 +114,53 @@ void bad_input() {
   }
 }
 
+// Bad bytes wherever the reads of a small buffer cut them: the characters
+// before them come out, then the same failure as from one read.
+void bad_input_across_reads() {
+  const std::locale utf8("C.UTF-8");
+  const char* const invalid =
+      "basic_filebuf::underflow invalid byte sequence in file: iostream error";
+  const struct {
+    const char* bad;
+    const char* after;  // the rest of the file
+    const char* text;
+  } cases[] = {
+      {"\xFF", "tail", invalid},
+      {"\xC0\x80", "tail", invalid},
+      {"\xE0\x80\x80", "tail", invalid},
+      {"\xED\xA0\x80", "tail", invalid},
+      {"\xE2\x82", "tail", invalid},
+      {"\xF0\x9F\x98", "", "basic_filebuf::underflow incomplete character in file: iostream error"},
+  };
+  const char* const pieces[] = {"a", "b", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+                                "x", "yz"};
+  const wchar_t* const wide[] = {L"a", L"b", L"\xE9", L"\x20AC", L"\x1F600", L"x", L"yz"};
+  const std::string path = scratch.path("bad-across");
+  for (const auto& c : cases)
+    for (size_t first = 0; first < 7; ++first)
+      for (std::streamsize size : {2, 3, 4, 5, 9, 64}) {
+        std::string bytes;
+        std::wstring want;
+        for (size_t i = first; i < 7; ++i) {
+          bytes += pieces[i];
+          want += wide[i];
+        }
+        files::write_file(path, bytes + c.bad + c.after);
+        std::wfilebuf b;
+        wchar_t area[64];
+        b.pubsetbuf(area, size);
+        b.pubimbue(utf8);
+        b.open(path, I::in);
+        std::wstring got;
+        const std::string text = failure_text([&] {
+          for (WT::int_type ch; !WT::eq_int_type(ch = b.sbumpc(), WT::eof());)
+            got += WT::to_char_type(ch);
+        });
+        CHECK_AT(text == c.text, c.text);
+        CHECK_AT(got == want, c.text);
+      }
+}
+
 // Converters of the test fixtures on both character types: the external
 // form in the file, what reads back, and how seeks are computed.
 template <class C>
@@ -208,6 +255,7 @@ void large_converted_output() {
 int main() {
   utf8_round_trip();
   bad_input();
+  bad_input_across_reads();
   fixtures_of<char>();
   fixtures_of<wchar_t>();
   large_converted_output();
