@@ -448,7 +448,7 @@ path::path(basic_string_view<value_type> __s, _Type __t)
 
 void path::_Parser::_S_split(path& __p) {
   _List& __l = __p._M_cmpts;
-  __l.clear();
+  if (_S_impl(__l)) __l.clear();
   const string_type& __s = __p._M_pathname;
   if (__s.empty()) {
     __l.type(_Type::_Filename);
@@ -493,8 +493,13 @@ void path::_Parser::_S_split(path& __p) {
       __l.type(_Type(__buf[0]._M_type));
       return;
     }
-    __l.type(_Type::_Multi);
-    __l.reserve(__l.size() + __n, true);
+    if (__l._M_word < 4) {
+      // A new path: its block, exactly the size found, in one store.
+      __l._M_word = reinterpret_cast<_List::_Word>(_S_allocate(__n));
+    } else {
+      __l.type(_Type::_Multi);
+      __l.reserve(__l.size() + __n, true);
+    }
     _S_push_found(__l, __base, __buf, __n);
   } catch (...) {
     __l.clear();
