@@ -376,7 +376,7 @@ class path {
   }
   template <class _Source>
   __zarn_cxx::__fs::__if_source<_Source, path&> append(const _Source& __s) {
-    _M_append_source(__s, __zarn_cxx::__fs::__native_source_t<_Source>());
+    _M_append(_S_source(__s, __zarn_cxx::__fs::__native_source_t<_Source>()));
     return *this;
   }
   template <class _It>
@@ -416,7 +416,7 @@ class path {
   }
   template <class _Source>
   __zarn_cxx::__fs::__if_source<_Source, path&> concat(const _Source& __s) {
-    _M_concat_source(__s, __zarn_cxx::__fs::__native_source_t<_Source>());
+    _M_concat(_S_source(__s, __zarn_cxx::__fs::__native_source_t<_Source>()));
     return *this;
   }
   template <class _It>
@@ -600,23 +600,15 @@ class path {
   void _M_append(basic_string_view<value_type> __s);
   void _M_concat(basic_string_view<value_type> __s);
   void _M_append_native(const string_type& __s) { _M_append(__s); }
-  // A native source is appended from where it lies, with no copy; others
-  // are converted first.
+  // A native source is read from where it lies, with no copy; others are
+  // converted first (the string lives to the end of the caller's call).
   template <class _Source>
-  void _M_append_source(const _Source& __s, true_type) {
-    _M_append(_S_view(__s));
+  static basic_string_view<value_type> _S_source(const _Source& __s, true_type) {
+    return _S_view(__s);
   }
   template <class _Source>
-  void _M_append_source(const _Source& __s, false_type) {
-    _M_append_native(_S_convert(__s));
-  }
-  template <class _Source>
-  void _M_concat_source(const _Source& __s, true_type) {
-    _M_concat(_S_view(__s));
-  }
-  template <class _Source>
-  void _M_concat_source(const _Source& __s, false_type) {
-    _M_concat(_S_convert(__s));
+  static string_type _S_source(const _Source& __s, false_type) {
+    return _S_convert(__s);
   }
   template <class _Tr, class _Al>
   static basic_string_view<value_type> _S_view(const basic_string<value_type, _Tr, _Al>& __s) {
