@@ -77,6 +77,20 @@ struct __source : __source_iter<_Tp> {};
 
 template <class _Tp>
 using __source_t = __source<std::decay_t<_Tp>>;
+
+// A source already in the native encoding, which a path can read in place.
+template <class _Tp>
+struct __native_source : std::false_type {};
+template <class _Tr, class _Al>
+struct __native_source<std::basic_string<char, _Tr, _Al>> : std::true_type {};
+template <class _Tr>
+struct __native_source<std::basic_string_view<char, _Tr>> : std::true_type {};
+template <>
+struct __native_source<char*> : std::true_type {};
+template <>
+struct __native_source<const char*> : std::true_type {};
+template <class _Tp>
+using __native_source_t = __native_source<std::decay_t<_Tp>>;
 template <class _Tp, class _Res = std::filesystem::path>
 using __if_source = std::enable_if_t<
     !std::is_same<std::remove_cv_t<std::remove_reference_t<_Tp>>, std::filesystem::path>::value &&
@@ -362,7 +376,7 @@ class path {
   }
   template <class _Source>
   __zarn_cxx::__fs::__if_source<_Source, path&> append(const _Source& __s) {
-    _M_append_native(_S_convert(__s));
+    _M_append(_S_source(__s, __zarn_cxx::__fs::__native_source_t<_Source>()));
     return *this;
   }
   template <class _It>
@@ -402,7 +416,7 @@ class path {
   }
   template <class _Source>
   __zarn_cxx::__fs::__if_source<_Source, path&> concat(const _Source& __s) {
-    _M_concat(_S_convert(__s));
+    _M_concat(_S_source(__s, __zarn_cxx::__fs::__native_source_t<_Source>()));
     return *this;
   }
   template <class _It>
@@ -533,7 +547,10 @@ class path {
       swap(__tmp);
       return *this;
     }
-    ~_List() { _Impl_deleter()(reinterpret_cast<_Impl*>(_M_word)); }
+    // A single component's list has no block: nothing to call for.
+    ~_List() {
+      if (_M_word >= 4) _Impl_deleter()(reinterpret_cast<_Impl*>(_M_word));
+    }
 
     _Type type() const noexcept { return _Type(_M_word & 3); }
     void type(_Type __t) noexcept { _M_word = (_M_word & ~_Word(3)) | _Word(__t); }
@@ -583,6 +600,27 @@ class path {
   void _M_append(basic_string_view<value_type> __s);
   void _M_concat(basic_string_view<value_type> __s);
   void _M_append_native(const string_type& __s) { _M_append(__s); }
+  // A native source is read from where it lies, with no copy; others are
+  // converted first (the string lives to the end of the caller's call).
+  template <class _Source>
+  static basic_string_view<value_type> _S_source(const _Source& __s, true_type) {
+    return _S_view(__s);
+  }
+  template <class _Source>
+  static string_type _S_source(const _Source& __s, false_type) {
+    return _S_convert(__s);
+  }
+  template <class _Tr, class _Al>
+  static basic_string_view<value_type> _S_view(const basic_string<value_type, _Tr, _Al>& __s) {
+    return basic_string_view<value_type>(__s.data(), __s.size());
+  }
+  template <class _Tr>
+  static basic_string_view<value_type> _S_view(basic_string_view<value_type, _Tr> __s) {
+    return basic_string_view<value_type>(__s.data(), __s.size());
+  }
+  static basic_string_view<value_type> _S_view(const value_type* __s) {
+    return basic_string_view<value_type>(__s);
+  }
   pair<const string_type*, size_t> _M_find_extension() const noexcept;
 
   template <class _Ch, class _Tr, class _Al>
@@ -636,7 +674,8 @@ class path {
   }
 
   string_type _M_pathname;
-  _List _M_cmpts;
+  // An empty path: a single, empty file name (set here, with no call).
+  _List _M_cmpts{_Type::_Filename};
 };
 
 struct path::_Cmpt : path {

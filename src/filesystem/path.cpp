@@ -247,6 +247,7 @@ struct path::_Parser {
   static void _S_update(path& __p, size_t __old_len);
   static bool _S_update_name(path& __p, size_t __old_len);
   static void _S_grow(path& __p, size_t __old_len, _Sv __s, bool __sep);
+  static bool _S_add_name(path& __p, size_t __at, bool __sep);
 
   // has_root_directory(), has_filename() and operator/=, for the library's
   // own edits to use without a call through the exported names.
@@ -415,9 +416,11 @@ void path::_List::reserve(int __n, bool __exact) {
   const int __max = _Parser::_S_max_slots();
   if (__n > __max) throw bad_alloc();
   if (!__exact) {
-    // Grow by half, but never past what a block can hold.
-    const double __grown = double(__cap) * 1.5;
-    if (__grown > double(__n)) __n = __grown >= double(__max) ? __max : int(__grown);
+    // Double (at least four more slots), but never past what a block can
+    // hold: a list of a few names grown by single names, the usual case,
+    // then takes one new block rather than one for each name.
+    const int __grown = __cap > __max / 2 ? __max : __cap + (__cap > 4 ? __cap : 4);
+    if (__grown > __n) __n = __grown;
   }
   _Impl* __b = _Parser::_S_allocate(__n);
   if (__old) {
@@ -445,7 +448,7 @@ path::path(basic_string_view<value_type> __s, _Type __t)
 
 void path::_Parser::_S_split(path& __p) {
   _List& __l = __p._M_cmpts;
-  __l.clear();
+  if (_S_impl(__l)) __l.clear();
   const string_type& __s = __p._M_pathname;
   if (__s.empty()) {
     __l.type(_Type::_Filename);
@@ -490,8 +493,13 @@ void path::_Parser::_S_split(path& __p) {
       __l.type(_Type(__buf[0]._M_type));
       return;
     }
-    __l.type(_Type::_Multi);
-    __l.reserve(__l.size() + __n, true);
+    if (__l._M_word < 4) {
+      // A new path: its block, exactly the size found, in one store.
+      __l._M_word = reinterpret_cast<_List::_Word>(_S_allocate(__n));
+    } else {
+      __l.type(_Type::_Multi);
+      __l.reserve(__l.size() + __n, true);
+    }
     _S_push_found(__l, __base, __buf, __n);
   } catch (...) {
     __l.clear();
@@ -630,10 +638,16 @@ bool path::_Parser::_S_update_name(path& __p, size_t __old_len) {
 
 // Appends __s, after a separator when __sep, and updates the components;
 // the path keeps its value when this fails. __s may view the path's own
-// string: appending copes with that, and it is read before anything else
-// changes.
+// string or one of its components: appending copes with that, and it is
+// read before anything else changes.
 void path::_Parser::_S_grow(path& __p, size_t __old_len, _Sv __s, bool __sep) {
   string_type& __str = __p._M_pathname;
+  // The common edit, one name joined to a file name or added after a
+  // separator, changes one component or adds one: no scan of the result.
+  const _Type __t = __p._M_type();
+  const bool __name = !__s.empty() &&
+                      (__t == _Type::_Multi || (__t == _Type::_Filename && !__sep)) &&
+                      _S_name_end(__s.data(), 0, __s.size()) == __s.size();
   try {
     const char* __d = __str.data();
     if (__sep && !(__s.data() >= __d && __s.data() <= __d + __str.size())) {
@@ -648,11 +662,38 @@ void path::_Parser::_S_grow(path& __p, size_t __old_len, _Sv __s, bool __sep) {
       __str.append(__s.data(), __s.size());
       if (__sep) __str.insert(__old_len, 1, '/');
     }
-    _S_update(__p, __old_len);
+    if (!__name || !_S_add_name(__p, __old_len + __sep, __sep)) _S_update(__p, __old_len);
   } catch (...) {
     __str.resize(__old_len);
     throw;
   }
+}
+
+// The string has gained one name at __at, after a separator when __sep:
+// a single file name has only grown; a list's last file name takes it, or
+// it becomes a new last component. Returns false, having changed nothing,
+// when the list does not end in a file name. When this fails the list is
+// as it was.
+bool path::_Parser::_S_add_name(path& __p, size_t __at, bool __sep) {
+  _List& __l = __p._M_cmpts;
+  if (__l.type() == _Type::_Filename) return true;
+  _Impl* __b = _S_impl(__l);
+  _Cmpt& __last = __b->_M_first()[__b->_M_size - 1];
+  if (__last._M_type() != _Type::_Filename) return false;
+  const char* const __name = __p._M_pathname.data() + __at;
+  const size_t __n = __p._M_pathname.size() - __at;
+  if (!__sep) {
+    // Joined to the last name, or to the empty one after a separator.
+    __last._M_pathname.append(__name, __n);
+    return true;
+  }
+  if (__b->_M_size == __b->_M_capacity) {
+    __l.reserve(__b->_M_size + 1, false);
+    __b = _S_impl(__l);
+  }
+  _S_construct(__b->_M_first() + __b->_M_size, __name, __n, _Type::_Filename, __at);
+  ++__b->_M_size;
+  return true;
 }
 
 // Decomposition.

@@ -207,6 +207,147 @@ void modifiers() {
   CHECK(big.empty() && big.begin() == big.end());
 }
 
+// What the queries read from the components (their types and offsets as
+// well as their texts) agrees with a fresh parse of the path's string.
+bool matches_fresh(const path& p) {
+  const path f(p.native());
+  return shape(p) == shape(f) && p.has_root_directory() == f.has_root_directory() &&
+         p.has_filename() == f.has_filename() && p.has_relative_path() == f.has_relative_path() &&
+         p.has_parent_path() == f.has_parent_path() &&
+         p.filename().native() == f.filename().native() &&
+         p.parent_path().native() == f.parent_path().native() &&
+         p.relative_path().native() == f.relative_path().native() &&
+         p.root_path().native() == f.root_path().native() &&
+         p.stem().native() == f.stem().native() &&
+         p.extension().native() == f.extension().native() && p.compare(f) == 0 &&
+         f.compare(p) == 0 && p.compare(f.native()) == 0 && hash_value(p) == hash_value(f) &&
+         p.lexically_normal().native() == f.lexically_normal().native();
+}
+
+// Runs of edits, each on the path the one before left: the list carries a
+// grown block, an empty last name or a name past the small buffer into the
+// next edit. After every step the string is what the rules give and the
+// components match a fresh parse. Each step takes its argument through
+// another entry point (a path, a string, a view, a pointer, a wide string,
+// an iterator range or a character), so the forms that read a source in
+// place and those that convert it are both covered.
+void chained_edits() {
+  const std::string bases[] = {"",
+                               "/",
+                               "//",
+                               "///",
+                               "a",
+                               "a/",
+                               "a//",
+                               "/a",
+                               "//a",
+                               "///a/",
+                               ".",
+                               "..",
+                               "./",
+                               "a/.",
+                               "/..",
+                               "x.y",
+                               "0123456789abcde",
+                               "0123456789abcdef",
+                               "d/0123456789abcde",
+                               "a/b/c/d/e/f/g/h",
+                               many(63, false),
+                               many(64, true),
+                               many(65, false)};
+  // '/' appends, '+' concatenates.
+  const char* const runs[] = {
+      "/b /c /d /e /f /g /h /i /j",
+      "+.bak +.gz /x +y",
+      "/ /n +/ +m /",
+      "+/ +/ /q +//",
+      "/0123456789abcde +f +g /h",
+      "/b/c +d/e/ /f",
+      "//r /s +. /..",
+      "+ / +z",
+      "/// /t +/u",
+      "+x +y +z",
+      "+.0123456789abcdef /0123456789abcdef +/",
+  };
+  int form = 0;
+  for (const std::string& b : bases) {
+    for (const char* run : runs) {
+      path p(b);
+      std::string cur = b;
+      const std::string label = "'" + b.substr(0, 12) + "' with '" + run + "'";
+      for (const char* op = run; *op;) {
+        const char kind = *op++;
+        const char* end = op;
+        while (*end && *end != ' ') ++end;
+        const std::string a(op, end);
+        op = *end ? end + 1 : end;
+        const std::wstring wa(a.begin(), a.end());
+        const int f = form++ % 7;
+        if (kind == '/') {
+          const path before(cur);
+          if ((!a.empty() && a[0] == '/') || cur.empty())
+            cur = a;
+          else
+            cur += (before.has_filename() ? "/" : "") + a;
+          switch (f) {
+            case 0:
+              p /= path(a);
+              break;
+            case 1:
+              p /= a;
+              break;
+            case 2:
+              p /= sv(a);
+              break;
+            case 3:
+              p /= a.c_str();
+              break;
+            case 4:
+              p /= wa;
+              break;
+            case 5:
+              p.append(a.begin(), a.end());
+              break;
+            default:
+              p.append(wa.begin(), wa.end());
+              break;
+          }
+        } else {
+          cur += a;
+          switch (f) {
+            case 0:
+              p += path(a);
+              break;
+            case 1:
+              p += a;
+              break;
+            case 2:
+              p += sv(a);
+              break;
+            case 3:
+              p += a.c_str();
+              break;
+            case 4:
+              p += wa;
+              break;
+            case 5:
+              if (a.size() == 1)
+                p += a[0];
+              else
+                p.concat(a.begin(), a.end());
+              break;
+            default:
+              p.concat(wa.begin(), wa.end());
+              break;
+          }
+        }
+        const std::string step = label + " at '" + kind + a + "'";
+        CHECK_AT(p.native() == cur && matches_fresh(p), step.c_str());
+      }
+    }
+  }
+}
+
 // An argument that is the path itself, its string or one of its components.
 void aliasing() {
   const char* bases[] = {"a", "a/b", "/a/b/", "x.y/z.w", "//"};
@@ -662,6 +803,7 @@ void streams() {
 void run() {
   parsing();
   modifiers();
+  chained_edits();
   aliasing();
   faults();
   comparison();
