@@ -46,21 +46,28 @@ const _Rb_tree_node_base* _Rb_tree_decrement(const _Rb_tree_node_base* __x) noex
 
 namespace __tree {
 
+// The first step of each descent and climb is a test of its own, apart
+// from the loop: in a balanced tree most steps end there, and a branch
+// predictor learns that branch apart from the loop's exit.
 template <class _Np>
 _Np* __increment(_Np* __x) noexcept {
   if (__x->_M_right != nullptr) {
     __x = __x->_M_right;
-    while (__x->_M_left != nullptr) __x = __x->_M_left;
+    if (__x->_M_left == nullptr) return __x;
+    do __x = __x->_M_left;
+    while (__x->_M_left != nullptr);
     return __x;
   }
   _Np* __y = __x->_M_parent;
-  while (__x == __y->_M_right) {
+  if (__x != __y->_M_right) return __y;
+  do {
     __x = __y;
     __y = __y->_M_parent;
-  }
+  } while (__x == __y->_M_right);
   // Climbing from the rightmost node of a tree whose root has no right
-  // child ends with __x at the header and __y at the root: __x is the answer.
-  // A branch, not a conditional move: the answer then waits on no load.
+  // child ends with __x at the header and __y at the root: __x is the
+  // answer. A branch, not a conditional move: the answer then waits on no
+  // load.
   if (__builtin_expect(__x->_M_right == __y, 0)) return __x;
   return __y;
 }
@@ -71,14 +78,17 @@ _Np* __decrement(_Np* __x) noexcept {
     return __x->_M_right;  // the header: step back to the rightmost node
   if (__x->_M_left != nullptr) {
     _Np* __y = __x->_M_left;
-    while (__y->_M_right != nullptr) __y = __y->_M_right;
+    if (__y->_M_right == nullptr) return __y;
+    do __y = __y->_M_right;
+    while (__y->_M_right != nullptr);
     return __y;
   }
   _Np* __y = __x->_M_parent;
-  while (__x == __y->_M_left) {
+  if (__x != __y->_M_left) return __y;
+  do {
     __x = __y;
     __y = __y->_M_parent;
-  }
+  } while (__x == __y->_M_left);
   return __y;
 }
 
