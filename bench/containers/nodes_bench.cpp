@@ -1,7 +1,8 @@
 // Costs of the node containers: map and set, unordered_map, list. Uses
 // only standard headers, so the same source builds against this library
 // and against a baseline library. Takes the large size N (10^3 is the
-// small one); prints nanoseconds per element operation.
+// small one); prints nanoseconds per element operation, and the footprint
+// of an unordered_map in bytes (a ratio above 1.0 is a bigger object).
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -123,5 +124,6 @@ int main(int argc, char** argv) {
     list_cases(keys, n, big);
   }
   free(keys);
+  printf("sizeof unordered_map<int,int> %zu bytes\n", sizeof(std::unordered_map<int, int>));
   return 0;
 }

@@ -113,6 +113,13 @@ struct _Local_iterator {
   size_t _M_bkt_count;
 };
 
+// A hasher or equality held apart by _Which: the two may be one type, and
+// each is still a base of its own (no room when empty).
+template <class _Tp, int _Which>
+struct _Fn_holder : __tree::_Holder<_Tp> {
+  explicit _Fn_holder(const _Tp& __t) : __tree::_Holder<_Tp>(__t) {}
+};
+
 }  // namespace __detail
 
 template <class _Key, class _Val, class _KeyOfValue, class _Hash, class _Equal, class _Alloc,
@@ -141,12 +148,16 @@ class _Hashtable {
   typedef __detail::_Local_iterator<_Val, true> const_local_iterator;
 
  private:
-  struct _Impl : _Node_alloc, __tree::_Holder<_Hash>, __tree::_Holder<_Equal, false> {
+  typedef __detail::_Fn_holder<_Hash, 0> _Hash_holder;
+  typedef __detail::_Fn_holder<_Equal, 1> _Equal_holder;
+  // The allocator, hasher and equality take no room when empty: bases of
+  // _Impl, whose one member keeps it from being an empty member itself.
+  struct _Impl : _Node_alloc, _Hash_holder, _Equal_holder {
     _Impl(const _Hash& __h, const _Equal& __eq, const _Node_alloc& __a)
-        : _Node_alloc(__a), __tree::_Holder<_Hash>(__h), __tree::_Holder<_Equal, false>(__eq) {}
+        : _Node_alloc(__a), _Hash_holder(__h), _Equal_holder(__eq) {}
+    _Node_base** _M_buckets;
   };
   _Impl _M_impl;
-  _Node_base** _M_buckets;
   size_type _M_bucket_count;
   _Node_base _M_before_begin;
   size_type _M_element_count;
@@ -159,15 +170,13 @@ class _Hashtable {
   _Node_alloc& _M_node_alloc() noexcept { return _M_impl; }
   const _Node_alloc& _M_node_alloc() const noexcept { return _M_impl; }
   const _Hash& _M_hash() const noexcept {
-    return static_cast<const __tree::_Holder<_Hash>&>(_M_impl)._M_get();
+    return static_cast<const _Hash_holder&>(_M_impl)._M_get();
   }
-  _Hash& _M_hash() noexcept { return static_cast<__tree::_Holder<_Hash>&>(_M_impl)._M_get(); }
+  _Hash& _M_hash() noexcept { return static_cast<_Hash_holder&>(_M_impl)._M_get(); }
   const _Equal& _M_eq() const noexcept {
-    return static_cast<const __tree::_Holder<_Equal, false>&>(_M_impl)._M_get();
+    return static_cast<const _Equal_holder&>(_M_impl)._M_get();
   }
-  _Equal& _M_eq() noexcept {
-    return static_cast<__tree::_Holder<_Equal, false>&>(_M_impl)._M_get();
-  }
+  _Equal& _M_eq() noexcept { return static_cast<_Equal_holder&>(_M_impl)._M_get(); }
 
   static const _Key& _S_key(const _Node* __n) noexcept { return _KeyOfValue()(*__n->_M_valptr()); }
   _Node* _M_begin() const noexcept { return static_cast<_Node*>(_M_before_begin._M_nxt); }
@@ -220,7 +229,7 @@ class _Hashtable {
   }
 
   void _M_init_empty() noexcept {
-    _M_buckets = &_M_single_bucket;
+    _M_impl._M_buckets = &_M_single_bucket;
     _M_bucket_count = 1;
     _M_single_bucket = nullptr;
     _M_before_begin._M_nxt = nullptr;
@@ -232,16 +241,16 @@ class _Hashtable {
   // moves with the table.
   void _M_steal(_Hashtable& __t) noexcept {
     _M_rehash_policy = __t._M_rehash_policy;
-    if (__t._M_buckets == &__t._M_single_bucket) {
-      _M_buckets = &_M_single_bucket;
+    if (__t._M_impl._M_buckets == &__t._M_single_bucket) {
+      _M_impl._M_buckets = &_M_single_bucket;
       _M_single_bucket = __t._M_single_bucket;
     } else {
-      _M_buckets = __t._M_buckets;
+      _M_impl._M_buckets = __t._M_impl._M_buckets;
     }
     _M_bucket_count = __t._M_bucket_count;
     _M_before_begin._M_nxt = __t._M_before_begin._M_nxt;
     _M_element_count = __t._M_element_count;
-    if (_M_begin()) _M_buckets[_M_bucket_index(_M_begin())] = &_M_before_begin;
+    if (_M_begin()) _M_impl._M_buckets[_M_bucket_index(_M_begin())] = &_M_before_begin;
     __t._M_rehash_policy._M_reset();
     __t._M_init_empty();
   }
@@ -251,7 +260,7 @@ class _Hashtable {
   template <bool _Move>
   void _M_assign_nodes(const _Hashtable& __t) {
     _Node_base** __buckets = _M_allocate_buckets(__t._M_bucket_count);
-    _M_buckets = __buckets;
+    _M_impl._M_buckets = __buckets;
     _M_bucket_count = __t._M_bucket_count;
     _M_rehash_policy._M_reset(__t._M_rehash_policy._M_state());
     _TESSEL_TRY {
@@ -262,14 +271,14 @@ class _Hashtable {
         __n->_M_hash_code = __s->_M_hash_code;
         __prev->_M_nxt = __n;
         size_type __b = _M_bucket_index(__n);
-        if (!_M_buckets[__b]) _M_buckets[__b] = __prev;
+        if (!_M_impl._M_buckets[__b]) _M_impl._M_buckets[__b] = __prev;
         __prev = __n;
         ++_M_element_count;
       }
     }
     _TESSEL_CATCH(...) {
       clear();
-      _M_deallocate_buckets(_M_buckets, _M_bucket_count);
+      _M_deallocate_buckets(_M_impl._M_buckets, _M_bucket_count);
       _M_init_empty();
       _TESSEL_RETHROW;
     }
@@ -284,7 +293,7 @@ class _Hashtable {
     _M_init_empty();
     if (__n > 1) {
       size_type __b = _M_rehash_policy._M_next_bkt(__n);
-      _M_buckets = _M_allocate_buckets(__b);
+      _M_impl._M_buckets = _M_allocate_buckets(__b);
       _M_bucket_count = __b;
     }
   }
@@ -320,13 +329,13 @@ class _Hashtable {
   }
   ~_Hashtable() {
     _M_drop_all();
-    _M_deallocate_buckets(_M_buckets, _M_bucket_count);
+    _M_deallocate_buckets(_M_impl._M_buckets, _M_bucket_count);
   }
 
   _Hashtable& operator=(const _Hashtable& __t) {
     if (this == std::addressof(__t)) return *this;
     clear();
-    _M_deallocate_buckets(_M_buckets, _M_bucket_count);
+    _M_deallocate_buckets(_M_impl._M_buckets, _M_bucket_count);
     _M_init_empty();
     __alloc::__on_copy_assign(_M_node_alloc(), __t._M_node_alloc(),
                               typename _Node_traits::propagate_on_container_copy_assignment());
@@ -342,7 +351,7 @@ class _Hashtable {
       is_nothrow_move_assignable<_Hash>::value && is_nothrow_move_assignable<_Equal>::value) {
     if (this == std::addressof(__t)) return *this;
     clear();
-    _M_deallocate_buckets(_M_buckets, _M_bucket_count);
+    _M_deallocate_buckets(_M_impl._M_buckets, _M_bucket_count);
     _M_init_empty();
     _M_hash() = std::move(__t._M_hash());
     _M_eq() = std::move(__t._M_eq());
@@ -369,7 +378,7 @@ class _Hashtable {
     __alloc::__on_swap(_M_node_alloc(), __t._M_node_alloc(),
                        typename _Node_traits::propagate_on_container_swap());
     // Three steals through a temporary table state, none of which allocates.
-    _Node_base** __b = _M_buckets == &_M_single_bucket ? nullptr : _M_buckets;
+    _Node_base** __b = _M_impl._M_buckets == &_M_single_bucket ? nullptr : _M_impl._M_buckets;
     _Node_base* __single = _M_single_bucket;
     size_type __bc = _M_bucket_count;
     _Node_base* __first = _M_before_begin._M_nxt;
@@ -378,15 +387,15 @@ class _Hashtable {
     _M_steal(__t);
     __t._M_rehash_policy = __pol;
     if (__b) {
-      __t._M_buckets = __b;
+      __t._M_impl._M_buckets = __b;
     } else {
-      __t._M_buckets = &__t._M_single_bucket;
+      __t._M_impl._M_buckets = &__t._M_single_bucket;
       __t._M_single_bucket = __single;
     }
     __t._M_bucket_count = __bc;
     __t._M_before_begin._M_nxt = __first;
     __t._M_element_count = __count;
-    if (__first) __t._M_buckets[__t._M_bucket_index(__t._M_begin())] = &__t._M_before_begin;
+    if (__first) __t._M_impl._M_buckets[__t._M_bucket_index(__t._M_begin())] = &__t._M_before_begin;
   }
 
   allocator_type get_allocator() const noexcept { return allocator_type(_M_node_alloc()); }
@@ -400,7 +409,7 @@ class _Hashtable {
 
   void clear() noexcept {
     _M_drop_all();
-    memset(static_cast<void*>(_M_buckets), 0, _M_bucket_count * sizeof(_Node_base*));
+    memset(static_cast<void*>(_M_impl._M_buckets), 0, _M_bucket_count * sizeof(_Node_base*));
     _M_before_begin._M_nxt = nullptr;
     _M_element_count = 0;
   }
@@ -418,13 +427,14 @@ class _Hashtable {
     return _M_bucket_index(_M_hash_code(__k));
   }
   local_iterator begin(size_type __b) noexcept {
-    return local_iterator(_M_buckets[__b] ? static_cast<_Node*>(_M_buckets[__b]->_M_nxt) : nullptr,
-                          __b, _M_bucket_count);
+    return local_iterator(
+        _M_impl._M_buckets[__b] ? static_cast<_Node*>(_M_impl._M_buckets[__b]->_M_nxt) : nullptr,
+        __b, _M_bucket_count);
   }
   const_local_iterator begin(size_type __b) const noexcept {
     return const_local_iterator(
-        _M_buckets[__b] ? static_cast<_Node*>(_M_buckets[__b]->_M_nxt) : nullptr, __b,
-        _M_bucket_count);
+        _M_impl._M_buckets[__b] ? static_cast<_Node*>(_M_impl._M_buckets[__b]->_M_nxt) : nullptr,
+        __b, _M_bucket_count);
   }
   local_iterator end(size_type __b) noexcept {
     return local_iterator(nullptr, __b, _M_bucket_count);
@@ -498,15 +508,15 @@ class _Hashtable {
       __prev = __p;
       __p = __next;
     }
-    _M_deallocate_buckets(_M_buckets, _M_bucket_count);
-    _M_buckets = __new;
+    _M_deallocate_buckets(_M_impl._M_buckets, _M_bucket_count);
+    _M_impl._M_buckets = __new;
     _M_bucket_count = __n;
   }
 
   // Lookup.
   template <class _Kt>
   _Node_base* _M_find_before(size_type __b, const _Kt& __k, size_t __code) const {
-    _Node_base* __prev = _M_buckets[__b];
+    _Node_base* __prev = _M_impl._M_buckets[__b];
     if (!__prev) return nullptr;
     for (_Node* __p = static_cast<_Node*>(__prev->_M_nxt);; __p = __p->_M_next()) {
       if (_M_equals(__k, __code, __p)) return __prev;
@@ -562,14 +572,14 @@ class _Hashtable {
 
   // Insertion.
   void _M_insert_bucket_begin(size_type __b, _Node* __n) noexcept {
-    if (_M_buckets[__b]) {
-      __n->_M_nxt = _M_buckets[__b]->_M_nxt;
-      _M_buckets[__b]->_M_nxt = __n;
+    if (_M_impl._M_buckets[__b]) {
+      __n->_M_nxt = _M_impl._M_buckets[__b]->_M_nxt;
+      _M_impl._M_buckets[__b]->_M_nxt = __n;
     } else {
       __n->_M_nxt = _M_before_begin._M_nxt;
       _M_before_begin._M_nxt = __n;
-      if (__n->_M_nxt) _M_buckets[_M_bucket_index(__n->_M_next())] = __n;
-      _M_buckets[__b] = &_M_before_begin;
+      if (__n->_M_nxt) _M_impl._M_buckets[_M_bucket_index(__n->_M_next())] = __n;
+      _M_impl._M_buckets[__b] = &_M_before_begin;
     }
   }
   // Grows the table for one more element if the policy says so.
@@ -684,7 +694,7 @@ class _Hashtable {
 
   // Removal.
   _Node_base* _M_prev_of(_Node* __n) const noexcept {
-    _Node_base* __prev = _M_buckets[_M_bucket_index(__n)];
+    _Node_base* __prev = _M_impl._M_buckets[_M_bucket_index(__n)];
     while (__prev->_M_nxt != __n) __prev = __prev->_M_nxt;
     return __prev;
   }
@@ -692,15 +702,15 @@ class _Hashtable {
   void _M_unlink(_Node_base* __prev, _Node* __n) noexcept {
     const size_type __b = _M_bucket_index(__n);
     _Node* __next = __n->_M_next();
-    if (__prev == _M_buckets[__b]) {
+    if (__prev == _M_impl._M_buckets[__b]) {
       // __n starts its bucket: the bucket empties unless __next is in it.
       if (!__next || _M_bucket_index(__next) != __b) {
-        if (__next) _M_buckets[_M_bucket_index(__next)] = _M_buckets[__b];
-        _M_buckets[__b] = nullptr;
+        if (__next) _M_impl._M_buckets[_M_bucket_index(__next)] = _M_impl._M_buckets[__b];
+        _M_impl._M_buckets[__b] = nullptr;
       }
     } else if (__next) {
       const size_type __nb = _M_bucket_index(__next);
-      if (__nb != __b) _M_buckets[__nb] = __prev;
+      if (__nb != __b) _M_impl._M_buckets[__nb] = __prev;
     }
     __prev->_M_nxt = __next;
     --_M_element_count;

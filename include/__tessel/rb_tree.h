@@ -1,7 +1,7 @@
 // The red-black tree behind map, multimap, set and multiset. Values live in
-// nodes that extend _Rb_tree_node_base; every relinking (increment,
-// rebalancing after insert and erase) is the library's out-of-line node
-// code, so that all trees share one copy of it.
+// nodes that extend _Rb_tree_node_base. Stepping is inline; rebalancing
+// after insert and erase is the library's out-of-line node code, so that
+// all trees share one copy of it.
 #ifndef _TESSEL_RB_TREE_H
 #define _TESSEL_RB_TREE_H
 
@@ -47,21 +47,21 @@ struct _Rb_tree_iterator {
   reference operator*() const noexcept { return *static_cast<_Link_type>(_M_node)->_M_valptr(); }
   pointer operator->() const noexcept { return static_cast<_Link_type>(_M_node)->_M_valptr(); }
   _Rb_tree_iterator& operator++() noexcept {
-    _M_node = _Rb_tree_increment(_M_node);
+    _M_node = __tree::__increment(_M_node);
     return *this;
   }
   _Rb_tree_iterator operator++(int) noexcept {
     _Rb_tree_iterator __t = *this;
-    _M_node = _Rb_tree_increment(_M_node);
+    _M_node = __tree::__increment(_M_node);
     return __t;
   }
   _Rb_tree_iterator& operator--() noexcept {
-    _M_node = _Rb_tree_decrement(_M_node);
+    _M_node = __tree::__decrement(_M_node);
     return *this;
   }
   _Rb_tree_iterator operator--(int) noexcept {
     _Rb_tree_iterator __t = *this;
-    _M_node = _Rb_tree_decrement(_M_node);
+    _M_node = __tree::__decrement(_M_node);
     return __t;
   }
   friend bool operator==(const _Rb_tree_iterator& __x, const _Rb_tree_iterator& __y) noexcept {
@@ -96,21 +96,21 @@ struct _Rb_tree_const_iterator {
   reference operator*() const noexcept { return *static_cast<_Link_type>(_M_node)->_M_valptr(); }
   pointer operator->() const noexcept { return static_cast<_Link_type>(_M_node)->_M_valptr(); }
   _Rb_tree_const_iterator& operator++() noexcept {
-    _M_node = _Rb_tree_increment(_M_node);
+    _M_node = __tree::__increment(_M_node);
     return *this;
   }
   _Rb_tree_const_iterator operator++(int) noexcept {
     _Rb_tree_const_iterator __t = *this;
-    _M_node = _Rb_tree_increment(_M_node);
+    _M_node = __tree::__increment(_M_node);
     return __t;
   }
   _Rb_tree_const_iterator& operator--() noexcept {
-    _M_node = _Rb_tree_decrement(_M_node);
+    _M_node = __tree::__decrement(_M_node);
     return *this;
   }
   _Rb_tree_const_iterator operator--(int) noexcept {
     _Rb_tree_const_iterator __t = *this;
-    _M_node = _Rb_tree_decrement(_M_node);
+    _M_node = __tree::__decrement(_M_node);
     return __t;
   }
   friend bool operator==(const _Rb_tree_const_iterator& __x,
@@ -491,7 +491,7 @@ class _Rb_tree {
   size_type _M_count(const _Kt& __k) const {
     pair<_Base_ptr, _Base_ptr> __r = _M_equal_range(__k);
     size_type __n = 0;
-    for (_Base_ptr __p = __r.first; __p != __r.second; __p = _Rb_tree_increment(__p)) ++__n;
+    for (_Base_ptr __p = __r.first; __p != __r.second; __p = __tree::__increment(__p)) ++__n;
     return __n;
   }
 
@@ -537,7 +537,7 @@ class _Rb_tree {
     }
     if (_M_comp()(__k, _S_key(__h))) {
       if (__h == _M_leftmost()) return _Pos{nullptr, __h, true};
-      _Base_ptr __before = _Rb_tree_decrement(__h);
+      _Base_ptr __before = __tree::__decrement(__h);
       if (_M_comp()(_S_key(__before), __k))
         return __before->_M_right == nullptr ? _Pos{nullptr, __before, false}
                                              : _Pos{nullptr, __h, true};
@@ -545,7 +545,7 @@ class _Rb_tree {
     }
     if (_M_comp()(_S_key(__h), __k)) {
       if (__h == _M_rightmost()) return _Pos{nullptr, __h, false};
-      _Base_ptr __after = _Rb_tree_increment(__h);
+      _Base_ptr __after = __tree::__increment(__h);
       if (_M_comp()(__k, _S_key(__after)))
         return __h->_M_right == nullptr ? _Pos{nullptr, __h, false} : _Pos{nullptr, __after, true};
       return _M_insert_unique_pos(__k);
@@ -562,14 +562,14 @@ class _Rb_tree {
     }
     if (!_M_comp()(_S_key(__h), __k)) {
       if (__h == _M_leftmost()) return _Pos{nullptr, __h, true};
-      _Base_ptr __before = _Rb_tree_decrement(__h);
+      _Base_ptr __before = __tree::__decrement(__h);
       if (!_M_comp()(__k, _S_key(__before)))
         return __before->_M_right == nullptr ? _Pos{nullptr, __before, false}
                                              : _Pos{nullptr, __h, true};
       return _M_insert_equal_pos(__k);
     }
     if (__h == _M_rightmost()) return _Pos{nullptr, __h, false};
-    _Base_ptr __after = _Rb_tree_increment(__h);
+    _Base_ptr __after = __tree::__increment(__h);
     if (!_M_comp()(_S_key(__after), __k))
       return __h->_M_right == nullptr ? _Pos{nullptr, __h, false} : _Pos{nullptr, __after, true};
     return _M_insert_equal_pos(__k);
@@ -674,7 +674,7 @@ class _Rb_tree {
     --_M_impl._M_node_count;
   }
   iterator erase(const_iterator __pos) {
-    iterator __next(_Rb_tree_increment(const_cast<_Base_ptr>(__pos._M_node)));
+    iterator __next(__tree::__increment(const_cast<_Base_ptr>(__pos._M_node)));
     _M_erase_node(const_cast<_Base_ptr>(__pos._M_node));
     return __next;
   }

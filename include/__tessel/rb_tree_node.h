@@ -37,10 +37,62 @@ struct _Rb_tree_node_base {
 };
 
 // In-order successor and predecessor; the header is the end position.
+// Exported, and inline here as __tree::__increment and __decrement, which
+// the exported ones run: iterators step inline.
 _Rb_tree_node_base* _Rb_tree_increment(_Rb_tree_node_base* __x) noexcept;
 const _Rb_tree_node_base* _Rb_tree_increment(const _Rb_tree_node_base* __x) noexcept;
 _Rb_tree_node_base* _Rb_tree_decrement(_Rb_tree_node_base* __x) noexcept;
 const _Rb_tree_node_base* _Rb_tree_decrement(const _Rb_tree_node_base* __x) noexcept;
+
+namespace __tree {
+
+// The first step of each descent and climb is a test of its own, apart
+// from the loop: in a balanced tree most steps end there, and a branch
+// predictor learns that branch apart from the loop's exit.
+template <class _Np>
+_Np* __increment(_Np* __x) noexcept {
+  if (__x->_M_right != nullptr) {
+    __x = __x->_M_right;
+    if (__x->_M_left == nullptr) return __x;
+    do __x = __x->_M_left;
+    while (__x->_M_left != nullptr);
+    return __x;
+  }
+  _Np* __y = __x->_M_parent;
+  if (__x != __y->_M_right) return __y;
+  do {
+    __x = __y;
+    __y = __y->_M_parent;
+  } while (__x == __y->_M_right);
+  // Climbing from the rightmost node of a tree whose root has no right
+  // child ends with __x at the header and __y at the root: __x is the
+  // answer. A branch, not a conditional move: the answer then waits on no
+  // load.
+  if (__builtin_expect(__x->_M_right == __y, 0)) return __x;
+  return __y;
+}
+
+template <class _Np>
+_Np* __decrement(_Np* __x) noexcept {
+  if (__x->_M_color == _S_red && __x->_M_parent->_M_parent == __x)
+    return __x->_M_right;  // the header: step back to the rightmost node
+  if (__x->_M_left != nullptr) {
+    _Np* __y = __x->_M_left;
+    if (__y->_M_right == nullptr) return __y;
+    do __y = __y->_M_right;
+    while (__y->_M_right != nullptr);
+    return __y;
+  }
+  _Np* __y = __x->_M_parent;
+  if (__x != __y->_M_left) return __y;
+  do {
+    __x = __y;
+    __y = __y->_M_parent;
+  } while (__x == __y->_M_left);
+  return __y;
+}
+
+}  // namespace __tree
 
 void _Rb_tree_rotate_left(_Rb_tree_node_base* const __x, _Rb_tree_node_base*& __root) noexcept;
 void _Rb_tree_rotate_right(_Rb_tree_node_base* const __x, _Rb_tree_node_base*& __root) noexcept;

@@ -2,7 +2,8 @@
 // random operation sequences against a model of counts per key, with the
 // bucket structure checked after every step (a hash that collides a lot
 // so buckets hold several keys); bucket counts as the rehash policy gives
-// them; exception safety under a throwing value, hasher and allocator.
+// them; exception safety under a throwing value, hasher and allocator;
+// the footprint and the held hasher and equality.
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -330,6 +331,42 @@ void map_members_and_equality() {
 #endif
 }
 
+// Footprint: seven words (bucket array, bucket count, list head, element
+// count, the two-word rehash policy, the single bucket); an empty hasher,
+// equality and allocator take no room, a stateful hasher adds its own.
+struct Seeded {
+  size_t seed;
+  size_t operator()(int k) const { return static_cast<size_t>(k) ^ seed; }
+};
+// Both roles in one empty type: two bases of one type must still work.
+struct HashAndEq {
+  size_t operator()(int k) const { return static_cast<size_t>(k) * 31; }
+  bool operator()(int a, int b) const { return a == b; }
+};
+#ifndef _TESSEL_DEBUG  // the checked containers add their bookkeeping
+static_assert(sizeof(std::unordered_map<int, int>) == 7 * sizeof(void*), "footprint");
+static_assert(sizeof(std::unordered_multiset<int>) == 7 * sizeof(void*), "footprint");
+#endif
+static_assert(sizeof(std::unordered_set<int, Clumpy>) == sizeof(std::unordered_set<int>),
+              "an empty hasher takes no room");
+static_assert(sizeof(std::unordered_set<int, Seeded>) ==
+                  sizeof(std::unordered_set<int>) + sizeof(Seeded),
+              "a stateful hasher takes its own");
+
+void held_functors() {
+  std::unordered_set<int, Seeded> a(8, Seeded{5}), b(8, Seeded{9});
+  a.insert({1, 2, 3});
+  b.insert(4);
+  a.swap(b);
+  CHECK(a.hash_function().seed == 9 && b.hash_function().seed == 5);
+  std::unordered_set<int, Seeded> c(b);
+  CHECK(c.hash_function().seed == 5 && c.count(2) == 1 && c.count(4) == 0);
+  std::unordered_map<int, int, HashAndEq, HashAndEq> m;
+  for (int i = 0; i < 100; ++i) m[i % 10] += i;
+  CHECK(m.size() == 10 && m.at(3) == 3 + 13 + 23 + 33 + 43 + 53 + 63 + 73 + 83 + 93);
+  CHECK(m.hash_function()(2) == 62 && m.key_eq()(4, 4) && !m.key_eq()(4, 5));
+}
+
 }  // namespace
 
 int main() {
@@ -338,5 +375,6 @@ int main() {
   exception_safety();
   allocators();
   map_members_and_equality();
+  held_functors();
   return check::report();
 }

@@ -17,42 +17,6 @@ typedef _Rb_tree_node_base node;
 
 inline bool is_black(const node* x) noexcept { return x == nullptr || x->_M_color == _S_black; }
 
-template <class N>
-N* increment(N* x) noexcept {
-  if (x->_M_right != nullptr) {
-    x = x->_M_right;
-    while (x->_M_left != nullptr) x = x->_M_left;
-    return x;
-  }
-  N* y = x->_M_parent;
-  while (x == y->_M_right) {
-    x = y;
-    y = y->_M_parent;
-  }
-  // Climbing from the rightmost node of a tree whose root has no right
-  // child ends with x at the header and y at the root: x is the answer.
-  // A branch, not a conditional move: the answer then waits on no load.
-  if (__builtin_expect(x->_M_right == y, 0)) return x;
-  return y;
-}
-
-template <class N>
-N* decrement(N* x) noexcept {
-  if (x->_M_color == _S_red && x->_M_parent->_M_parent == x)
-    return x->_M_right;  // the header: step back to the rightmost node
-  if (x->_M_left != nullptr) {
-    N* y = x->_M_left;
-    while (y->_M_right != nullptr) y = y->_M_right;
-    return y;
-  }
-  N* y = x->_M_parent;
-  while (x == y->_M_left) {
-    x = y;
-    y = y->_M_parent;
-  }
-  return y;
-}
-
 // Puts y where x was under x's parent (or as the root).
 inline void replace_child(node* x, node* y, node*& root) noexcept {
   if (x == root)
@@ -65,16 +29,20 @@ inline void replace_child(node* x, node* y, node*& root) noexcept {
 
 }  // namespace
 
-_Rb_tree_node_base* _Rb_tree_increment(_Rb_tree_node_base* x) noexcept { return increment(x); }
-
-const _Rb_tree_node_base* _Rb_tree_increment(const _Rb_tree_node_base* x) noexcept {
-  return increment(x);
+_Rb_tree_node_base* _Rb_tree_increment(_Rb_tree_node_base* x) noexcept {
+  return __tree::__increment(x);
 }
 
-_Rb_tree_node_base* _Rb_tree_decrement(_Rb_tree_node_base* x) noexcept { return decrement(x); }
+const _Rb_tree_node_base* _Rb_tree_increment(const _Rb_tree_node_base* x) noexcept {
+  return __tree::__increment(x);
+}
+
+_Rb_tree_node_base* _Rb_tree_decrement(_Rb_tree_node_base* x) noexcept {
+  return __tree::__decrement(x);
+}
 
 const _Rb_tree_node_base* _Rb_tree_decrement(const _Rb_tree_node_base* x) noexcept {
-  return decrement(x);
+  return __tree::__decrement(x);
 }
 
 void _Rb_tree_rotate_left(_Rb_tree_node_base* const x, _Rb_tree_node_base*& root) noexcept {

@@ -1,6 +1,7 @@
 // List node relinking in all five exported families (and both member-name
-// sets where a family has them), each driven by the same random operations
-// and compared after every step with a model of id arrays.
+// sets where a family has them) and in the header's inline algorithms,
+// each driven by the same random operations and compared after every step
+// with a model of id arrays.
 #include <__tessel/list_node.h>
 
 #include <stdint.h>
@@ -51,6 +52,19 @@ PLAIN_NAMES(norm_plain, std::__norm::_List_node_base)
 M_NAMES(cxx1998_m, std::__cxx1998::_List_node_base)
 PLAIN_NAMES(cxx1998_plain, std::__cxx1998::_List_node_base)
 PLAIN_NAMES(zarn_plain, __zarn_norm::_List_node_base)
+
+// The header's inline algorithms, which std::list runs in place of the
+// exported ones: lists relinked by either must end the same.
+struct inline_ops {
+  typedef std::__detail::_List_node_base Node;
+  typedef std::__detail::_List_ops<Node> Ops;
+  static const char* name() { return "inline_ops"; }
+  static void swap(Node& x, Node& y) { Ops::_S_swap(x, y); }
+  static void transfer(Node* pos, Node* f, Node* l) { Ops::_S_transfer(pos, f, l); }
+  static void reverse(Node* h) { Ops::_S_reverse(h); }
+  static void hook(Node* n, Node* pos) { Ops::_S_hook(n, pos); }
+  static void unhook(Node* n) { Ops::_S_unhook(n); }
+};
 
 constexpr int kLists = 3;
 constexpr int kNodes = 24;
@@ -298,5 +312,6 @@ int main() {
   run<cxx1998_m>(false);
   run<cxx1998_plain>(false);
   run<zarn_plain>(false);
+  run<inline_ops>(false);
   return check::report();
 }

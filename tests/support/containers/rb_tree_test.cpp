@@ -163,8 +163,8 @@ bool verify(Tree& t) {
   for (int k = 0; k < t.key_limit; ++k)
     for (int c = t.count[k]; c > 0; --c) expect[n++] = k;
 
-  // Forward: plain and const increment agree and visit the keys in order,
-  // ending at the header.
+  // Forward: plain, const and the header's inline increment (which the
+  // iterators use) agree and visit the keys in order, ending at the header.
   Base* x = h._M_left;
   for (int i = 0; i < n; ++i) {
     if (x == &h || key_of(x) != expect[i]) {
@@ -173,15 +173,17 @@ bool verify(Tree& t) {
     }
     Base* next = std::_Rb_tree_increment(x);
     CHECK(std::_Rb_tree_increment(static_cast<const Base*>(x)) == next);
+    CHECK(std::__tree::__increment(x) == next);
     x = next;
   }
   CHECK(x == &h);
 
-  // Backward from the header to the leftmost node.
+  // Backward from the header to the leftmost node, the same three ways.
   x = &h;
   for (int i = n - 1; i >= 0; --i) {
     Base* prev = std::_Rb_tree_decrement(x);
     CHECK(std::_Rb_tree_decrement(static_cast<const Base*>(x)) == prev);
+    CHECK(std::__tree::__decrement(static_cast<const Base*>(x)) == prev);
     x = prev;
     if (x == &h || key_of(x) != expect[i]) {
       CHECK_AT(false, "backward walk");
