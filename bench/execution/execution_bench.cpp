@@ -74,9 +74,13 @@ int main(int argc, char** argv) {
            std::sort(POL v.begin(), v.end());
            bench::keep(v);
          }));
-  // Below the cut-off: what the policy costs where nothing is split.
+  // Below the cut-off: what the policy costs where nothing is split. Each
+  // round sorts another of 64 slices: sorting one input a thousand times
+  // over lets the branch predictor learn it, and times that, not a sort.
+  size_t slice = 0;
   printf("sort 4K int, random %.3f ms\n", bench::best_ms(rounds * 50, [&] {
-           v.assign(shuffled.begin(), shuffled.begin() + 4096);
+           slice = (slice + 4096) % (64 * 4096);
+           v.assign(shuffled.begin() + slice, shuffled.begin() + slice + 4096);
            std::sort(POL v.begin(), v.end());
            bench::keep(v);
          }));

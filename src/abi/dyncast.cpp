@@ -483,6 +483,15 @@ __attribute__((noinline)) bool node_dyncast(const __class_type_info* t, std::ptr
   return t->__do_dyncast(hint, access, dst_type, object, src_type, src, r);
 }
 
+// How many single-inheritance descriptors lead from t to the first of
+// another kind; -1 when that one is of no class known here (its chain may
+// go on in a way this walk cannot see).
+inline int si_depth(const __class_type_info* t) {
+  int n = 0;
+  for (; is_si(t); ++n) t = as_si(t)->__base_type;
+  return is_leaf(t) || is_vmi(t) ? n : -1;
+}
+
 // The search from a complete type that is a single-inheritance chain, for
 // __dynamic_cast alone: there only a found target makes the source's place
 // matter, so the chain is first compared with the target alone, and with
@@ -497,14 +506,20 @@ __attribute__((always_inline)) inline bool si_top(const __si_class_type_info* fi
                                                   const __class_type_info* src_type,
                                                   const void* src, result_t& r) {
   const sub_kind pub = __class_type_info::__contained_public;
+  // Equal types have equal chains of single bases, so only the node as
+  // far above its chain's end as the target is above its own can be the
+  // target: the others need no comparison of names.
+  const int dst_depth = si_depth(dst_type);
+  int depth = dst_depth < 0 ? -1 : si_depth(first);
   const __si_class_type_info* node = first;
   const __class_type_info* stop;  // the node holding the target
   for (;;) {
-    if (!dst_checked && same_type(node, dst_type)) {
+    if (!dst_checked && (depth < 0 || depth == dst_depth) && same_type(node, dst_type)) {
       stop = node;
       break;
     }
     dst_checked = false;
+    if (depth >= 0) --depth;
     stop = node->__base_type;
     if (!is_si(stop)) {
       // The chain's end decides; a null target there is null whatever

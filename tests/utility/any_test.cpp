@@ -95,6 +95,53 @@ void test_lifetimes() {
   CHECK_EQ(Tracked::live, 0);
 }
 
+// Keeps a pointer to itself, which its copy and move set anew: a swap
+// that moved its bytes would leave each pointing into the other any.
+struct SelfRef {
+  SelfRef* self;
+  int v;
+  explicit SelfRef(int x) : self(this), v(x) {}
+  SelfRef(const SelfRef& o) : self(this), v(o.v) {}
+  SelfRef& operator=(const SelfRef&) = delete;
+  bool sound() const { return self == this; }
+};
+
+struct Heavy {
+  std::vector<Tracked> v;
+  Large pad;
+};
+
+// Swaps of two values of one type (exchanged in place by one call to the
+// type's manager): small values stay in their own buffers and are moved
+// as objects, large ones hand over their heap objects; nothing is leaked
+// or destroyed twice.
+void test_same_type_swap() {
+  {
+    std::any a = Tracked(1), b = Tracked(2);
+    a.swap(b);
+    CHECK(std::any_cast<Tracked&>(a).v == 2 && std::any_cast<Tracked&>(b).v == 1);
+    CHECK_EQ(Tracked::live, 2);
+    CHECK(static_cast<const void*>(std::any_cast<Tracked>(&a)) == static_cast<const void*>(&a));
+
+    std::any x = SelfRef(3), y = SelfRef(4);
+    swap(x, y);
+    const SelfRef* px = std::any_cast<SelfRef>(&x);
+    const SelfRef* py = std::any_cast<SelfRef>(&y);
+    CHECK(px && py && px->v == 4 && py->v == 3 && px->sound() && py->sound());
+
+    std::any big1 = Heavy{std::vector<Tracked>(2, Tracked(5)), {}};
+    std::any big2 = Heavy{std::vector<Tracked>(3, Tracked(6)), {}};
+    const Heavy* heap1 = std::any_cast<Heavy>(&big1);
+    const Heavy* heap2 = std::any_cast<Heavy>(&big2);
+    CHECK(!stored_inside<Heavy>());
+    big1.swap(big2);
+    CHECK(std::any_cast<Heavy>(&big1) == heap2 && std::any_cast<Heavy>(&big2) == heap1);
+    CHECK(heap2->v.size() == 3 && heap1->v[1].v == 5);
+    CHECK_EQ(Tracked::live, 7);
+  }
+  CHECK_EQ(Tracked::live, 0);
+}
+
 // A copy that throws leaves the target as it was, small or large.
 void test_throwing_copy() {
   std::any src = Tracked(5);
@@ -164,6 +211,7 @@ void test_casts() {
 int main() {
   test_storage_choice();
   test_lifetimes();
+  test_same_type_swap();
   test_throwing_copy();
   test_casts();
   return check::report();

@@ -33,6 +33,20 @@ struct B : A {
 struct C : B {
   int c = 3;
 };
+// Deeper, with a sibling beside the chain at two depths: a cast to a
+// sibling fails however the walk skips the nodes that cannot match.
+struct D : C {
+  int d = 4;
+};
+struct E : D {
+  int e = 5;
+};
+struct Cs : B {
+  int cs = 6;
+};
+struct Es : D {
+  int es = 7;
+};
 
 // Two independent bases.
 struct L {
@@ -254,6 +268,8 @@ void names_at_a_page_end(A* c_a, const void* want) {
 int main() {
   B b;
   C c;
+  E e;
+  Es es;
   M m;
   Z z;
   DD dd;
@@ -282,6 +298,17 @@ int main() {
       {"B->C, object C", dynamic_cast<C*>(opaque<B>(&c)), &c},
       {"A->C, object B", dynamic_cast<C*>(opaque<A>(&b)), nullptr},
       {"A->B, object B", dynamic_cast<B*>(opaque<A>(&b)), &b},
+      {"A->E, object E", dynamic_cast<E*>(opaque<A>(&e)), &e},
+      {"A->D, object E", dynamic_cast<D*>(opaque<A>(&e)), static_cast<D*>(&e)},
+      {"A->C, object E", dynamic_cast<C*>(opaque<A>(&e)), static_cast<C*>(&e)},
+      {"B->D, object E", dynamic_cast<D*>(opaque<B>(&e)), static_cast<D*>(&e)},
+      {"C->E, object E", dynamic_cast<E*>(opaque<C>(&e)), &e},
+      {"A->Es sibling, object E", dynamic_cast<Es*>(opaque<A>(&e)), nullptr},
+      {"A->Cs sibling, object E", dynamic_cast<Cs*>(opaque<A>(&e)), nullptr},
+      {"D->Es sibling, object E", dynamic_cast<Es*>(opaque<D>(&e)), nullptr},
+      {"A->E, object Es", dynamic_cast<E*>(opaque<A>(&es)), nullptr},
+      {"A->D, object Es", dynamic_cast<D*>(opaque<A>(&es)), static_cast<D*>(&es)},
+      {"A->M unrelated, object E", dynamic_cast<M*>(opaque<A>(&e)), nullptr},
       // Two bases: downcast from the second, cross-casts both ways.
       {"R->M", dynamic_cast<M*>(opaque<R>(&m)), &m},
       {"L->R cross", dynamic_cast<R*>(opaque<L>(&m)), static_cast<R*>(&m)},
@@ -372,6 +399,18 @@ int main() {
   const sti cb(nb.text, static_cast<const sti*>(tb)->__base_type);
   const sti cc(nc.text, static_cast<const sti*>(tc)->__base_type);
   const sti csm(nsm.text, tm);
+  // D's descriptor as another module's copy would have it, and as one of a
+  // descriptor class this library does not know (whose chain it cannot
+  // measure): either is found at D's place in an E.
+  NameCopy nd(typeid(D)), nes(typeid(Es));
+  const cti* td = static_cast<const cti*>(&typeid(D));
+  const sti cd(nd.text, static_cast<const sti*>(td)->__base_type);
+  const sti ces(nes.text, td);
+  struct other_si : sti {
+    using sti::sti;
+  };
+  const other_si od(nd.text, static_cast<const sti*>(td)->__base_type);
+  A* e_a = static_cast<A*>(&e);
   SM sm;
   A* c_a = static_cast<A*>(&c);
   L* sm_l = static_cast<L*>(&sm);
@@ -382,6 +421,12 @@ int main() {
       {"C as B ->A", abi::__dynamic_cast(c_a, &cb, ta, -1), nullptr},
       {"A->copy C", abi::__dynamic_cast(c_a, ta, &cc, 0), &c},
       {"A->copy B", abi::__dynamic_cast(c_a, ta, &cb, 0), static_cast<B*>(&c)},
+      {"A->copy D in E", abi::__dynamic_cast(e_a, ta, &cd, 0), static_cast<D*>(&e)},
+      {"A->copy D in E, no hint", abi::__dynamic_cast(e_a, ta, &cd, -1), static_cast<D*>(&e)},
+      {"A->other D in E", abi::__dynamic_cast(e_a, ta, &od, 0), static_cast<D*>(&e)},
+      {"A->other D in E, no hint", abi::__dynamic_cast(e_a, ta, &od, -1), static_cast<D*>(&e)},
+      {"A->copy Es in E", abi::__dynamic_cast(e_a, ta, &ces, 0), nullptr},
+      {"copy B->copy D in E", abi::__dynamic_cast(e_a, &cb, &cd, -1), static_cast<D*>(&e)},
       {"copy A->copy B", abi::__dynamic_cast(c_a, &ca, &cb, 0), static_cast<B*>(&c)},
       {"copy A->C", abi::__dynamic_cast(c_a, &ca, tc, 0), &c},
       {"SM as SM ->M: source first", abi::__dynamic_cast(sm_l, tsm, tm, 0), nullptr},
