@@ -100,27 +100,11 @@ struct Digits {
   int x;
 };
 
-// Eight digits of v < 10^8, as two independent halves.
-inline void write8(char* p, uint32_t v) {
-  const char* pairs = __zarn_cxx::__decimal_tables<>::_S_pairs;
-  const uint32_t hi = v / 10000, lo = v % 10000;
-  memcpy(p, pairs + 2 * (hi / 100), 2);
-  memcpy(p + 2, pairs + 2 * (hi % 100), 2);
-  memcpy(p + 4, pairs + 2 * (lo / 100), 2);
-  memcpy(p + 6, pairs + 2 * (lo % 100), 2);
-}
-
 Digits to_digits(Decimal dec) {
   Digits r;
   uint64_t v = dec.digits;
   r.n = int(__zarn_cxx::__decimal_length(v));
-  char* end = r.d + r.n;
-  if (v >= 100000000) {
-    write8(end - 8, uint32_t(v % 100000000));
-    v /= 100000000;
-    end -= 8;
-  }
-  __zarn_cxx::__put_decimal(end, v);
+  __zarn_cxx::__put_decimal(r.d + r.n, v);
   r.x = dec.exp10 + r.n - 1;
   while (r.n > 1 && r.d[r.n - 1] == '0') --r.n;
   return r;
