@@ -215,6 +215,14 @@ int main(int argc, char** argv) {
                                                         x++ * 1000000007LL * 1000003LL);
                                                     bench::keep(s);
                                                   })},
+      // The allocation in the row above: a string made from 19 characters,
+      // beyond this library's small buffer and within the baseline's.
+      {"string(19 chars)", measure(iters,
+                                   [&] {
+                                     static const char k19[] = "1234567890123456789";
+                                     std::string s(bench::opaque(k19), 19);
+                                     bench::keep(s);
+                                   })},
       // Per string: copy the 10^6, then sort them.
       {"sort 10^6 short strings", bench::best_ns(3,
                                                  [&] {

@@ -225,6 +225,16 @@ class basic_string {
   basic_string(const _CharT* __s, const _Alloc& __a = _Alloc());
   basic_string(__rebound_size_t<_CharT, _Alloc> __n, _CharT __c, const _Alloc& __a = _Alloc());
 
+  // __n characters, terminated, that the caller writes through data()
+  // before the string is read or copied: a conversion's text goes straight
+  // into the representation, unshared.
+  _TESSEL_NOT_EXPORTED basic_string(__zarn_cxx::__for_overwrite_t, size_type __n)
+      : _M_dataplus(__n ? _Rep::_S_create(__n, size_type(0), _Alloc())->_M_refdata()
+                        : _S_empty_rep()._M_refdata(),
+                    _Alloc()) {
+    _M_rep()->_M_set_length_and_sharable(__n);
+  }
+
   // The source is left empty; its representation changes owner, not count.
   basic_string(basic_string&& __str) noexcept : _M_dataplus(std::move(__str._M_dataplus)) {
     __str._M_data(_S_empty_rep()._M_refdata());

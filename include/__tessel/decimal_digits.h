@@ -1,7 +1,7 @@
 // Decimal text of unsigned integers, shared by to_chars and to_string:
 // the digit count from the bit length and a table of powers of ten, the
-// digits two per step from a table of the hundred pairs, and eight per
-// step in 32-bit arithmetic while a value needs 64 bits.
+// digits two at a time from a table of the hundred pairs, in blocks of
+// eight in 32-bit arithmetic.
 #ifndef _TESSEL_DECIMAL_DIGITS_H
 #define _TESSEL_DECIMAL_DIGITS_H
 
@@ -53,34 +53,68 @@ inline unsigned __decimal_length(unsigned long long __v) noexcept {
   return __t + 1u - unsigned((__v | 1) < __decimal_tables<>::_S_pow10[__t]);
 }
 
-// Writes the digits of __v backwards, ending just before __end.
+// The digits of __v written backwards, ending just before __end. The value
+// is cut into blocks of eight digits and those into halves of four, so the
+// divisions of one block do not wait for each other's results.
 template <class _CharT>
-inline _CharT* __put_pair(_CharT* __end, unsigned __two) noexcept {
-  const char* const __p = __decimal_tables<>::_S_pairs + 2 * __two;
-  *--__end = _CharT(__p[1]);
-  *--__end = _CharT(__p[0]);
-  return __end;
+inline void __put_pair(_CharT* __p, unsigned __two) noexcept {
+  const char* const __d = __decimal_tables<>::_S_pairs + 2 * __two;
+  __p[0] = _CharT(__d[0]);
+  __p[1] = _CharT(__d[1]);
+}
+template <class _CharT>
+inline void __put_four(_CharT* __end, unsigned __v) noexcept {
+  __zarn_cxx::__put_pair(__end - 4, __v / 100u);
+  __zarn_cxx::__put_pair(__end - 2, __v % 100u);
+}
+// Exactly eight digits of __v < 10^8, leading zeros included.
+template <class _CharT>
+inline void __put_eight(_CharT* __end, unsigned __v) noexcept {
+  __zarn_cxx::__put_four(__end - 4, __v / 10000u);
+  __zarn_cxx::__put_four(__end, __v % 10000u);
+}
+// One or two digits of __v < 100 without a branch on which.
+template <class _CharT>
+inline void __put_lead(_CharT* __end, unsigned __v) noexcept {
+  const char* const __d = __decimal_tables<>::_S_pairs + 2 * __v;
+  const unsigned __two = unsigned(__v >= 10u);
+  __end[-1 - int(__two)] = _CharT(__d[1u - __two]);
+  __end[-1] = _CharT(__d[1]);
+}
+// Up to eight digits of __v < 10^8.
+template <class _CharT>
+inline void __put_short(_CharT* __end, unsigned __v) noexcept {
+  if (__v >= 10000u) {
+    __zarn_cxx::__put_four(__end, __v % 10000u);
+    __end -= 4;
+    __v /= 10000u;
+  }
+  if (__v >= 100u) {
+    __zarn_cxx::__put_pair(__end - 2, __v % 100u);
+    __end -= 2;
+    __v /= 100u;
+  }
+  __zarn_cxx::__put_lead(__end, __v);
 }
 template <class _CharT, class _Up>
 inline void __put_decimal(_CharT* __end, _Up __v) noexcept {
   static_assert(sizeof(_Up) <= sizeof(unsigned long long), "up to 64 bits");
-  while (sizeof(_Up) > sizeof(unsigned) && __v > 0xffffffffu) {
-    unsigned __low = unsigned(__v % 100000000u);
+  if (sizeof(_Up) > sizeof(unsigned) && __v >= 10000000000000000u) {
+    // 17 to 20 digits: two blocks of eight below at most four.
+    const unsigned long long __low = (unsigned long long)__v % 10000000000000000u;
+    __zarn_cxx::__put_eight(__end, unsigned(__low % 100000000u));
+    __zarn_cxx::__put_eight(__end - 8, unsigned(__low / 100000000u));
+    __zarn_cxx::__put_short(__end - 16, unsigned((unsigned long long)__v / 10000000000000000u));
+    return;
+  }
+  if (__v >= 100000000u) {
+    __zarn_cxx::__put_eight(__end, unsigned(__v % 100000000u));
+    __end -= 8;
     __v /= 100000000u;
-    for (int __k = 0; __k < 4; ++__k) {
-      __end = __zarn_cxx::__put_pair(__end, __low % 100u);
-      __low /= 100u;
-    }
+    // A 32-bit value has at most ten digits.
+    if (sizeof(_Up) <= sizeof(unsigned)) return __zarn_cxx::__put_lead(__end, unsigned(__v));
   }
-  unsigned __w = unsigned(__v);
-  while (__w >= 100u) {
-    __end = __zarn_cxx::__put_pair(__end, __w % 100u);
-    __w /= 100u;
-  }
-  if (__w >= 10u)
-    __zarn_cxx::__put_pair(__end, __w);
-  else
-    *--__end = _CharT('0' + __w);
+  __zarn_cxx::__put_short(__end, unsigned(__v));
 }
 
 }  // namespace __zarn_cxx

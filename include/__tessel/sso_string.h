@@ -376,6 +376,17 @@ class basic_string {
   // A local source's buffer is copied whole; a heap block changes owner.
   // The length and the union (characters or capacity) go as whole words,
   // the shape every move reads and writes them in.
+  // __n characters, terminated, that the caller writes through data()
+  // before the string is read: a conversion's text goes straight into the
+  // string's own storage.
+  _TESSEL_NOT_EXPORTED basic_string(__zarn_cxx::__for_overwrite_t, size_type __n)
+      : _M_dataplus(_M_local_data(), _Alloc()) {
+    if (__n > size_type(_S_local_capacity)) {
+      _M_data(_M_create_first(__n));
+      _M_capacity(__n);
+    }
+    _M_set_length(__n);
+  }
   basic_string(basic_string&& __str) noexcept
       : _M_dataplus(_M_local_data(), std::move(__str._M_get_allocator())) {
     if (!__str._M_is_local()) {

@@ -55,15 +55,16 @@ inline int __stoi(const char* __name, _Fn __conv, const _CharT* __str, size_t* _
   return static_cast<int>(__v);
 }
 
-// The decimal text of an integer, built on the stack and copied once.
+// The decimal text of an integer, written straight into the string.
 template <class _String, class _Up>
 inline _String __int_to(_Up __u, bool __neg) {
   typedef typename _String::value_type _CharT;
-  _CharT __buf[21];
   const unsigned __n = __zarn_cxx::__decimal_length(__u) + unsigned(__neg);
-  __zarn_cxx::__put_decimal(__buf + __n, __u);
-  if (__neg) __buf[0] = _CharT('-');
-  return _String(__buf, __n);
+  _String __s(__zarn_cxx::__for_overwrite_t(), __n);
+  _CharT* const __p = const_cast<_CharT*>(__s.data());
+  __zarn_cxx::__put_decimal(__p + __n, __u);
+  if (__neg) __p[0] = _CharT('-');
+  return __s;
 }
 
 // Negative values as their magnitude in the unsigned type _Up of their

@@ -6,6 +6,14 @@
 #include <__tessel/abi_mode.h>
 #include <__tessel/config.h>
 
+namespace __zarn_cxx {
+// Selects the string constructor that leaves its characters for the
+// library's own code to write (the numeric conversions).
+struct __for_overwrite_t {
+  explicit __for_overwrite_t() = default;
+};
+}  // namespace __zarn_cxx
+
 namespace std {
 
 template <class _CharT>
