@@ -104,7 +104,11 @@ class basic_string {
 
     void _M_dispose(const _Alloc& __a) noexcept {
       if (this != &_S_empty_rep()) {
-        if (__zarn_cxx::__exchange_and_add_dispatch(&this->_M_refcount, -1) <= 0) _M_destroy(__a);
+        // A count of 0 (or leaked) is the one owner's: no other string can
+        // reach the block, so it goes without a locked decrement.
+        if (__atomic_load_n(&this->_M_refcount, __ATOMIC_ACQUIRE) <= 0 ||
+            __zarn_cxx::__exchange_and_add_dispatch(&this->_M_refcount, -1) <= 0)
+          _M_destroy(__a);
       }
     }
 

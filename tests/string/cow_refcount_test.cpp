@@ -23,6 +23,8 @@ using cow::count;
 //   m: b = move(a)     r: a.reserve(a.capacity())
 //   k: a.reserve(0)    e: b = S() (b released)
 //   a: a = "hello" (assigned in place)
+//   p: a.append("hello")   i: a.insert(a.size(), "he")
+//   d: a = S() (a released)
 struct Row {
   const char* ops;
   int count_a, count_b;
@@ -51,6 +53,14 @@ const Row rows[] = {
     {"cm", 1, 1, true, 0, 0},
     {"ce", 0, 0, false, 0, 0},
     {"cLe", -1, 0, false, 1, 1},  // the old block goes with b
+    {"p", 0, 0, false, 1, 1},     // growing alone: the old block is freed
+    {"cp", 0, 0, false, 1, 0},    // growing a shared block unshares
+    {"ci", 0, 0, false, 1, 0},    // and so does inserting into one
+    {"cpe", 0, 0, false, 1, 1},   // b, left the only owner, frees it
+    {"cie", 0, 0, false, 1, 1},
+    {"cd", 0, 0, false, 0, 0},   // a lets go of a shared block: b keeps it
+    {"Lcd", 0, 0, false, 1, 1},  // a leaked block goes with a
+    {"cLd", 0, 0, false, 1, 1},  // and so does a's private copy
 };
 
 template <class S>
@@ -87,6 +97,15 @@ void run(const Row& row, const typename S::value_type* hello) {
       case 'a':
         a = hello;
         break;
+      case 'p':
+        a.append(hello);
+        break;
+      case 'i':
+        a.insert(a.size(), hello, 2);
+        break;
+      case 'd':
+        a = S();
+        break;
     }
   }
   alloc_log::stop();
@@ -96,8 +115,10 @@ void run(const Row& row, const typename S::value_type* hello) {
   CHECK_AT(alloc_log::news() == row.news, row.ops);
   CHECK_AT(alloc_log::deletes() == row.deletes, row.ops);
   // The characters survive every sequence in one of the two strings.
-  const S& holder = (row.ops[0] == 'L' && row.ops[1] == 'm') || strchr(row.ops, 's') ? b : a;
-  if (!strchr(row.ops, 'x')) CHECK_AT(holder.size() == 5 && holder[4] == hello[4], row.ops);
+  const S& holder =
+      (row.ops[0] == 'L' && row.ops[1] == 'm') || strchr(row.ops, 's') || strchr(row.ops, 'd') ? b
+                                                                                               : a;
+  if (!strchr(row.ops, 'x')) CHECK_AT(holder.size() >= 5 && holder[4] == hello[4], row.ops);
 }
 
 template <class S>
