@@ -101,19 +101,12 @@ Decimal shortest(Word c, int q, bool lower_closer) {
 
 // ---- Digits -----------------------------------------------------------------
 
-// Eight digits of v < 10^8, as two independent halves.
-inline void write8(char* p, uint32_t v) {
-  const char* pairs = __zarn_cxx::__decimal_tables<>::_S_pairs;
-  const uint32_t hi = v / 10000, lo = v % 10000;
-  memcpy(p, pairs + 2 * (hi / 100), 2);
-  memcpy(p + 2, pairs + 2 * (hi % 100), 2);
-  memcpy(p + 4, pairs + 2 * (lo / 100), 2);
-  memcpy(p + 6, pairs + 2 * (lo % 100), 2);
-}
+// Eight digits of v < 10^8, leading zeros included, from p on: the writer
+// the integer conversions share.
+inline void write8(char* p, uint32_t v) { __zarn_cxx::__put_eight(p + 8, v); }
 
 // The n digits of v < 10^n (leading zeros as needed), ending just before end.
 inline void put_digits(char* end, uint64_t v, int n) {
-  const char* pairs = __zarn_cxx::__decimal_tables<>::_S_pairs;
   for (; n >= 8; n -= 8) {
     end -= 8;
     write8(end, uint32_t(v % 100000000));
@@ -122,7 +115,7 @@ inline void put_digits(char* end, uint64_t v, int n) {
   uint32_t w = uint32_t(v);
   for (; n >= 2; n -= 2) {
     end -= 2;
-    memcpy(end, pairs + 2 * (w % 100), 2);
+    __zarn_cxx::__put_pair(end, w % 100);
     w /= 100;
   }
   if (n) *--end = char('0' + w);
@@ -154,9 +147,7 @@ struct IntDigits {
     } else {
       const uint64_t high = v / 100000000;
       const uint32_t top = uint32_t(high / 100000000);  // below 1845
-      const char* pairs = __zarn_cxx::__decimal_tables<>::_S_pairs;
-      memcpy(tmp + 4, pairs + 2 * (top / 100), 2);
-      memcpy(tmp + 6, pairs + 2 * (top % 100), 2);
+      __zarn_cxx::__put_four(tmp + 8, top);
       write8(tmp + 8, uint32_t(high % 100000000));
       write8(tmp + 16, uint32_t(v % 100000000));
     }
