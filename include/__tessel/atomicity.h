@@ -1,10 +1,14 @@
 // Reference-count arithmetic: atomic read-modify-writes with
-// acquire-release ordering while the thread library is in the process,
-// plain arithmetic otherwise.
+// acquire-release ordering once a second thread may touch a count, plain
+// arithmetic before.
 #ifndef _TESSEL_ATOMICITY_H
 #define _TESSEL_ATOMICITY_H
 
 #include <pthread.h>
+#if __has_include(<sys/single_threaded.h>)
+#include <sys/single_threaded.h>
+#define _TESSEL_HAVE_LIBC_SINGLE_THREADED 1
+#endif
 
 #ifndef _TESSEL_BUILDING_LIBRARY
 // Resolved when the thread library is in the process (the library itself
@@ -23,16 +27,30 @@ inline bool __threads_active() noexcept { return threads_active(); }
 inline bool __threads_active() noexcept { return &::__pthread_key_create != nullptr; }
 #endif
 
+// Whether counts need atomic arithmetic. Where the thread library is part
+// of the C library __threads_active() is always true; the C library's own
+// flag says whether a second thread has been started. It is cleared before
+// that thread runs, so a count this thread changed with plain arithmetic
+// until then is published by the thread's creation. Counts only: a lock
+// must not skip on this answer, or a thread started while it is held
+// would see an unlock without its lock.
+inline bool __counts_shared() noexcept {
+#ifdef _TESSEL_HAVE_LIBC_SINGLE_THREADED
+  if (::__libc_single_threaded) return false;
+#endif
+  return __threads_active();
+}
+
 // Adds __val and returns the value before.
 inline _Atomic_word __exchange_and_add_dispatch(_Atomic_word* __mem, int __val) noexcept {
-  if (__threads_active()) return __atomic_fetch_add(__mem, __val, __ATOMIC_ACQ_REL);
+  if (__counts_shared()) return __atomic_fetch_add(__mem, __val, __ATOMIC_ACQ_REL);
   const _Atomic_word __old = *__mem;
   *__mem = __old + __val;
   return __old;
 }
 
 inline void __atomic_add_dispatch(_Atomic_word* __mem, int __val) noexcept {
-  if (__threads_active())
+  if (__counts_shared())
     __atomic_fetch_add(__mem, __val, __ATOMIC_ACQ_REL);
   else
     *__mem += __val;

@@ -85,7 +85,7 @@ class _Sp_counted_base<__zarn_cxx::_S_atomic> {
   // Takes an owner reference only while one still exists, so an object
   // being destroyed elsewhere is never revived.
   bool _M_add_ref_lock_nothrow() noexcept {
-    if (!__zarn_cxx::__threads_active()) {
+    if (!__zarn_cxx::__counts_shared()) {
       if (_M_use_count == 0) return false;
       ++_M_use_count;
       return true;
