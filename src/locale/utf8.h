@@ -13,6 +13,13 @@ const char32_t incomplete = 0xFFFFFFFE;  // more input needed
 
 inline bool continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
+// decode()'s tables by sequence length, at namespace scope so that they
+// stay local to each unit: an inline function's static locals would be
+// exported.
+const unsigned lead_bits[5] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+const unsigned tail_mask[5] = {0, 0, 0xC00000, 0xC0C000, 0xC0C0C0};
+const char32_t least[5] = {0, 0, 0x80, 0x800, 0x10000};
+
 // The code point at next (before end), stepping past it; or `invalid` or
 // `incomplete`, leaving next where it was. Inlined into the conversion
 // loops, where next stays in a register.
@@ -24,9 +31,6 @@ __attribute__((__always_inline__)) inline char32_t decode(const unsigned char*& 
     // Four bytes at hand: the whole form checked at once, with tables by
     // length in place of a branch per byte or per width, which text of
     // mixed widths mispredicts. Anything that fails is sorted out below.
-    static const unsigned lead_bits[5] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-    static const unsigned tail_mask[5] = {0, 0, 0xC00000, 0xC0C000, 0xC0C0C0};
-    static const char32_t least[5] = {0, 0, 0x80, 0x800, 0x10000};
     const unsigned len = 1u + (c1 >= 0x80) + (c1 >= 0xE0) + (c1 >= 0xF0);
     const unsigned tail = (unsigned(next[1]) << 16) | (unsigned(next[2]) << 8) | next[3];
     const char32_t v = (((c1 & lead_bits[len]) << 18) | ((tail & 0x3F0000) >> 4) |
