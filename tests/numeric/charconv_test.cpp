@@ -29,22 +29,32 @@ std::string reference(T v, int base) {
   return s;
 }
 
+// Whether every byte of buf outside [first, last) still holds '#'.
+bool guards_kept(const char* buf, std::size_t size, const char* first, const char* last) {
+  for (const char* p = buf; p != buf + size; ++p)
+    if ((p < first || p >= last) && *p != '#') return false;
+  return true;
+}
+
 template <class T>
 void check_value(T v, int base, const char* type) {
   const std::string want = reference(v, base);
   const std::string label = std::string(type) + " base " + std::to_string(base) + " " + want;
-  char buf[80];
+  // The text goes to an exact fit with guard bytes on both sides: nothing
+  // is written outside it.
+  char buf[96];
+  char* const first = buf + 8;
   std::memset(buf, '#', sizeof buf);
-  std::to_chars_result r = std::to_chars(buf, buf + want.size(), v, base);
-  CHECK_AT(r.ec == std::errc() && r.ptr == buf + want.size() && std::string(buf, r.ptr) == want,
+  std::to_chars_result r = std::to_chars(first, first + want.size(), v, base);
+  CHECK_AT(r.ec == std::errc() && r.ptr == first + want.size() && std::string(first, r.ptr) == want,
            label.c_str());
-  CHECK_AT(buf[want.size()] == '#', label.c_str());
+  CHECK_AT(guards_kept(buf, sizeof buf, first, r.ptr), label.c_str());
 
   // One place short: too large, ptr at the end, nothing written past it.
   std::memset(buf, '#', sizeof buf);
-  r = std::to_chars(buf, buf + want.size() - 1, v, base);
-  CHECK_AT(r.ec == std::errc::value_too_large && r.ptr == buf + want.size() - 1, label.c_str());
-  CHECK_AT(buf[want.size() - 1] == '#', label.c_str());
+  r = std::to_chars(first, first + want.size() - 1, v, base);
+  CHECK_AT(r.ec == std::errc::value_too_large && r.ptr == first + want.size() - 1, label.c_str());
+  CHECK_AT(guards_kept(buf, sizeof buf, first, first + want.size() - 1), label.c_str());
 
   T back = T(v ^ T(1));
   std::from_chars_result f = std::from_chars(want.data(), want.data() + want.size(), back, base);
@@ -64,6 +74,18 @@ void check_type(const char* type) {
       check_value(T(p - 1), base, type);
       if (L::is_signed) check_value(T(-p), base, type);
       if (p > L::max() / base) break;
+    }
+  }
+  // Every decimal length with digits of every kind: the leading digits of
+  // the largest value and of a counting pattern, both signs.
+  for (const char* digits :
+       {"18446744073709551615", "12345678901234567890", "90817263544536271809"}) {
+    unsigned long long u = 0;
+    for (const char* d = digits; *d != '\0'; ++d) {
+      if (u > (static_cast<unsigned long long>(L::max()) - unsigned(*d - '0')) / 10) break;
+      u = u * 10 + unsigned(*d - '0');
+      check_value(T(u), 10, type);
+      if (L::is_signed) check_value(T(T(0) - T(u)), 10, type);
     }
   }
   // One more than the largest (and, signed, one less than the smallest)
