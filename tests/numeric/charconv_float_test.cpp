@@ -16,16 +16,11 @@
 #include <type_traits>
 
 #include "check.h"
+#include "xorshift.h"
 
 namespace {
 
-uint64_t rng_state = 0x9e3779b97f4a7c15u;
-uint64_t next_random() {
-  rng_state ^= rng_state << 13;
-  rng_state ^= rng_state >> 7;
-  rng_state ^= rng_state << 17;
-  return rng_state;
-}
+check::xorshift64 next_random{0x9e3779b97f4a7c15u};
 
 double parse_c(const char* s, double*) { return std::strtod(s, nullptr); }
 float parse_c(const char* s, float*) { return std::strtof(s, nullptr); }

@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "check.h"
+#include "xorshift.h"
 
 namespace {
 
@@ -172,13 +173,7 @@ void table() {
   }
 }
 
-uint64_t rng_state = 0x2545f4914f6cdd1du;
-uint64_t next_random() {
-  rng_state ^= rng_state << 13;
-  rng_state ^= rng_state >> 7;
-  rng_state ^= rng_state << 17;
-  return rng_state;
-}
+check::xorshift64 next_random{0x2545f4914f6cdd1du};
 
 // Values of five kinds: any bits; a 53-bit significand at an everyday
 // scale; short decimals; binary fractions, many of them exactly halfway

@@ -13,17 +13,11 @@
 #include "abi/demangle/demangle.h"
 #include "cases.h"
 #include "check.h"
+#include "xorshift.h"
 
 namespace {
 
-uint64_t g_rng = 0x9e3779b97f4a7c15ull;
-
-uint64_t next_random() {
-  g_rng ^= g_rng << 13;
-  g_rng ^= g_rng >> 7;
-  g_rng ^= g_rng << 17;
-  return g_rng;
-}
+check::xorshift64 next_random{0x9e3779b97f4a7c15ull};
 
 size_t below(size_t n) { return n ? (size_t)(next_random() % n) : 0; }
 
@@ -158,8 +152,8 @@ void mutate(char* buf, size_t* len, const char* other) {
 
 int main(int argc, char** argv) {
   long inputs = argc > 1 ? atol(argv[1]) : 200000;
-  if (argc > 2) g_rng = strtoull(argv[2], nullptr, 0) | 1;
-  printf("seed 0x%llx, %ld inputs\n", (unsigned long long)g_rng, inputs);
+  if (argc > 2) next_random.state = strtoull(argv[2], nullptr, 0) | 1;
+  printf("seed 0x%llx, %ld inputs\n", (unsigned long long)next_random.state, inputs);
 
   const size_t nseeds = sizeof kCases / sizeof kCases[0];
   for (const DemangleCase& c : kCases) run_one(c.in);
