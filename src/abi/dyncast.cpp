@@ -89,6 +89,24 @@ __attribute__((always_inline)) inline bool same_type(const std::type_info* a,
   const char* y = raw_name::of(b);
   if (x == y) return true;
   if (*x == '*' || *x != *y) return false;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && !__has_feature(address_sanitizer)
+  // Most names differ, or end, within their first eight bytes (a global
+  // class's name is its length and identifier): one word each settles
+  // them without a call. Same page rule as same_name.
+  typedef __UINT64_TYPE__ word;
+  if ((reinterpret_cast<__UINTPTR_TYPE__>(x) & 4095) <= 4096 - 8 &&
+      (reinterpret_cast<__UINTPTR_TYPE__>(y) & 4095) <= 4096 - 8) {
+    word a, b;
+    __builtin_memcpy(&a, x, 8);
+    __builtin_memcpy(&b, y, 8);
+    // The lowest flagged byte of zeros is exactly a's first NUL.
+    const word diff = a ^ b;
+    const word zeros = (a - 0x0101010101010101ULL) & ~a & 0x8080808080808080ULL;
+    if (diff) return zeros && __builtin_ctzll(zeros) < __builtin_ctzll(diff);
+    if (zeros) return true;
+    return same_name(x + 8, y + 8);
+  }
+#endif
   return same_name(x, y);
 }
 
