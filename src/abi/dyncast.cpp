@@ -31,6 +31,19 @@ struct raw_name : std::type_info {
   static const char* of(const std::type_info* t) { return static_cast<const raw_name*>(t)->__name; }
 };
 
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+typedef __UINT64_TYPE__ name_word;
+// Eight bytes of each of two names, first byte lowest: 1 when they show
+// the names equal (a NUL before any difference), 0 unequal, -1 equal so far.
+[[maybe_unused]] inline int compare_words(name_word a, name_word b) {
+  const name_word diff = a ^ b;
+  // The lowest flagged byte of zeros is exactly a's first NUL.
+  const name_word zeros = (a - 0x0101010101010101ULL) & ~a & 0x8080808080808080ULL;
+  if (diff) return zeros && __builtin_ctzll(zeros) < __builtin_ctzll(diff);
+  return zeros ? 1 : -1;
+}
+#endif
+
 // Whether two mangled names are equal, a block of bytes a step (sixteen
 // with SSE2, else eight). Names of distinct types mostly share a long
 // prefix (their namespaces), where a byte loop is slow, and a call to
@@ -43,9 +56,8 @@ __attribute__((no_sanitize("address"), noinline)) bool same_name(const char* x, 
   typedef char block __attribute__((__vector_size__(16)));
   const unsigned size = 16;
 #elif __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  typedef __UINT64_TYPE__ block;
+  typedef name_word block;
   const unsigned size = 8;
-  const block ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
 #else
   const unsigned size = 0;
 #endif
@@ -65,13 +77,12 @@ __attribute__((no_sanitize("address"), noinline)) bool same_name(const char* x, 
     // One bit per byte: where the two differ, and where a has its NUL.
     const unsigned diff = ~unsigned(__builtin_ia32_pmovmskb128(a == b)) & 0xffff;
     const unsigned zeros = unsigned(__builtin_ia32_pmovmskb128(a == block{}));
-#else
-    // The lowest flagged byte of zeros is exactly a's first NUL.
-    const block diff = a ^ b;
-    const block zeros = (a - ones) & ~a & highs;
-#endif
     if (diff) return zeros && __builtin_ctzll(zeros) < __builtin_ctzll(diff);
     if (zeros) return true;
+#else
+    const int verdict = compare_words(a, b);
+    if (verdict >= 0) return verdict;
+#endif
     x += size;
     y += size;
 #endif
@@ -81,14 +92,28 @@ __attribute__((no_sanitize("address"), noinline)) bool same_name(const char* x, 
 // Type equality as everywhere else: the same name pointer, or equal names
 // unless the first one starts with '*' (a type local to one module). The
 // walk compares against the source and target types at every node and
-// nearly always finds them different; a differing first character settles
-// that without a call.
+// nearly always finds them different; a differing first character, or
+// else the first eight bytes, settle that without a call.
 __attribute__((always_inline)) inline bool same_type(const std::type_info* a,
                                                      const std::type_info* b) {
   const char* x = raw_name::of(a);
   const char* y = raw_name::of(b);
   if (x == y) return true;
   if (*x == '*' || *x != *y) return false;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && !__has_feature(address_sanitizer)
+  // Most names differ, or end, within their first eight bytes (a global
+  // class's name is its length and identifier): one word each settles
+  // them without a call. Same page rule as same_name.
+  if ((reinterpret_cast<__UINTPTR_TYPE__>(x) & 4095) <= 4096 - 8 &&
+      (reinterpret_cast<__UINTPTR_TYPE__>(y) & 4095) <= 4096 - 8) {
+    name_word wx, wy;
+    __builtin_memcpy(&wx, x, 8);
+    __builtin_memcpy(&wy, y, 8);
+    const int verdict = compare_words(wx, wy);
+    if (verdict >= 0) return verdict;
+    return same_name(x + 8, y + 8);
+  }
+#endif
   return same_name(x, y);
 }
 
