@@ -5,7 +5,8 @@
 //
 //   bench-demangle PASSES LABEL=CORPUS...
 // For each corpus: "LABEL <ns> ns/name", the best of PASSES timed passes
-// after an untimed one, and "LABEL, names demangled <n> names".
+// after an untimed one, and "LABEL, names not demangled <n> names" (fewer is
+// better, as for every other figure of the table).
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
       if (ns < best) best = ns;
     }
     printf("%s %.1f ns/name\n", label, best);
-    printf("%s, names demangled %ld names\n", label, ok);
+    printf("%s, names not demangled %ld names\n", label, count - ok);
     for (long i = 0; i < count; ++i) free(names[i]);
     free(names);
   }
