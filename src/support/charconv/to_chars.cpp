@@ -382,21 +382,28 @@ char* write_scientific(char* p, const D& g) {
   return write_exp(p, 'e', g.x, true);
 }
 
-// Straight into the text, one place on, then the first digit moved back
-// over the point's place: no copy through a buffer.
+// Straight into the text, one place on, then the first digit written over
+// the point's place: no copy through a buffer.
 char* write_scientific(char* p, const IntDigits& g) {
   char* const end = p + 1 + g.n;
-  if (g.n >= 16) {
-    // 16 or 17 digits (no more come here): the leading digit, or a zero on
-    // p[0] that is rewritten below, without a branch on which.
-    write8(end - 8, uint32_t(g.v % 100000000));
-    const uint64_t high = g.v / 100000000;
-    write8(end - 16, uint32_t(high % 100000000));
-    end[-17] = char('0' + high / 100000000);
+  if (g.n >= 15) {
+    // 15 to 17 digits (no more come here): the last sixteen (a leading zero
+    // for 15) in four groups, all split from v at once rather than each
+    // from the one before, and the first digit, without a branch on n.
+    const uint64_t v = g.v;
+    const uint64_t q4 = v / 10000, q8 = v / 100000000, q12 = v / 1000000000000u;
+    const uint64_t q16 = v / 10000000000000000u;
+    const unsigned top = unsigned(q12 - q16 * 10000);
+    __zarn_cxx::__put_four(end, unsigned(v - q4 * 10000));
+    __zarn_cxx::__put_four(end - 4, unsigned(q4 - q8 * 10000));
+    __zarn_cxx::__put_four(end - 8, unsigned(q8 - q12 * 10000));
+    __zarn_cxx::__put_four(end - 12, top);
+    const char* const pair = __zarn_cxx::__decimal_tables<>::_S_pairs + 2 * (top / 100);
+    p[0] = g.n == 17 ? char('0' + q16) : pair[g.n == 15];
   } else {
     put_digits(end, g.v, g.n);
+    p[0] = p[1];
   }
-  p[0] = p[1];
   p[1] = '.';
   return write_exp(p + g.n + (g.n > 1), 'e', g.x, true);
 }
