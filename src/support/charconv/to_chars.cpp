@@ -161,12 +161,12 @@ struct CharDigits {
   const char* text(char*) const { return d; }
 };
 
-// The decimal without its trailing zeros.
-IntDigits significant(Decimal dec) {
+// The decimal, of len digits, without its trailing zeros. The exponent
+// comes from len, not from what the stripping leaves.
+inline IntDigits significant(Decimal dec, unsigned len) {
   uint64_t v = dec.digits;
-  const int z = v ? strip_zeros(v) : 0;
-  const int n = int(__zarn_cxx::__decimal_length(v));
-  return IntDigits{v, n, dec.exp10 + z + n - 1};
+  const int z = strip_zeros(v);
+  return IntDigits{v, int(len) - z, dec.exp10 + int(len) - 1};
 }
 
 IntDigits shortest_digits(double v) {
@@ -175,8 +175,17 @@ IntDigits shortest_digits(double v) {
   const uint64_t f = bits & ((uint64_t(1) << 52) - 1);
   const int e = int(bits >> 52) & 0x7ff;
   if (e == 0 && f == 0) return IntDigits{0, 1, 0};
-  if (e == 0) return significant(shortest<uint64_t>(f, -1074, false));
-  return significant(shortest<uint64_t>(f | (uint64_t(1) << 52), e - 1075, f == 0 && e > 1));
+  // One call for subnormals too: their c and q selected.
+  const Decimal dec =
+      shortest<uint64_t>(f | (uint64_t(e != 0) << 52), (e != 0 ? e : 1) - 1075, f == 0 && e > 1);
+  if (e == 0) return significant(dec, __zarn_cxx::__decimal_length(dec.digits));
+  // A normal double's significand c in [2^52, 2^53) gives 10 c > s >= c
+  // 2^q / 10^k >= c (k rounds q log10 2 down): the digits, s or s / 10
+  // and one more, lie in [10^14, 10^17). Two comparisons count them,
+  // sooner than the general count.
+  const uint64_t d = dec.digits;
+  return significant(dec,
+                     15u + unsigned(d >= 1000000000000000u) + unsigned(d >= 10000000000000000u));
 }
 
 IntDigits shortest_digits(float v) {
@@ -185,8 +194,9 @@ IntDigits shortest_digits(float v) {
   const uint32_t f = bits & ((uint32_t(1) << 23) - 1);
   const int e = int(bits >> 23) & 0xff;
   if (e == 0 && f == 0) return IntDigits{0, 1, 0};
-  if (e == 0) return significant(shortest<uint32_t>(f, -149, false));
-  return significant(shortest<uint32_t>(f | (uint32_t(1) << 23), e - 150, f == 0 && e > 1));
+  const Decimal dec =
+      shortest<uint32_t>(f | (uint32_t(e != 0) << 23), (e != 0 ? e : 1) - 150, f == 0 && e > 1);
+  return significant(dec, __zarn_cxx::__decimal_length(dec.digits));
 }
 
 // Digits of a "%.*Le" text: d[.ddd]e[+-]x.
