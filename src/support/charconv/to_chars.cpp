@@ -378,6 +378,10 @@ template <class D>
 size_t scientific_len(const D& g) {
   return size_t(g.n) + (g.n > 1) + exp_len(g.x);
 }
+// A float's or double's exponent has two digits or three.
+inline size_t scientific_len(const IntDigits& g) {
+  return size_t(g.n) + (g.n > 1) + 4 + (unsigned(g.x + 99) > 198u);
+}
 
 template <class D>
 char* write_scientific(char* p, const D& g) {
@@ -444,8 +448,10 @@ char* write_fixed(char* p, const D& g) {
   return p + g.n;
 }
 
+// Inlined: the digits stay in registers, not passed through memory.
 template <class D>
-to_chars_result scientific_text(char* first, char* last, const D& g) {
+__attribute__((always_inline)) inline to_chars_result scientific_text(char* first, char* last,
+                                                                      const D& g) {
   if (size_t(last - first) < scientific_len(g)) return too_large(last);
   return {write_scientific(first, g), errc()};
 }
@@ -454,6 +460,18 @@ template <class D>
 to_chars_result fixed_text(char* first, char* last, const D& g) {
   if (size_t(last - first) < fixed_len(g)) return too_large(last);
   return {write_fixed(first, g), errc()};
+}
+
+// Whether the fixed form is no longer than the scientific one.
+template <class D>
+bool fixed_shorter(const D& g) {
+  return fixed_len(g) <= scientific_len(g);
+}
+// With at most 17 digits and an exponent below 1000, it never is outside
+// -4 <= x <= 21 (x + 1 > n + 5 digits above, 1 - x + n > n + 5 below):
+// one comparison settles most values.
+inline bool fixed_shorter(const IntDigits& g) {
+  return unsigned(g.x + 4) <= 25u && fixed_len(g) <= scientific_len(g);
 }
 
 // The integer nearest to v (v itself, past the type's integer precision):
@@ -531,8 +549,7 @@ enum class Style { plain, fixed, scientific };
 template <class T>
 to_chars_result write_shortest(char* first, char* last, T v, Style style) {
   const auto g = shortest_digits(v);
-  const bool fixed =
-      style == Style::fixed || (style == Style::plain && fixed_len(g) <= scientific_len(g));
+  const bool fixed = style == Style::fixed || (style == Style::plain && fixed_shorter(g));
   if (!fixed) return scientific_text(first, last, g);
   if (g.x > g.n - 1) return write_integer(first, last, v);
   return fixed_text(first, last, g);
