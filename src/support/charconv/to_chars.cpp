@@ -133,16 +133,18 @@ inline int strip_zeros(uint64_t& v) {
   return z;
 }
 
-// The digits of d0.d1d2... x 10^x, as an integer of n digits (float and
-// double) or as characters (long double, up to 36 digits); text gives them
-// as characters, made in the 24 of tmp where needed.
+// The digits of d0.d1d2... x 10^x, n of them, as an integer (float and
+// double: of len digits, the last len - n of them zeros) or as characters
+// (long double, up to 36 digits); text gives them as characters, made in
+// the 24 of tmp where needed.
 struct IntDigits {
   uint64_t v;
   int n;
   int x;
+  int len;
   __attribute__((always_inline)) const char* text(char* tmp) const {
     // Whole blocks: no branch on the exact digit count past eight.
-    if (n <= 8) {
+    if (len <= 8) {
       write8(tmp + 16, uint32_t(v));
     } else {
       const uint64_t high = v / 100000000;
@@ -151,7 +153,7 @@ struct IntDigits {
       write8(tmp + 8, uint32_t(high % 100000000));
       write8(tmp + 16, uint32_t(v % 100000000));
     }
-    return tmp + 24 - n;
+    return tmp + 24 - len;
   }
 };
 struct CharDigits {
@@ -161,12 +163,17 @@ struct CharDigits {
   const char* text(char*) const { return d; }
 };
 
-// The decimal, of len digits, without its trailing zeros. The exponent
-// comes from len, not from what the stripping leaves.
+// The decimal, of len digits, without its trailing zeros. One zero (a
+// tenth of values) is left in v and only counted, without a branch; more
+// (a hundredth) are divided out.
 inline IntDigits significant(Decimal dec, unsigned len) {
   uint64_t v = dec.digits;
-  const int z = strip_zeros(v);
-  return IntDigits{v, int(len) - z, dec.exp10 + int(len) - 1};
+  const int x = dec.exp10 + int(len) - 1;
+  if (v % 100 == 0) {
+    const int n = int(len) - strip_zeros(v);
+    return IntDigits{v, n, x, n};
+  }
+  return IntDigits{v, int(len) - int(v % 10 == 0), x, int(len)};
 }
 
 IntDigits shortest_digits(double v) {
@@ -174,7 +181,7 @@ IntDigits shortest_digits(double v) {
   memcpy(&bits, &v, sizeof bits);
   const uint64_t f = bits & ((uint64_t(1) << 52) - 1);
   const int e = int(bits >> 52) & 0x7ff;
-  if (e == 0 && f == 0) return IntDigits{0, 1, 0};
+  if (e == 0 && f == 0) return IntDigits{0, 1, 0, 1};
   // One call for subnormals too: their c and q selected.
   const Decimal dec =
       shortest<uint64_t>(f | (uint64_t(e != 0) << 52), (e != 0 ? e : 1) - 1075, f == 0 && e > 1);
@@ -193,7 +200,7 @@ IntDigits shortest_digits(float v) {
   memcpy(&bits, &v, sizeof bits);
   const uint32_t f = bits & ((uint32_t(1) << 23) - 1);
   const int e = int(bits >> 23) & 0xff;
-  if (e == 0 && f == 0) return IntDigits{0, 1, 0};
+  if (e == 0 && f == 0) return IntDigits{0, 1, 0, 1};
   const Decimal dec =
       shortest<uint32_t>(f | (uint32_t(e != 0) << 23), (e != 0 ? e : 1) - 150, f == 0 && e > 1);
   return significant(dec, __zarn_cxx::__decimal_length(dec.digits));
@@ -299,7 +306,7 @@ bool round_significant(Binary b, int p, IntDigits& d) {
   uint64_t r;
   if (!round_scaled(b, p - 1 - x, r)) return false;
   if (r >= pow10[p] && !round_scaled(b, p - 1 - ++x, r)) return false;
-  d = IntDigits{r, p, x};
+  d = IntDigits{r, p, x, p};
   return true;
 }
 
@@ -397,13 +404,14 @@ char* write_scientific(char* p, const D& g) {
 }
 
 // Straight into the text, one place on, then the first digit written over
-// the point's place: no copy through a buffer.
+// the point's place: no copy through a buffer. Zeros past the n-th digit
+// (at most one) are written over by the exponent.
 char* write_scientific(char* p, const IntDigits& g) {
-  char* const end = p + 1 + g.n;
-  if (g.n >= 15) {
+  char* const end = p + 1 + g.len;
+  if (g.len >= 15) {
     // 15 to 17 digits (no more come here): the last sixteen (a leading zero
     // for 15) in four groups, all split from v at once rather than each
-    // from the one before, and the first digit, without a branch on n.
+    // from the one before, and the first digit, without a branch on len.
     const uint64_t v = g.v;
     const uint64_t q4 = v / 10000, q8 = v / 100000000, q12 = v / 1000000000000u;
     const uint64_t q16 = v / 10000000000000000u;
@@ -413,9 +421,9 @@ char* write_scientific(char* p, const IntDigits& g) {
     __zarn_cxx::__put_four(end - 8, unsigned(q8 - q12 * 10000));
     __zarn_cxx::__put_four(end - 12, top);
     const char* const pair = __zarn_cxx::__decimal_tables<>::_S_pairs + 2 * (top / 100);
-    p[0] = g.n == 17 ? char('0' + q16) : pair[g.n == 15];
+    p[0] = g.len == 17 ? char('0' + q16) : pair[g.len == 15];
   } else {
-    put_digits(end, g.v, g.n);
+    put_digits(end, g.v, g.len);
     p[0] = p[1];
   }
   p[1] = '.';
@@ -714,20 +722,20 @@ bool precise(char* first, char* last, double v, chars_format fmt, int precision,
     if (precision > kPow10Max || (v != 0 && !round_scaled(normalized(v), precision, n)))
       return false;
     const int len = int(__zarn_cxx::__decimal_length(n));
-    r = fixed_text(first, last, IntDigits{n, len, len - 1 - precision});
+    r = fixed_text(first, last, IntDigits{n, len, len - 1 - precision, len});
     return true;
   }
   const bool sci = fmt == chars_format::scientific;
   if (precision > (sci ? 16 : 17)) return false;
   const int p = sci ? precision + 1 : precision == 0 ? 1 : precision;
-  IntDigits g{0, p, 0};
+  IntDigits g{0, p, 0, p};
   if (v != 0 && !round_significant(normalized(v), p, g)) return false;
   if (sci) {
     r = scientific_text(first, last, g);
     return true;
   }
   // %g: the fixed form when -4 <= x < p, without trailing zeros.
-  g.n = g.v ? p - strip_zeros(g.v) : 1;
+  g.n = g.len = g.v ? p - strip_zeros(g.v) : 1;
   r = g.x >= -4 && g.x < p ? fixed_text(first, last, g) : scientific_text(first, last, g);
   return true;
 }
