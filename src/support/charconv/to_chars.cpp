@@ -530,12 +530,11 @@ to_chars_result write_integer128(char* first, char* last, double v) {
   return {first + n, errc()};
 }
 
-inline float nearest(float v) { return __builtin_nearbyintf(v); }
-inline double nearest(double v) { return __builtin_nearbyint(v); }
-inline long double nearest(long double v) { return __builtin_nearbyintl(v); }
-
-// Below 2^64 (2^128 for float and double) the integer is written here; the
-// C library's exact digits are for what lies beyond.
+// v is an integer: past 2^53 (2^24, 2^64 or 2^113) every value is, and
+// below, a value whose shortest text is an integer is that integer (which
+// the type holds exactly, so it reads back only to itself). Below 2^64
+// (2^128 for float and double) the integer is written here; the C
+// library's exact digits are for what lies beyond.
 template <class T>
 to_chars_result write_integer(char* first, char* last, T v) {
   if (!(v < T(18446744073709551616.0))) {
@@ -543,8 +542,7 @@ to_chars_result write_integer(char* first, char* last, T v) {
       return write_integer128(first, last, double(v));
     return write_fixed_integer(first, last, v);
   }
-  // Past 2^53 (2^24) v is an integer; below, the nearest one, ties to even.
-  const uint64_t u = uint64_t(nearest(v));
+  const uint64_t u = uint64_t(v);
   const unsigned n = __zarn_cxx::__decimal_length(u);
   if (size_t(last - first) < n) return too_large(last);
   put_digits(first + n, u, int(n));
