@@ -105,6 +105,27 @@ void check_plain(T v, const char* type) {
            (std::string(type) + " plain " + want).c_str());
 }
 
+// Each binade's ends: its power of two and its largest value, whose
+// digits are the fewest and the most the interval test gives, at every
+// exponent. Below a power of two the interval is half as wide, and a text
+// one digit shorter than printf's nearest can read back: none may be
+// longer than printf's.
+void binade_ends() {
+  char buf[64];
+  for (int e = -1074; e <= 1023; ++e) {
+    const double low = std::ldexp(1.0, e);
+    for (double v : {low, std::nextafter(2 * low, 0.0)}) {
+      round_trip(v, "double");
+      check_plain(v, "double");
+      std::to_chars_result r =
+          std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+      const std::string got(buf, r.ptr), want = reference_shortest(v, 17);
+      CHECK_AT(v != low ? got == want : got.find('e') <= want.find('e'),
+               ("double binade " + want + " got " + got).c_str());
+    }
+  }
+}
+
 // Every digit count at every exponent near the forms' crossovers.
 void plain_forms() {
   const char digits[] = "12345678912345678";
@@ -609,6 +630,7 @@ int main() {
   random_values<float>(20000, 9, "float");
   random_values<long double>(500, LDBL_DECIMAL_DIG, "long double");
   shortest_tables();
+  binade_ends();
   plain_forms();
   precision_forms<double>(300, "double");
   precision_forms<float>(100, "float");
