@@ -1,9 +1,10 @@
 // Floating-point to_chars and from_chars: random bit patterns read back
 // bit for bit and come out as short as the least printf precision that
-// reads back; the hard values (subnormals, extremes, powers of ten, the
-// exact-integer fixed form); the precision forms against printf; parsing
-// of halfway cases, very long texts, huge exponents, the grammar and its
-// errors, each reporting where it stopped.
+// reads back, in the shorter of the fixed and scientific forms; the hard
+// values (subnormals, extremes, powers of ten, the exact-integer fixed
+// form, every digit count where the forms cross); the precision forms
+// against printf; parsing of halfway cases, very long texts, huge
+// exponents, the grammar and its errors, each reporting where it stopped.
 #include <charconv>
 #include <cfloat>
 #include <cmath>
@@ -86,11 +87,65 @@ void round_trip(T v, const char* type) {
   }
 }
 
+// The plain form is the shorter of the fixed and the scientific one (fixed
+// on a tie), and nothing is written past its end.
+template <class T>
+void check_plain(T v, const char* type) {
+  char fixed[400], sci[64], plain[400];
+  const std::to_chars_result f =
+      std::to_chars(fixed, fixed + sizeof fixed, v, std::chars_format::fixed);
+  const std::to_chars_result s =
+      std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific);
+  const std::string want =
+      f.ptr - fixed <= s.ptr - sci ? std::string(fixed, f.ptr) : std::string(sci, s.ptr);
+  std::memset(plain, '#', sizeof plain);
+  const std::to_chars_result p = std::to_chars(plain, plain + sizeof plain, v);
+  CHECK_AT(p.ec == std::errc() && std::string(plain, p.ptr) == want &&
+               std::string(p.ptr, 24) == std::string(24, '#'),
+           (std::string(type) + " plain " + want).c_str());
+}
+
+// Each binade's ends: its power of two and its largest value, whose
+// digits are the fewest and the most the interval test gives, at every
+// exponent. Below a power of two the interval is half as wide, and a text
+// one digit shorter than printf's nearest can read back: none may be
+// longer than printf's.
+void binade_ends() {
+  char buf[64];
+  for (int e = -1074; e <= 1023; ++e) {
+    const double low = std::ldexp(1.0, e);
+    for (double v : {low, std::nextafter(2 * low, 0.0)}) {
+      round_trip(v, "double");
+      check_plain(v, "double");
+      std::to_chars_result r =
+          std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+      const std::string got(buf, r.ptr), want = reference_shortest(v, 17);
+      CHECK_AT(v != low ? got == want : got.find('e') <= want.find('e'),
+               ("double binade " + want + " got " + got).c_str());
+    }
+  }
+}
+
+// Every digit count at every exponent near the forms' crossovers.
+void plain_forms() {
+  const char digits[] = "12345678912345678";
+  for (int n = 1; n <= 17; ++n) {
+    for (int x = -40; x <= 40; ++x) {
+      char text[40];
+      std::snprintf(text, sizeof text, "%.*se%d", n, digits, x);
+      check_plain(std::strtod(text, nullptr), "double");
+      check_plain(-std::strtod(text, nullptr), "double");
+      if (n <= 9) check_plain(std::strtof(text, nullptr), "float");
+    }
+  }
+}
+
 template <class T>
 void random_values(int count, int max_digits, const char* type) {
   for (int i = 0; i < count; ++i) {
     const T v = random_finite<T>();
     round_trip(v, type);
+    if (!std::is_same<T, long double>::value) check_plain(v, type);
     char buf[64];
     std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
     const std::string want = reference_shortest(v, max_digits);
@@ -575,6 +630,8 @@ int main() {
   random_values<float>(20000, 9, "float");
   random_values<long double>(500, LDBL_DECIMAL_DIG, "long double");
   shortest_tables();
+  binade_ends();
+  plain_forms();
   precision_forms<double>(300, "double");
   precision_forms<float>(100, "float");
   precision_forms<long double>(40, "long double");

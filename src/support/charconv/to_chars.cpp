@@ -133,16 +133,18 @@ inline int strip_zeros(uint64_t& v) {
   return z;
 }
 
-// The digits of d0.d1d2... x 10^x, as an integer of n digits (float and
-// double) or as characters (long double, up to 36 digits); text gives them
-// as characters, made in the 24 of tmp where needed.
+// The digits of d0.d1d2... x 10^x, n of them, as an integer (float and
+// double: of len digits, the last len - n of them zeros) or as characters
+// (long double, up to 36 digits); text gives them as characters, made in
+// the 24 of tmp where needed.
 struct IntDigits {
   uint64_t v;
   int n;
   int x;
+  int len;
   __attribute__((always_inline)) const char* text(char* tmp) const {
     // Whole blocks: no branch on the exact digit count past eight.
-    if (n <= 8) {
+    if (len <= 8) {
       write8(tmp + 16, uint32_t(v));
     } else {
       const uint64_t high = v / 100000000;
@@ -151,7 +153,7 @@ struct IntDigits {
       write8(tmp + 8, uint32_t(high % 100000000));
       write8(tmp + 16, uint32_t(v % 100000000));
     }
-    return tmp + 24 - n;
+    return tmp + 24 - len;
   }
 };
 struct CharDigits {
@@ -161,12 +163,17 @@ struct CharDigits {
   const char* text(char*) const { return d; }
 };
 
-// The decimal without its trailing zeros.
-IntDigits significant(Decimal dec) {
+// The decimal, of len digits, without its trailing zeros. One zero (a
+// tenth of values) is left in v and only counted, without a branch; more
+// (a hundredth) are divided out.
+inline IntDigits significant(Decimal dec, unsigned len) {
   uint64_t v = dec.digits;
-  const int z = v ? strip_zeros(v) : 0;
-  const int n = int(__zarn_cxx::__decimal_length(v));
-  return IntDigits{v, n, dec.exp10 + z + n - 1};
+  const int x = dec.exp10 + int(len) - 1;
+  if (v % 100 == 0) {
+    const int n = int(len) - strip_zeros(v);
+    return IntDigits{v, n, x, n};
+  }
+  return IntDigits{v, int(len) - int(v % 10 == 0), x, int(len)};
 }
 
 IntDigits shortest_digits(double v) {
@@ -174,9 +181,18 @@ IntDigits shortest_digits(double v) {
   memcpy(&bits, &v, sizeof bits);
   const uint64_t f = bits & ((uint64_t(1) << 52) - 1);
   const int e = int(bits >> 52) & 0x7ff;
-  if (e == 0 && f == 0) return IntDigits{0, 1, 0};
-  if (e == 0) return significant(shortest<uint64_t>(f, -1074, false));
-  return significant(shortest<uint64_t>(f | (uint64_t(1) << 52), e - 1075, f == 0 && e > 1));
+  if (e == 0 && f == 0) return IntDigits{0, 1, 0, 1};
+  // One call for subnormals too: their c and q selected.
+  const Decimal dec =
+      shortest<uint64_t>(f | (uint64_t(e != 0) << 52), (e != 0 ? e : 1) - 1075, f == 0 && e > 1);
+  if (e == 0) return significant(dec, __zarn_cxx::__decimal_length(dec.digits));
+  // A normal double's significand c in [2^52, 2^53) gives 10 c > s >= c
+  // 2^q / 10^k >= c (k rounds q log10 2 down): the digits, s or s / 10
+  // and one more, lie in [10^14, 10^17). Two comparisons count them,
+  // sooner than the general count.
+  const uint64_t d = dec.digits;
+  return significant(dec,
+                     15u + unsigned(d >= 1000000000000000u) + unsigned(d >= 10000000000000000u));
 }
 
 IntDigits shortest_digits(float v) {
@@ -184,9 +200,10 @@ IntDigits shortest_digits(float v) {
   memcpy(&bits, &v, sizeof bits);
   const uint32_t f = bits & ((uint32_t(1) << 23) - 1);
   const int e = int(bits >> 23) & 0xff;
-  if (e == 0 && f == 0) return IntDigits{0, 1, 0};
-  if (e == 0) return significant(shortest<uint32_t>(f, -149, false));
-  return significant(shortest<uint32_t>(f | (uint32_t(1) << 23), e - 150, f == 0 && e > 1));
+  if (e == 0 && f == 0) return IntDigits{0, 1, 0, 1};
+  const Decimal dec =
+      shortest<uint32_t>(f | (uint32_t(e != 0) << 23), (e != 0 ? e : 1) - 150, f == 0 && e > 1);
+  return significant(dec, __zarn_cxx::__decimal_length(dec.digits));
 }
 
 // Digits of a "%.*Le" text: d[.ddd]e[+-]x.
@@ -289,7 +306,7 @@ bool round_significant(Binary b, int p, IntDigits& d) {
   uint64_t r;
   if (!round_scaled(b, p - 1 - x, r)) return false;
   if (r >= pow10[p] && !round_scaled(b, p - 1 - ++x, r)) return false;
-  d = IntDigits{r, p, x};
+  d = IntDigits{r, p, x, p};
   return true;
 }
 
@@ -368,6 +385,10 @@ template <class D>
 size_t scientific_len(const D& g) {
   return size_t(g.n) + (g.n > 1) + exp_len(g.x);
 }
+// A float's or double's exponent has two digits or three.
+inline size_t scientific_len(const IntDigits& g) {
+  return size_t(g.n) + (g.n > 1) + 4 + (unsigned(g.x + 99) > 198u);
+}
 
 template <class D>
 char* write_scientific(char* p, const D& g) {
@@ -382,21 +403,29 @@ char* write_scientific(char* p, const D& g) {
   return write_exp(p, 'e', g.x, true);
 }
 
-// Straight into the text, one place on, then the first digit moved back
-// over the point's place: no copy through a buffer.
+// Straight into the text, one place on, then the first digit written over
+// the point's place: no copy through a buffer. Zeros past the n-th digit
+// (at most one) are written over by the exponent.
 char* write_scientific(char* p, const IntDigits& g) {
-  char* const end = p + 1 + g.n;
-  if (g.n >= 16) {
-    // 16 or 17 digits (no more come here): the leading digit, or a zero on
-    // p[0] that is rewritten below, without a branch on which.
-    write8(end - 8, uint32_t(g.v % 100000000));
-    const uint64_t high = g.v / 100000000;
-    write8(end - 16, uint32_t(high % 100000000));
-    end[-17] = char('0' + high / 100000000);
+  char* const end = p + 1 + g.len;
+  if (g.len >= 15) {
+    // 15 to 17 digits (no more come here): the last sixteen (a leading zero
+    // for 15) in four groups, all split from v at once rather than each
+    // from the one before, and the first digit, without a branch on len.
+    const uint64_t v = g.v;
+    const uint64_t q4 = v / 10000, q8 = v / 100000000, q12 = v / 1000000000000u;
+    const uint64_t q16 = v / 10000000000000000u;
+    const unsigned top = unsigned(q12 - q16 * 10000);
+    __zarn_cxx::__put_four(end, unsigned(v - q4 * 10000));
+    __zarn_cxx::__put_four(end - 4, unsigned(q4 - q8 * 10000));
+    __zarn_cxx::__put_four(end - 8, unsigned(q8 - q12 * 10000));
+    __zarn_cxx::__put_four(end - 12, top);
+    const char* const pair = __zarn_cxx::__decimal_tables<>::_S_pairs + 2 * (top / 100);
+    p[0] = g.len == 17 ? char('0' + q16) : pair[g.len == 15];
   } else {
-    put_digits(end, g.v, g.n);
+    put_digits(end, g.v, g.len);
+    p[0] = p[1];
   }
-  p[0] = p[1];
   p[1] = '.';
   return write_exp(p + g.n + (g.n > 1), 'e', g.x, true);
 }
@@ -427,8 +456,10 @@ char* write_fixed(char* p, const D& g) {
   return p + g.n;
 }
 
+// Inlined: the digits stay in registers, not passed through memory.
 template <class D>
-to_chars_result scientific_text(char* first, char* last, const D& g) {
+__attribute__((always_inline)) inline to_chars_result scientific_text(char* first, char* last,
+                                                                      const D& g) {
   if (size_t(last - first) < scientific_len(g)) return too_large(last);
   return {write_scientific(first, g), errc()};
 }
@@ -437,6 +468,18 @@ template <class D>
 to_chars_result fixed_text(char* first, char* last, const D& g) {
   if (size_t(last - first) < fixed_len(g)) return too_large(last);
   return {write_fixed(first, g), errc()};
+}
+
+// Whether the fixed form is no longer than the scientific one.
+template <class D>
+bool fixed_shorter(const D& g) {
+  return fixed_len(g) <= scientific_len(g);
+}
+// With at most 17 digits and an exponent below 1000, it never is outside
+// -4 <= x <= 21 (x + 1 > n + 5 digits above, 1 - x + n > n + 5 below):
+// one comparison settles most values.
+inline bool fixed_shorter(const IntDigits& g) {
+  return unsigned(g.x + 4) <= 25u && fixed_len(g) <= scientific_len(g);
 }
 
 // The integer nearest to v (v itself, past the type's integer precision):
@@ -487,12 +530,11 @@ to_chars_result write_integer128(char* first, char* last, double v) {
   return {first + n, errc()};
 }
 
-inline float nearest(float v) { return __builtin_nearbyintf(v); }
-inline double nearest(double v) { return __builtin_nearbyint(v); }
-inline long double nearest(long double v) { return __builtin_nearbyintl(v); }
-
-// Below 2^64 (2^128 for float and double) the integer is written here; the
-// C library's exact digits are for what lies beyond.
+// v is an integer: past 2^53 (2^24, 2^64 or 2^113) every value is, and
+// below, a value whose shortest text is an integer is that integer (which
+// the type holds exactly, so it reads back only to itself). Below 2^64
+// (2^128 for float and double) the integer is written here; the C
+// library's exact digits are for what lies beyond.
 template <class T>
 to_chars_result write_integer(char* first, char* last, T v) {
   if (!(v < T(18446744073709551616.0))) {
@@ -500,8 +542,7 @@ to_chars_result write_integer(char* first, char* last, T v) {
       return write_integer128(first, last, double(v));
     return write_fixed_integer(first, last, v);
   }
-  // Past 2^53 (2^24) v is an integer; below, the nearest one, ties to even.
-  const uint64_t u = uint64_t(nearest(v));
+  const uint64_t u = uint64_t(v);
   const unsigned n = __zarn_cxx::__decimal_length(u);
   if (size_t(last - first) < n) return too_large(last);
   put_digits(first + n, u, int(n));
@@ -514,8 +555,7 @@ enum class Style { plain, fixed, scientific };
 template <class T>
 to_chars_result write_shortest(char* first, char* last, T v, Style style) {
   const auto g = shortest_digits(v);
-  const bool fixed =
-      style == Style::fixed || (style == Style::plain && fixed_len(g) <= scientific_len(g));
+  const bool fixed = style == Style::fixed || (style == Style::plain && fixed_shorter(g));
   if (!fixed) return scientific_text(first, last, g);
   if (g.x > g.n - 1) return write_integer(first, last, v);
   return fixed_text(first, last, g);
@@ -680,20 +720,20 @@ bool precise(char* first, char* last, double v, chars_format fmt, int precision,
     if (precision > kPow10Max || (v != 0 && !round_scaled(normalized(v), precision, n)))
       return false;
     const int len = int(__zarn_cxx::__decimal_length(n));
-    r = fixed_text(first, last, IntDigits{n, len, len - 1 - precision});
+    r = fixed_text(first, last, IntDigits{n, len, len - 1 - precision, len});
     return true;
   }
   const bool sci = fmt == chars_format::scientific;
   if (precision > (sci ? 16 : 17)) return false;
   const int p = sci ? precision + 1 : precision == 0 ? 1 : precision;
-  IntDigits g{0, p, 0};
+  IntDigits g{0, p, 0, p};
   if (v != 0 && !round_significant(normalized(v), p, g)) return false;
   if (sci) {
     r = scientific_text(first, last, g);
     return true;
   }
   // %g: the fixed form when -4 <= x < p, without trailing zeros.
-  g.n = g.v ? p - strip_zeros(g.v) : 1;
+  g.n = g.len = g.v ? p - strip_zeros(g.v) : 1;
   r = g.x >= -4 && g.x < p ? fixed_text(first, last, g) : scientific_text(first, last, g);
   return true;
 }
