@@ -160,20 +160,6 @@ inline void note_target(std::ptrdiff_t hint, __class_type_info::__sub_kind acces
     r.dst2src = __class_type_info::__not_contained;
 }
 
-// Slot 7 of a class without bases; also used directly for such bases.
-__attribute__((always_inline)) inline void leaf_dyncast(
-    const __class_type_info* self, __class_type_info::__sub_kind access,
-    const __class_type_info* dst_type, const void* object, const __class_type_info* src_type,
-    const void* src, __class_type_info::__dyncast_result& r) {
-  if (object == src && same_type(self, src_type)) {
-    r.whole2src = access;
-  } else if (same_type(self, dst_type)) {
-    r.dst_ptr = object;
-    r.whole2dst = access;
-    r.dst2src = __class_type_info::__not_contained;
-  }
-}
-
 // The virtual tables of the three descriptor classes: a descriptor whose
 // table is one of these gets that class's walk by a direct call (or
 // inline) instead of a call through the table.
@@ -195,6 +181,59 @@ inline const __si_class_type_info* as_si(const __class_type_info* t) {
 }
 inline const __vmi_class_type_info* as_vmi(const __class_type_info* t) {
   return static_cast<const __vmi_class_type_info*>(t);
+}
+
+// Whether a descriptor of the class given by `table` (one of the three
+// above: the walk knows which) describes the same type as t. A class has
+// one definition, so every module's descriptor of it is of one descriptor
+// class and, for one with several bases, lists as many: a t of another of
+// the three classes, or of another base count, differs without a look at
+// the names. A descriptor class this library does not know may describe
+// any type.
+__attribute__((always_inline)) inline bool same_shape(const __class_type_info* node,
+                                                      const void* const* table,
+                                                      const __class_type_info* t) {
+  const void* tk = vptr(t);
+  if (tk != table)
+    return tk != &class_type_info_vtable[2] && tk != &si_class_type_info_vtable[2] &&
+           tk != &vmi_class_type_info_vtable[2];
+  return table != &vmi_class_type_info_vtable[2] ||
+         as_vmi(node)->__base_count == as_vmi(t)->__base_count;
+}
+__attribute__((always_inline)) inline bool same_class(const __class_type_info* node,
+                                                      const void* const* table,
+                                                      const __class_type_info* t) {
+  return node == t || (same_shape(node, table, t) && same_type(node, t));
+}
+inline bool same_leaf(const __class_type_info* node, const __class_type_info* t) {
+  return same_class(node, &class_type_info_vtable[2], t);
+}
+inline bool same_si(const __class_type_info* node, const __class_type_info* t) {
+  return same_class(node, &si_class_type_info_vtable[2], t);
+}
+inline bool same_vmi(const __class_type_info* node, const __class_type_info* t) {
+  return same_class(node, &vmi_class_type_info_vtable[2], t);
+}
+// The same for a node of any descriptor class.
+inline bool same_any(const __class_type_info* node, const __class_type_info* t) {
+  if (is_leaf(node)) return same_leaf(node, t);
+  if (is_si(node)) return same_si(node, t);
+  if (is_vmi(node)) return same_vmi(node, t);
+  return same_type(node, t);
+}
+
+// Slot 7 of a class without bases; also used directly for such bases.
+__attribute__((always_inline)) inline void leaf_dyncast(
+    const __class_type_info* self, __class_type_info::__sub_kind access,
+    const __class_type_info* dst_type, const void* object, const __class_type_info* src_type,
+    const void* src, __class_type_info::__dyncast_result& r) {
+  if (object == src && same_leaf(self, src_type)) {
+    r.whole2src = access;
+  } else if (same_leaf(self, dst_type)) {
+    r.dst_ptr = object;
+    r.whole2dst = access;
+    r.dst2src = __class_type_info::__not_contained;
+  }
 }
 
 // Two targets have been found (or one and an ambiguity): keep the one that
@@ -277,14 +316,14 @@ __class_type_info::__sub_kind __class_type_info::__do_find_public_src(std::ptrdi
 __class_type_info::__sub_kind __si_class_type_info::__do_find_public_src(
     std::ptrdiff_t hint, const void* object, const __class_type_info* src_type,
     const void* src) const {
-  if (object == src && same_type(this, src_type)) return __contained_public;
+  if (object == src && same_si(this, src_type)) return __contained_public;
   return __base_type->__do_find_public_src(hint, object, src_type, src);
 }
 
 __class_type_info::__sub_kind __vmi_class_type_info::__do_find_public_src(
     std::ptrdiff_t hint, const void* object, const __class_type_info* src_type,
     const void* src) const {
-  if (object == src && same_type(this, src_type)) return __contained_public;
+  if (object == src && same_vmi(this, src_type)) return __contained_public;
   for (unsigned i = __base_count; i-- > 0;) {
     const __base_class_type_info& b = __base_info[i];
     if (!b.__is_public_p()) continue;
@@ -325,11 +364,11 @@ __attribute__((always_inline)) inline bool si_walk(const __si_class_type_info* n
                                                    const __class_type_info* src_type,
                                                    const void* src, result_t& r) {
   for (;;) {
-    if (same_type(node, dst_type)) {
+    if (same_si(node, dst_type)) {
       note_target(hint, access, object, src, r);
       return false;
     }
-    if (object == src && same_type(node, src_type)) {
+    if (object == src && same_si(node, src_type)) {
       r.whole2src = access;
       return false;
     }
@@ -357,11 +396,11 @@ __attribute__((always_inline)) inline bool vmi_head(const __vmi_class_type_info*
                                                     const void* src, result_t& result) {
   if (result.whole_details & __vmi_class_type_info::__flags_unknown_mask)
     result.whole_details = self->__flags;
-  if (object == src && same_type(self, src_type)) {
+  if (object == src && same_vmi(self, src_type)) {
     result.whole2src = access;
     return true;
   }
-  if (same_type(self, dst_type)) {
+  if (same_vmi(self, dst_type)) {
     note_target(hint, access, object, src, result);
     return true;
   }
@@ -407,8 +446,8 @@ __attribute__((always_inline)) inline bool vmi_bases(const __vmi_class_type_info
       if (is_leaf(bt)) {
         // A base without bases that is not the target: its record would
         // hold at most the source, and merging it comes down to this.
-        bool at_src = base_ptr == src && same_type(bt, src_type);
-        if (at_src || !same_type(bt, dst_type)) {
+        bool at_src = base_ptr == src && same_leaf(bt, src_type);
+        if (at_src || !same_leaf(bt, dst_type)) {
           if (at_src) result.whole2src |= base_access;
           if (!ambiguous && !result.dst_ptr) result.whole2dst = k::__unknown;
           if (result.whole2src == k::__contained_private) return ambiguous;
@@ -539,7 +578,7 @@ __attribute__((always_inline)) inline bool si_top(const __si_class_type_info* fi
   const __si_class_type_info* node = first;
   const __class_type_info* stop;  // the node holding the target
   for (;;) {
-    if (!dst_checked && (depth < 0 || depth == dst_depth) && same_type(node, dst_type)) {
+    if (!dst_checked && (depth < 0 || depth == dst_depth) && same_si(node, dst_type)) {
       stop = node;
       break;
     }
@@ -561,7 +600,7 @@ __attribute__((always_inline)) inline bool si_top(const __si_class_type_info* fi
   // The ordered walk would have stopped at a source found before the target.
   if (whole == src)
     for (const __class_type_info* m = first; m != stop; m = as_si(m)->__base_type)
-      if (same_type(m, src_type)) return false;
+      if (same_si(m, src_type)) return false;
   if (stop == node) note_target(hint, pub, whole, src, r);
   return true;
 }
@@ -613,7 +652,7 @@ extern "C" void* __dynamic_cast(const void* src, const __class_type_info* src_ty
 
   // A downcast to the complete type with a hint is settled by the hint,
   // exactly as the search below would settle it at its first node.
-  if (hint >= 0 && same_type(whole_type, dst_type))
+  if (hint >= 0 && same_any(whole_type, dst_type))
     return add(whole, hint) == src ? const_cast<void*>(whole) : nullptr;
 
   const sub_kind pub = __class_type_info::__contained_public;

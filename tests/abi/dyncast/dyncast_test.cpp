@@ -229,9 +229,9 @@ struct NameCopy {
 };
 
 // Names are compared several bytes a step but never read across a page
-// boundary: copies of C's name that end on the last byte before a page
-// without access, and ones that differ from it at each position, as the
-// target of a cast of a C.
+// boundary: copies of C's descriptor (of its descriptor class, with its
+// base) whose names end on the last byte before a page without access, and
+// ones that differ from it at each position, as the target of a cast of a C.
 void names_at_a_page_end(A* c_a, const void* want) {
   const long page = sysconf(_SC_PAGESIZE);
   char* area = static_cast<char*>(
@@ -240,6 +240,8 @@ void names_at_a_page_end(A* c_a, const void* want) {
   if (area == MAP_FAILED) return;
   CHECK(mprotect(area + page, size_t(page), PROT_NONE) == 0);
   const abi::__class_type_info* ta = static_cast<const abi::__class_type_info*>(&typeid(A));
+  const abi::__class_type_info* c_base =
+      static_cast<const abi::__si_class_type_info*>(&typeid(C))->__base_type;
   const char* name = typeid(C).name();
   const size_t len = strlen(name);
   for (size_t gap = 0; gap < 10; ++gap) {
@@ -248,14 +250,17 @@ void names_at_a_page_end(A* c_a, const void* want) {
     memcpy(text, name, len + 1);
     char row[32];
     snprintf(row, sizeof row, "equal, gap %zu", gap);
-    CHECK_AT(abi::__dynamic_cast(c_a, ta, new (area) abi::__class_type_info(text), 0) == want, row);
+    CHECK_AT(
+        abi::__dynamic_cast(c_a, ta, new (area) abi::__si_class_type_info(text, c_base), 0) == want,
+        row);
     // Each character changed in turn; with room, one more at the end.
     for (size_t at = 0; at < len + (gap > 0); ++at) {
       const char keep = text[at];
       text[at] = '#';  // in no mangled name
       if (at == len) text[at + 1] = '\0';
       snprintf(row, sizeof row, "differs at %zu, gap %zu", at, gap);
-      CHECK_AT(abi::__dynamic_cast(c_a, ta, new (area) abi::__class_type_info(text), 0) == nullptr,
+      CHECK_AT(abi::__dynamic_cast(c_a, ta, new (area) abi::__si_class_type_info(text, c_base),
+                                   0) == nullptr,
                row);
       text[at] = keep;
     }
