@@ -31,6 +31,22 @@ struct raw_name : std::type_info {
   static const char* of(const std::type_info* t) { return static_cast<const raw_name*>(t)->__name; }
 };
 
+#if defined(__SSE2__)
+typedef char name_block __attribute__((__vector_size__(16)));
+// Sixteen bytes of each of two names at x and y: 1 when they show the names
+// equal (a NUL before any difference), 0 unequal, -1 equal so far.
+__attribute__((always_inline)) inline int compare_blocks(const char* x, const char* y) {
+  name_block a, b;
+  __builtin_memcpy(&a, x, 16);
+  __builtin_memcpy(&b, y, 16);
+  // One bit per byte: where the two differ, and where a has its NUL.
+  const unsigned diff = ~unsigned(__builtin_ia32_pmovmskb128(a == b)) & 0xffff;
+  const unsigned zeros = unsigned(__builtin_ia32_pmovmskb128(a == name_block{}));
+  if (diff) return zeros && __builtin_ctz(zeros) < __builtin_ctz(diff);
+  return zeros ? 1 : -1;
+}
+#endif
+
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
 typedef __UINT64_TYPE__ name_word;
 // Eight bytes of each of two names, first byte lowest: 1 when they show
@@ -53,7 +69,6 @@ typedef __UINT64_TYPE__ name_word;
 // sanitizing here.
 __attribute__((no_sanitize("address"), noinline)) bool same_name(const char* x, const char* y) {
 #if defined(__SSE2__)
-  typedef char block __attribute__((__vector_size__(16)));
   const unsigned size = 16;
 #elif __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
   typedef name_word block;
@@ -69,20 +84,17 @@ __attribute__((no_sanitize("address"), noinline)) bool same_name(const char* x, 
       ++x, ++y;
       continue;
     }
-#if defined(__SSE2__) || __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#if defined(__SSE2__)
+    const int verdict = compare_blocks(x, y);
+    if (verdict >= 0) return verdict;
+#elif __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     block a, b;
     __builtin_memcpy(&a, x, size);
     __builtin_memcpy(&b, y, size);
-#if defined(__SSE2__)
-    // One bit per byte: where the two differ, and where a has its NUL.
-    const unsigned diff = ~unsigned(__builtin_ia32_pmovmskb128(a == b)) & 0xffff;
-    const unsigned zeros = unsigned(__builtin_ia32_pmovmskb128(a == block{}));
-    if (diff) return zeros && __builtin_ctzll(zeros) < __builtin_ctzll(diff);
-    if (zeros) return true;
-#else
     const int verdict = compare_words(a, b);
     if (verdict >= 0) return verdict;
 #endif
+#if defined(__SSE2__) || __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     x += size;
     y += size;
 #endif
@@ -93,14 +105,26 @@ __attribute__((no_sanitize("address"), noinline)) bool same_name(const char* x, 
 // unless the first one starts with '*' (a type local to one module). The
 // walk compares against the source and target types at every node and
 // nearly always finds them different; a differing first character, or
-// else the first eight bytes, settle that without a call.
+// else the first bytes, settle that without a call.
 __attribute__((always_inline)) inline bool same_type(const std::type_info* a,
                                                      const std::type_info* b) {
   const char* x = raw_name::of(a);
   const char* y = raw_name::of(b);
   if (x == y) return true;
   if (*x == '*' || *x != *y) return false;
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && !__has_feature(address_sanitizer)
+#if defined(__SSE2__) && !__has_feature(address_sanitizer)
+  // Names of distinct types in one namespace share its prefix (sixteen
+  // bytes for a class of an unnamed namespace) and differ soon after: two
+  // blocks settle most of them. Same page rule as same_name.
+  if ((reinterpret_cast<__UINTPTR_TYPE__>(x) & 4095) <= 4096 - 32 &&
+      (reinterpret_cast<__UINTPTR_TYPE__>(y) & 4095) <= 4096 - 32) {
+    int verdict = compare_blocks(x, y);
+    if (verdict >= 0) return verdict;
+    verdict = compare_blocks(x + 16, y + 16);
+    if (verdict >= 0) return verdict;
+    return same_name(x + 32, y + 32);
+  }
+#elif __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && !__has_feature(address_sanitizer)
   // Most names differ, or end, within their first eight bytes (a global
   // class's name is its length and identifier): one word each settles
   // them without a call. Same page rule as same_name.
