@@ -207,36 +207,42 @@ inline const __vmi_class_type_info* as_vmi(const __class_type_info* t) {
   return static_cast<const __vmi_class_type_info*>(t);
 }
 
-// Whether a descriptor of the class given by `table` (one of the three
+// Whether a descriptor of the class given by `S` (one of the three
 // above: the walk knows which) describes the same type as t. A class has
 // one definition, so every module's descriptor of it is of one descriptor
 // class and, for one with several bases, lists as many: a t of another of
 // the three classes, or of another base count, differs without a look at
 // the names. A descriptor class this library does not know may describe
 // any type.
-__attribute__((always_inline)) inline bool same_shape(const __class_type_info* node,
-                                                      const void* const* table,
-                                                      const __class_type_info* t) {
-  const void* tk = vptr(t);
-  if (tk != table)
-    return tk != &class_type_info_vtable[2] && tk != &si_class_type_info_vtable[2] &&
-           tk != &vmi_class_type_info_vtable[2];
-  return table != &vmi_class_type_info_vtable[2] ||
-         as_vmi(node)->__base_count == as_vmi(t)->__base_count;
+enum class shape { leaf, si, vmi };
+template <shape S>
+inline const void* table_of() {
+  return S == shape::leaf ? &class_type_info_vtable[2]
+         : S == shape::si ? &si_class_type_info_vtable[2]
+                          : &vmi_class_type_info_vtable[2];
 }
+template <shape S>
 __attribute__((always_inline)) inline bool same_class(const __class_type_info* node,
-                                                      const void* const* table,
                                                       const __class_type_info* t) {
-  return node == t || (same_shape(node, table, t) && same_type(node, t));
+  if (node == t) return true;
+  const void* tk = vptr(t);
+  if (tk != table_of<S>()) {
+    if (tk == &class_type_info_vtable[2] || tk == &si_class_type_info_vtable[2] ||
+        tk == &vmi_class_type_info_vtable[2])
+      return false;
+  } else if (S == shape::vmi && as_vmi(node)->__base_count != as_vmi(t)->__base_count) {
+    return false;
+  }
+  return same_type(node, t);
 }
 inline bool same_leaf(const __class_type_info* node, const __class_type_info* t) {
-  return same_class(node, &class_type_info_vtable[2], t);
+  return same_class<shape::leaf>(node, t);
 }
 inline bool same_si(const __class_type_info* node, const __class_type_info* t) {
-  return same_class(node, &si_class_type_info_vtable[2], t);
+  return same_class<shape::si>(node, t);
 }
 inline bool same_vmi(const __class_type_info* node, const __class_type_info* t) {
-  return same_class(node, &vmi_class_type_info_vtable[2], t);
+  return same_class<shape::vmi>(node, t);
 }
 // The same for a node of any descriptor class.
 inline bool same_any(const __class_type_info* node, const __class_type_info* t) {
@@ -465,9 +471,8 @@ __attribute__((always_inline)) inline bool vmi_bases(const __vmi_class_type_info
       }
 
       const __class_type_info* bt = b.__base_type;
-      result_t r(result.whole_details);
-      bool r_ambiguous = false;
-      if (is_leaf(bt)) {
+      const bool leaf = is_leaf(bt);
+      if (leaf) {
         // A base without bases that is not the target: its record would
         // hold at most the source, and merging it comes down to this.
         bool at_src = base_ptr == src && same_leaf(bt, src_type);
@@ -477,6 +482,10 @@ __attribute__((always_inline)) inline bool vmi_bases(const __vmi_class_type_info
           if (result.whole2src == k::__contained_private) return ambiguous;
           continue;
         }
+      }
+      result_t r(result.whole_details);
+      bool r_ambiguous = false;
+      if (leaf) {
         r.dst_ptr = base_ptr;
         r.whole2dst = base_access;
         r.dst2src = k::__not_contained;
