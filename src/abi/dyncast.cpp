@@ -222,18 +222,18 @@ inline const void* table_of() {
                           : &vmi_class_type_info_vtable[2];
 }
 template <shape S>
+__attribute__((always_inline)) inline bool same_shape(const __class_type_info* node,
+                                                      const __class_type_info* t) {
+  const void* tk = vptr(t);
+  if (tk != table_of<S>())
+    return tk != &class_type_info_vtable[2] && tk != &si_class_type_info_vtable[2] &&
+           tk != &vmi_class_type_info_vtable[2];
+  return S != shape::vmi || as_vmi(node)->__base_count == as_vmi(t)->__base_count;
+}
+template <shape S>
 __attribute__((always_inline)) inline bool same_class(const __class_type_info* node,
                                                       const __class_type_info* t) {
-  if (node == t) return true;
-  const void* tk = vptr(t);
-  if (tk != table_of<S>()) {
-    if (tk == &class_type_info_vtable[2] || tk == &si_class_type_info_vtable[2] ||
-        tk == &vmi_class_type_info_vtable[2])
-      return false;
-  } else if (S == shape::vmi && as_vmi(node)->__base_count != as_vmi(t)->__base_count) {
-    return false;
-  }
-  return same_type(node, t);
+  return node == t || (same_shape<S>(node, t) && same_type(node, t));
 }
 inline bool same_leaf(const __class_type_info* node, const __class_type_info* t) {
   return same_class<shape::leaf>(node, t);
@@ -437,6 +437,20 @@ __attribute__((always_inline)) inline bool vmi_head(const __vmi_class_type_info*
   return false;
 }
 
+// Whether one of self's bases is the target by address, in a hierarchy
+// where no class occurs twice: then no other node can be the target, and
+// their names need no comparison (the hierarchy's flags say which, as for
+// the walk's early return below).
+__attribute__((noinline)) bool target_placed(const __vmi_class_type_info* self,
+                                             const __class_type_info* dst_type, unsigned details) {
+  if (details & (__vmi_class_type_info::__non_diamond_repeat_mask |
+                 __vmi_class_type_info::__diamond_shaped_mask))
+    return false;
+  for (unsigned i = 0; i < self->__base_count; ++i)
+    if (self->__base_info[i].__base_type == dst_type) return true;
+  return false;
+}
+
 // The vmi walk over the bases, after vmi_head.
 __attribute__((always_inline)) inline bool vmi_bases(const __vmi_class_type_info* self,
                                                      std::ptrdiff_t hint, sub_kind access,
@@ -450,6 +464,7 @@ __attribute__((always_inline)) inline bool vmi_bases(const __vmi_class_type_info
   // With a hint the target most likely starts at src - hint: search the
   // bases at or below that address first, the rest only if needed.
   const void* candidate = hint >= 0 ? add(src, -hint) : nullptr;
+  int placed = -1;  // target_placed's answer, once asked
 
   for (bool first_pass = true;; first_pass = false) {
     bool skipped = false;
@@ -476,7 +491,12 @@ __attribute__((always_inline)) inline bool vmi_bases(const __vmi_class_type_info
         // A base without bases that is not the target: its record would
         // hold at most the source, and merging it comes down to this.
         bool at_src = base_ptr == src && same_leaf(bt, src_type);
-        if (at_src || !same_leaf(bt, dst_type)) {
+        bool at_dst = bt == dst_type;
+        if (!at_dst && !at_src && same_shape<shape::leaf>(bt, dst_type)) {
+          if (placed < 0) placed = target_placed(self, dst_type, result.whole_details);
+          at_dst = !placed && same_type(bt, dst_type);
+        }
+        if (at_src || !at_dst) {
           if (at_src) result.whole2src |= base_access;
           if (!ambiguous && !result.dst_ptr) result.whole2dst = k::__unknown;
           if (result.whole2src == k::__contained_private) return ambiguous;

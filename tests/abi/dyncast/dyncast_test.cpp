@@ -289,13 +289,14 @@ struct made_object {
   void* base(int i) { return &words[2 * i]; }
 };
 
-// Its descriptor: three public bases at offsets 0, 16 and 32.
+// Its descriptor: three public bases at offsets 0, 16 and 32; `flags` say
+// whether a class occurs twice.
 struct made_type {
   abi::__vmi_class_type_info info;
   abi::__base_class_type_info more[2];
-  made_type(const char* name, const abi::__class_type_info* b0, const abi::__class_type_info* b1,
-            const abi::__class_type_info* b2)
-      : info(name, abi::__vmi_class_type_info::__non_diamond_repeat_mask) {
+  made_type(const char* name, int flags, const abi::__class_type_info* b0,
+            const abi::__class_type_info* b1, const abi::__class_type_info* b2)
+      : info(name, flags) {
     const long pub = abi::__base_class_type_info::__public_mask;
     const int shift = abi::__base_class_type_info::__offset_shift;
     info.__base_count = 3;
@@ -320,13 +321,14 @@ void duplicated_descriptors() {
   char once_text[sizeof once_name];
   memcpy(once_text, once_name, sizeof once_name);
   // L, L's copy and R: L is an ambiguous base.
-  made_type twice("N12_GLOBAL__N_15TwiceE", tl, &cl, tr);
+  made_type twice("N12_GLOBAL__N_15TwiceE", abi::__vmi_class_type_info::__non_diamond_repeat_mask,
+                  tl, &cl, tr);
   made_object t(&twice.info);
   // L, R and X: nothing repeated; and a copy of its descriptor.
   const cti* tx = static_cast<const cti*>(&typeid(X));
-  made_type once(once_name, tl, tr, tx);
+  made_type once(once_name, 0, tl, tr, tx);
   made_object o(&once.info);
-  made_type once_copy(once_text, tl, tr, tx);
+  made_type once_copy(once_text, 0, tl, tr, tx);
   const Row rows[] = {
       {"R->L, L twice", abi::__dynamic_cast(t.base(2), tr, tl, -2), nullptr},
       {"R->copy L, L twice", abi::__dynamic_cast(t.base(2), tr, &cl, -2), nullptr},
@@ -334,7 +336,10 @@ void duplicated_descriptors() {
       {"copy L (as L)->R, L twice", abi::__dynamic_cast(t.base(1), tl, tr, -2), t.base(2)},
       {"L (as copy)->R, L twice", abi::__dynamic_cast(t.base(0), &cl, tr, -2), t.base(2)},
       {"L->copy R, L twice", abi::__dynamic_cast(t.base(0), tl, &cr, -2), t.base(2)},
+      {"R->L", abi::__dynamic_cast(o.base(1), tr, tl, -2), o.base(0)},
+      {"X->L", abi::__dynamic_cast(o.base(2), tx, tl, -2), o.base(0)},
       {"R->copy L", abi::__dynamic_cast(o.base(1), tr, &cl, -2), o.base(0)},
+      {"X->copy L", abi::__dynamic_cast(o.base(2), tx, &cl, -2), o.base(0)},
       {"copy R->L", abi::__dynamic_cast(o.base(1), &cr, tl, -2), o.base(0)},
       {"L->copy R", abi::__dynamic_cast(o.base(0), tl, &cr, -2), o.base(1)},
       {"R->copy whole, hint", abi::__dynamic_cast(o.base(1), tr, &once_copy.info, 16), o.base(0)},
