@@ -630,25 +630,44 @@ __attribute__((always_inline)) inline bool si_top(const __si_class_type_info* fi
   int depth = dst_depth < 0 ? -1 : si_depth(first);
   const __si_class_type_info* node = first;
   const __class_type_info* stop;  // the node holding the target
-  for (;;) {
-    if (!dst_checked && (depth < 0 || depth == dst_depth) && same_si(node, dst_type)) {
-      stop = node;
-      break;
+  // The chain's end decides; a null target there is null whatever the
+  // source checks before it would say.
+  auto at_end = [&]() __attribute__((always_inline)) {
+    if (is_leaf(stop))
+      leaf_dyncast(stop, pub, dst_type, whole, src_type, src, r);
+    else
+      node_dyncast(stop, hint, pub, dst_type, whole, src_type, src, r);
+    return r.dst_ptr != nullptr;
+  };
+  if (depth >= 0) {
+    // The chain's length is known: walked without testing each class.
+    const int at = dst_depth > 0 ? depth - dst_depth : -1;
+    for (int i = 0;; ++i) {
+      if (i == at && !(dst_checked && i == 0) && same_si(node, dst_type)) {
+        stop = node;
+        break;
+      }
+      stop = node->__base_type;
+      if (i + 1 == depth) {
+        if (!at_end()) return false;
+        break;
+      }
+      node = as_si(stop);
     }
-    dst_checked = false;
-    if (depth >= 0) --depth;
-    stop = node->__base_type;
-    if (!is_si(stop)) {
-      // The chain's end decides; a null target there is null whatever
-      // the source checks before it would say.
-      if (is_leaf(stop))
-        leaf_dyncast(stop, pub, dst_type, whole, src_type, src, r);
-      else
-        node_dyncast(stop, hint, pub, dst_type, whole, src_type, src, r);
-      if (!r.dst_ptr) return false;
-      break;
+  } else {
+    for (;;) {
+      if (!dst_checked && same_si(node, dst_type)) {
+        stop = node;
+        break;
+      }
+      dst_checked = false;
+      stop = node->__base_type;
+      if (!is_si(stop)) {
+        if (!at_end()) return false;
+        break;
+      }
+      node = as_si(stop);
     }
-    node = as_si(stop);
   }
   // The ordered walk would have stopped at a source found before the target.
   if (whole == src)
