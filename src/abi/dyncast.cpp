@@ -31,6 +31,22 @@ struct raw_name : std::type_info {
   static const char* of(const std::type_info* t) { return static_cast<const raw_name*>(t)->__name; }
 };
 
+#if defined(__SSE2__)
+typedef char name_block __attribute__((__vector_size__(16)));
+// Sixteen bytes of each of two names at x and y: 1 when they show the names
+// equal (a NUL before any difference), 0 unequal, -1 equal so far.
+__attribute__((always_inline)) inline int compare_blocks(const char* x, const char* y) {
+  name_block a, b;
+  __builtin_memcpy(&a, x, 16);
+  __builtin_memcpy(&b, y, 16);
+  // One bit per byte: where the two differ, and where a has its NUL.
+  const unsigned diff = ~unsigned(__builtin_ia32_pmovmskb128(a == b)) & 0xffff;
+  const unsigned zeros = unsigned(__builtin_ia32_pmovmskb128(a == name_block{}));
+  if (diff) return zeros && __builtin_ctz(zeros) < __builtin_ctz(diff);
+  return zeros ? 1 : -1;
+}
+#endif
+
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
 typedef __UINT64_TYPE__ name_word;
 // Eight bytes of each of two names, first byte lowest: 1 when they show
@@ -53,7 +69,6 @@ typedef __UINT64_TYPE__ name_word;
 // sanitizing here.
 __attribute__((no_sanitize("address"), noinline)) bool same_name(const char* x, const char* y) {
 #if defined(__SSE2__)
-  typedef char block __attribute__((__vector_size__(16)));
   const unsigned size = 16;
 #elif __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
   typedef name_word block;
@@ -69,20 +84,17 @@ __attribute__((no_sanitize("address"), noinline)) bool same_name(const char* x, 
       ++x, ++y;
       continue;
     }
-#if defined(__SSE2__) || __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#if defined(__SSE2__)
+    const int verdict = compare_blocks(x, y);
+    if (verdict >= 0) return verdict;
+#elif __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     block a, b;
     __builtin_memcpy(&a, x, size);
     __builtin_memcpy(&b, y, size);
-#if defined(__SSE2__)
-    // One bit per byte: where the two differ, and where a has its NUL.
-    const unsigned diff = ~unsigned(__builtin_ia32_pmovmskb128(a == b)) & 0xffff;
-    const unsigned zeros = unsigned(__builtin_ia32_pmovmskb128(a == block{}));
-    if (diff) return zeros && __builtin_ctzll(zeros) < __builtin_ctzll(diff);
-    if (zeros) return true;
-#else
     const int verdict = compare_words(a, b);
     if (verdict >= 0) return verdict;
 #endif
+#if defined(__SSE2__) || __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     x += size;
     y += size;
 #endif
@@ -93,14 +105,26 @@ __attribute__((no_sanitize("address"), noinline)) bool same_name(const char* x, 
 // unless the first one starts with '*' (a type local to one module). The
 // walk compares against the source and target types at every node and
 // nearly always finds them different; a differing first character, or
-// else the first eight bytes, settle that without a call.
+// else the first bytes, settle that without a call.
 __attribute__((always_inline)) inline bool same_type(const std::type_info* a,
                                                      const std::type_info* b) {
   const char* x = raw_name::of(a);
   const char* y = raw_name::of(b);
   if (x == y) return true;
   if (*x == '*' || *x != *y) return false;
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && !__has_feature(address_sanitizer)
+#if defined(__SSE2__) && !__has_feature(address_sanitizer)
+  // Names of distinct types in one namespace share its prefix (sixteen
+  // bytes for a class of an unnamed namespace) and differ soon after: two
+  // blocks settle most of them. Same page rule as same_name.
+  if ((reinterpret_cast<__UINTPTR_TYPE__>(x) & 4095) <= 4096 - 32 &&
+      (reinterpret_cast<__UINTPTR_TYPE__>(y) & 4095) <= 4096 - 32) {
+    int verdict = compare_blocks(x, y);
+    if (verdict >= 0) return verdict;
+    verdict = compare_blocks(x + 16, y + 16);
+    if (verdict >= 0) return verdict;
+    return same_name(x + 32, y + 32);
+  }
+#elif __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && !__has_feature(address_sanitizer)
   // Most names differ, or end, within their first eight bytes (a global
   // class's name is its length and identifier): one word each settles
   // them without a call. Same page rule as same_name.
@@ -160,20 +184,6 @@ inline void note_target(std::ptrdiff_t hint, __class_type_info::__sub_kind acces
     r.dst2src = __class_type_info::__not_contained;
 }
 
-// Slot 7 of a class without bases; also used directly for such bases.
-__attribute__((always_inline)) inline void leaf_dyncast(
-    const __class_type_info* self, __class_type_info::__sub_kind access,
-    const __class_type_info* dst_type, const void* object, const __class_type_info* src_type,
-    const void* src, __class_type_info::__dyncast_result& r) {
-  if (object == src && same_type(self, src_type)) {
-    r.whole2src = access;
-  } else if (same_type(self, dst_type)) {
-    r.dst_ptr = object;
-    r.whole2dst = access;
-    r.dst2src = __class_type_info::__not_contained;
-  }
-}
-
 // The virtual tables of the three descriptor classes: a descriptor whose
 // table is one of these gets that class's walk by a direct call (or
 // inline) instead of a call through the table.
@@ -195,6 +205,65 @@ inline const __si_class_type_info* as_si(const __class_type_info* t) {
 }
 inline const __vmi_class_type_info* as_vmi(const __class_type_info* t) {
   return static_cast<const __vmi_class_type_info*>(t);
+}
+
+// Whether a descriptor of the class given by `S` (one of the three
+// above: the walk knows which) describes the same type as t. A class has
+// one definition, so every module's descriptor of it is of one descriptor
+// class and, for one with several bases, lists as many: a t of another of
+// the three classes, or of another base count, differs without a look at
+// the names. A descriptor class this library does not know may describe
+// any type.
+enum class shape { leaf, si, vmi };
+template <shape S>
+inline const void* table_of() {
+  return S == shape::leaf ? &class_type_info_vtable[2]
+         : S == shape::si ? &si_class_type_info_vtable[2]
+                          : &vmi_class_type_info_vtable[2];
+}
+template <shape S>
+__attribute__((always_inline)) inline bool same_shape(const __class_type_info* node,
+                                                      const __class_type_info* t) {
+  const void* tk = vptr(t);
+  if (tk != table_of<S>())
+    return tk != &class_type_info_vtable[2] && tk != &si_class_type_info_vtable[2] &&
+           tk != &vmi_class_type_info_vtable[2];
+  return S != shape::vmi || as_vmi(node)->__base_count == as_vmi(t)->__base_count;
+}
+template <shape S>
+__attribute__((always_inline)) inline bool same_class(const __class_type_info* node,
+                                                      const __class_type_info* t) {
+  return node == t || (same_shape<S>(node, t) && same_type(node, t));
+}
+inline bool same_leaf(const __class_type_info* node, const __class_type_info* t) {
+  return same_class<shape::leaf>(node, t);
+}
+inline bool same_si(const __class_type_info* node, const __class_type_info* t) {
+  return same_class<shape::si>(node, t);
+}
+inline bool same_vmi(const __class_type_info* node, const __class_type_info* t) {
+  return same_class<shape::vmi>(node, t);
+}
+// The same for a node of any descriptor class.
+inline bool same_any(const __class_type_info* node, const __class_type_info* t) {
+  if (is_leaf(node)) return same_leaf(node, t);
+  if (is_si(node)) return same_si(node, t);
+  if (is_vmi(node)) return same_vmi(node, t);
+  return same_type(node, t);
+}
+
+// Slot 7 of a class without bases; also used directly for such bases.
+__attribute__((always_inline)) inline void leaf_dyncast(
+    const __class_type_info* self, __class_type_info::__sub_kind access,
+    const __class_type_info* dst_type, const void* object, const __class_type_info* src_type,
+    const void* src, __class_type_info::__dyncast_result& r) {
+  if (object == src && same_leaf(self, src_type)) {
+    r.whole2src = access;
+  } else if (same_leaf(self, dst_type)) {
+    r.dst_ptr = object;
+    r.whole2dst = access;
+    r.dst2src = __class_type_info::__not_contained;
+  }
 }
 
 // Two targets have been found (or one and an ambiguity): keep the one that
@@ -277,14 +346,14 @@ __class_type_info::__sub_kind __class_type_info::__do_find_public_src(std::ptrdi
 __class_type_info::__sub_kind __si_class_type_info::__do_find_public_src(
     std::ptrdiff_t hint, const void* object, const __class_type_info* src_type,
     const void* src) const {
-  if (object == src && same_type(this, src_type)) return __contained_public;
+  if (object == src && same_si(this, src_type)) return __contained_public;
   return __base_type->__do_find_public_src(hint, object, src_type, src);
 }
 
 __class_type_info::__sub_kind __vmi_class_type_info::__do_find_public_src(
     std::ptrdiff_t hint, const void* object, const __class_type_info* src_type,
     const void* src) const {
-  if (object == src && same_type(this, src_type)) return __contained_public;
+  if (object == src && same_vmi(this, src_type)) return __contained_public;
   for (unsigned i = __base_count; i-- > 0;) {
     const __base_class_type_info& b = __base_info[i];
     if (!b.__is_public_p()) continue;
@@ -325,11 +394,11 @@ __attribute__((always_inline)) inline bool si_walk(const __si_class_type_info* n
                                                    const __class_type_info* src_type,
                                                    const void* src, result_t& r) {
   for (;;) {
-    if (same_type(node, dst_type)) {
+    if (same_si(node, dst_type)) {
       note_target(hint, access, object, src, r);
       return false;
     }
-    if (object == src && same_type(node, src_type)) {
+    if (object == src && same_si(node, src_type)) {
       r.whole2src = access;
       return false;
     }
@@ -357,14 +426,28 @@ __attribute__((always_inline)) inline bool vmi_head(const __vmi_class_type_info*
                                                     const void* src, result_t& result) {
   if (result.whole_details & __vmi_class_type_info::__flags_unknown_mask)
     result.whole_details = self->__flags;
-  if (object == src && same_type(self, src_type)) {
+  if (object == src && same_vmi(self, src_type)) {
     result.whole2src = access;
     return true;
   }
-  if (same_type(self, dst_type)) {
+  if (same_vmi(self, dst_type)) {
     note_target(hint, access, object, src, result);
     return true;
   }
+  return false;
+}
+
+// Whether one of self's bases is the target by address, in a hierarchy
+// where no class occurs twice: then no other node can be the target, and
+// their names need no comparison (the hierarchy's flags say which, as for
+// the walk's early return below).
+__attribute__((noinline)) bool target_placed(const __vmi_class_type_info* self,
+                                             const __class_type_info* dst_type, unsigned details) {
+  if (details & (__vmi_class_type_info::__non_diamond_repeat_mask |
+                 __vmi_class_type_info::__diamond_shaped_mask))
+    return false;
+  for (unsigned i = 0; i < self->__base_count; ++i)
+    if (self->__base_info[i].__base_type == dst_type) return true;
   return false;
 }
 
@@ -381,6 +464,7 @@ __attribute__((always_inline)) inline bool vmi_bases(const __vmi_class_type_info
   // With a hint the target most likely starts at src - hint: search the
   // bases at or below that address first, the rest only if needed.
   const void* candidate = hint >= 0 ? add(src, -hint) : nullptr;
+  int placed = -1;  // target_placed's answer, once asked
 
   for (bool first_pass = true;; first_pass = false) {
     bool skipped = false;
@@ -402,18 +486,26 @@ __attribute__((always_inline)) inline bool vmi_bases(const __vmi_class_type_info
       }
 
       const __class_type_info* bt = b.__base_type;
-      result_t r(result.whole_details);
-      bool r_ambiguous = false;
-      if (is_leaf(bt)) {
+      const bool leaf = is_leaf(bt);
+      if (leaf) {
         // A base without bases that is not the target: its record would
         // hold at most the source, and merging it comes down to this.
-        bool at_src = base_ptr == src && same_type(bt, src_type);
-        if (at_src || !same_type(bt, dst_type)) {
+        bool at_src = base_ptr == src && same_leaf(bt, src_type);
+        bool at_dst = bt == dst_type;
+        if (!at_dst && !at_src && same_shape<shape::leaf>(bt, dst_type)) {
+          if (placed < 0) placed = target_placed(self, dst_type, result.whole_details);
+          at_dst = !placed && same_type(bt, dst_type);
+        }
+        if (at_src || !at_dst) {
           if (at_src) result.whole2src |= base_access;
           if (!ambiguous && !result.dst_ptr) result.whole2dst = k::__unknown;
           if (result.whole2src == k::__contained_private) return ambiguous;
           continue;
         }
+      }
+      result_t r(result.whole_details);
+      bool r_ambiguous = false;
+      if (leaf) {
         r.dst_ptr = base_ptr;
         r.whole2dst = base_access;
         r.dst2src = k::__not_contained;
@@ -538,30 +630,49 @@ __attribute__((always_inline)) inline bool si_top(const __si_class_type_info* fi
   int depth = dst_depth < 0 ? -1 : si_depth(first);
   const __si_class_type_info* node = first;
   const __class_type_info* stop;  // the node holding the target
-  for (;;) {
-    if (!dst_checked && (depth < 0 || depth == dst_depth) && same_type(node, dst_type)) {
-      stop = node;
-      break;
+  // The chain's end decides; a null target there is null whatever the
+  // source checks before it would say.
+  auto at_end = [&]() __attribute__((always_inline)) {
+    if (is_leaf(stop))
+      leaf_dyncast(stop, pub, dst_type, whole, src_type, src, r);
+    else
+      node_dyncast(stop, hint, pub, dst_type, whole, src_type, src, r);
+    return r.dst_ptr != nullptr;
+  };
+  if (depth >= 0) {
+    // The chain's length is known: walked without testing each class.
+    const int at = dst_depth > 0 ? depth - dst_depth : -1;
+    for (int i = 0;; ++i) {
+      if (i == at && !(dst_checked && i == 0) && same_si(node, dst_type)) {
+        stop = node;
+        break;
+      }
+      stop = node->__base_type;
+      if (i + 1 == depth) {
+        if (!at_end()) return false;
+        break;
+      }
+      node = as_si(stop);
     }
-    dst_checked = false;
-    if (depth >= 0) --depth;
-    stop = node->__base_type;
-    if (!is_si(stop)) {
-      // The chain's end decides; a null target there is null whatever
-      // the source checks before it would say.
-      if (is_leaf(stop))
-        leaf_dyncast(stop, pub, dst_type, whole, src_type, src, r);
-      else
-        node_dyncast(stop, hint, pub, dst_type, whole, src_type, src, r);
-      if (!r.dst_ptr) return false;
-      break;
+  } else {
+    for (;;) {
+      if (!dst_checked && same_si(node, dst_type)) {
+        stop = node;
+        break;
+      }
+      dst_checked = false;
+      stop = node->__base_type;
+      if (!is_si(stop)) {
+        if (!at_end()) return false;
+        break;
+      }
+      node = as_si(stop);
     }
-    node = as_si(stop);
   }
   // The ordered walk would have stopped at a source found before the target.
   if (whole == src)
     for (const __class_type_info* m = first; m != stop; m = as_si(m)->__base_type)
-      if (same_type(m, src_type)) return false;
+      if (same_si(m, src_type)) return false;
   if (stop == node) note_target(hint, pub, whole, src, r);
   return true;
 }
@@ -613,7 +724,7 @@ extern "C" void* __dynamic_cast(const void* src, const __class_type_info* src_ty
 
   // A downcast to the complete type with a hint is settled by the hint,
   // exactly as the search below would settle it at its first node.
-  if (hint >= 0 && same_type(whole_type, dst_type))
+  if (hint >= 0 && same_any(whole_type, dst_type))
     return add(whole, hint) == src ? const_cast<void*>(whole) : nullptr;
 
   const sub_kind pub = __class_type_info::__contained_public;

@@ -229,9 +229,9 @@ struct NameCopy {
 };
 
 // Names are compared several bytes a step but never read across a page
-// boundary: copies of C's name that end on the last byte before a page
-// without access, and ones that differ from it at each position, as the
-// target of a cast of a C.
+// boundary: copies of C's descriptor (of its descriptor class, with its
+// base) whose names end on the last byte before a page without access, and
+// ones that differ from it at each position, as the target of a cast of a C.
 void names_at_a_page_end(A* c_a, const void* want) {
   const long page = sysconf(_SC_PAGESIZE);
   char* area = static_cast<char*>(
@@ -240,6 +240,8 @@ void names_at_a_page_end(A* c_a, const void* want) {
   if (area == MAP_FAILED) return;
   CHECK(mprotect(area + page, size_t(page), PROT_NONE) == 0);
   const abi::__class_type_info* ta = static_cast<const abi::__class_type_info*>(&typeid(A));
+  const abi::__class_type_info* c_base =
+      static_cast<const abi::__si_class_type_info*>(&typeid(C))->__base_type;
   const char* name = typeid(C).name();
   const size_t len = strlen(name);
   for (size_t gap = 0; gap < 10; ++gap) {
@@ -248,19 +250,109 @@ void names_at_a_page_end(A* c_a, const void* want) {
     memcpy(text, name, len + 1);
     char row[32];
     snprintf(row, sizeof row, "equal, gap %zu", gap);
-    CHECK_AT(abi::__dynamic_cast(c_a, ta, new (area) abi::__class_type_info(text), 0) == want, row);
+    CHECK_AT(
+        abi::__dynamic_cast(c_a, ta, new (area) abi::__si_class_type_info(text, c_base), 0) == want,
+        row);
     // Each character changed in turn; with room, one more at the end.
     for (size_t at = 0; at < len + (gap > 0); ++at) {
       const char keep = text[at];
       text[at] = '#';  // in no mangled name
       if (at == len) text[at + 1] = '\0';
       snprintf(row, sizeof row, "differs at %zu, gap %zu", at, gap);
-      CHECK_AT(abi::__dynamic_cast(c_a, ta, new (area) abi::__class_type_info(text), 0) == nullptr,
+      CHECK_AT(abi::__dynamic_cast(c_a, ta, new (area) abi::__si_class_type_info(text, c_base),
+                                   0) == nullptr,
                row);
       text[at] = keep;
     }
   }
   munmap(area, size_t(2 * page));
+}
+
+// A complete object of three polymorphic bases laid out by hand, 16 bytes
+// apart, for descriptor graphs no single module emits: each base's table
+// pointer points just past a table prefix (offset to top, complete type).
+struct made_object {
+  struct prefix {
+    std::ptrdiff_t to_top;
+    const std::type_info* type;
+    const void* end;
+  };
+  prefix tables[3];
+  const void* words[6];
+  explicit made_object(const std::type_info* whole) {
+    for (int i = 0; i < 3; ++i) {
+      tables[i] = prefix{-16 * i, whole, nullptr};
+      words[2 * i] = &tables[i].end;
+      words[2 * i + 1] = nullptr;
+    }
+  }
+  void* base(int i) { return &words[2 * i]; }
+};
+
+// Its descriptor: three public bases at offsets 0, 16 and 32; `flags` say
+// whether a class occurs twice.
+struct made_type {
+  abi::__vmi_class_type_info info;
+  abi::__base_class_type_info more[2];
+  made_type(const char* name, int flags, const abi::__class_type_info* b0,
+            const abi::__class_type_info* b1, const abi::__class_type_info* b2)
+      : info(name, flags) {
+    const long pub = abi::__base_class_type_info::__public_mask;
+    const int shift = abi::__base_class_type_info::__offset_shift;
+    info.__base_count = 3;
+    info.__base_info[0] = {b0, pub};
+    more[0] = {b1, (16L << shift) | pub};
+    more[1] = {b2, (32L << shift) | pub};
+  }
+};
+
+// One class's descriptor duplicated, as two modules that each keep their
+// own copy hold it, inside one hierarchy: the copies are one type by name,
+// so a class holding both has that base twice, and either copy finds the
+// other's subobjects. The bases are leaves, vmi complete types are found by
+// copies of their descriptor, and the hint cases of the compiler are tried.
+void duplicated_descriptors() {
+  typedef abi::__class_type_info cti;
+  const cti* tl = static_cast<const cti*>(&typeid(L));
+  const cti* tr = static_cast<const cti*>(&typeid(R));
+  NameCopy nl(typeid(L)), nr(typeid(R));
+  const cti cl(nl.text), cr(nr.text);
+  static const char once_name[] = "N12_GLOBAL__N_14OnceE";
+  char once_text[sizeof once_name];
+  memcpy(once_text, once_name, sizeof once_name);
+  // L, L's copy and R: L is an ambiguous base.
+  made_type twice("N12_GLOBAL__N_15TwiceE", abi::__vmi_class_type_info::__non_diamond_repeat_mask,
+                  tl, &cl, tr);
+  made_object t(&twice.info);
+  // L, R and X: nothing repeated; and a copy of its descriptor.
+  const cti* tx = static_cast<const cti*>(&typeid(X));
+  made_type once(once_name, 0, tl, tr, tx);
+  made_object o(&once.info);
+  made_type once_copy(once_text, 0, tl, tr, tx);
+  const Row rows[] = {
+      {"R->L, L twice", abi::__dynamic_cast(t.base(2), tr, tl, -2), nullptr},
+      {"R->copy L, L twice", abi::__dynamic_cast(t.base(2), tr, &cl, -2), nullptr},
+      {"L->R, L twice", abi::__dynamic_cast(t.base(0), tl, tr, -2), t.base(2)},
+      {"copy L (as L)->R, L twice", abi::__dynamic_cast(t.base(1), tl, tr, -2), t.base(2)},
+      {"L (as copy)->R, L twice", abi::__dynamic_cast(t.base(0), &cl, tr, -2), t.base(2)},
+      {"L->copy R, L twice", abi::__dynamic_cast(t.base(0), tl, &cr, -2), t.base(2)},
+      {"R->L", abi::__dynamic_cast(o.base(1), tr, tl, -2), o.base(0)},
+      {"X->L", abi::__dynamic_cast(o.base(2), tx, tl, -2), o.base(0)},
+      {"R->copy L", abi::__dynamic_cast(o.base(1), tr, &cl, -2), o.base(0)},
+      {"X->copy L", abi::__dynamic_cast(o.base(2), tx, &cl, -2), o.base(0)},
+      {"copy R->L", abi::__dynamic_cast(o.base(1), &cr, tl, -2), o.base(0)},
+      {"L->copy R", abi::__dynamic_cast(o.base(0), tl, &cr, -2), o.base(1)},
+      {"R->copy whole, hint", abi::__dynamic_cast(o.base(1), tr, &once_copy.info, 16), o.base(0)},
+      {"R->copy whole, no hint", abi::__dynamic_cast(o.base(1), tr, &once_copy.info, -1),
+       o.base(0)},
+      {"copy whole->R, no hint", abi::__dynamic_cast(o.base(0), &once_copy.info, tr, -1), nullptr},
+      {"R->unrelated whole of as many bases",
+       abi::__dynamic_cast(t.base(2), tr, &once_copy.info, -1), nullptr},
+  };
+  for (const Row& r : rows) {
+    if (r.got != r.want) fprintf(stderr, "  got %p want %p\n", r.got, r.want);
+    CHECK_AT(r.got == r.want, r.label);
+  }
 }
 
 }  // namespace
@@ -446,6 +538,7 @@ int main() {
     CHECK_AT(r.got == r.want, r.label);
   }
   names_at_a_page_end(c_a, &c);
+  duplicated_descriptors();
 
   // Casts from a constructor of a base see only the part built so far.
   Late late;
