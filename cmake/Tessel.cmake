@@ -96,6 +96,16 @@ function(tessel_test_locales test)
     ENVIRONMENT "${env}" ENVIRONMENT_MODIFICATION "LANGUAGE=unset:;LC_ALL=unset:")
 endfunction()
 
+# The test programs' own code on AArch64 is built at -O1: they run for a
+# moment under the emulator, and -O2 makes their compile a fifth dearer
+# for nothing the native build at -O2 does not check. The library keeps
+# the preset's -O2, as shipped; a test's own -O0 comes after and wins.
+if(CMAKE_CROSSCOMPILING)
+  set(TESSEL_TEST_OPT -O1)
+else()
+  set(TESSEL_TEST_OPT "")
+endif()
+
 # tessel_test(name SOURCES ... [HALVES ...] [SINGLE_THREADED | INTERNAL]
 #             [LOCALES [CATALOGS]]
 #             [LIBS ...] [ARGS ...] [FLAGS ...] [LABELS ...])
@@ -139,7 +149,7 @@ function(tessel_test name)
     target_include_directories(${t} PRIVATE "${PROJECT_SOURCE_DIR}/tests/harness"
                                             "${PROJECT_SOURCE_DIR}/src"
                                             "${CMAKE_CURRENT_BINARY_DIR}")
-    target_compile_options(${t} PRIVATE ${flags})
+    target_compile_options(${t} PRIVATE ${TESSEL_TEST_OPT} ${flags})
   endforeach()
   if(TESSEL_SANITIZE)
     target_link_libraries(${name} PRIVATE tessel_sanitizer_defaults)

@@ -25,5 +25,7 @@ set(CMAKE_CXX_FLAGS_INIT "${_cross} -nostdinc++ -nostdlib++")
 foreach(kind EXE SHARED MODULE)
   set(CMAKE_${kind}_LINKER_FLAGS_INIT "${_cross} -fuse-ld=lld -nostdlib++ -Wno-unused-command-line-argument")
 endforeach()
+# A program's link on one thread (toolchain-native.cmake says why).
+string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -Wl,--threads=1")
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L "${TESSEL_CROSS_SYSROOT}")
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -29,18 +29,25 @@ def main():
     ap.add_argument("--readelf", default="readelf")
     a = ap.parse_args()
     bad = []
-    elves = 0
+    paths = []
     for root, dirs, files in os.walk(a.build):
         for name in files:
             path = os.path.join(root, name)
             if os.path.islink(path) or not is_elf(path) or name.endswith(".o"):
                 continue
-            elves += 1
-            out = subprocess.run([a.readelf, "-d", "-W", path], capture_output=True,
-                                 text=True).stdout
-            for line in out.splitlines():
-                if "(NEEDED)" in line and FOREIGN.search(line):
-                    bad.append("%s: %s" % (path, line.strip()))
+            paths.append(path)
+    elves = len(paths)
+    # Many files to each readelf, which heads each one's output with
+    # "File: <path>": a process per file costs more than the reading.
+    for i in range(0, len(paths), 200):
+        out = subprocess.run([a.readelf, "-d", "-W"] + paths[i:i + 200], capture_output=True,
+                             text=True).stdout
+        path = paths[i]
+        for line in out.splitlines():
+            if line.startswith("File: "):
+                path = line[len("File: "):]
+            elif "(NEEDED)" in line and FOREIGN.search(line):
+                bad.append("%s: %s" % (path, line.strip()))
     cc = os.path.join(a.build, "compile_commands.json")
     try:
         with open(cc) as f:
