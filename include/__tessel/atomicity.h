@@ -27,18 +27,22 @@ inline bool __threads_active() noexcept { return threads_active(); }
 inline bool __threads_active() noexcept { return &::__pthread_key_create != nullptr; }
 #endif
 
-// Whether counts need atomic arithmetic. Where the thread library is part
-// of the C library __threads_active() is always true; the C library's own
-// flag says whether a second thread has been started. It is cleared before
-// that thread runs, so a count this thread changed with plain arithmetic
-// until then is published by the thread's creation. Counts only: a lock
-// must not skip on this answer, or a thread started while it is held
-// would see an unlock without its lock.
+// Whether counts need atomic arithmetic. Where the C library keeps a flag
+// saying whether a second thread has been started, that flag alone
+// answers: it is cleared before that thread runs, so a count this thread
+// changed with plain arithmetic until then is published by the thread's
+// creation, and only this thread can clear it while it is set. (The
+// thread-library test adds nothing there: it is always true where that
+// library is part of the C library, and it would be one more test on
+// every count operation.) Counts only: a lock must not skip on this
+// answer, or a thread started while it is held would see an unlock
+// without its lock.
 inline bool __counts_shared() noexcept {
 #ifdef _TESSEL_HAVE_LIBC_SINGLE_THREADED
-  if (::__libc_single_threaded) return false;
-#endif
+  return !::__libc_single_threaded;
+#else
   return __threads_active();
+#endif
 }
 
 // Adds __val and returns the value before.
