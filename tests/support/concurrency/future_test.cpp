@@ -276,8 +276,8 @@ void test_state_gone_at_thread_exit() {
 
 // An asynchronous task's result lives in its state: each kind of result
 // reaches get() and is destroyed once, with the state, whether it was read
-// or not, and every block the tasks took is given back once their threads
-// are gone.
+// or not. (That no block is left behind is the sanitizer build's leak
+// check: other tests' threads may still be freeing theirs here.)
 std::atomic<int> live_values{0};
 struct counted {
   int v;
@@ -287,14 +287,13 @@ struct counted {
 };
 
 // An exiting thread may hold its state for a moment after making it
-// ready (and frees its exit element then): waits for what it drops.
+// ready: waits for what it drops.
 template <class _Pred>
 void settle(_Pred done) {
   for (int i = 0; i < 1000000 && !done(); ++i) std::this_thread::yield();
 }
 
 void test_async_results() {
-  long blocks = live_blocks.load();
   int target = 7;
   {
     auto v = std::async(std::launch::async, [] { return counted(4); });
@@ -312,9 +311,8 @@ void test_async_results() {
     settle([] { return live_values.load() <= 2; });
     CHECK_EQ(live_values.load(), 2);  // unread's and the shared one's, in their states
   }
-  settle([&] { return live_values.load() == 0 && live_blocks.load() == blocks; });
+  settle([] { return live_values.load() == 0; });
   CHECK_EQ(live_values.load(), 0);
-  CHECK_EQ(live_blocks.load(), blocks);
 }
 
 }  // namespace
