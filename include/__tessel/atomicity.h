@@ -10,7 +10,14 @@
 #define _TESSEL_HAVE_LIBC_SINGLE_THREADED 1
 #endif
 
-#ifndef _TESSEL_BUILDING_LIBRARY
+// From 2.34 on the thread library is part of the C library, and a program
+// built against that C library needs it (or a later one) to run: the
+// thread library is always there, and locks need not ask on every call.
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+#define _TESSEL_THREADS_IN_LIBC 1
+#endif
+
+#if !defined(_TESSEL_BUILDING_LIBRARY) && !defined(_TESSEL_THREADS_IN_LIBC)
 // Resolved when the thread library is in the process (the library itself
 // asks its own threads_active(), which a test build can replace).
 extern "C" int __pthread_key_create(pthread_key_t*, void (*)(void*)) __attribute__((__weak__));
@@ -23,6 +30,8 @@ typedef int _Atomic_word;
 #ifdef _TESSEL_BUILDING_LIBRARY
 bool threads_active() noexcept;
 inline bool __threads_active() noexcept { return threads_active(); }
+#elif defined(_TESSEL_THREADS_IN_LIBC)
+inline bool __threads_active() noexcept { return true; }
 #else
 inline bool __threads_active() noexcept { return &::__pthread_key_create != nullptr; }
 #endif
