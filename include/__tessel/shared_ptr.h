@@ -101,15 +101,27 @@ class _Sp_counted_base<__zarn_cxx::_S_atomic> {
     if (!_M_add_ref_lock_nothrow()) __throw_bad_weak_ptr();
   }
 
+  // Each release tests its own decrement's result in each branch: merged
+  // into one test after the branches, the locked form would have to keep
+  // the old value (exchange-and-add, then compare) where a decrement and a
+  // branch on its flags do.
   void _M_release() noexcept {
-    if (__zarn_cxx::__exchange_and_add_dispatch(&_M_use_count, -1) == 1) {
-      _M_dispose();
-      _M_weak_release();
+    if (__zarn_cxx::__counts_shared()) {
+      if (__atomic_fetch_add(&_M_use_count, -1, __ATOMIC_ACQ_REL) != 1) return;
+    } else if (--_M_use_count != 0) {
+      return;
     }
+    _M_dispose();
+    _M_weak_release();
   }
   void _M_weak_add_ref() noexcept { __zarn_cxx::__atomic_add_dispatch(&_M_weak_count, 1); }
   void _M_weak_release() noexcept {
-    if (__zarn_cxx::__exchange_and_add_dispatch(&_M_weak_count, -1) == 1) _M_destroy();
+    if (__zarn_cxx::__counts_shared()) {
+      if (__atomic_fetch_add(&_M_weak_count, -1, __ATOMIC_ACQ_REL) != 1) return;
+    } else if (--_M_weak_count != 0) {
+      return;
+    }
+    _M_destroy();
   }
   long _M_get_use_count() const noexcept {
     return __atomic_load_n(&_M_use_count, __ATOMIC_RELAXED);

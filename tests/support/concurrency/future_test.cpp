@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <stdlib.h>
@@ -273,6 +274,47 @@ void test_state_gone_at_thread_exit() {
   CHECK_EQ(live_blocks.load(), before);
 }
 
+// An asynchronous task's result lives in its state: each kind of result
+// reaches get() and is destroyed once, with the state, whether it was read
+// or not. (That no block is left behind is the sanitizer build's leak
+// check: other tests' threads may still be freeing theirs here.)
+std::atomic<int> live_values{0};
+struct counted {
+  int v;
+  explicit counted(int x) : v(x) { ++live_values; }
+  counted(counted&& o) noexcept : v(o.v) { ++live_values; }
+  ~counted() { --live_values; }
+};
+
+// An exiting thread may hold its state for a moment after making it
+// ready: waits for what it drops.
+template <class _Pred>
+void settle(_Pred done) {
+  for (int i = 0; i < 1000000 && !done(); ++i) std::this_thread::yield();
+}
+
+void test_async_results() {
+  int target = 7;
+  {
+    auto v = std::async(std::launch::async, [] { return counted(4); });
+    auto r = std::async(std::launch::async, [&target]() -> int& { return target; });
+    auto u = std::async(std::launch::async, [] { return std::unique_ptr<int>(new int(5)); });
+    auto unread = std::async(std::launch::async, [] { return counted(6); });
+    std::shared_future<counted> s = std::async(std::launch::async, [] { return counted(8); });
+    std::shared_future<counted> s2 = s;
+    CHECK_EQ(v.get().v, 4);
+    CHECK(&r.get() == &target);
+    CHECK_EQ(*u.get(), 5);
+    CHECK_EQ(s.get().v, 8);
+    CHECK(&s.get() == &s2.get());
+    unread.wait();
+    settle([] { return live_values.load() <= 2; });
+    CHECK_EQ(live_values.load(), 2);  // unread's and the shared one's, in their states
+  }
+  settle([] { return live_values.load() == 0; });
+  CHECK_EQ(live_values.load(), 0);
+}
+
 }  // namespace
 
 // Counts live heap blocks, to see the exit element freed.
@@ -294,6 +336,7 @@ int main() {
   test_hand_off();
   test_tasks_and_async();
   test_async_thread_exit();
+  test_async_results();
   test_ready_at_thread_exit();
   test_state_gone_at_thread_exit();
   return check::report();
