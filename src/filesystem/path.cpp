@@ -966,65 +966,74 @@ size_t hash_value(const path& __p) noexcept {
 
 // Lexical forms.
 
+// One pass over the components: the kept ones are built straight into the
+// result's block, which the input's count bounds (each "." or ".." that
+// ends in a separator stands in for one it removes), used as the stack
+// that ".." pops; the string is then written once, at its exact length.
 path path::lexically_normal() const {
-  if (empty()) return path();
-  const _Parser::_Sv __dot(".", 1);
-  // The normal form is never longer than the path, in characters or in
-  // components: reserve both once.
-  path __r;
-  __r._M_pathname.reserve(_M_pathname.size());
-  if (_M_type() == _Type::_Multi) {
-    __r._M_cmpts.reserve(_M_cmpts.size(), true);
-    __r._M_cmpts.type(_Type::_Filename);
+  typedef _Parser::_Sv _Sv;
+  if (_M_type() != _Type::_Multi) {
+    // A file name, ".", ".." and the empty path are their own normal form.
+    if (_M_type() == _Type::_Root_dir) return path(_Sv("/", 1), _Type::_Root_dir);
+    return *this;
   }
-  for (const path& __e : *this) {
-    const _Parser::_Sv __t = __e._M_pathname;
-    if (_Parser::_S_is_dotdot(__t)) {
-      if (_Parser::_S_has_filename(__r)) {
-        const string_type& __name =
-            __r._M_type() == _Type::_Filename ? __r._M_pathname : __r._M_cmpts.back()._M_pathname;
-        if (!_Parser::_S_is_dotdot(__name)) {
-          __r.remove_filename();
-          continue;
-        }
-      } else if (!__r.has_relative_path()) {
-        if (_Parser::_S_has_root_dir(__r)) continue;
-      } else {
-        // __r ends in a separator: step back over the name before it.
-        _List& __l = __r._M_cmpts;
-        _Cmpt& __prev = __l.end()[-2];
-        if (__prev._M_type() == _Type::_Filename && !_Parser::_S_is_dotdot(__prev._M_pathname)) {
-          if (&__prev == __l.begin()) {
-            __r.clear();
-          } else {
-            __r._M_pathname.erase(__prev._M_pos);
-            __l.pop_back();
-            if (__l.end()[-2]._M_type() == _Type::_Filename) {
-              string_type().swap(__prev._M_pathname);
-            } else {
-              __l.pop_back();
-              if (__l.size() == 1) {
-                const _Type __t1 = __l.front()._M_type();
-                __l.clear();
-                __l.type(__t1);
-              }
-            }
-          }
-          continue;
-        }
-      }
-      _Parser::_S_append(__r, __e);
-    } else if (_Parser::_S_is_dot(__t)) {
-      _Parser::_S_append(__r, path());
-    } else {
-      _Parser::_S_append(__r, __e);
+  const _Cmpt* __c = _M_cmpts.begin();
+  const _Cmpt* const __e = _M_cmpts.end();
+  path __r;
+  _List::_Impl* const __b = _Parser::_S_allocate(int(__e - __c));
+  __r._M_cmpts._M_word = reinterpret_cast<_List::_Word>(__b);
+  _Cmpt* const __first = __b->_M_first();
+  int __root = 0;        // components before the names: the root directory
+  bool __trail = false;  // a separator follows the last name
+  size_t __chars = 0;    // the kept components' characters
+  for (; __c != __e; ++__c) {
+    const _Sv __s = __c->_M_pathname;
+    const bool __dotdot = _Parser::_S_is_dotdot(__s);
+    if (__c->_M_type() != _Type::_Filename) {
+      _Parser::_S_construct(__first + __b->_M_size, __s.data(), __s.size(), __c->_M_type(), 0);
+      __root = ++__b->_M_size;
+      __chars += __s.size();
+    } else if (__s.empty() || _Parser::_S_is_dot(__s)) {
+      __trail = true;
+    } else if (__dotdot && __b->_M_size > __root &&
+               !_Parser::_S_is_dotdot(__first[__b->_M_size - 1]._M_pathname)) {
+      // ".." takes the name before it away, leaving the separator.
+      _Cmpt& __last = __first[--__b->_M_size];
+      __chars -= __last._M_pathname.size();
+      _Parser::_S_destroy(&__last, &__last + 1);
+      __trail = true;
+    } else if (!(__dotdot && __root != 0 && __b->_M_size == __root)) {
+      // (A ".." right after the root directory is dropped.)
+      _Parser::_S_construct(__first + __b->_M_size, __s.data(), __s.size(), _Type::_Filename, 0);
+      ++__b->_M_size;
+      __chars += __s.size();
+      __trail = false;
     }
   }
-  if (__r._M_cmpts.size() >= 2) {
-    const _Cmpt* __end = __r._M_cmpts.end();
-    if (__end[-1].empty() && _Parser::_S_is_dotdot(__end[-2]._M_pathname)) return __r.parent_path();
+  const int __names = __b->_M_size - __root;
+  if (__names == 0) {
+    if (__root == 0) return path(_Sv(".", 1));
+    __trail = false;
+  } else if (_Parser::_S_is_dotdot(__first[__b->_M_size - 1]._M_pathname)) {
+    __trail = false;
   }
-  if (__r.empty()) __r = path(__dot);
+  string_type& __str = __r._M_pathname;
+  __str.reserve(__chars + size_t(__names > 0 ? __names - 1 : 0) + (__trail ? 1 : 0));
+  for (int __i = 0; __i < __b->_M_size; ++__i) {
+    if (__i > __root) __str.push_back('/');
+    __first[__i]._M_pos = __str.size();
+    __str.append(__first[__i]._M_pathname);
+  }
+  if (__trail) {
+    __str.push_back('/');
+    _Parser::_S_construct(__first + __b->_M_size, "", 0, _Type::_Filename, __str.size());
+    ++__b->_M_size;
+  }
+  if (__b->_M_size == 1) {
+    // One component: the path is that component alone, with no block.
+    _List __single(__first->_M_type());
+    __r._M_cmpts.swap(__single);
+  }
   return __r;
 }
 

@@ -544,6 +544,14 @@ void lexical() {
       {"../a/..", ".."},
       {"./", "."},
       {"a/../../b", "../b"},
+      {"///", "/"},
+      {"/./", "/"},
+      {"./a", "a"},
+      {"a/./", "a/"},
+      {"../.", ".."},
+      {"/a/b/../../../c/", "/c/"},
+      {"a_name_past_the_small_buffer/b/..", "a_name_past_the_small_buffer/"},
+      {"x/a_name_past_the_small_buffer/../y", "x/y"},
   };
   for (const Row& r : normal) {
     const path n = path(r.in).lexically_normal();
