@@ -248,6 +248,14 @@ struct path::_Parser {
   static bool _S_update_name(path& __p, size_t __old_len);
   static void _S_grow(path& __p, size_t __old_len, _Sv __s, bool __sep);
   static bool _S_add_name(path& __p, size_t __at, bool __sep);
+  static bool _S_append_name(path& __p, _Sv __s);
+
+  // Room for __need characters, growing geometrically so that repeated
+  // appends stay linear.
+  static void _S_room(string_type& __str, size_t __need) {
+    if (__str.capacity() < __need)
+      __str.reserve(__need > 2 * __str.capacity() ? __need : 2 * __str.capacity());
+  }
 
   // has_root_directory(), has_filename() and operator/=, for the library's
   // own edits to use without a call through the exported names.
@@ -651,11 +659,8 @@ void path::_Parser::_S_grow(path& __p, size_t __old_len, _Sv __s, bool __sep) {
   try {
     const char* __d = __str.data();
     if (__sep && !(__s.data() >= __d && __s.data() <= __d + __str.size())) {
-      // Room for the separator and the text in one step, growing
-      // geometrically so that repeated appends stay linear.
-      const size_t __need = __old_len + 1 + __s.size();
-      if (__str.capacity() < __need)
-        __str.reserve(__need > 2 * __str.capacity() ? __need : 2 * __str.capacity());
+      // Room for the separator and the text in one step.
+      _S_room(__str, __old_len + 1 + __s.size());
       __str.push_back('/');
       __str.append(__s.data(), __s.size());
     } else {
@@ -692,6 +697,39 @@ bool path::_Parser::_S_add_name(path& __p, size_t __at, bool __sep) {
     __b = _S_impl(__l);
   }
   _S_construct(__b->_M_first() + __b->_M_size, __name, __n, _Type::_Filename, __at);
+  ++__b->_M_size;
+  return true;
+}
+
+// The common append: one name after the last file name of a path of
+// several components. The characters go in first, read from the argument
+// before the list can move (the argument may be one of its components),
+// and the component is made from the path's own copy of them; a failure
+// after that takes them out again. Returns false, having changed nothing,
+// for any other append.
+bool path::_Parser::_S_append_name(path& __p, _Sv __s) {
+  if (__p._M_cmpts.type() != _Type::_Multi || __s.empty()) return false;
+  string_type& __str = __p._M_pathname;
+  const size_t __len = __str.size();
+  const char* __d = __str.data();
+  if (__d[__len - 1] == '/' || (__s.data() >= __d && __s.data() <= __d + __len)) return false;
+  _Impl* __b = _S_impl(__p._M_cmpts);
+  if (__b->_M_first()[__b->_M_size - 1]._M_type() != _Type::_Filename) return false;
+  if (_S_name_end(__s.data(), 0, __s.size()) != __s.size()) return false;
+  _S_room(__str, __len + 1 + __s.size());
+  __str.push_back('/');
+  __str.append(__s.data(), __s.size());
+  try {
+    if (__b->_M_size == __b->_M_capacity) {
+      __p._M_cmpts.reserve(__b->_M_size + 1, false);
+      __b = _S_impl(__p._M_cmpts);
+    }
+    _S_construct(__b->_M_first() + __b->_M_size, __str.data() + __len + 1, __s.size(),
+                 _Type::_Filename, __len + 1);
+  } catch (...) {
+    __str.resize(__len);
+    throw;
+  }
   ++__b->_M_size;
   return true;
 }
@@ -809,6 +847,7 @@ path& path::operator/=(const path& __p) {
 }
 
 void path::_M_append(basic_string_view<value_type> __s) {
+  if (_Parser::_S_append_name(*this, __s)) return;
   if ((!__s.empty() && __s[0] == '/') || empty()) {
     path __p(__s);
     *this = std::move(__p);
