@@ -52,23 +52,44 @@ struct path::_Parser {
   }
 
   // The index of the first '/' in [__i, __n) of __s, or __n: eight
-  // characters a step while eight remain (a byte equal to '/' becomes zero;
-  // the lowest zero byte of a word is found exactly, and on a little-endian
-  // machine it is the first in memory), then one at a time.
+  // characters a step while eight remain, then the last four to seven as
+  // two words of four that may overlap, then one at a time. In each word a
+  // byte equal to '/' becomes zero; the lowest zero byte of a word is found
+  // exactly, and on a little-endian machine it is the first in memory (the
+  // second small word repeats only characters the first found no '/' in).
   static size_t _S_name_end(const char* __s, size_t __i, size_t __n) noexcept {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     typedef __UINT64_TYPE__ _W;
     const _W __ones = 0x0101010101010101ULL, __highs = 0x8080808080808080ULL;
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     for (; __n - __i >= 8; __i += 8) {
-      _W __w;
-      memcpy(&__w, __s + __i, 8);
-      __w ^= __ones * '/';
-      const _W __z = (__w - __ones) & ~__w & __highs;
-      if (__z != 0) return __i + size_t(__builtin_ctzll(__z) >> 3);
+      if (const _W __z = _S_zeros(_S_load<_W>(__s + __i), __ones, __highs))
+        return __i + size_t(__builtin_ctzll(__z) >> 3);
+    }
+    if (__n - __i >= 4) {
+      typedef __UINT32_TYPE__ _H;
+      const _H __h1 = _H(__ones), __hh = _H(__highs);
+      if (const _H __z = _S_zeros(_S_load<_H>(__s + __i), __h1, __hh))
+        return __i + size_t(__builtin_ctz(__z) >> 3);
+      if (const _H __z = _S_zeros(_S_load<_H>(__s + __n - 4), __h1, __hh))
+        return __n - 4 + size_t(__builtin_ctz(__z) >> 3);
+      return __n;
     }
 #endif
     while (__i < __n && __s[__i] != '/') ++__i;
     return __i;
+  }
+  template <class _W>
+  static _W _S_load(const char* __p) noexcept {
+    _W __w;
+    memcpy(&__w, __p, sizeof(_W));
+    return __w;
+  }
+  // The high bit of each byte of __w that equals '/', exact up to the
+  // lowest such byte.
+  template <class _W>
+  static _W _S_zeros(_W __w, _W __ones, _W __highs) noexcept {
+    __w ^= __ones * _W('/');
+    return (__w - __ones) & ~__w & __highs;
   }
 
   struct _Scanner {
