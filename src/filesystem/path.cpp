@@ -723,17 +723,16 @@ bool path::_Parser::_S_add_name(path& __p, size_t __at, bool __sep) {
 }
 
 // The common append: one name after the last file name of a path of
-// several components. The characters go in first, read from the argument
-// before the list can move (the argument may be one of its components),
-// and the component is made from the path's own copy of them; a failure
-// after that takes them out again. Returns false, having changed nothing,
-// for any other append.
+// several components, whose string does not end in a separator. The
+// characters go in first, read from the argument before the list can move
+// (the argument may be one of its components), and the component is made
+// from the path's own copy of them; a failure after that takes them out
+// again. Returns false, having changed nothing, for any other append.
 bool path::_Parser::_S_append_name(path& __p, _Sv __s) {
-  if (__p._M_cmpts.type() != _Type::_Multi || __s.empty()) return false;
   string_type& __str = __p._M_pathname;
   const size_t __len = __str.size();
   const char* __d = __str.data();
-  if (__d[__len - 1] == '/' || (__s.data() >= __d && __s.data() <= __d + __len)) return false;
+  if (__s.data() >= __d && __s.data() <= __d + __len) return false;
   _Impl* __b = _S_impl(__p._M_cmpts);
   if (__b->_M_first()[__b->_M_size - 1]._M_type() != _Type::_Filename) return false;
   if (_S_name_end(__s.data(), 0, __s.size()) != __s.size()) return false;
@@ -868,7 +867,11 @@ path& path::operator/=(const path& __p) {
 }
 
 void path::_M_append(basic_string_view<value_type> __s) {
-  if (_Parser::_S_append_name(*this, __s)) return;
+  // (The tests that most often send an append elsewhere, such as a name
+  // joined to a trailing separator in a directory walk, come first.)
+  if (_M_type() == _Type::_Multi && !__s.empty() && native().back() != '/' &&
+      _Parser::_S_append_name(*this, __s))
+    return;
   if ((!__s.empty() && __s[0] == '/') || empty()) {
     path __p(__s);
     *this = std::move(__p);
