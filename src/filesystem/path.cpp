@@ -52,23 +52,44 @@ struct path::_Parser {
   }
 
   // The index of the first '/' in [__i, __n) of __s, or __n: eight
-  // characters a step while eight remain (a byte equal to '/' becomes zero;
-  // the lowest zero byte of a word is found exactly, and on a little-endian
-  // machine it is the first in memory), then one at a time.
+  // characters a step while eight remain, then the last four to seven as
+  // two words of four that may overlap, then one at a time. In each word a
+  // byte equal to '/' becomes zero; the lowest zero byte of a word is found
+  // exactly, and on a little-endian machine it is the first in memory (the
+  // second small word repeats only characters the first found no '/' in).
   static size_t _S_name_end(const char* __s, size_t __i, size_t __n) noexcept {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     typedef __UINT64_TYPE__ _W;
     const _W __ones = 0x0101010101010101ULL, __highs = 0x8080808080808080ULL;
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     for (; __n - __i >= 8; __i += 8) {
-      _W __w;
-      memcpy(&__w, __s + __i, 8);
-      __w ^= __ones * '/';
-      const _W __z = (__w - __ones) & ~__w & __highs;
-      if (__z != 0) return __i + size_t(__builtin_ctzll(__z) >> 3);
+      if (const _W __z = _S_zeros(_S_load<_W>(__s + __i), __ones, __highs))
+        return __i + size_t(__builtin_ctzll(__z) >> 3);
+    }
+    if (__n - __i >= 4) {
+      typedef __UINT32_TYPE__ _H;
+      const _H __h1 = _H(__ones), __hh = _H(__highs);
+      if (const _H __z = _S_zeros(_S_load<_H>(__s + __i), __h1, __hh))
+        return __i + size_t(__builtin_ctz(__z) >> 3);
+      if (const _H __z = _S_zeros(_S_load<_H>(__s + __n - 4), __h1, __hh))
+        return __n - 4 + size_t(__builtin_ctz(__z) >> 3);
+      return __n;
     }
 #endif
     while (__i < __n && __s[__i] != '/') ++__i;
     return __i;
+  }
+  template <class _W>
+  static _W _S_load(const char* __p) noexcept {
+    _W __w;
+    memcpy(&__w, __p, sizeof(_W));
+    return __w;
+  }
+  // The high bit of each byte of __w that equals '/', exact up to the
+  // lowest such byte.
+  template <class _W>
+  static _W _S_zeros(_W __w, _W __ones, _W __highs) noexcept {
+    __w ^= __ones * _W('/');
+    return (__w - __ones) & ~__w & __highs;
   }
 
   struct _Scanner {
@@ -248,6 +269,14 @@ struct path::_Parser {
   static bool _S_update_name(path& __p, size_t __old_len);
   static void _S_grow(path& __p, size_t __old_len, _Sv __s, bool __sep);
   static bool _S_add_name(path& __p, size_t __at, bool __sep);
+  static bool _S_append_name(path& __p, _Sv __s);
+
+  // Room for __need characters, growing geometrically so that repeated
+  // appends stay linear.
+  static void _S_room(string_type& __str, size_t __need) {
+    if (__str.capacity() < __need)
+      __str.reserve(__need > 2 * __str.capacity() ? __need : 2 * __str.capacity());
+  }
 
   // has_root_directory(), has_filename() and operator/=, for the library's
   // own edits to use without a call through the exported names.
@@ -651,11 +680,8 @@ void path::_Parser::_S_grow(path& __p, size_t __old_len, _Sv __s, bool __sep) {
   try {
     const char* __d = __str.data();
     if (__sep && !(__s.data() >= __d && __s.data() <= __d + __str.size())) {
-      // Room for the separator and the text in one step, growing
-      // geometrically so that repeated appends stay linear.
-      const size_t __need = __old_len + 1 + __s.size();
-      if (__str.capacity() < __need)
-        __str.reserve(__need > 2 * __str.capacity() ? __need : 2 * __str.capacity());
+      // Room for the separator and the text in one step.
+      _S_room(__str, __old_len + 1 + __s.size());
       __str.push_back('/');
       __str.append(__s.data(), __s.size());
     } else {
@@ -692,6 +718,38 @@ bool path::_Parser::_S_add_name(path& __p, size_t __at, bool __sep) {
     __b = _S_impl(__l);
   }
   _S_construct(__b->_M_first() + __b->_M_size, __name, __n, _Type::_Filename, __at);
+  ++__b->_M_size;
+  return true;
+}
+
+// The common append: one name after the last file name of a path of
+// several components, whose string does not end in a separator. The
+// characters go in first, read from the argument before the list can move
+// (the argument may be one of its components), and the component is made
+// from the path's own copy of them; a failure after that takes them out
+// again. Returns false, having changed nothing, for any other append.
+bool path::_Parser::_S_append_name(path& __p, _Sv __s) {
+  string_type& __str = __p._M_pathname;
+  const size_t __len = __str.size();
+  const char* __d = __str.data();
+  if (__s.data() >= __d && __s.data() <= __d + __len) return false;
+  _Impl* __b = _S_impl(__p._M_cmpts);
+  if (__b->_M_first()[__b->_M_size - 1]._M_type() != _Type::_Filename) return false;
+  if (_S_name_end(__s.data(), 0, __s.size()) != __s.size()) return false;
+  _S_room(__str, __len + 1 + __s.size());
+  __str.push_back('/');
+  __str.append(__s.data(), __s.size());
+  try {
+    if (__b->_M_size == __b->_M_capacity) {
+      __p._M_cmpts.reserve(__b->_M_size + 1, false);
+      __b = _S_impl(__p._M_cmpts);
+    }
+    _S_construct(__b->_M_first() + __b->_M_size, __str.data() + __len + 1, __s.size(),
+                 _Type::_Filename, __len + 1);
+  } catch (...) {
+    __str.resize(__len);
+    throw;
+  }
   ++__b->_M_size;
   return true;
 }
@@ -809,6 +867,11 @@ path& path::operator/=(const path& __p) {
 }
 
 void path::_M_append(basic_string_view<value_type> __s) {
+  // (The tests that most often send an append elsewhere, such as a name
+  // joined to a trailing separator in a directory walk, come first.)
+  if (_M_type() == _Type::_Multi && !__s.empty() && native().back() != '/' &&
+      _Parser::_S_append_name(*this, __s))
+    return;
   if ((!__s.empty() && __s[0] == '/') || empty()) {
     path __p(__s);
     *this = std::move(__p);
@@ -966,65 +1029,74 @@ size_t hash_value(const path& __p) noexcept {
 
 // Lexical forms.
 
+// One pass over the components: the kept ones are built straight into the
+// result's block, which the input's count bounds (each "." or ".." that
+// ends in a separator stands in for one it removes), used as the stack
+// that ".." pops; the string is then written once, at its exact length.
 path path::lexically_normal() const {
-  if (empty()) return path();
-  const _Parser::_Sv __dot(".", 1);
-  // The normal form is never longer than the path, in characters or in
-  // components: reserve both once.
-  path __r;
-  __r._M_pathname.reserve(_M_pathname.size());
-  if (_M_type() == _Type::_Multi) {
-    __r._M_cmpts.reserve(_M_cmpts.size(), true);
-    __r._M_cmpts.type(_Type::_Filename);
+  typedef _Parser::_Sv _Sv;
+  if (_M_type() != _Type::_Multi) {
+    // A file name, ".", ".." and the empty path are their own normal form.
+    if (_M_type() == _Type::_Root_dir) return path(_Sv("/", 1), _Type::_Root_dir);
+    return *this;
   }
-  for (const path& __e : *this) {
-    const _Parser::_Sv __t = __e._M_pathname;
-    if (_Parser::_S_is_dotdot(__t)) {
-      if (_Parser::_S_has_filename(__r)) {
-        const string_type& __name =
-            __r._M_type() == _Type::_Filename ? __r._M_pathname : __r._M_cmpts.back()._M_pathname;
-        if (!_Parser::_S_is_dotdot(__name)) {
-          __r.remove_filename();
-          continue;
-        }
-      } else if (!__r.has_relative_path()) {
-        if (_Parser::_S_has_root_dir(__r)) continue;
-      } else {
-        // __r ends in a separator: step back over the name before it.
-        _List& __l = __r._M_cmpts;
-        _Cmpt& __prev = __l.end()[-2];
-        if (__prev._M_type() == _Type::_Filename && !_Parser::_S_is_dotdot(__prev._M_pathname)) {
-          if (&__prev == __l.begin()) {
-            __r.clear();
-          } else {
-            __r._M_pathname.erase(__prev._M_pos);
-            __l.pop_back();
-            if (__l.end()[-2]._M_type() == _Type::_Filename) {
-              string_type().swap(__prev._M_pathname);
-            } else {
-              __l.pop_back();
-              if (__l.size() == 1) {
-                const _Type __t1 = __l.front()._M_type();
-                __l.clear();
-                __l.type(__t1);
-              }
-            }
-          }
-          continue;
-        }
-      }
-      _Parser::_S_append(__r, __e);
-    } else if (_Parser::_S_is_dot(__t)) {
-      _Parser::_S_append(__r, path());
-    } else {
-      _Parser::_S_append(__r, __e);
+  const _Cmpt* __c = _M_cmpts.begin();
+  const _Cmpt* const __e = _M_cmpts.end();
+  path __r;
+  _List::_Impl* const __b = _Parser::_S_allocate(int(__e - __c));
+  __r._M_cmpts._M_word = reinterpret_cast<_List::_Word>(__b);
+  _Cmpt* const __first = __b->_M_first();
+  int __root = 0;        // components before the names: the root directory
+  bool __trail = false;  // a separator follows the last name
+  size_t __chars = 0;    // the kept components' characters
+  for (; __c != __e; ++__c) {
+    const _Sv __s = __c->_M_pathname;
+    const bool __dotdot = _Parser::_S_is_dotdot(__s);
+    if (__c->_M_type() != _Type::_Filename) {
+      _Parser::_S_construct(__first + __b->_M_size, __s.data(), __s.size(), __c->_M_type(), 0);
+      __root = ++__b->_M_size;
+      __chars += __s.size();
+    } else if (__s.empty() || _Parser::_S_is_dot(__s)) {
+      __trail = true;
+    } else if (__dotdot && __b->_M_size > __root &&
+               !_Parser::_S_is_dotdot(__first[__b->_M_size - 1]._M_pathname)) {
+      // ".." takes the name before it away, leaving the separator.
+      _Cmpt& __last = __first[--__b->_M_size];
+      __chars -= __last._M_pathname.size();
+      _Parser::_S_destroy(&__last, &__last + 1);
+      __trail = true;
+    } else if (!(__dotdot && __root != 0 && __b->_M_size == __root)) {
+      // (A ".." right after the root directory is dropped.)
+      _Parser::_S_construct(__first + __b->_M_size, __s.data(), __s.size(), _Type::_Filename, 0);
+      ++__b->_M_size;
+      __chars += __s.size();
+      __trail = false;
     }
   }
-  if (__r._M_cmpts.size() >= 2) {
-    const _Cmpt* __end = __r._M_cmpts.end();
-    if (__end[-1].empty() && _Parser::_S_is_dotdot(__end[-2]._M_pathname)) return __r.parent_path();
+  const int __names = __b->_M_size - __root;
+  if (__names == 0) {
+    if (__root == 0) return path(_Sv(".", 1));
+    __trail = false;
+  } else if (_Parser::_S_is_dotdot(__first[__b->_M_size - 1]._M_pathname)) {
+    __trail = false;
   }
-  if (__r.empty()) __r = path(__dot);
+  string_type& __str = __r._M_pathname;
+  __str.reserve(__chars + size_t(__names > 0 ? __names - 1 : 0) + (__trail ? 1 : 0));
+  for (int __i = 0; __i < __b->_M_size; ++__i) {
+    if (__i > __root) __str.push_back('/');
+    __first[__i]._M_pos = __str.size();
+    __str.append(__first[__i]._M_pathname);
+  }
+  if (__trail) {
+    __str.push_back('/');
+    _Parser::_S_construct(__first + __b->_M_size, "", 0, _Type::_Filename, __str.size());
+    ++__b->_M_size;
+  }
+  if (__b->_M_size == 1) {
+    // One component: the path is that component alone, with no block.
+    _List __single(__first->_M_type());
+    __r._M_cmpts.swap(__single);
+  }
   return __r;
 }
 

@@ -382,6 +382,13 @@ void aliasing() {
     p += *std::prev(p.end());
     CHECK_AT(p.native() == s + last.native() && consistent(p), b);
 
+    // A component's text as a view: the list grows while it is read.
+    p = path(b);
+    p /= sv(p.begin()->native());
+    want = path(b);
+    want /= path(*path(b).begin());
+    CHECK_AT(p.native() == want.native() && consistent(p), b);
+
     p = path(b);
     p.replace_filename(*p.begin());
     want = path(b);
@@ -544,6 +551,14 @@ void lexical() {
       {"../a/..", ".."},
       {"./", "."},
       {"a/../../b", "../b"},
+      {"///", "/"},
+      {"/./", "/"},
+      {"./a", "a"},
+      {"a/./", "a/"},
+      {"../.", ".."},
+      {"/a/b/../../../c/", "/c/"},
+      {"a_name_past_the_small_buffer/b/..", "a_name_past_the_small_buffer/"},
+      {"x/a_name_past_the_small_buffer/../y", "x/y"},
   };
   for (const Row& r : normal) {
     const path n = path(r.in).lexically_normal();
