@@ -284,19 +284,6 @@ class _Rb_tree {
     __asm__("" : "+r"(__l), "+r"(__r));
     return __left ? __l : __r;
   }
-  // The insertion descents keep a guessed branch: keys inserted in order
-  // (or in a repeated order) are guessed right at every level, and a wrong
-  // guess's wasted miss overlaps the allocation and relinking around it.
-  // The empty asm keeps the compiler from turning it into a computed
-  // address that waits for the comparison.
-  static _Base_ptr _S_child_guessed(_Base_ptr __x, bool __left) noexcept {
-    if (__left) {
-      __asm__("");
-      return __x->_M_left;
-    }
-    return __x->_M_right;
-  }
-
   // Nodes. A value whose construction throws takes its node back with it.
   template <class... _Args>
   _Node* _M_create_node(_Args&&... __args) {
@@ -503,30 +490,43 @@ class _Rb_tree {
     _Base_ptr _M_pos;
     bool _M_left;
   };
-  // The new leaf's predecessor is the last node the descent left to the
-  // right: one comparison with it tells whether the key is present, with
-  // no walk back through the tree.
+  // The insertion descents keep a guessed branch: keys inserted in order
+  // (or in a repeated order) are guessed right at every level, and a wrong
+  // guess's wasted miss overlaps the allocation and relinking around it.
+  // Each side tests its own child, so the compiler keeps two loads on two
+  // paths rather than one load from an address that waits for the
+  // comparison. The new leaf's predecessor is the last node the descent
+  // left to the right: one comparison with it tells whether the key is
+  // present, with no walk back through the tree; and the leaf goes left
+  // exactly when its parent is not that node.
   _Pos _M_insert_unique_pos(const _Key& __k) {
-    _Base_ptr __x = _M_root(), __y = _M_end(), __pred = nullptr;
-    bool __less = true;
-    while (__x != nullptr) {
-      __y = __x;
-      __less = _M_comp()(__k, _S_key(__x));
-      if (!__less) __pred = __x;
-      __x = _S_child_guessed(__x, __less);
+    _Base_ptr __x = _M_root(), __pred = nullptr;
+    if (__x == nullptr) return _Pos{nullptr, _M_end(), true};
+    for (;;) {
+      if (_M_comp()(__k, _S_key(__x))) {
+        if (__x->_M_left == nullptr) break;
+        __x = __x->_M_left;
+      } else {
+        __pred = __x;
+        if (__x->_M_right == nullptr) break;
+        __x = __x->_M_right;
+      }
     }
     if (__pred != nullptr && !_M_comp()(_S_key(__pred), __k)) return _Pos{__pred, nullptr, false};
-    return _Pos{nullptr, __y, __less};
+    return _Pos{nullptr, __x, __x != __pred};
   }
   _Pos _M_insert_equal_pos(const _Key& __k) {
-    _Base_ptr __x = _M_root(), __y = _M_end();
-    bool __less = true;
-    while (__x != nullptr) {
-      __y = __x;
-      __less = _M_comp()(__k, _S_key(__x));
-      __x = _S_child_guessed(__x, __less);
+    _Base_ptr __x = _M_root();
+    if (__x == nullptr) return _Pos{nullptr, _M_end(), true};
+    for (;;) {
+      if (_M_comp()(__k, _S_key(__x))) {
+        if (__x->_M_left == nullptr) return _Pos{nullptr, __x, true};
+        __x = __x->_M_left;
+      } else {
+        if (__x->_M_right == nullptr) return _Pos{nullptr, __x, false};
+        __x = __x->_M_right;
+      }
     }
-    return _Pos{nullptr, __y, __less};
   }
   _Pos _M_insert_hint_unique_pos(const_iterator __hint, const _Key& __k) {
     _Base_ptr __h = const_cast<_Base_ptr>(__hint._M_node);

@@ -74,17 +74,17 @@ void _Rb_tree_insert_and_rebalance(const bool insert_left, _Rb_tree_node_base* x
   x->_M_right = nullptr;
   x->_M_color = _S_red;
 
-  if (insert_left) {
-    p->_M_left = x;  // left of the header: this also sets the leftmost
-    if (p == &header) {
-      header._M_parent = x;
-      header._M_right = x;
-    } else if (p == header._M_left) {
-      header._M_left = x;
-    }
+  if (p == &header) {  // the first node, on either side
+    header._M_parent = x;
+    header._M_left = x;
+    header._M_right = x;
   } else {
-    p->_M_right = x;
-    if (p == header._M_right) header._M_right = x;
+    // The header's left and right are the same members as a node's: one
+    // member pointer, chosen without a branch (the side is as good as
+    // random), links the leaf and keeps the leftmost or rightmost.
+    node* node::*const side = insert_left ? &node::_M_left : &node::_M_right;
+    p->*side = x;
+    if (header.*side == p) header.*side = x;
   }
 
   while (x != root && x->_M_parent->_M_color == _S_red) {
