@@ -334,6 +334,16 @@ int codecvt<wchar_t, char, mbstate_t>::do_length(state_type& __state, const exte
   enum { scratch_size = 256 };
   wchar_t __scratch[scratch_size];
   size_t __count = 0;
+  if (mbsinit(&__state) && is_utf8(_M_c_locale_codecvt)) {
+    // The well-formed part counted in place, the rest as below.
+    __zarn_cxx::utf8::counter __left = {__max};
+    const unsigned char* __p = reinterpret_cast<const unsigned char*>(__from);
+    __zarn_cxx::utf8::decode_run(__p, reinterpret_cast<const unsigned char*>(__end), __left,
+                                 0x10FFFF);
+    __count = static_cast<size_t>(reinterpret_cast<const char*>(__p) - __from);
+    __from = reinterpret_cast<const char*>(__p);
+    __max = __left.left;
+  }
   state_type __saved = __state;
   const thread_locale __sentry(_M_c_locale_codecvt);
   while (__from < __end && __max > 0) {

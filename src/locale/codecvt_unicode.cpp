@@ -304,6 +304,14 @@ void fast_run(utf8_reader& r, elems_writer<C, F>& w, char32_t maxcode) {
                                F == ucs4 || maxcode < max_bmp ? maxcode : max_bmp);
 }
 
+template <internal_form F>
+void fast_run(utf8_reader& r, counting_writer<F>& w, char32_t maxcode) {
+  __zarn_cxx::utf8::counter c = {w.room};
+  __zarn_cxx::utf8::decode_run(r.next, r.end, c,
+                               F == ucs4 || maxcode < max_bmp ? maxcode : max_bmp);
+  w.room = c.left;
+}
+
 template <class C, internal_form F>
 void fast_run(elems_reader<C, F>& r, utf8_writer& w, char32_t maxcode) {
   __zarn_cxx::utf8::encode_run(r.next, r.end, w.next, w.end, maxcode);

@@ -196,37 +196,59 @@ __attribute__((__always_inline__)) inline void store_first(
   __builtin_memcpy(to, &merged, sizeof merged);
 }
 
-// The well-formed UTF-8 at the start of [from, end) into [to, to_end), up
-// to the first character that is not, is above `max` (at most U+10FFFF,
-// at least 0x7F) or finds no room; from and to end past what converted.
-// Elements of two bytes take values up to 0xFFFF only.
+// Where decode_run() puts what it decodes: room() elements left; block()
+// takes the first n (at most 8) of eight ASCII bytes, put() one value.
 template <class C>
+struct elements {
+  C* next;
+  C* end;
+  decltype(end - next) room() const { return end - next; }
+  void block(const byte_lanes& bytes, int n) {
+    const typename lanes_of<sizeof(C)>::type wide =
+        __builtin_convertvector(bytes, typename lanes_of<sizeof(C)>::type);
+    if (n == 8)
+      __builtin_memcpy(next, &wide, sizeof wide);
+    else
+      store_first<sizeof(C)>(next, wide, n);
+    next += n;
+  }
+  void put(char32_t c) { *next++ = static_cast<C>(c); }
+};
+
+// Only counts them, for the length of a conversion.
+struct counter {
+  decltype(sizeof 0) left;
+  decltype(sizeof 0) room() const { return left; }
+  void block(const byte_lanes&, int n) { left -= static_cast<decltype(sizeof 0)>(n); }
+  void put(char32_t) { --left; }
+};
+
+// The well-formed UTF-8 at the start of [from, end) into `out`, up to the
+// first character that is not, is above `max` (at least 0x7F, at most
+// U+10FFFF, or 0xFFFF for elements of two bytes) or finds no room; from
+// ends past what converted.
+template <class Out>
 __attribute__((__always_inline__)) inline void decode_run(const unsigned char*& from,
-                                                          const unsigned char* end, C*& to,
-                                                          C* to_end, char32_t max) {
-  typedef typename lanes_of<sizeof(C)>::type lanes;
+                                                          const unsigned char* end, Out& out,
+                                                          char32_t max) {
   const unsigned char* p = from;
-  C* t = to;
-  while (p != end && t != to_end) {
-    if (end - p >= 8 && to_end - t >= 8) {
+  while (p != end && out.room() != 0) {
+    if (end - p >= 8 && out.room() >= 8) {
       // Eight bytes a step: the ASCII ones before the first that is not
       // are stored at once.
       byte_lanes block;
       __builtin_memcpy(&block, p, 8);
-      const lanes wide = __builtin_convertvector(block, lanes);
       unsigned long long high;
       __builtin_memcpy(&high, &block, 8);
       high &= 0x8080808080808080ull;
       if (!high) {
-        __builtin_memcpy(t, &wide, sizeof wide);
+        out.block(block, 8);
         p += 8;
-        t += 8;
         continue;
       }
       const int ascii = lanes_before(high);
-      store_first<sizeof(C)>(t, wide, ascii);
+      out.block(block, ascii);
       p += ascii;
-      t += ascii;
     }
     const unsigned char* const start = p;
     const char32_t c = decode(p, end);  // `invalid` and `incomplete` are above any max
@@ -234,10 +256,18 @@ __attribute__((__always_inline__)) inline void decode_run(const unsigned char*& 
       p = start;
       break;
     }
-    *t++ = static_cast<C>(c);
+    out.put(c);
   }
   from = p;
-  to = t;
+}
+
+template <class C>
+__attribute__((__always_inline__)) inline void decode_run(const unsigned char*& from,
+                                                          const unsigned char* end, C*& to,
+                                                          C* to_end, char32_t max) {
+  elements<C> out = {to, to_end};
+  decode_run(from, end, out, max);
+  to = out.next;
 }
 
 // encode_run()'s marker bits of a form by its length, first byte lowest.

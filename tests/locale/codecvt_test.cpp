@@ -210,6 +210,8 @@ size_t in_like_c(const wide& f, locale_t loc, const char* src, size_t len, size_
   CHECK_AT(std::wstring(to_next, dst + 64) == std::wstring(size_t(dst + 64 - to_next), L'x'),
            label);  // nothing past to_next
   CHECK_AT(initial(st), label);
+  CHECK_AT(size_t(f.length(st, src, src + len, room)) == e.from, label);
+  CHECK_AT(initial(st), label);
   return size_t(from_next - src);
 }
 

@@ -569,6 +569,8 @@ void in_as_model(const Model& m, const std::string& text, size_t cut, size_t roo
       r == o.result && from_next - src.data() == o.from && size_t(to_next - to) == want.size();
   for (size_t i = 0; good && i < want.size(); ++i) good = value(to[i]) == want[i];
   for (I* p = to_next; good && p < to + 80; ++p) good = *p == fill;
+  st = std::mbstate_t();
+  good = good && facet<F>().length(st, src.data(), src.data() + src.size(), room) == o.from;
   CHECK_AT(good, label);
 }
 
