@@ -96,23 +96,28 @@ inline const _CharT* __collate_terminated(const _CharT* __lo, const _CharT* __hi
 }
 
 // Embedded NULs separate segments that are collated one after the other;
-// the sequence that runs out of segments first is the smaller.
+// the sequence that runs out of segments first is the smaller. Always
+// inlined into do_compare, so that no symbol of its own comes out of the
+// library.
 template <class _CharT>
-int collate<_CharT>::do_compare(const _CharT* __lo1, const _CharT* __hi1, const _CharT* __lo2,
-                                const _CharT* __hi2) const {
+__attribute__((__always_inline__)) inline int __collate_segments(const collate<_CharT>& __c,
+                                                                 const _CharT* __lo1,
+                                                                 const _CharT* __hi1,
+                                                                 const _CharT* __lo2,
+                                                                 const _CharT* __hi2) {
   // Copies, so that every segment ends with a NUL: on the stack when they
   // fit, as most sort keys do, and on the heap otherwise.
   enum { __room = 128 };
   _CharT __buf1[__room];
   _CharT __buf2[__room];
-  string_type __heap1;
-  string_type __heap2;
+  typename collate<_CharT>::string_type __heap1;
+  typename collate<_CharT>::string_type __heap2;
   const _CharT* __p = __collate_terminated(__lo1, __hi1, __buf1, __room, __heap1);
   const _CharT* __pend = __p + (__hi1 - __lo1);
   const _CharT* __q = __collate_terminated(__lo2, __hi2, __buf2, __room, __heap2);
   const _CharT* __qend = __q + (__hi2 - __lo2);
   for (;;) {
-    const int __res = _M_compare(__p, __q);
+    const int __res = __c._M_compare(__p, __q);
     if (__res) return __res;
     __p += char_traits<_CharT>::length(__p);
     __q += char_traits<_CharT>::length(__q);
@@ -123,6 +128,16 @@ int collate<_CharT>::do_compare(const _CharT* __lo1, const _CharT* __hi1, const 
     ++__q;
   }
 }
+
+template <class _CharT>
+int collate<_CharT>::do_compare(const _CharT* __lo1, const _CharT* __hi1, const _CharT* __lo2,
+                                const _CharT* __hi2) const {
+  return __collate_segments(*this, __lo1, __hi1, __lo2, __hi2);
+}
+
+// A locale that orders char by byte values compares in place.
+template <>
+int collate<char>::do_compare(const char*, const char*, const char*, const char*) const;
 
 // The segments' transformations joined by one NUL each.
 template <class _CharT>

@@ -117,33 +117,17 @@ bool is_utf8(__c_locale c) {
 // character's start and in the initial state.
 void utf8_in(const char*& from, const char* end, wchar_t*& to, wchar_t* to_end) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(from);
-  const unsigned char* const e = reinterpret_cast<const unsigned char*>(end);
-  wchar_t* t = to;
-  while (p < e && t < to_end) {
-    // Where there is room, eight bytes at a time: the ASCII ones before
-    // the first that is not are stored without a branch each.
-    if (e - p >= 8 && to_end - t >= 8) {
-      unsigned long long block;
-      __builtin_memcpy(&block, p, 8);
-      for (int i = 0; i < 8; ++i) t[i] = static_cast<wchar_t>(p[i]);
-      const unsigned long long high = block & 0x8080808080808080ull;
-      if (!high) {
-        p += 8;
-        t += 8;
-        continue;
-      }
-      const int ascii = (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? __builtin_ctzll(high)
-                                                                   : __builtin_clzll(high)) /
-                        8;
-      p += ascii;
-      t += ascii;
-    }
-    const char32_t c = __zarn_cxx::utf8::decode(p, e);
-    if (c == __zarn_cxx::utf8::invalid || c == __zarn_cxx::utf8::incomplete) break;
-    *t++ = static_cast<wchar_t>(c);
-  }
+  __zarn_cxx::utf8::decode_run(p, reinterpret_cast<const unsigned char*>(end), to, to_end,
+                               0x10FFFF);
   from = reinterpret_cast<const char*>(p);
-  to = t;
+}
+
+// The other way: a value the C library encodes beyond strict UTF-8 (a
+// surrogate, or above U+10FFFF), or one without room, is left to it.
+void utf8_out(const wchar_t*& from, const wchar_t* end, char*& to, char* to_end) {
+  unsigned char* t = reinterpret_cast<unsigned char*>(to);
+  __zarn_cxx::utf8::encode_run(from, end, t, reinterpret_cast<unsigned char*>(to_end), 0x10FFFF);
+  to = reinterpret_cast<char*>(t);
 }
 
 }  // namespace
@@ -197,6 +181,14 @@ codecvt_base::result codecvt<wchar_t, char, mbstate_t>::do_out(
     state_type& __state, const intern_type* __from, const intern_type* __from_end,
     const intern_type*& __from_next, extern_type* __to, extern_type* __to_end,
     extern_type*& __to_next) const {
+  if (mbsinit(&__state) && is_utf8(_M_c_locale_codecvt)) {
+    utf8_out(__from, __from_end, __to, __to_end);
+    if (__from == __from_end) {
+      __from_next = __from;
+      __to_next = __to;
+      return ok;
+    }
+  }
   state_type __saved = __state;
   const thread_locale __sentry(_M_c_locale_codecvt);
   __from_next = __from;
@@ -342,6 +334,16 @@ int codecvt<wchar_t, char, mbstate_t>::do_length(state_type& __state, const exte
   enum { scratch_size = 256 };
   wchar_t __scratch[scratch_size];
   size_t __count = 0;
+  if (mbsinit(&__state) && is_utf8(_M_c_locale_codecvt)) {
+    // The well-formed part counted in place, the rest as below.
+    __zarn_cxx::utf8::counter __left = {__max};
+    const unsigned char* __p = reinterpret_cast<const unsigned char*>(__from);
+    __zarn_cxx::utf8::decode_run(__p, reinterpret_cast<const unsigned char*>(__end), __left,
+                                 0x10FFFF);
+    __count = static_cast<size_t>(reinterpret_cast<const char*>(__p) - __from);
+    __from = reinterpret_cast<const char*>(__p);
+    __max = __left.left;
+  }
   state_type __saved = __state;
   const thread_locale __sentry(_M_c_locale_codecvt);
   while (__from < __end && __max > 0) {

@@ -291,32 +291,30 @@ struct counting_writer {
   }
 };
 
-// ASCII runs between UTF-8 bytes and elements skip the decoding and the
-// checks: one element per byte, and no maximum below 0x7F to honour.
+// Between UTF-8 bytes and elements, the stretch of characters that need
+// nothing but their value checked converts in place, a block of ASCII at a
+// time; the loop settles whatever stops it (a pair of UTF-16 units, an
+// error, a lack of room) one character at a time and comes back.
 template <class R, class W>
-void ascii_run(R&, W&) {}
+void fast_run(R&, W&, char32_t) {}
 
 template <class C, internal_form F>
-void ascii_run(utf8_reader& r, elems_writer<C, F>& w) {
-  const size_t room = static_cast<size_t>(w.end - w.next);
-  const unsigned char* const stop = r.next + (r.size() < room ? r.size() : room);
-  const unsigned char* p = r.next;
-  C* to = w.next;
-  while (p != stop && *p < 0x80) *to++ = static_cast<C>(*p++);
-  r.next = p;
-  w.next = to;
+void fast_run(utf8_reader& r, elems_writer<C, F>& w, char32_t maxcode) {
+  __zarn_cxx::utf8::decode_run(r.next, r.end, w.next, w.end,
+                               F == ucs4 || maxcode < max_bmp ? maxcode : max_bmp);
+}
+
+template <internal_form F>
+void fast_run(utf8_reader& r, counting_writer<F>& w, char32_t maxcode) {
+  __zarn_cxx::utf8::counter c = {w.room};
+  __zarn_cxx::utf8::decode_run(r.next, r.end, c,
+                               F == ucs4 || maxcode < max_bmp ? maxcode : max_bmp);
+  w.room = c.left;
 }
 
 template <class C, internal_form F>
-void ascii_run(elems_reader<C, F>& r, utf8_writer& w) {
-  const size_t room = w.size();
-  const size_t avail = static_cast<size_t>(r.end - r.next);
-  const C* const stop = r.next + (avail < room ? avail : room);
-  const C* p = r.next;
-  unsigned char* to = w.next;
-  while (p != stop && static_cast<char32_t>(*p) < 0x80) *to++ = static_cast<unsigned char>(*p++);
-  r.next = p;
-  w.next = to;
+void fast_run(elems_reader<C, F>& r, utf8_writer& w, char32_t maxcode) {
+  __zarn_cxx::utf8::encode_run(r.next, r.end, w.next, w.end, maxcode);
 }
 
 // The one conversion loop. A value above maxcode or without a form in the
@@ -325,9 +323,9 @@ template <class R, class W>
 codecvt_base::result transcode(R& r, W& w, char32_t maxcode, int mode) {
   r.skip_header(mode);
   if (!w.put_header(mode)) return codecvt_base::partial;
-  const bool ascii = maxcode >= max_ascii;
+  const bool fast = maxcode >= max_ascii;
   for (;;) {
-    if (ascii) ascii_run(r, w);
+    if (fast) fast_run(r, w, maxcode);
     if (r.at_end()) return r.rest();
     if (w.full()) return codecvt_base::partial;
     const auto start = r.next;

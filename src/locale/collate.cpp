@@ -1,5 +1,6 @@
 // collate<char> and collate<wchar_t> over the C library's collation, and
 // their instances; once per string ABI.
+#include <langinfo.h>
 #include <string.h>
 #include <wchar.h>
 
@@ -16,6 +17,29 @@ template <>
 int collate<char>::_M_compare(const char* __one, const char* __two) const noexcept {
   const int __cmp = strcoll_l(__one, __two, _M_c_locale_collate);
   return (__cmp > 0) - (__cmp < 0);
+}
+
+// A locale without collation rules ("C", "POSIX", C.UTF-8) compares with
+// strcmp: unsigned bytes, the shorter first where one is the other's
+// start. Segment by segment, that comes to the same as the byte order of
+// the whole ranges, NULs included, which needs no NUL-terminated copies.
+// Weak, as the template's instance it replaces.
+template <>
+__attribute__((__weak__)) int collate<char>::do_compare(const char* __lo1, const char* __hi1,
+                                                        const char* __lo2,
+                                                        const char* __hi2) const {
+#if defined(__GLIBC__)
+  const unsigned __rules = static_cast<unsigned>(
+      reinterpret_cast<__UINTPTR_TYPE__>(nl_langinfo_l(_NL_COLLATE_NRULES, _M_c_locale_collate)));
+  if (__rules == 0) {
+    const size_t __n1 = static_cast<size_t>(__hi1 - __lo1);
+    const size_t __n2 = static_cast<size_t>(__hi2 - __lo2);
+    const int __cmp = memcmp(__lo1, __lo2, __n1 < __n2 ? __n1 : __n2);
+    if (__cmp) return __cmp < 0 ? -1 : 1;
+    return (__n1 > __n2) - (__n1 < __n2);
+  }
+#endif
+  return __collate_segments(*this, __lo1, __hi1, __lo2, __hi2);
 }
 
 template <>

@@ -198,6 +198,7 @@ Expected by_c_library(locale_t loc, const char* src, size_t len, size_t room) {
 size_t in_like_c(const wide& f, locale_t loc, const char* src, size_t len, size_t room,
                  const char* label) {
   static wchar_t dst[64];
+  wmemset(dst, L'x', 64);
   std::mbstate_t st{};
   const char* from_next = nullptr;
   wchar_t* to_next = nullptr;
@@ -206,6 +207,10 @@ size_t in_like_c(const wide& f, locale_t loc, const char* src, size_t len, size_
   CHECK_AT(r == e.result, label);
   CHECK_AT(size_t(from_next - src) == e.from, label);
   CHECK_AT(std::wstring(dst, size_t(to_next - dst)) == e.out, label);
+  CHECK_AT(std::wstring(to_next, dst + 64) == std::wstring(size_t(dst + 64 - to_next), L'x'),
+           label);  // nothing past to_next
+  CHECK_AT(initial(st), label);
+  CHECK_AT(size_t(f.length(st, src, src + len, room)) == e.from, label);
   CHECK_AT(initial(st), label);
   return size_t(from_next - src);
 }
@@ -262,6 +267,74 @@ void like_c_library(const wide& f, const char* name) {
     for (size_t cut = 10; cut <= 10 + seq.size() + 5; ++cut) {
       const size_t next = in_like_c(f, loc, src, cut, 64, label);
       in_like_c(f, loc, src + next, len - next, 64, label);
+    }
+  }
+  freelocale(loc);
+}
+
+// Converts the first n characters of text in one call with the given room
+// and checks it against the C library, a character at a time.
+void out_like_c(const wide& f, locale_t loc, const std::wstring& text, size_t n, size_t room,
+                const char* label) {
+  static char dst[96];
+  memset(dst, 'x', sizeof dst);
+  std::mbstate_t st{};
+  const wchar_t* from_next = nullptr;
+  char* to_next = nullptr;
+  const int r = f.out(st, text.data(), text.data() + n, from_next, dst, dst + room, to_next);
+  const locale_t old = uselocale(loc);
+  int want = cb::ok;
+  size_t from = 0;
+  std::string out;
+  for (; from < n; ++from) {
+    if (out.size() == room) {
+      want = cb::partial;
+      break;
+    }
+    char buf[8];  // MB_LEN_MAX and more
+    std::mbstate_t cst{};
+    const size_t len = wcrtomb(buf, text[from], &cst);
+    if (len == static_cast<size_t>(-1) || len > room - out.size()) {
+      want = len == static_cast<size_t>(-1) ? cb::error : cb::partial;
+      break;
+    }
+    out.append(buf, len);
+  }
+  uselocale(old);
+  CHECK_AT(r == want, label);
+  CHECK_AT(size_t(from_next - text.data()) == from, label);
+  CHECK_AT(std::string(dst, size_t(to_next - dst)) == out, label);
+  CHECK_AT(std::string(to_next, dst + 96) == std::string(size_t(dst + 96 - to_next), 'x'), label);
+  CHECK_AT(initial(st), label);
+}
+
+// The other way: wide text with a value of each kind that matters (the
+// limits of each length, NUL, surrogates, values beyond U+10FFFF that the
+// C library may still encode, negative ones) at every offset from the
+// start of an eight-element block, converted whole, cut at every element
+// and with every amount of room, as the C library converts it character by
+// character; nothing past to_next changes.
+void out_like_c_library(const wide& f, const char* name) {
+  const locale_t loc = newlocale(LC_ALL_MASK, name, locale_t(0));
+  if (!loc) {
+    check::skip("a UTF-8 locale is missing");
+    return;
+  }
+  const unsigned odd[] = {0,         0x7F,      0x80,       0x7FF,      0x800,
+                          0xD7FF,    0xD800,    0xDBFF,     0xDC00,     0xDFFF,
+                          0xE000,    0xFFFF,    0x10000,    0x10FFFF,   0x110000,
+                          0x3FFFFFF, 0x4000000, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF};
+  char label[64];
+  for (unsigned u : odd) {
+    const wchar_t v = static_cast<wchar_t>(u);
+    for (size_t k = 0; k <= 17; ++k) {
+      std::wstring text = std::wstring(L"abcdefghijklmnopq", k) + v +
+                          L"\xE9xyz\x20AC"
+                          L"12345678" +
+                          wchar_t(0x1F600) + v + L"abcdefghi";
+      snprintf(label, sizeof label, "%s out: %zu ASCII, then %X", name, k, u);
+      for (size_t room = 0; room <= 80; ++room) out_like_c(f, loc, text, text.size(), room, label);
+      for (size_t cut = 0; cut < text.size(); ++cut) out_like_c(f, loc, text, cut, 96, label);
     }
   }
   freelocale(loc);
@@ -443,5 +516,6 @@ int main() {
   like_c_library(u, "C.UTF-8");
   const Byname<wide> de("de_DE.UTF-8");
   like_c_library(de, "de_DE.UTF-8");
+  out_like_c_library(u, "C.UTF-8");
   return check::report();
 }

@@ -73,15 +73,24 @@ void segments() {
       {std::string(127, 'a'), std::string(128, 'a'), -1},
       {std::string(128, 'a') + std::string("\0", 1), std::string(128, 'a'), 1},
       {std::string(300, 'q'), std::string(300, 'q'), 0},
+      {std::string("ab\0", 3), "abc", -1},
   };
+  // C.UTF-8 orders by code point, which is UTF-8's byte order.
+  const probe<char> u("C.UTF-8");
   int row = 0;
   for (const auto& r : rows) {
     CHECK_AT(compare<char>(c, r.a, r.b) == r.want, label(row).text);
+    CHECK_AT(compare<char>(u, r.a, r.b) == r.want, label(row).text);
     const std::wstring wa(r.a.begin(), r.a.end()), wb(r.b.begin(), r.b.end());
     CHECK_AT(compare<wchar_t>(probe<wchar_t>("C"), wa, wb) == r.want, label(row).text);
     ++row;
   }
   CHECK(c._M_compare("a", "z") == -1 && c._M_compare("z", "a") == 1 && c._M_compare("q", "q") == 0);
+  // Bytes count unsigned.
+  for (const probe<char>* f : {&c, &u}) {
+    CHECK(compare<char>(*f, "\xC3\xA9", "z") == 1 && compare<char>(*f, "z", "\xC3\xA9") == -1);
+    CHECK(compare<char>(*f, std::string("a\0\xFF", 3), std::string("a\0\x01", 3)) == 1);
+  }
 
   // In "C" the transformation is the identity, segment by segment.
   CHECK(transform<char>(c, "") == "");

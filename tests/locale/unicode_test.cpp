@@ -7,6 +7,8 @@
 #include <locale>
 #include <stdio.h>
 #include <string.h>
+#include <string>
+#include <vector>
 
 #include "check.h"
 
@@ -463,6 +465,221 @@ void chunked() {
   }
 }
 
+// Long text against a model of the converters, one character at a time:
+// where the conversions take eight elements a step and several characters
+// per call, something odd at every offset from a block's start (each kind
+// of invalid, truncated or out-of-range sequence, a surrogate, a pair),
+// converted whole, cut at every element and with every amount of room.
+// Nothing past to_next may change.
+enum Form { ucs4, utf16, ucs2 };
+
+struct Model {
+  Form form;
+  char32_t max;  // within what the form holds
+};
+
+typedef std::vector<unsigned long> Elems;
+
+// The converter's outcome on src with `room` elements, by the model.
+Outcome model_in(const Model& m, const std::string& src, size_t room, Elems& out) {
+  Outcome o;
+  size_t pos = 0;
+  out.clear();
+  for (;;) {
+    o.from = long(pos);
+    if (pos == src.size()) return o.result = cb::ok, o;
+    if (out.size() == room) return o.result = cb::partial, o;
+    const unsigned char c1 = static_cast<unsigned char>(src[pos]);
+    const size_t len = c1 < 0x80    ? 1
+                       : c1 < 0xC2  ? 0
+                       : c1 < 0xE0  ? 2
+                       : c1 < 0xF0  ? 3
+                       : c1 <= 0xF4 ? 4
+                                    : 0;
+    if (len == 0) return o.result = cb::error, o;
+    if (src.size() - pos < len)  // a UCS-2 converter can never take a four-byte form
+      return o.result = m.form == ucs2 && len == 4 ? cb::error : cb::partial, o;
+    char32_t v = len == 1 ? c1 : c1 & (0x7F >> len);
+    for (size_t i = 1; i < len; ++i) {
+      const unsigned char c = static_cast<unsigned char>(src[pos + i]);
+      if ((c & 0xC0) != 0x80) return o.result = cb::error, o;
+      v = (v << 6) | (c & 0x3F);
+    }
+    const char32_t least[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (v < least[len] || v > m.max || (v >= 0xD800 && v < 0xE000)) return o.result = cb::error, o;
+    if (m.form == utf16 && v > 0xFFFF) {
+      if (room - out.size() < 2) return o.result = cb::partial, o;
+      out.push_back(0xD7C0 + (v >> 10));
+      out.push_back(0xDC00 | (v & 0x3FF));
+    } else {
+      out.push_back(v);
+    }
+    pos += len;
+  }
+}
+
+Outcome model_out(const Model& m, const Elems& src, size_t room, std::string& out) {
+  Outcome o;
+  size_t pos = 0;
+  out.clear();
+  for (;;) {
+    o.from = long(pos);
+    if (pos == src.size()) return o.result = cb::ok, o;
+    if (out.size() == room) return o.result = cb::partial, o;
+    char32_t v = char32_t(src[pos]);
+    size_t n = 1;
+    const bool surrogate = v >= 0xD800 && v < 0xE000;
+    if (m.form == utf16 && surrogate) {
+      if (v >= 0xDC00) return o.result = cb::error, o;
+      if (pos + 1 == src.size()) return o.result = cb::partial, o;
+      const char32_t lo = char32_t(src[pos + 1]);
+      if (lo < 0xDC00 || lo >= 0xE000) return o.result = cb::error, o;
+      v = ((v - 0xD800) << 10) + (lo - 0xDC00) + 0x10000;
+      n = 2;
+    } else if (surrogate) {
+      return o.result = cb::error, o;
+    }
+    if (v > m.max) return o.result = cb::error, o;
+    const size_t len = v < 0x80 ? 1 : v < 0x800 ? 2 : v < 0x10000 ? 3 : 4;
+    if (room - out.size() < len) return o.result = cb::partial, o;
+    const unsigned char lead[5] = {0, 0, 0xC0, 0xE0, 0xF0};
+    out += char(len == 1 ? v : lead[len] | (v >> (6 * (len - 1))));
+    for (size_t i = len - 1; i > 0; --i) out += char(0x80 | ((v >> (6 * (i - 1))) & 0x3F));
+    pos += n;
+  }
+}
+
+// One conversion each way through the facet, checked against the model.
+template <class F>
+void in_as_model(const Model& m, const std::string& text, size_t cut, size_t room,
+                 const char* label) {
+  typedef typename F::intern_type I;
+  const std::string src = text.substr(0, cut);
+  I to[80];
+  const I fill = static_cast<I>(0x5A5A);
+  for (I& c : to) c = fill;
+  const char* from_next = nullptr;
+  I* to_next = nullptr;
+  std::mbstate_t st{};
+  const int r =
+      facet<F>().in(st, src.data(), src.data() + src.size(), from_next, to, to + room, to_next);
+  Elems want;
+  const Outcome o = model_in(m, src, room, want);
+  bool good =
+      r == o.result && from_next - src.data() == o.from && size_t(to_next - to) == want.size();
+  for (size_t i = 0; good && i < want.size(); ++i) good = value(to[i]) == want[i];
+  for (I* p = to_next; good && p < to + 80; ++p) good = *p == fill;
+  st = std::mbstate_t();
+  good = good && facet<F>().length(st, src.data(), src.data() + src.size(), room) == o.from;
+  CHECK_AT(good, label);
+}
+
+template <class F>
+void out_as_model(const Model& m, const Elems& text, size_t cut, size_t room, const char* label) {
+  typedef typename F::intern_type I;
+  I from[48];
+  for (size_t i = 0; i < cut; ++i) from[i] = static_cast<I>(text[i]);
+  char to[200];
+  memset(to, 0x5A, sizeof to);
+  const I* from_next = nullptr;
+  char* to_next = nullptr;
+  std::mbstate_t st{};
+  const int r = facet<F>().out(st, from, from + cut, from_next, to, to + room, to_next);
+  std::string want;
+  const Outcome o = model_out(m, Elems(text.begin(), text.begin() + long(cut)), room, want);
+  bool good =
+      r == o.result && from_next - from == o.from && std::string(to, size_t(to_next - to)) == want;
+  for (char* p = to_next; good && p < to + sizeof to; ++p) good = *p == 0x5A;
+  CHECK_AT(good, label);
+}
+
+// The odd parts: the four lengths at their limits, and everything that
+// stops a conversion.
+const char* const odd_bytes[] = {
+    "\x7F",
+    "\xC2\x80",
+    "\xDF\xBF",
+    "\xE0\xA0\x80",
+    "\xEF\xBF\xBF",
+    "\xF0\x90\x80\x80",
+    "\xF4\x8F\xBF\xBF",
+    "\xED\x9F\xBF",      // U+D7FF
+    "\xED\xA0\x80",      // a surrogate
+    "\xC0\x80",          // overlong
+    "\xE0\x9F\xBF",      // overlong
+    "\xF0\x8F\xBF\xBF",  // overlong
+    "\xF4\x90\x80\x80",  // U+110000
+    "\x80",
+    "\xBF",
+    "\xF5",
+    "\xF8\x88\x80\x80\x80",
+    "\xFF",
+    "\xC3x",
+    "\xE2\x82x",
+    "\xF0\x9F\x98x",  // cut by another character
+    "\xC4\x80",
+    "\xC3\xBF",  // around a maximum of 0xFF
+};
+
+const unsigned long odd_values[] = {0x7F,     0x80,     0x7FF,  0x800,  0xFFFF,     0x10000,
+                                    0x10FFFF, 0xD7FF,   0xE000, 0xD800, 0xDBFF,     0xDC00,
+                                    0xDFFF,   0x110000, 0xFF,   0x100,  0x7FFFFFFF, 0xFFFFFFFF};
+
+template <class F>
+void against_model(const char* name, Model m) {
+  typedef typename F::intern_type I;
+  const unsigned long width_max = sizeof(I) == 2 ? 0xFFFF : 0xFFFFFFFF;
+  char label[160];
+  for (const char* odd : odd_bytes) {
+    for (size_t k = 0; k <= 17; ++k) {
+      const std::string text = std::string("abcdefghijklmnopq", k) + odd +
+                               "\xC3\xA9xyz\xE2\x82\xAC"
+                               "12345678\xF0\x9F\x98\x80" +
+                               odd + "0123456789abcdef";
+      snprintf(label, sizeof label, "%s in: %zu ASCII, then %02X", name, k,
+               static_cast<unsigned char>(odd[0]));
+      for (size_t room = 0; room <= 48; ++room) in_as_model<F>(m, text, text.size(), room, label);
+      for (size_t cut = 0; cut < text.size(); ++cut) in_as_model<F>(m, text, cut, 48, label);
+    }
+  }
+  for (unsigned long odd : odd_values) {
+    if (odd > width_max) continue;
+    for (size_t k = 0; k <= 17; ++k) {
+      Elems text;
+      for (size_t i = 0; i < k; ++i) text.push_back('a' + i);
+      text.push_back(odd);
+      for (unsigned long v : {0xE9ul, 0x78ul, 0x20ACul, 0x31ul, 0x32ul, 0x33ul, 0x34ul, 0x35ul,
+                              0x36ul, 0x37ul, 0x38ul, 0x39ul, 0x3B1ul})
+        text.push_back(v);
+      if (m.form == utf16) {
+        text.push_back(0xD83D);
+        text.push_back(0xDE00);
+      } else {
+        text.push_back(0x1F600);
+      }
+      text.push_back(odd);
+      for (unsigned long v = 'a'; v < 'a' + 9; ++v) text.push_back(v);
+      for (unsigned long& v : text) v &= width_max;  // as the elements hold them
+      snprintf(label, sizeof label, "%s out: %zu ASCII, then %lX", name, k, odd);
+      for (size_t room = 0; room <= 120; ++room) out_as_model<F>(m, text, text.size(), room, label);
+      for (size_t cut = 0; cut < text.size(); ++cut) out_as_model<F>(m, text, cut, 200, label);
+    }
+  }
+}
+
+void long_text() {
+  against_model<std::codecvt_utf8<wchar_t> >("codecvt_utf8<wchar_t>", {ucs4, 0x10FFFF});
+  against_model<std::codecvt<char32_t, char, std::mbstate_t> >("codecvt<char32_t, char>",
+                                                               {ucs4, 0x10FFFF});
+  against_model<std::codecvt_utf8<char32_t, 0xFF> >("codecvt_utf8<char32_t, 0xFF>", {ucs4, 0xFF});
+  against_model<std::codecvt_utf8<char32_t, 0x7F> >("codecvt_utf8<char32_t, 0x7F>", {ucs4, 0x7F});
+  against_model<std::codecvt_utf8<char16_t> >("codecvt_utf8<char16_t>", {ucs2, 0xFFFF});
+  against_model<std::codecvt_utf8_utf16<char16_t> >("codecvt_utf8_utf16<char16_t>",
+                                                    {utf16, 0x10FFFF});
+  against_model<std::codecvt_utf8_utf16<char32_t> >("codecvt_utf8_utf16<char32_t>",
+                                                    {utf16, 0x10FFFF});
+}
+
 }  // namespace
 
 int main() {
@@ -471,5 +688,6 @@ int main() {
   properties();
   in_locales();
   chunked();
+  long_text();
   return check::report();
 }
