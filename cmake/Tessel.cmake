@@ -100,8 +100,13 @@ endfunction()
 # moment under the emulator, and -O2 makes their compile a fifth dearer
 # for nothing the native build at -O2 does not check. The library keeps
 # the preset's -O2, as shipped; a test's own -O0 comes after and wins.
+# Under the sanitizers the test code is built at -O0, a third of -O1's
+# compile: the header code it instantiates is then checked at every access
+# (no load optimised away), and the library keeps the preset's -O1.
 if(CMAKE_CROSSCOMPILING)
   set(TESSEL_TEST_OPT -O1)
+elseif(TESSEL_SANITIZE)
+  set(TESSEL_TEST_OPT -O0)
 else()
   set(TESSEL_TEST_OPT "")
 endif()
