@@ -323,10 +323,10 @@ __attribute__((__always_inline__)) inline void encode_run(const C*& from, const 
         (c >> 18) | ((c >> 4) & 0x3F00) | ((c << 10) & 0x3F0000) | ((c << 24) & 0x3F000000);
     w = (w >> (8 * (4 - len))) | form_marks[len];
     if (__BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__) w = __builtin_bswap32(w);
-    unsigned char form[4];
-    __builtin_memcpy(form, &w, 4);
-    __builtin_memcpy(t, form, 2);
-    __builtin_memcpy(t + len - 2, form + len - 2, 2);
+    unsigned char seq[4];
+    __builtin_memcpy(seq, &w, 4);
+    __builtin_memcpy(t, seq, 2);
+    __builtin_memcpy(t + len - 2, seq + len - 2, 2);
     t += len;
     ++p;
   }
