@@ -1,5 +1,6 @@
 // The identity converter for char and the wide converter over the C
-// library's multibyte functions, with their by-name forms.
+// library's multibyte functions (a UTF-8 locale's well-formed text
+// converted in place), with their by-name forms.
 #ifndef _TESSEL_USE_CXX11_ABI
 #define _TESSEL_USE_CXX11_ABI 1
 #endif
@@ -173,9 +174,10 @@ int codecvt<char, char, mbstate_t>::do_length(state_type&, const extern_type* __
 
 int codecvt<char, char, mbstate_t>::do_max_length() const noexcept { return 1; }
 
-// codecvt<wchar_t, char, mbstate_t>: runs between NULs go through the C
-// library's run functions, which stop at a NUL; the NULs are stepped over
-// here.
+// codecvt<wchar_t, char, mbstate_t>: in a UTF-8 locale, from the initial
+// state, the well-formed stretch at the start converts in place; from
+// there on, runs between NULs go through the C library's run functions,
+// which stop at a NUL, and the NULs are stepped over here.
 
 codecvt_base::result codecvt<wchar_t, char, mbstate_t>::do_out(
     state_type& __state, const intern_type* __from, const intern_type* __from_end,

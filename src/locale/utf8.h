@@ -36,44 +36,33 @@ struct form {
 };
 #define TESSEL_UTF8_FORM(payload, tail, shift, len, least) \
   { payload, tail, tail & 0x808080, shift, len, least, 0x10FFFF - least }
-#define TESSEL_UTF8_NONE \
+#define TESSEL_UTF8_1 TESSEL_UTF8_FORM(0x7F000000, 0, 18, 1, 0)
+#define TESSEL_UTF8_2 TESSEL_UTF8_FORM(0x1F3F0000, 0xC00000, 12, 2, 0x80)
+#define TESSEL_UTF8_3 TESSEL_UTF8_FORM(0x0F3F3F00, 0xC0C000, 6, 3, 0x800)
+#define TESSEL_UTF8_4 TESSEL_UTF8_FORM(0x073F3F3F, 0xC0C0C0, 0, 4, 0x10000)
+#define TESSEL_UTF8_NO \
   { 0, 0, 1, 0, 1, 0, 0 }
+#define TESSEL_UTF8_X8(row) row, row, row, row, row, row, row, row
 const form forms[32] = {
-    TESSEL_UTF8_FORM(0x7F000000, 0, 18, 1, 0),  // 00..7F
-    TESSEL_UTF8_FORM(0x7F000000, 0, 18, 1, 0),
-    TESSEL_UTF8_FORM(0x7F000000, 0, 18, 1, 0),
-    TESSEL_UTF8_FORM(0x7F000000, 0, 18, 1, 0),
-    TESSEL_UTF8_FORM(0x7F000000, 0, 18, 1, 0),
-    TESSEL_UTF8_FORM(0x7F000000, 0, 18, 1, 0),
-    TESSEL_UTF8_FORM(0x7F000000, 0, 18, 1, 0),
-    TESSEL_UTF8_FORM(0x7F000000, 0, 18, 1, 0),
-    TESSEL_UTF8_FORM(0x7F000000, 0, 18, 1, 0),
-    TESSEL_UTF8_FORM(0x7F000000, 0, 18, 1, 0),
-    TESSEL_UTF8_FORM(0x7F000000, 0, 18, 1, 0),
-    TESSEL_UTF8_FORM(0x7F000000, 0, 18, 1, 0),
-    TESSEL_UTF8_FORM(0x7F000000, 0, 18, 1, 0),
-    TESSEL_UTF8_FORM(0x7F000000, 0, 18, 1, 0),
-    TESSEL_UTF8_FORM(0x7F000000, 0, 18, 1, 0),
-    TESSEL_UTF8_FORM(0x7F000000, 0, 18, 1, 0),
-    TESSEL_UTF8_NONE,  // 80..BF
-    TESSEL_UTF8_NONE,
-    TESSEL_UTF8_NONE,
-    TESSEL_UTF8_NONE,
-    TESSEL_UTF8_NONE,
-    TESSEL_UTF8_NONE,
-    TESSEL_UTF8_NONE,
-    TESSEL_UTF8_NONE,
-    TESSEL_UTF8_FORM(0x1F3F0000, 0xC00000, 12, 2, 0x80),  // C0..DF
-    TESSEL_UTF8_FORM(0x1F3F0000, 0xC00000, 12, 2, 0x80),
-    TESSEL_UTF8_FORM(0x1F3F0000, 0xC00000, 12, 2, 0x80),
-    TESSEL_UTF8_FORM(0x1F3F0000, 0xC00000, 12, 2, 0x80),
-    TESSEL_UTF8_FORM(0x0F3F3F00, 0xC0C000, 6, 3, 0x800),  // E0..EF
-    TESSEL_UTF8_FORM(0x0F3F3F00, 0xC0C000, 6, 3, 0x800),
-    TESSEL_UTF8_FORM(0x073F3F3F, 0xC0C0C0, 0, 4, 0x10000),  // F0..F7
-    TESSEL_UTF8_NONE,                                       // F8..FF
+    TESSEL_UTF8_X8(TESSEL_UTF8_1),
+    TESSEL_UTF8_X8(TESSEL_UTF8_1),   // 00..7F
+    TESSEL_UTF8_X8(TESSEL_UTF8_NO),  // 80..BF
+    TESSEL_UTF8_2,
+    TESSEL_UTF8_2,
+    TESSEL_UTF8_2,
+    TESSEL_UTF8_2,  // C0..DF
+    TESSEL_UTF8_3,
+    TESSEL_UTF8_3,   // E0..EF
+    TESSEL_UTF8_4,   // F0..F7
+    TESSEL_UTF8_NO,  // F8..FF
 };
+#undef TESSEL_UTF8_X8
+#undef TESSEL_UTF8_NO
+#undef TESSEL_UTF8_4
+#undef TESSEL_UTF8_3
+#undef TESSEL_UTF8_2
+#undef TESSEL_UTF8_1
 #undef TESSEL_UTF8_FORM
-#undef TESSEL_UTF8_NONE
 
 // The code point at next (before end), stepping past it; or `invalid` or
 // `incomplete`, leaving next where it was. Inlined into the conversion
@@ -323,10 +312,10 @@ __attribute__((__always_inline__)) inline void encode_run(const C*& from, const 
         (c >> 18) | ((c >> 4) & 0x3F00) | ((c << 10) & 0x3F0000) | ((c << 24) & 0x3F000000);
     w = (w >> (8 * (4 - len))) | form_marks[len];
     if (__BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__) w = __builtin_bswap32(w);
-    unsigned char form[4];
-    __builtin_memcpy(form, &w, 4);
-    __builtin_memcpy(t, form, 2);
-    __builtin_memcpy(t + len - 2, form + len - 2, 2);
+    unsigned char seq[4];
+    __builtin_memcpy(seq, &w, 4);
+    __builtin_memcpy(t, seq, 2);
+    __builtin_memcpy(t + len - 2, seq + len - 2, 2);
     t += len;
     ++p;
   }
