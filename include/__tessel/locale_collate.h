@@ -80,39 +80,16 @@ int collate<wchar_t>::_M_compare(const wchar_t*, const wchar_t*) const noexcept;
 template <>
 size_t collate<wchar_t>::_M_transform(wchar_t*, const wchar_t*, size_t) const noexcept;
 
-// [__lo, __hi) followed by a NUL: copied into __buf when it has room, else
-// into __heap.
-template <class _CharT, class _String>
-inline const _CharT* __collate_terminated(const _CharT* __lo, const _CharT* __hi, _CharT* __buf,
-                                          size_t __room, _String& __heap) {
-  const size_t __n = size_t(__hi - __lo);
-  if (__n >= __room) {
-    __heap.assign(__lo, __hi);
-    return __heap.c_str();
-  }
-  char_traits<_CharT>::copy(__buf, __lo, __n);
-  __buf[__n] = _CharT();
-  return __buf;
-}
-
-// Embedded NULs separate segments that are collated one after the other;
-// the sequence that runs out of segments first is the smaller.
-template <class _CharT>
-int collate<_CharT>::do_compare(const _CharT* __lo1, const _CharT* __hi1, const _CharT* __lo2,
-                                const _CharT* __hi2) const {
-  // Copies, so that every segment ends with a NUL: on the stack when they
-  // fit, as most sort keys do, and on the heap otherwise.
-  enum { __room = 128 };
-  _CharT __buf1[__room];
-  _CharT __buf2[__room];
-  string_type __heap1;
-  string_type __heap2;
-  const _CharT* __p = __collate_terminated(__lo1, __hi1, __buf1, __room, __heap1);
-  const _CharT* __pend = __p + (__hi1 - __lo1);
-  const _CharT* __q = __collate_terminated(__lo2, __hi2, __buf2, __room, __heap2);
-  const _CharT* __qend = __q + (__hi2 - __lo2);
+// Collates two NUL-terminated copies of n1 and n2 characters segment by
+// segment: embedded NULs separate segments that are collated one after the
+// other, and the sequence that runs out of segments first is the smaller.
+template <class _CharT, class _Collate>
+int __collate_segments(const _Collate& __c, const _CharT* __p, size_t __n1, const _CharT* __q,
+                       size_t __n2) {
+  const _CharT* const __pend = __p + __n1;
+  const _CharT* const __qend = __q + __n2;
   for (;;) {
-    const int __res = _M_compare(__p, __q);
+    const int __res = __c._M_compare(__p, __q);
     if (__res) return __res;
     __p += char_traits<_CharT>::length(__p);
     __q += char_traits<_CharT>::length(__q);
@@ -122,6 +99,29 @@ int collate<_CharT>::do_compare(const _CharT* __lo1, const _CharT* __hi1, const 
     ++__p;
     ++__q;
   }
+}
+
+template <class _CharT>
+int collate<_CharT>::do_compare(const _CharT* __lo1, const _CharT* __hi1, const _CharT* __lo2,
+                                const _CharT* __hi2) const {
+  // Copies, so that every segment ends with a NUL: on the stack when both
+  // fit, as most sort keys do (no string objects on that path), and on the
+  // heap otherwise.
+  enum { __room = 128 };
+  const size_t __n1 = size_t(__hi1 - __lo1);
+  const size_t __n2 = size_t(__hi2 - __lo2);
+  if (__n1 < __room && __n2 < __room) {
+    _CharT __buf1[__room];
+    _CharT __buf2[__room];
+    char_traits<_CharT>::copy(__buf1, __lo1, __n1);
+    __buf1[__n1] = _CharT();
+    char_traits<_CharT>::copy(__buf2, __lo2, __n2);
+    __buf2[__n2] = _CharT();
+    return __collate_segments(*this, __buf1, __n1, __buf2, __n2);
+  }
+  const string_type __s1(__lo1, __hi1);
+  const string_type __s2(__lo2, __hi2);
+  return __collate_segments(*this, __s1.c_str(), __n1, __s2.c_str(), __n2);
 }
 
 // The segments' transformations joined by one NUL each.
@@ -313,10 +313,9 @@ extern template class messages<wchar_t>;
 extern template class messages_byname<char>;
 extern template class messages_byname<wchar_t>;
 
-extern template const collate<char>& use_facet<collate<char> >(const locale&);
-extern template const collate<wchar_t>& use_facet<collate<wchar_t> >(const locale&);
-extern template bool has_facet<collate<char> >(const locale&) noexcept;
-extern template bool has_facet<collate<wchar_t> >(const locale&) noexcept;
+// use_facet and has_facet of collate stay inline in programs: a sort with a
+// locale as its comparison looks the facet up once per comparison, and the
+// lookup of a facet that owns its id is two loads and a test.
 extern template const messages<char>& use_facet<messages<char> >(const locale&);
 extern template const messages<wchar_t>& use_facet<messages<wchar_t> >(const locale&);
 extern template bool has_facet<messages<char> >(const locale&) noexcept;
