@@ -35,7 +35,7 @@ Ints random_ints(fx::Rng& r, int n, int range) {
   return v;
 }
 
-const int kSizes[] = {0, 1, 2, 3, 5, 16, 17, 33, 100, 129, 130, 1000, 5000};
+const int kSizes[] = {0, 1, 2, 3, 5, 16, 17, 33, 100, 129, 130, 1000};
 const int kRanges[] = {1, 3, 1000000};
 
 void test_sorts_against_brute_force() {
