@@ -35,7 +35,7 @@ Ints random_ints(fx::Rng& r, int n, int range) {
   return v;
 }
 
-const int kSizes[] = {0, 1, 2, 3, 5, 16, 17, 33, 100, 1000};
+const int kSizes[] = {0, 1, 2, 3, 5, 16, 17, 33, 100, 129, 130, 1000};
 const int kRanges[] = {1, 3, 1000000};
 
 void test_sorts_against_brute_force() {
@@ -54,6 +54,16 @@ void test_sorts_against_brute_force() {
       std::sort(v.begin(), v.end(), std::greater<int>());
       std::reverse(v.begin(), v.end());
       CHECK_AT(v == want, label);
+      // Elements of class type (move-only here) are partitioned without
+      // the comparison blocks.
+      std::vector<std::unique_ptr<int>> boxes;
+      for (int x : input) boxes.emplace_back(new int(x));
+      std::sort(
+          boxes.begin(), boxes.end(),
+          [](const std::unique_ptr<int>& a, const std::unique_ptr<int>& b) { return *a < *b; });
+      Ints unboxed;
+      for (const std::unique_ptr<int>& b : boxes) unboxed.push_back(*b);
+      CHECK_AT(unboxed == want, label);
 
       // Stable: equal keys keep their input order (the index in the low
       // digits).

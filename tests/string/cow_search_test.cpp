@@ -348,6 +348,37 @@ void compare_lengths() {
   }
 }
 
+// Short texts are compared in registers, not by memcmp: every length about
+// the word sizes, a difference at every position, bytes on both sides of
+// the sign bit, and a prefix against the longer text, each as memcmp and
+// the lengths order them.
+void short_compares() {
+  const unsigned char pairs[][2] = {{'a', 'b'}, {0x7f, 0x80}, {0x00, 0xff}, {0x80, 0x81}};
+  char label[64];
+  for (size_t n = 0; n <= 20; ++n) {
+    std::string base;
+    for (size_t i = 0; i < n; ++i) base.push_back(char('a' + i % 26));
+    const std::string same(base.data(), n);  // a separate block
+    CHECK_AT(base.compare(same) == 0, "equal");
+    const std::string longer = base + "q";
+    CHECK_AT(base.compare(longer) < 0 && longer.compare(base) > 0, "prefix");
+    for (size_t i = 0; i < n; ++i)
+      for (const auto& p : pairs) {
+        std::string lo = base, hi = base;
+        lo[i] = char(p[0]);
+        hi[i] = char(p[1]);
+        snprintf(label, sizeof label, "n=%zu at %zu: %02x < %02x", n, i, p[0], p[1]);
+        CHECK_AT(lo.compare(hi) < 0 && hi.compare(lo) > 0 && lo.compare(lo) == 0, label);
+        // A later difference the other way round does not count.
+        if (i + 1 < n) {
+          hi[n - 1] = char(0x00);
+          lo[n - 1] = char(0xff);
+          CHECK_AT(lo.compare(hi) < 0 && hi.compare(lo) > 0, label);
+        }
+      }
+  }
+}
+
 // Cutting: copy and substr at the ends.
 template <class S>
 void cutting() {
@@ -422,6 +453,7 @@ int main() {
   compare_table<std::string>();
   compare_table<std::wstring>();
   compare_lengths();
+  short_compares();
   cutting<std::string>();
   cutting<std::wstring>();
   view_glue_abi<std::string>();
