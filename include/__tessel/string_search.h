@@ -4,7 +4,6 @@
 #define _TESSEL_STRING_SEARCH_H
 
 #include <__tessel/config.h>
-#include <__tessel/string_fwd.h>
 #include <cstddef>
 
 namespace __zarn_cxx {
@@ -18,57 +17,10 @@ inline _TESSEL_CONSTEXPR14 int __str_compare_lengths(__str_size __n1, __str_size
   return __d > __INT_MAX__ ? __INT_MAX__ : __d < -__INT_MAX__ - 1 ? -__INT_MAX__ - 1 : int(__d);
 }
 
-// The first __n bytes (1 to 16) of two texts as memcmp orders them, in
-// registers: a call to memcmp costs more than the comparison itself at
-// these lengths. Each side is read as two big-endian words that overlap
-// (or meet) in the middle, so no byte outside the texts is touched.
-inline int __str_compare_short(const char* __a, const char* __b, __str_size __n) noexcept {
-  unsigned long long __x, __y;
-  if (__n >= 8) {
-    unsigned long long __a0, __b0;
-    __builtin_memcpy(&__a0, __a, 8);
-    __builtin_memcpy(&__b0, __b, 8);
-    if (__a0 != __b0) {
-      __x = __builtin_bswap64(__a0);
-      __y = __builtin_bswap64(__b0);
-    } else {
-      __builtin_memcpy(&__a0, __a + __n - 8, 8);
-      __builtin_memcpy(&__b0, __b + __n - 8, 8);
-      __x = __builtin_bswap64(__a0);
-      __y = __builtin_bswap64(__b0);
-    }
-  } else if (__n >= 4) {
-    unsigned __a0, __a1, __b0, __b1;
-    __builtin_memcpy(&__a0, __a, 4);
-    __builtin_memcpy(&__a1, __a + __n - 4, 4);
-    __builtin_memcpy(&__b0, __b, 4);
-    __builtin_memcpy(&__b1, __b + __n - 4, 4);
-    __x =
-        (static_cast<unsigned long long>(__builtin_bswap32(__a0)) << 32) | __builtin_bswap32(__a1);
-    __y =
-        (static_cast<unsigned long long>(__builtin_bswap32(__b0)) << 32) | __builtin_bswap32(__b1);
-  } else {
-    const unsigned char* __p = reinterpret_cast<const unsigned char*>(__a);
-    const unsigned char* __q = reinterpret_cast<const unsigned char*>(__b);
-    __x = (unsigned(__p[0]) << 16) | (unsigned(__p[__n / 2]) << 8) | __p[__n - 1];
-    __y = (unsigned(__q[0]) << 16) | (unsigned(__q[__n / 2]) << 8) | __q[__n - 1];
-  }
-  return (__x > __y) - (__x < __y);
-}
-
-// Always inline: the short path then costs no call at all.
 template <class _Traits, class _CharT>
-__attribute__((__always_inline__)) _TESSEL_CONSTEXPR14 int __str_compare(const _CharT* __d1,
-                                                                         __str_size __n1,
-                                                                         const _CharT* __d2,
-                                                                         __str_size __n2) noexcept {
-  const __str_size __n = __n1 < __n2 ? __n1 : __n2;
-  const int __r =
-      __is_same(_Traits, std::char_traits<char>) && __n <= 16 && !__builtin_is_constant_evaluated()
-          ? (__n == 0 ? 0
-                      : __str_compare_short(reinterpret_cast<const char*>(__d1),
-                                            reinterpret_cast<const char*>(__d2), __n))
-          : _Traits::compare(__d1, __d2, __n);
+_TESSEL_CONSTEXPR14 int __str_compare(const _CharT* __d1, __str_size __n1, const _CharT* __d2,
+                                      __str_size __n2) noexcept {
+  const int __r = _Traits::compare(__d1, __d2, __n1 < __n2 ? __n1 : __n2);
   return __r != 0 ? __r : __str_compare_lengths(__n1, __n2);
 }
 
