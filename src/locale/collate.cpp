@@ -4,6 +4,7 @@
 #include <string.h>
 #include <wchar.h>
 
+#include <__tessel/string_search.h>
 #include <locale>
 
 namespace std {
@@ -32,11 +33,9 @@ __attribute__((__weak__)) int collate<char>::do_compare(const char* __lo1, const
   const unsigned __rules = static_cast<unsigned>(
       reinterpret_cast<__UINTPTR_TYPE__>(nl_langinfo_l(_NL_COLLATE_NRULES, _M_c_locale_collate)));
   if (__rules == 0) {
-    const size_t __n1 = static_cast<size_t>(__hi1 - __lo1);
-    const size_t __n2 = static_cast<size_t>(__hi2 - __lo2);
-    const int __cmp = memcmp(__lo1, __lo2, __n1 < __n2 ? __n1 : __n2);
-    if (__cmp) return __cmp < 0 ? -1 : 1;
-    return (__n1 > __n2) - (__n1 < __n2);
+    const int __cmp = __zarn_cxx::__str_compare<char_traits<char>>(
+        __lo1, static_cast<size_t>(__hi1 - __lo1), __lo2, static_cast<size_t>(__hi2 - __lo2));
+    return (__cmp > 0) - (__cmp < 0);
   }
 #endif
   return __collate_segments(*this, __lo1, __hi1, __lo2, __hi2);
@@ -64,9 +63,9 @@ template class collate<wchar_t>;
 template class collate_byname<char>;
 template class collate_byname<wchar_t>;
 
-template const collate<char>& use_facet<collate<char> >(const locale&);
-template const collate<wchar_t>& use_facet<collate<wchar_t> >(const locale&);
-template bool has_facet<collate<char> >(const locale&) noexcept;
-template bool has_facet<collate<wchar_t> >(const locale&) noexcept;
+template const collate<char>& use_facet<collate<char>>(const locale&);
+template const collate<wchar_t>& use_facet<collate<wchar_t>>(const locale&);
+template bool has_facet<collate<char>>(const locale&) noexcept;
+template bool has_facet<collate<wchar_t>>(const locale&) noexcept;
 
 }  // namespace std
