@@ -322,6 +322,47 @@ __attribute__((noinline)) choice choose_target(std::ptrdiff_t hint, unsigned fla
   return choice::keep_going;
 }
 
+// ---- slot 8: how is the source contained in this object? ----
+// The three known descriptor classes are walked here by direct calls (a
+// chain of single bases in a loop); others through the virtual table.
+
+sub_kind vmi_find_src(const __vmi_class_type_info* self, std::ptrdiff_t hint, const void* object,
+                      const __class_type_info* src_type, const void* src);
+
+// Slot 8 of a descriptor of any class.
+inline sub_kind find_src(const __class_type_info* t, std::ptrdiff_t hint, const void* object,
+                         const __class_type_info* src_type, const void* src) {
+  for (; is_si(t); t = as_si(t)->__base_type)
+    if (object == src && same_si(t, src_type)) return __class_type_info::__contained_public;
+  if (is_leaf(t))
+    return object == src ? __class_type_info::__contained_public
+                         : __class_type_info::__not_contained;
+  if (is_vmi(t)) return vmi_find_src(as_vmi(t), hint, object, src_type, src);
+  return t->__do_find_public_src(hint, object, src_type, src);
+}
+
+__attribute__((noinline)) sub_kind vmi_find_src(const __vmi_class_type_info* self,
+                                                std::ptrdiff_t hint, const void* object,
+                                                const __class_type_info* src_type,
+                                                const void* src) {
+  typedef __class_type_info k;
+  if (object == src && same_vmi(self, src_type)) return k::__contained_public;
+  for (unsigned i = self->__base_count; i-- > 0;) {
+    const __base_class_type_info& b = self->__base_info[i];
+    if (!b.__is_public_p()) continue;
+    if (b.__is_virtual_p() && hint == -3) continue;  // never through a virtual base
+    const void* base_ptr = base_address(b, object);
+    const __class_type_info* bt = b.__base_type;
+    sub_kind found = is_leaf(bt) ? (base_ptr == src ? k::__contained_public : k::__not_contained)
+                                 : find_src(bt, hint, base_ptr, src_type, src);
+    if (contained(found)) {
+      if (b.__is_virtual_p()) found |= k::__contained_virtual_mask;
+      return found;
+    }
+  }
+  return k::__not_contained;
+}
+
 }  // namespace
 
 namespace __cxxabiv1 {
@@ -331,10 +372,8 @@ __class_type_info::__sub_kind __class_type_info::__find_public_src(
     const void* src) const {
   if (hint >= 0) return add(object, hint) == src ? __contained_public : __not_contained;
   if (hint == -2) return __not_contained;
-  return __do_find_public_src(hint, object, src_type, src);
+  return find_src(this, hint, object, src_type, src);
 }
-
-// ---- slot 8: how is the source contained in this object? ----
 
 __class_type_info::__sub_kind __class_type_info::__do_find_public_src(std::ptrdiff_t,
                                                                       const void* object,
@@ -347,27 +386,13 @@ __class_type_info::__sub_kind __si_class_type_info::__do_find_public_src(
     std::ptrdiff_t hint, const void* object, const __class_type_info* src_type,
     const void* src) const {
   if (object == src && same_si(this, src_type)) return __contained_public;
-  return __base_type->__do_find_public_src(hint, object, src_type, src);
+  return find_src(__base_type, hint, object, src_type, src);
 }
 
 __class_type_info::__sub_kind __vmi_class_type_info::__do_find_public_src(
     std::ptrdiff_t hint, const void* object, const __class_type_info* src_type,
     const void* src) const {
-  if (object == src && same_vmi(this, src_type)) return __contained_public;
-  for (unsigned i = __base_count; i-- > 0;) {
-    const __base_class_type_info& b = __base_info[i];
-    if (!b.__is_public_p()) continue;
-    if (b.__is_virtual_p() && hint == -3) continue;  // never through a virtual base
-    const void* base_ptr = base_address(b, object);
-    sub_kind k = is_leaf(b.__base_type)
-                     ? (base_ptr == src ? __contained_public : __not_contained)
-                     : b.__base_type->__do_find_public_src(hint, base_ptr, src_type, src);
-    if (contained(k)) {
-      if (b.__is_virtual_p()) k |= __contained_virtual_mask;
-      return k;
-    }
-  }
-  return __not_contained;
+  return vmi_find_src(this, hint, object, src_type, src);
 }
 
 }  // namespace __cxxabiv1
@@ -677,6 +702,80 @@ __attribute__((always_inline)) inline bool si_top(const __si_class_type_info* fi
   return true;
 }
 
+// The rest of __dynamic_cast, from the complete object on.
+__attribute__((noinline)) void* search(const void* src, const __class_type_info* src_type,
+                                       const __class_type_info* dst_type, std::ptrdiff_t hint,
+                                       const void* whole, const __class_type_info* whole_type) {
+  // A downcast to the complete type with a hint is settled by the hint,
+  // exactly as the search below would settle it at its first node.
+  if (hint >= 0 && same_any(whole_type, dst_type))
+    return add(whole, hint) == src ? const_cast<void*>(whole) : nullptr;
+
+  const sub_kind pub = __class_type_info::__contained_public;
+  __class_type_info::__dyncast_result r;
+  if (is_si(whole_type)) {
+    if (!si_top(as_si(whole_type), hint >= 0, hint, dst_type, whole, src_type, src, r))
+      return nullptr;
+  } else if (is_vmi(whole_type)) {
+    if (!vmi_head(as_vmi(whole_type), hint, pub, dst_type, whole, src_type, src, r))
+      vmi_bases(as_vmi(whole_type), hint, pub, dst_type, whole, src_type, src, r);
+  } else {
+    whole_type->__do_dyncast(hint, pub, dst_type, whole, src_type, src, r);
+  }
+  if (!r.dst_ptr) return nullptr;
+  if (contained_public(r.dst2src)) return const_cast<void*>(r.dst_ptr);  // downcast
+  if (contained_public(sub_kind(r.whole2src & r.whole2dst)))
+    return const_cast<void*>(r.dst_ptr);  // cross-cast
+  if (contained_nonvirtual(r.whole2src)) return nullptr;
+  if (r.dst2src != __class_type_info::__unknown) return nullptr;
+  r.dst2src = dst_type->__find_public_src(hint, r.dst_ptr, src_type, src);
+  return contained_public(r.dst2src) ? const_cast<void*>(r.dst_ptr) : nullptr;
+}
+
+// A cross-cast between two direct bases of the complete type, without a
+// hint, in a hierarchy where no type has two subobjects (flag 0x1 clear):
+// each of the two types is then one subobject, which the search would
+// find with the access of its one path (of its direct path alone, when it
+// is non-virtual or no base is shared), and the cast succeeds when both
+// paths are public. Settled here when both descriptors are found among
+// the direct bases by address and the source is where that base lies;
+// otherwise the search decides. (The complete type is neither: a class is
+// none of its bases.)
+__attribute__((noinline)) void* sibling_cast(const void* src, const __class_type_info* src_type,
+                                             const __class_type_info* dst_type, std::ptrdiff_t hint,
+                                             const void* whole,
+                                             const __vmi_class_type_info* whole_type) {
+  const __base_class_type_info* dst = nullptr;
+  const __base_class_type_info* source = nullptr;
+  const __base_class_type_info* b = whole_type->__base_info;
+  for (const __base_class_type_info* end = b + whole_type->__base_count; b != end; ++b) {
+    if (b->__base_type == dst_type)
+      dst = b;
+    else if (b->__base_type == src_type)
+      source = b;
+  }
+  const unsigned flags = whole_type->__flags;
+  if (dst && source && !(flags & __vmi_class_type_info::__non_diamond_repeat_mask) &&
+      (!(flags & __vmi_class_type_info::__diamond_shaped_mask) ||
+       !(dst->__is_virtual_p() || source->__is_virtual_p())) &&
+      base_address(*source, whole) == src)
+    return dst->__is_public_p() && source->__is_public_p()
+               ? const_cast<void*>(base_address(*dst, whole))
+               : nullptr;
+  return search(src, src_type, dst_type, hint, whole, whole_type);
+}
+
+// A downcast to the complete type, of several bases, without a hint or
+// a source at the complete object: the search would find the target at
+// its first node and then ask just whether the source is a public base.
+__attribute__((noinline)) void* whole_cast(const void* src, const __class_type_info* src_type,
+                                           std::ptrdiff_t hint, const void* whole,
+                                           const __vmi_class_type_info* whole_type) {
+  return contained_public(vmi_find_src(whole_type, hint, whole, src_type, src))
+             ? const_cast<void*>(whole)
+             : nullptr;
+}
+
 }  // namespace
 
 namespace __cxxabiv1 {
@@ -722,30 +821,18 @@ extern "C" void* __dynamic_cast(const void* src, const __class_type_info* src_ty
     if (whole_vtable[-1] != whole_type) return nullptr;
   }
 
-  // A downcast to the complete type with a hint is settled by the hint,
-  // exactly as the search below would settle it at its first node.
-  if (hint >= 0 && same_any(whole_type, dst_type))
-    return add(whole, hint) == src ? const_cast<void*>(whole) : nullptr;
-
-  const sub_kind pub = __class_type_info::__contained_public;
-  __class_type_info::__dyncast_result r;
-  if (is_si(whole_type)) {
-    if (!si_top(as_si(whole_type), hint >= 0, hint, dst_type, whole, src_type, src, r))
-      return nullptr;
-  } else if (is_vmi(whole_type)) {
-    if (!vmi_head(as_vmi(whole_type), hint, pub, dst_type, whole, src_type, src, r))
-      vmi_bases(as_vmi(whole_type), hint, pub, dst_type, whole, src_type, src, r);
-  } else {
-    whole_type->__do_dyncast(hint, pub, dst_type, whole, src_type, src, r);
+  // The commonest casts are settled by descriptor addresses alone, each
+  // in a call of its own, so that none pays the general search's register
+  // saving.
+  if (whole_type == dst_type) {
+    // A downcast to the complete type: the hint settles it.
+    if (hint >= 0) return add(whole, hint) == src ? const_cast<void*>(whole) : nullptr;
+    if (whole != src && hint != -2 && is_vmi(whole_type))
+      return whole_cast(src, src_type, hint, whole, as_vmi(whole_type));
+  } else if (hint < 0 && is_vmi(whole_type)) {
+    return sibling_cast(src, src_type, dst_type, hint, whole, as_vmi(whole_type));
   }
-  if (!r.dst_ptr) return nullptr;
-  if (contained_public(r.dst2src)) return const_cast<void*>(r.dst_ptr);  // downcast
-  if (contained_public(sub_kind(r.whole2src & r.whole2dst)))
-    return const_cast<void*>(r.dst_ptr);  // cross-cast
-  if (contained_nonvirtual(r.whole2src)) return nullptr;
-  if (r.dst2src != __class_type_info::__unknown) return nullptr;
-  r.dst2src = dst_type->__find_public_src(hint, r.dst_ptr, src_type, src);
-  return contained_public(r.dst2src) ? const_cast<void*>(r.dst_ptr) : nullptr;
+  return search(src, src_type, dst_type, hint, whole, whole_type);
 }
 
 }  // namespace __cxxabiv1

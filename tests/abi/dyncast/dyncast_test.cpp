@@ -117,6 +117,15 @@ struct PD : private D1, public D2 {
   V* via_d1() { return static_cast<D1*>(this); }
   D1* d1() { return this; }
 };
+// The shared V a private direct base, and public through D2: its direct
+// path alone does not give its access.
+struct PV : private virtual V, public D2 {
+  V* v() { return static_cast<D2*>(this); }
+};
+// A virtual base that is not shared: its one path is the direct one.
+struct VL : virtual L, R {
+  int vl = 7;
+};
 
 // The target occurs twice, each containing its own copy of the source.
 struct T {
@@ -368,6 +377,8 @@ int main() {
   Mix mix;
   Q q;
   PD pd;
+  PV pv;
+  VL vl;
   UU uu;
   KK kk;
   WW ww;
@@ -440,6 +451,11 @@ int main() {
       {"V->D1 (private arm)", dynamic_cast<D1*>(opaque(pd.via_d1())), pd.d1()},
       {"D2->D1 (private) cross", dynamic_cast<D1*>(opaque<D2>(&pd)), nullptr},
       {"V->D2 via shared V", dynamic_cast<D2*>(opaque(pd.via_d1())), static_cast<D2*>(&pd)},
+      {"V (private direct, public via D2)->D2", dynamic_cast<D2*>(opaque(pv.v())),
+       static_cast<D2*>(&pv)},
+      {"V (private direct, public via D2)->PV", dynamic_cast<PV*>(opaque(pv.v())), &pv},
+      {"L (virtual)->R cross", dynamic_cast<R*>(opaque<L>(&vl)), static_cast<R*>(&vl)},
+      {"R->L (virtual) cross", dynamic_cast<L*>(opaque<R>(&vl)), static_cast<L*>(&vl)},
       // A target type occurring twice.
       {"T(1)->T1", dynamic_cast<T1*>(opaque(uu_t1)), static_cast<T1*>(static_cast<U1*>(&uu))},
       {"T(2)->T1", dynamic_cast<T1*>(opaque(uu_t2)), static_cast<T1*>(static_cast<U2*>(&uu))},
