@@ -235,6 +235,15 @@ __attribute__((always_inline)) inline bool same_class(const __class_type_info* n
                                                       const __class_type_info* t) {
   return node == t || (same_shape<S>(node, t) && same_type(node, t));
 }
+// The same with the names compared by a call: for the walks that rarely
+// get that far, which then keep fewer registers.
+__attribute__((noinline)) bool same_names(const __class_type_info* a, const __class_type_info* b) {
+  return same_type(a, b);
+}
+template <shape S>
+inline bool same_class_call(const __class_type_info* node, const __class_type_info* t) {
+  return node == t || (same_shape<S>(node, t) && same_names(node, t));
+}
 inline bool same_leaf(const __class_type_info* node, const __class_type_info* t) {
   return same_class<shape::leaf>(node, t);
 }
@@ -330,10 +339,13 @@ sub_kind vmi_find_src(const __vmi_class_type_info* self, std::ptrdiff_t hint, co
                       const __class_type_info* src_type, const void* src);
 
 // Slot 8 of a descriptor of any class.
-inline sub_kind find_src(const __class_type_info* t, std::ptrdiff_t hint, const void* object,
-                         const __class_type_info* src_type, const void* src) {
+__attribute__((always_inline)) inline sub_kind find_src(const __class_type_info* t,
+                                                        std::ptrdiff_t hint, const void* object,
+                                                        const __class_type_info* src_type,
+                                                        const void* src) {
   for (; is_si(t); t = as_si(t)->__base_type)
-    if (object == src && same_si(t, src_type)) return __class_type_info::__contained_public;
+    if (object == src && same_class_call<shape::si>(t, src_type))
+      return __class_type_info::__contained_public;
   if (is_leaf(t))
     return object == src ? __class_type_info::__contained_public
                          : __class_type_info::__not_contained;
@@ -346,7 +358,7 @@ __attribute__((noinline)) sub_kind vmi_find_src(const __vmi_class_type_info* sel
                                                 const __class_type_info* src_type,
                                                 const void* src) {
   typedef __class_type_info k;
-  if (object == src && same_vmi(self, src_type)) return k::__contained_public;
+  if (object == src && same_class_call<shape::vmi>(self, src_type)) return k::__contained_public;
   for (unsigned i = self->__base_count; i-- > 0;) {
     const __base_class_type_info& b = self->__base_info[i];
     if (!b.__is_public_p()) continue;
@@ -765,6 +777,38 @@ __attribute__((noinline)) void* sibling_cast(const void* src, const __class_type
   return search(src, src_type, dst_type, hint, whole, whole_type);
 }
 
+// A cast with a hint from a complete type that is a chain of single bases
+// ending at a class without bases: every class of it lies at the complete
+// object's address, and equal types have chains of equal length, so the
+// one node as far above the chain's end as the target is above its own
+// can be the target. The ordered walk's outcome: the hint decides when
+// that node is the target and no node above it is the source. Otherwise
+// (a chain ending elsewhere, a descriptor class not known here) the
+// search decides.
+__attribute__((noinline)) void* chain_cast(const void* src, const __class_type_info* src_type,
+                                           const __class_type_info* dst_type, std::ptrdiff_t hint,
+                                           const void* whole,
+                                           const __si_class_type_info* whole_type) {
+  const __class_type_info* t = dst_type;
+  int dst_depth = 0;
+  for (; is_si(t); ++dst_depth) t = as_si(t)->__base_type;
+  const __class_type_info* end = whole_type;
+  int depth = 0;
+  for (; is_si(end); ++depth) end = as_si(end)->__base_type;
+  if (!is_leaf(end) || !(is_leaf(t) || is_vmi(t)))
+    return search(src, src_type, dst_type, hint, whole, whole_type);
+  // A target at the chain's end (dst_depth 0) would have no bases: the
+  // hint cannot be true of it, and the walk finds no source in it.
+  if (dst_depth == 0 || dst_depth > depth) return nullptr;
+  const __si_class_type_info* node = whole_type;
+  for (int i = depth - dst_depth; i > 0; --i) node = as_si(node->__base_type);
+  if (!same_si(node, dst_type)) return nullptr;
+  if (whole == src)
+    for (const __si_class_type_info* m = whole_type; m != node; m = as_si(m->__base_type))
+      if (same_si(m, src_type)) return nullptr;
+  return add(whole, hint) == src ? const_cast<void*>(whole) : nullptr;
+}
+
 // A downcast to the complete type, of several bases, without a hint or
 // a source at the complete object: the search would find the target at
 // its first node and then ask just whether the source is a public base.
@@ -829,8 +873,11 @@ extern "C" void* __dynamic_cast(const void* src, const __class_type_info* src_ty
     if (hint >= 0) return add(whole, hint) == src ? const_cast<void*>(whole) : nullptr;
     if (whole != src && hint != -2 && is_vmi(whole_type))
       return whole_cast(src, src_type, hint, whole, as_vmi(whole_type));
-  } else if (hint < 0 && is_vmi(whole_type)) {
-    return sibling_cast(src, src_type, dst_type, hint, whole, as_vmi(whole_type));
+  } else if (hint < 0) {
+    if (is_vmi(whole_type))
+      return sibling_cast(src, src_type, dst_type, hint, whole, as_vmi(whole_type));
+  } else if (is_si(whole_type)) {
+    return chain_cast(src, src_type, dst_type, hint, whole, as_si(whole_type));
   }
   return search(src, src_type, dst_type, hint, whole, whole_type);
 }
