@@ -2,7 +2,8 @@
 // list and runs it at thread exit.
 #include <cxxabi.h>
 
-extern "C" int __cxa_thread_atexit_impl(void (*)(void*), void*, void*);
+// It never throws: declared so, the forwarding below is a plain jump.
+extern "C" int __cxa_thread_atexit_impl(void (*)(void*), void*, void*) noexcept;
 
 namespace __cxxabiv1 {
 
