@@ -335,38 +335,52 @@ __attribute__((noinline)) choice choose_target(std::ptrdiff_t hint, unsigned fla
 // The three known descriptor classes are walked here by direct calls (a
 // chain of single bases in a loop); others through the virtual table.
 
-sub_kind vmi_find_src(const __vmi_class_type_info* self, std::ptrdiff_t hint, const void* object,
-                      const __class_type_info* src_type, const void* src);
+// The source sought, in one record: a walk then keeps one register for
+// it across its calls.
+struct src_query {
+  std::ptrdiff_t hint;
+  const __class_type_info* type;
+  const void* at;
+};
 
-// Slot 8 of a descriptor of any class.
-__attribute__((always_inline)) inline sub_kind find_src(const __class_type_info* t,
-                                                        std::ptrdiff_t hint, const void* object,
-                                                        const __class_type_info* src_type,
-                                                        const void* src) {
-  for (; is_si(t); t = as_si(t)->__base_type)
-    if (object == src && same_class_call<shape::si>(t, src_type))
-      return __class_type_info::__contained_public;
+sub_kind vmi_find_src(const __vmi_class_type_info* self, const void* object, const src_query& q);
+
+sub_kind si_find_src(const __si_class_type_info* t, const void* object, const src_query& q);
+
+// Slot 8 of a descriptor of any class. Each walk is a call of its own
+// (a jump), so that this dispatch saves no registers.
+__attribute__((noinline)) sub_kind find_src(const __class_type_info* t, const void* object,
+                                            const src_query& q) {
+  if (is_vmi(t)) return vmi_find_src(as_vmi(t), object, q);
   if (is_leaf(t))
-    return object == src ? __class_type_info::__contained_public
-                         : __class_type_info::__not_contained;
-  if (is_vmi(t)) return vmi_find_src(as_vmi(t), hint, object, src_type, src);
-  return t->__do_find_public_src(hint, object, src_type, src);
+    return object == q.at ? __class_type_info::__contained_public
+                          : __class_type_info::__not_contained;
+  if (is_si(t)) return si_find_src(as_si(t), object, q);
+  return t->__do_find_public_src(q.hint, object, q.type, q.at);
+}
+
+__attribute__((noinline)) sub_kind si_find_src(const __si_class_type_info* t, const void* object,
+                                               const src_query& q) {
+  for (;;) {
+    if (object == q.at && same_class_call<shape::si>(t, q.type))
+      return __class_type_info::__contained_public;
+    if (!is_si(t->__base_type)) return find_src(t->__base_type, object, q);
+    t = as_si(t->__base_type);
+  }
 }
 
 __attribute__((noinline)) sub_kind vmi_find_src(const __vmi_class_type_info* self,
-                                                std::ptrdiff_t hint, const void* object,
-                                                const __class_type_info* src_type,
-                                                const void* src) {
+                                                const void* object, const src_query& q) {
   typedef __class_type_info k;
-  if (object == src && same_class_call<shape::vmi>(self, src_type)) return k::__contained_public;
+  if (object == q.at && same_class_call<shape::vmi>(self, q.type)) return k::__contained_public;
   for (unsigned i = self->__base_count; i-- > 0;) {
     const __base_class_type_info& b = self->__base_info[i];
     if (!b.__is_public_p()) continue;
-    if (b.__is_virtual_p() && hint == -3) continue;  // never through a virtual base
+    if (b.__is_virtual_p() && q.hint == -3) continue;  // never through a virtual base
     const void* base_ptr = base_address(b, object);
     const __class_type_info* bt = b.__base_type;
-    sub_kind found = is_leaf(bt) ? (base_ptr == src ? k::__contained_public : k::__not_contained)
-                                 : find_src(bt, hint, base_ptr, src_type, src);
+    sub_kind found = is_leaf(bt) ? (base_ptr == q.at ? k::__contained_public : k::__not_contained)
+                                 : find_src(bt, base_ptr, q);
     if (contained(found)) {
       if (b.__is_virtual_p()) found |= k::__contained_virtual_mask;
       return found;
@@ -384,7 +398,7 @@ __class_type_info::__sub_kind __class_type_info::__find_public_src(
     const void* src) const {
   if (hint >= 0) return add(object, hint) == src ? __contained_public : __not_contained;
   if (hint == -2) return __not_contained;
-  return find_src(this, hint, object, src_type, src);
+  return find_src(this, object, src_query{hint, src_type, src});
 }
 
 __class_type_info::__sub_kind __class_type_info::__do_find_public_src(std::ptrdiff_t,
@@ -398,13 +412,13 @@ __class_type_info::__sub_kind __si_class_type_info::__do_find_public_src(
     std::ptrdiff_t hint, const void* object, const __class_type_info* src_type,
     const void* src) const {
   if (object == src && same_si(this, src_type)) return __contained_public;
-  return find_src(__base_type, hint, object, src_type, src);
+  return find_src(__base_type, object, src_query{hint, src_type, src});
 }
 
 __class_type_info::__sub_kind __vmi_class_type_info::__do_find_public_src(
     std::ptrdiff_t hint, const void* object, const __class_type_info* src_type,
     const void* src) const {
-  return vmi_find_src(this, hint, object, src_type, src);
+  return vmi_find_src(this, object, src_query{hint, src_type, src});
 }
 
 }  // namespace __cxxabiv1
@@ -815,7 +829,7 @@ __attribute__((noinline)) void* chain_cast(const void* src, const __class_type_i
 __attribute__((noinline)) void* whole_cast(const void* src, const __class_type_info* src_type,
                                            std::ptrdiff_t hint, const void* whole,
                                            const __vmi_class_type_info* whole_type) {
-  return contained_public(vmi_find_src(whole_type, hint, whole, src_type, src))
+  return contained_public(vmi_find_src(whole_type, whole, src_query{hint, src_type, src}))
              ? const_cast<void*>(whole)
              : nullptr;
 }
