@@ -823,9 +823,10 @@ __attribute__((noinline)) void* chain_cast(const void* src, const __class_type_i
   return add(whole, hint) == src ? const_cast<void*>(whole) : nullptr;
 }
 
-// A downcast to the complete type, of several bases, without a hint or
-// a source at the complete object: the search would find the target at
-// its first node and then ask just whether the source is a public base.
+// A downcast to the complete type, of several bases, without a hint, from
+// a source other than the complete object: the search would find the
+// target at its first node and then ask just whether the source lies in
+// it through public bases.
 __attribute__((noinline)) void* whole_cast(const void* src, const __class_type_info* src_type,
                                            std::ptrdiff_t hint, const void* whole,
                                            const __vmi_class_type_info* whole_type) {
