@@ -11,19 +11,23 @@ namespace __zarn_cxx {
 namespace demangle {
 
 // Real names use far fewer nodes than the limit of two per character
-// (about one per four), so a parse first gets arrays of a fixed size in
-// this frame, small enough for a thread with a small stack. Only when they
-// run out is the name parsed again with the full arrays from the heap;
-// the parse does not depend on the arrays' size otherwise.
-enum { kFrameNodes = 128, kFrameSubs = 64 };
+// (about one per four; dense template-heavy ones about two per three), so
+// a parse first gets arrays of a fixed size in this frame, small enough
+// for a thread with a small stack and large enough for names of a few
+// hundred characters. Only when they run out is the name parsed again
+// with the full arrays from the heap (a large block, dear to get); the
+// parse does not depend on the arrays' size otherwise.
+enum { kFrameNodes = 256, kFrameSubs = 128 };
 
 int demangle_with_callback(const char* mangled, Sink sink, void* opaque) {
   size_t n = strlen(mangled);
   if (n > kMaxInput) return 0;
-  const StackFloor floor = TESSEL_DM_STACK_HERE() - kStackBudget;
   int node_limit = 2 * (int)n, sub_limit = (int)n;
   Node frame_nodes[kFrameNodes];
   Node* frame_subs[kFrameSubs];
+  // The recursion's budget starts below the arrays.
+  const StackFloor floor =
+      TESSEL_DM_STACK_HERE() - sizeof frame_nodes - sizeof frame_subs - kStackBudget;
   int node_cap = node_limit < kFrameNodes ? node_limit : kFrameNodes;
   int sub_cap = sub_limit < kFrameSubs ? sub_limit : kFrameSubs;
   Node* nodes = frame_nodes;

@@ -229,7 +229,7 @@ void out_of_memory() {
   // A name with more nodes than a call keeps in its frame parses again
   // with arrays from the heap; refused, that is -1 too, not -2.
   size_t n = (size_t)sprintf(in, "_Z1f");
-  for (int i = 0; i < 100; ++i) in[n++] = 'i';
+  for (int i = 0; i < 300; ++i) in[n++] = 'i';
   in[n] = 0;
   g_malloc_limit = 1024;
   status = 0;
