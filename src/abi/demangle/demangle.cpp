@@ -1,6 +1,7 @@
 // __cxa_demangle: the entry point, its buffer and status contract, and
 // the growable output text, the only heap memory the demangler uses.
 #include <cxxabi.h>
+#include <limits.h>
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
@@ -67,14 +68,12 @@ int output_append(const char* s, size_t n, void* opaque) {
   if (out->failed) return 0;
   size_t need = out->used + n + 1;
   if (need > out->allocated) {
-    size_t size = out->allocated ? out->allocated : 2;
-    while (size < need) {
-      if (size > SIZE_MAX / 2) {
-        size = 0;
-        break;
-      }
-      size <<= 1;
-    }
+    // The least power of two that holds it; none past SIZE_MAX / 2 + 1.
+    size_t size = 2;
+    if (need > 2)
+      size = need - 1 > SIZE_MAX / 2
+                 ? 0
+                 : (size_t)2 << (sizeof(long long) * CHAR_BIT - 1 - __builtin_clzll(need - 1));
     char* grown = size ? static_cast<char*>(realloc(out->text, size)) : nullptr;
     if (!grown) {
       free(out->text);
