@@ -101,7 +101,7 @@ class Printer {
       d[n - 1] = c;
     }
   }
-  void put_long(const char* s, long n) {
+  __attribute__((noinline)) void put_long(const char* s, long n) {
     // Whole runs while they fit; the buffer keeps one byte for the NUL.
     while ((size_t)n > sizeof buf_ - 1 - len_) {
       size_t room = sizeof buf_ - 1 - len_;
