@@ -26,9 +26,7 @@ int demangle_with_callback(const char* mangled, Sink sink, void* opaque) {
   int node_limit = 2 * (int)n, sub_limit = (int)n;
   Node frame_nodes[kFrameNodes];
   Node* frame_subs[kFrameSubs];
-  // The recursion's budget starts below the arrays.
-  const StackFloor floor =
-      TESSEL_DM_STACK_HERE() - sizeof frame_nodes - sizeof frame_subs - kStackBudget;
+  const StackFloor floor = TESSEL_DM_STACK_HERE() - kStackBudget;
   int node_cap = node_limit < kFrameNodes ? node_limit : kFrameNodes;
   int sub_cap = sub_limit < kFrameSubs ? sub_limit : kFrameSubs;
   Node* nodes = frame_nodes;

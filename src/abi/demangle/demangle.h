@@ -177,9 +177,9 @@ enum { kMaxInput = 1024, kMaxNodes = 2 * kMaxInput, kMaxSubs = kMaxInput };
 // The parser and the printer recurse on nesting. A name may be demangled
 // on any thread (an uncaught exception's type is), so their recursion
 // stops, failing the name, once it has used this much stack below the
-// core's frame and its arrays (7 KiB): far more than real names need, and
-// a 64 KiB thread stack keeps room for its caller.
-enum { kStackBudget = 36 * 1024 + 512 };
+// core's frame: far more than real names need, and a 64 KiB thread stack
+// keeps room for its caller.
+enum { kStackBudget = 40 * 1024 };
 
 // The lowest stack address the recursion may use (stacks grow down on
 // every target); the current frame's address is compared with it.
