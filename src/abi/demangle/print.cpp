@@ -101,7 +101,7 @@ class Printer {
       d[n - 1] = c;
     }
   }
-  void put_long(const char* s, long n) {
+  __attribute__((noinline)) void put_long(const char* s, long n) {
     // Whole runs while they fit; the buffer keeps one byte for the NUL.
     while ((size_t)n > sizeof buf_ - 1 - len_) {
       size_t room = sizeof buf_ - 1 - len_;
@@ -134,9 +134,14 @@ class Printer {
         if (!error_) put(n->u.builtin->text, n->u.builtin->len);
         return;
       }
+      if (n->kind == kQualName) {
+        qual_name(n);
+        return;
+      }
     }
     p_node(n);
   }
+  void qual_name(Node* n);
   void p_node(Node* n);
   void print_inner(Node* n);
   void modifier(Node* mod, Node* inner);
@@ -238,6 +243,21 @@ __attribute__((noinline)) void Printer::p_node(Node* n) {
   print_inner(n);
   --n->printing;
   --depth_;
+}
+
+// The commonest node, a name qualified by a name, holds nothing that can
+// re-enter it either.
+__attribute__((noinline)) void Printer::qual_name(Node* n) {
+  const Node* scope = n->u.s.left;
+  const Node* entity = n->u.s.right;
+  if (entity->kind != kName || (scope->kind != kName && scope->kind != kSubStd)) {
+    p_node(n);
+    return;
+  }
+  if (error_) return;
+  put(scope->u.name.text, scope->u.name.len);
+  put("::");
+  put(entity->u.name.text, entity->u.name.len);
 }
 
 Node* Printer::index_template_argument(Node* args, long i) {

@@ -110,6 +110,35 @@ char* long_name(size_t total) {
   return s;
 }
 
+// The reported size stays the least power of two that holds the text,
+// whatever block the text was built in, for texts printed in one piece or
+// several.
+void long_text_sizes() {
+  static const struct {
+    size_t text;
+    size_t length;
+  } rows[] = {{127, 128}, {128, 256}, {255, 256}, {256, 512}, {600, 1024}, {1018, 1024}};
+  for (const auto& row : rows) {
+    char label[32];
+    snprintf(label, sizeof label, "%zu characters", row.text);
+    char* s = long_name(row.text + 6);
+    int status = 1;
+    size_t length = 0;
+    char* t = abi::__cxa_demangle(s, nullptr, &length, &status);
+    CHECK_AT(status == 0 && t && strlen(t) == row.text, label);
+    CHECK_AT(length == row.length, label);
+    // Replacing a caller's buffer that is too small reports the same.
+    char* small = static_cast<char*>(malloc(2));
+    length = 2;
+    char* u = abi::__cxa_demangle(s, small, &length, &status);
+    CHECK_AT(status == 0 && u && strcmp(u, t) == 0, label);
+    CHECK_AT(length == row.length, label);
+    free(u);
+    free(t);
+    free(s);
+  }
+}
+
 void input_limit() {
   int status = 0;
   char* s = long_name(1024);
@@ -229,7 +258,7 @@ void out_of_memory() {
   // A name with more nodes than a call keeps in its frame parses again
   // with arrays from the heap; refused, that is -1 too, not -2.
   size_t n = (size_t)sprintf(in, "_Z1f");
-  for (int i = 0; i < 100; ++i) in[n++] = 'i';
+  for (int i = 0; i < 300; ++i) in[n++] = 'i';
   in[n] = 0;
   g_malloc_limit = 1024;
   status = 0;
@@ -318,6 +347,7 @@ void small_stack_terminate() {
 int main() {
   invalid_arguments();
   fresh_block();
+  long_text_sizes();
   caller_buffer();
   input_limit();
   nesting_limits();
