@@ -1,6 +1,7 @@
-// Directory iteration over the C library's directory streams. An entry's
-// path is formed in place in the entry each iteration keeps, so a walk
-// allocates only when a path outgrows the storage of the ones before it,
+// Directory iteration over the library's own directory streams
+// (filesystem/dir_stream.h). An entry's path is formed in place in the
+// entry each iteration keeps, so a walk allocates only when a path
+// outgrows the storage of the ones before it,
 // and its type comes from the listing: no entry is stat'ed when the listing
 // gives its type. A walk that does not follow links opens each
 // subdirectory relative to its parent's descriptor with O_NOFOLLOW, so a
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "filesystem/dir_stream.h"
 #include "filesystem/stat_layer.h"
 
 namespace std {
@@ -60,32 +62,16 @@ void __open_failed(int __err, bool __skip, error_code& __ec) noexcept {
     __L::__fail(__ec, __err);
 }
 
-DIR* __open_dir(const char* __p, bool __skip, error_code& __ec) noexcept {
-  DIR* __h = ::opendir(__p);
+// The directory __name, relative to the descriptor __at (AT_FDCWD: the
+// working directory), never through a link when __nofollow.
+__L::__dir_stream* __open_dir(int __at, const char* __name, bool __nofollow, bool __skip,
+                              error_code& __ec) {
+  __L::__dir_stream* __h = __L::__dir_stream::__open_at(__at, __name, __nofollow ? O_NOFOLLOW : 0);
   if (__h)
     __L::__ok(__ec);
   else
     __open_failed(errno, __skip, __ec);
   return __h;
-}
-
-// A subdirectory named __name of the open directory __parent, never
-// through a link when __nofollow.
-DIR* __open_subdir(DIR* __parent, const char* __name, bool __nofollow, bool __skip,
-                   error_code& __ec) noexcept {
-  int __flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (__nofollow ? O_NOFOLLOW : 0);
-  int __fd = ::openat(::dirfd(__parent), __name, __flags);
-  if (__fd >= 0) {
-    if (DIR* __h = ::fdopendir(__fd)) {
-      __L::__ok(__ec);
-      return __h;
-    }
-    int __err = errno;
-    ::close(__fd);
-    errno = __err;
-  }
-  __open_failed(errno, __skip, __ec);
-  return nullptr;
 }
 
 [[noreturn]] void __throw_einval(const char* __what) {
@@ -98,14 +84,16 @@ DIR* __open_subdir(DIR* __parent, const char* __name, bool __nofollow, bool __sk
 // The constructors that take a path delegate to the one that adopts the
 // handle, so that the destructor closes it when copying the path throws.
 struct _Dir {
-  explicit _Dir(DIR* __h) noexcept : _M_handle(__h) {}
+  explicit _Dir(__L::__dir_stream* __h) noexcept : _M_handle(__h) {}
   // A path whose native string holds a NUL is refused: the system would
   // open the directory named by the part before it.
   _Dir(const path& __p, bool __skip, error_code& __ec)
-      : _Dir(__L::__refuse_nul(__ec, __p) ? nullptr : __open_dir(__p.c_str(), __skip, __ec)) {
+      : _Dir(__L::__refuse_nul(__ec, __p)
+                 ? nullptr
+                 : __open_dir(AT_FDCWD, __p.c_str(), false, __skip, __ec)) {
     if (_M_handle) _M_path = __p;
   }
-  _Dir(DIR* __h, const path& __p) : _Dir(__h) { _M_path = __p; }
+  _Dir(__L::__dir_stream* __h, const path& __p) : _Dir(__h) { _M_path = __p; }
   _Dir(_Dir&& __d) noexcept
       : _M_handle(__d._M_handle),
         _M_path(std::move(__d._M_path)),
@@ -114,7 +102,7 @@ struct _Dir {
   }
   _Dir& operator=(_Dir&&) = delete;
   ~_Dir() {
-    if (_M_handle) ::closedir(_M_handle);
+    if (_M_handle) __L::__dir_stream::__close(_M_handle);
   }
 
   // Reads the next entry other than "." and "..": true when there is one;
@@ -125,7 +113,7 @@ struct _Dir {
     for (;;) {
       const int __saved = errno;
       errno = 0;
-      const struct dirent* __d = ::readdir(_M_handle);
+      const struct dirent64* __d = _M_handle->__read();
       const int __err = errno;
       errno = __saved;
       if (!__d) {
@@ -179,7 +167,7 @@ struct _Dir {
     return __slash ? __slash + 1 : __s.c_str();
   }
 
-  DIR* _M_handle;
+  __L::__dir_stream* _M_handle;
   path _M_path;
   directory_entry _M_entry;
 };
@@ -203,12 +191,12 @@ static bool __push(_Stack& __st, _Dir&& __d, error_code& __ec) {
   if (__skips(__st._M_options, directory_options::follow_directory_symlink) &&
       !__st._M_dirs.empty()) {
     __L::__stat_rec __rec, __on;
-    if (const int __err = __L::__lib_fstat(::dirfd(__d._M_handle), &__rec)) {
+    if (const int __err = __L::__lib_fstat(__d._M_handle->__fd(), &__rec)) {
       __L::__fail(__ec, __err);
       return false;
     }
     for (const _Dir& __open : __st._M_dirs) {
-      if (const int __err = __L::__lib_fstat(::dirfd(__open._M_handle), &__on)) {
+      if (const int __err = __L::__lib_fstat(__open._M_handle->__fd(), &__on)) {
         __L::__fail(__ec, __err);
         return false;
       }
@@ -326,9 +314,10 @@ recursive_directory_iterator& recursive_directory_iterator::increment(error_code
     // A directory found by the listing opens relative to its parent; a
     // link followed opens by its whole path, so that a loop of links ends
     // in the kernel's limit on links per lookup.
-    DIR* __h = __link
-                   ? __open_dir(__top._M_entry.path().c_str(), __skip, __ec)
-                   : __open_subdir(__top._M_handle, __top._M_entry_name(), !__follow, __skip, __ec);
+    __L::__dir_stream* __h =
+        __link
+            ? __open_dir(AT_FDCWD, __top._M_entry.path().c_str(), false, __skip, __ec)
+            : __open_dir(__top._M_handle->__fd(), __top._M_entry_name(), !__follow, __skip, __ec);
     if (__ec) goto __end;
     if (__h) {
       _Dir __sub(__h, __top._M_entry.path());

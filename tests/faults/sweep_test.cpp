@@ -4,14 +4,14 @@
 // expressions runs once to give its result; then again and again with the
 // Nth allocation failing, N = 1, 2, ... until a run meets no failure. Two
 // kinds of allocation fail in turn: the program's operator new (which the
-// library calls for its own allocations), and the C library's allocating
-// calls the library makes (fopen, fdopen, opendir, fdopendir, newlocale,
-// duplocale), which fail with ENOMEM as they do when malloc fails inside
-// them. Every run must end in its result or in bad_alloc or a reported
-// failure, never a crash; a run without failure afterwards must give the
-// first result again (no state corrupted), and nothing may leak (checked
-// by LeakSanitizer in the sanitizer build, and by the count of open
-// descriptors here).
+// library calls for its own allocations, its directory streams among
+// them), and the C library's allocating calls the library makes (fopen,
+// fdopen, newlocale, duplocale), which fail with ENOMEM as they do when
+// malloc fails inside them. Every run must end in its result or in
+// bad_alloc or a reported failure, never a crash; a run without failure
+// afterwards must give the first result again (no state corrupted), and
+// nothing may leak (checked by LeakSanitizer in the sanitizer build, and by
+// the count of open descriptors here).
 #include <dirent.h>
 #include <dlfcn.h>
 #include <errno.h>
@@ -58,16 +58,6 @@ extern "C" FILE* fdopen(int fd, const char* m) {
   static auto next = real<FILE* (*)(int, const char*)>("fdopen");
   if (c_fails()) return errno = ENOMEM, nullptr;
   return next(fd, m);
-}
-extern "C" DIR* opendir(const char* p) {
-  static auto next = real<DIR* (*)(const char*)>("opendir");
-  if (c_fails()) return errno = ENOMEM, nullptr;
-  return next(p);
-}
-extern "C" DIR* fdopendir(int fd) {
-  static auto next = real<DIR* (*)(int)>("fdopendir");
-  if (c_fails()) return errno = ENOMEM, nullptr;
-  return next(fd);
 }
 extern "C" locale_t newlocale(int mask, const char* name, locale_t base) {
   static auto next = real<locale_t (*)(int, const char*, locale_t)>("newlocale");

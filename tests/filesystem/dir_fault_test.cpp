@@ -1,5 +1,5 @@
-// Directory iteration against a C library made to misbehave: the test
-// defines readdir (listings that give no types, reads that fail) and
+// Directory iteration against a system made to misbehave: the test
+// defines getdents64 (listings that give no types, reads that fail) and
 // counts the stat calls the library makes, passing everything else on.
 #include <dirent.h>
 #include <dlfcn.h>
@@ -22,17 +22,23 @@ bool g_fail_next = false;      // the next read fails with EIO
 int g_stats = 0;
 }  // namespace
 
-extern "C" struct dirent* readdir(DIR* d) {
-  typedef struct dirent* (*fn)(DIR*);
-  static fn real = reinterpret_cast<fn>(dlsym(RTLD_NEXT, "readdir"));
+// The kernel's directory reads as the library sees them: one record per
+// read (the directory's offset moved to the next), so that "the next read"
+// is the next entry's and a stream refills its buffer for every entry.
+extern "C" ssize_t getdents64(int fd, void* buf, size_t len) noexcept {
+  typedef ssize_t (*fn)(int, void*, size_t);
+  static fn real = reinterpret_cast<fn>(dlsym(RTLD_NEXT, "getdents64"));
   if (g_fail_next) {
     g_fail_next = false;
     errno = EIO;
-    return nullptr;
+    return -1;
   }
-  struct dirent* e = real(d);
-  if (e && g_unknown_types) e->d_type = DT_UNKNOWN;
-  return e;
+  const ssize_t n = real(fd, buf, len);
+  if (n <= 0) return n;
+  struct dirent64* e = static_cast<struct dirent64*>(buf);
+  if (e->d_reclen < n && lseek(fd, e->d_off, SEEK_SET) < 0) return -1;
+  if (g_unknown_types) e->d_type = DT_UNKNOWN;
+  return e->d_reclen;
 }
 
 extern "C" int stat(const char* p, struct stat* st) {

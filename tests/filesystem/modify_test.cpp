@@ -44,17 +44,21 @@ extern "C" ssize_t sendfile(int out, int in, off_t* offset, size_t count) noexce
   return next(out, in, offset, count);
 }
 
-// readdir as the library sees it: the C library's, or with every entry's
-// type unknown, or with every entry called a directory (as when a link is
-// put in place of a directory between the read and the open).
-static int readdir_mode = 0;
-extern "C" struct dirent* readdir(DIR* d) {
-  typedef struct dirent* (*real_fn)(DIR*);
-  static real_fn next = reinterpret_cast<real_fn>(dlsym(RTLD_NEXT, "readdir"));
-  struct dirent* e = next(d);
-  if (e && readdir_mode == 1) e->d_type = DT_UNKNOWN;
-  if (e && readdir_mode == 2) e->d_type = DT_DIR;
-  return e;
+// The kernel's directory reads as the library sees them: as they are, or
+// with every entry's type unknown, or with every entry called a directory
+// (as when a link is put in place of a directory between the read and the
+// open).
+static int dents_mode = 0;
+extern "C" ssize_t getdents64(int fd, void* buf, size_t len) noexcept {
+  typedef ssize_t (*real_fn)(int, void*, size_t);
+  static real_fn next = reinterpret_cast<real_fn>(dlsym(RTLD_NEXT, "getdents64"));
+  const ssize_t n = next(fd, buf, len);
+  for (ssize_t at = 0; dents_mode != 0 && at < n;) {
+    struct dirent64* e = reinterpret_cast<struct dirent64*>(static_cast<char*>(buf) + at);
+    e->d_type = dents_mode == 1 ? DT_UNKNOWN : DT_DIR;
+    at += e->d_reclen;
+  }
+  return n;
 }
 
 namespace {
@@ -411,9 +415,9 @@ void removal(tree::fixture& t) {
     CHECK(symlink(outside.c_str(), (top + "/sub/deeper/to_outside").c_str()) == 0);
     CHECK(symlink((outside + "/keep").c_str(), (top + "/sub/to_keep").c_str()) == 0);
     CHECK(mkfifo((top + "/sub/fifo").c_str(), 0644) == 0);
-    readdir_mode = mode;
+    dents_mode = mode;
     const std::uintmax_t n = fs::remove_all(top, ec);
-    readdir_mode = 0;
+    dents_mode = 0;
     CHECK_EQ(n, 9);
     CHECK(!ec && !there(top));
     CHECK(content(outside + "/keep") == "keep");

@@ -2,7 +2,6 @@
 // They name no string, so both string ABIs' units share this one copy.
 #define _TESSEL_USE_CXX11_ABI 0
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/sendfile.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "filesystem/dir_stream.h"
 #include "filesystem/ops/file_ops.h"
 
 namespace __zarn_cxx {
@@ -175,7 +175,7 @@ namespace {
 
 // One open directory of the walk and its name in its parent.
 struct __level {
-  DIR* _M_dir;
+  __dir_stream* _M_dir;
   std::string _M_name;
 };
 
@@ -183,19 +183,11 @@ struct __level {
 struct __walk {
   std::vector<__level> _M_levels;
   ~__walk() {
-    for (__level& __l : _M_levels) ::closedir(__l._M_dir);
+    for (__level& __l : _M_levels) __dir_stream::__close(__l._M_dir);
   }
-  // Adopts a directory descriptor, with room for it reserved; 0 or the
-  // errno value.
-  int push(int __fd, std::string&& __name) {
-    DIR* __d = ::fdopendir(__fd);
-    if (__d == nullptr) {
-      const int __err = errno;
-      ::close(__fd);
-      return __err;
-    }
-    _M_levels.push_back(__level{__d, std::move(__name)});
-    return 0;
+  // Adopts a directory descriptor, with room for it reserved.
+  void push(int __fd, std::string&& __name) {
+    _M_levels.push_back(__level{__dir_stream::__adopt(__fd), std::move(__name)});
   }
 };
 
@@ -226,27 +218,24 @@ std::uintmax_t __remove_tree(const char* __dir, std::error_code& __ec) {
   __walk __w;
   __fd_guard __top_guard(__top);
   __w._M_levels.reserve(16);
-  if (const int __err = __w.push(__top_guard.release(), std::string())) {
-    __fail(__ec, __err);
-    return __failed;
-  }
+  __w.push(__top_guard.release(), std::string());
   std::uintmax_t __count = 0;
   std::string __name;
   while (!__w._M_levels.empty()) {
-    DIR* const __d = __w._M_levels.back()._M_dir;
-    const int __dfd = ::dirfd(__d);
+    __dir_stream* const __d = __w._M_levels.back()._M_dir;
+    const int __dfd = __d->__fd();
     errno = 0;
-    const dirent* const __ent = ::readdir(__d);
+    const dirent64* const __ent = __d->__read();
     if (__ent == nullptr) {
       if (errno != 0) {
         __fail(__ec, errno);
         return __failed;
       }
       __name = std::move(__w._M_levels.back()._M_name);
-      ::closedir(__d);
+      __dir_stream::__close(__d);
       __w._M_levels.pop_back();
       if (__w._M_levels.empty()) break;
-      if (::unlinkat(::dirfd(__w._M_levels.back()._M_dir), __name.c_str(), AT_REMOVEDIR) == 0)
+      if (::unlinkat(__w._M_levels.back()._M_dir->__fd(), __name.c_str(), AT_REMOVEDIR) == 0)
         ++__count;
       else if (errno != ENOENT) {
         __fail(__ec, errno);
@@ -285,10 +274,7 @@ std::uintmax_t __remove_tree(const char* __dir, std::error_code& __ec) {
       __fail(__ec, __err);
       return __failed;
     }
-    if (const int __err = __w.push(__sub, std::move(__sub_name))) {
-      __fail(__ec, __err);
-      return __failed;
-    }
+    __w.push(__sub, std::move(__sub_name));
   }
   __ok(__ec);
   return __count;
