@@ -86,10 +86,13 @@ struct _List_ops {
     } while (__n != __self);
   }
 
+  // __position's predecessor is loaded once: the stores through __self
+  // could otherwise alias it, and it would be loaded again.
   static void _S_hook(_Node* __self, _Node* __position) noexcept {
+    _Node* const __prev = __position->_M_prev;
     __self->_M_next = __position;
-    __self->_M_prev = __position->_M_prev;
-    __position->_M_prev->_M_next = __self;
+    __self->_M_prev = __prev;
+    __prev->_M_next = __self;
     __position->_M_prev = __self;
   }
 

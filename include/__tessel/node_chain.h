@@ -37,11 +37,15 @@ void __append(_Base**& __tail, _Base* __c) noexcept {
 }
 
 // Merges the sorted chains __a and __b into __out; among equal nodes those
-// of __a come first. Each chain's node after next is fetched as soon as
-// its address is known: in chains larger than the cache the merge would
-// otherwise wait for every node's miss in turn. __out may be the variable __b was read from. If
-// __less throws, __out holds every node of both chains, with back links
-// left to be mended.
+// of __a come first. Nodes are taken in runs from one chain: within a run
+// the chain's own links (and back links) are already right, so only the
+// node where the merge switches chains is written. In chains larger than
+// the cache a merge that wrote every node would dirty, and write back,
+// every line it reads. Each chain's node after next is fetched as soon as
+// its address is known: the merge would otherwise wait for every node's
+// miss in turn. __out may be the variable __b was read from. If __less
+// throws, __out holds every node of both chains, with back links left to
+// be mended.
 template <class _Base, class _NodeLess>
 void __merge(_Base*& __out, _Base* __a, _Base* __b, _NodeLess& __less) {
   if (!__a || !__b) {
@@ -50,34 +54,47 @@ void __merge(_Base*& __out, _Base* __a, _Base* __b, _NodeLess& __less) {
   }
   _Base* const __a_last = __back(__a, 0);
   _Base* const __b_last = __back(__b, 0);
-  _Base** __tail = &__out;
-  _Base* __last = nullptr;
+  _Base** __tail = &__out;  // the link to the current run's first node
+  _Base* __last = nullptr;  // the last node taken
   _TESSEL_TRY {
-    do {
-      if (__less(__b, __a)) {
-        *__tail = __b;
-        __set_back(__b, __last, 0);
-        __last = __b;
-        __tail = &__b->_M_next;
-        __b = __b->_M_next;
-        if (__b) __builtin_prefetch(__b->_M_next);
-      } else {
-        *__tail = __a;
-        __set_back(__a, __last, 0);
+    if (__less(__b, __a)) goto __take_b;
+    for (;;) {
+      *__tail = __a;
+      __set_back(__a, __last, 0);
+      do {
         __last = __a;
-        __tail = &__a->_M_next;
         __a = __a->_M_next;
-        if (__a) __builtin_prefetch(__a->_M_next);
-      }
-    } while (__a && __b);
+        if (!__a) break;
+        __builtin_prefetch(__a->_M_next);
+      } while (!__less(__b, __a));
+      if (!__a) break;
+      __tail = &__last->_M_next;
+    __take_b:
+      *__tail = __b;
+      __set_back(__b, __last, 0);
+      do {
+        __last = __b;
+        __b = __b->_M_next;
+        if (!__b) break;
+        __builtin_prefetch(__b->_M_next);
+      } while (__less(__b, __a));
+      if (!__b) break;
+      __tail = &__last->_M_next;
+    }
   }
   _TESSEL_CATCH(...) {
-    __append(__tail, __a);
-    *__tail = __b;
+    // The nodes taken lead on into the rest of the chain being taken
+    // from; the other chain's rest goes after its end.
+    _Base* const __rest = __last ? __last->_M_next : __a;
+    if (__last) __tail = &__last->_M_next;
+    __append(__tail, __rest);
+    *__tail = __rest == __a ? __b : __a;
     _TESSEL_RETHROW;
   }
-  *__tail = __a ? __a : __b;
-  __set_back(*__tail, __last, 0);
+  // One chain is used up: the other's rest follows the last node taken.
+  _Base* const __rest = __a ? __a : __b;
+  __last->_M_next = __rest;
+  __set_back(__rest, __last, 0);
   __set_back(__out, __a ? __a_last : __b_last, 0);
 }
 

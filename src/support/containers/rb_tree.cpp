@@ -67,8 +67,6 @@ void _Rb_tree_rotate_right(_Rb_tree_node_base* const x, _Rb_tree_node_base*& roo
 
 void _Rb_tree_insert_and_rebalance(const bool insert_left, _Rb_tree_node_base* x,
                                    _Rb_tree_node_base* p, _Rb_tree_node_base& header) noexcept {
-  node*& root = header._M_parent;
-
   x->_M_parent = p;
   x->_M_left = nullptr;
   x->_M_right = nullptr;
@@ -78,16 +76,26 @@ void _Rb_tree_insert_and_rebalance(const bool insert_left, _Rb_tree_node_base* x
     header._M_parent = x;
     header._M_left = x;
     header._M_right = x;
-  } else {
-    // The header's left and right are the same members as a node's: one
-    // member pointer, chosen without a branch (the side is as good as
-    // random), links the leaf and keeps the leftmost or rightmost.
-    node* node::*const side = insert_left ? &node::_M_left : &node::_M_right;
-    p->*side = x;
-    if (header.*side == p) header.*side = x;
+    x->_M_color = _S_black;
+    return;
   }
+  // The header's left and right are the same members as a node's: one
+  // member pointer, chosen without a branch (the side is as good as
+  // random), links the leaf and keeps the leftmost or rightmost.
+  node* node::*const side = insert_left ? &node::_M_left : &node::_M_right;
+  p->*side = x;
+  if (header.*side == p) header.*side = x;
 
-  while (x != root && x->_M_parent->_M_color == _S_red) {
+  // A red leaf under a black parent breaks no rule: the common case ends
+  // here, before the root is loaded.
+  if (p->_M_color == _S_black) return;
+
+  // x and its parent are red, so the parent is not the root and the
+  // grandparent is a node. Each pass either recolours and moves x two
+  // levels up, or rotates and ends; the root only turns red when x
+  // reaches it, the one red parent that is the (red) header.
+  node*& root = header._M_parent;
+  for (;;) {
     node* const xpp = x->_M_parent->_M_parent;
     if (x->_M_parent == xpp->_M_left) {
       node* const uncle = xpp->_M_right;
@@ -104,6 +112,7 @@ void _Rb_tree_insert_and_rebalance(const bool insert_left, _Rb_tree_node_base* x
         x->_M_parent->_M_color = _S_black;
         xpp->_M_color = _S_red;
         _Rb_tree_rotate_right(xpp, root);
+        return;
       }
     } else {
       node* const uncle = xpp->_M_left;
@@ -120,10 +129,15 @@ void _Rb_tree_insert_and_rebalance(const bool insert_left, _Rb_tree_node_base* x
         x->_M_parent->_M_color = _S_black;
         xpp->_M_color = _S_red;
         _Rb_tree_rotate_left(xpp, root);
+        return;
       }
     }
+    if (x->_M_parent->_M_color == _S_black) return;
+    if (x == root) {
+      x->_M_color = _S_black;
+      return;
+    }
   }
-  root->_M_color = _S_black;
 }
 
 _Rb_tree_node_base* _Rb_tree_rebalance_for_erase(_Rb_tree_node_base* const z,
