@@ -187,9 +187,9 @@ class vector {
     return _M_impl;
   }
 
-  // emplace_back's slow path. One argument of a small trivially copyable
-  // type is handed over as a copy, by value: a caller's temporary then need
-  // not be stored to memory on every pass of a loop of push_backs.
+  // emplace_back's slow path. One argument of a trivially copyable type up
+  // to a cache line is handed over as a copy: a caller's temporary then
+  // need not be stored to memory on every pass of a loop of push_backs.
   template <class... _Args>
   struct _By_value : false_type {};
   template <class _Arg>
@@ -197,7 +197,7 @@ class vector {
       : integral_constant<bool,
                           __is_trivially_copyable(remove_cvref_t<_Arg>) &&
                               is_trivially_constructible<remove_cvref_t<_Arg>, _Arg>::value &&
-                              sizeof(remove_cvref_t<_Arg>) <= 2 * sizeof(void*) &&
+                              sizeof(remove_cvref_t<_Arg>) <= 64 &&
                               (is_same<_Tp_alloc, allocator<_Tp>>::value ||
                                !__alloc::__has_construct<void, _Tp_alloc, _Tp, _Arg>::value)> {};
   template <class... _Args>
@@ -511,9 +511,12 @@ class vector {
   void
 #endif
   emplace_back(_Args&&... __args) {
-    if (_M_finish() != _M_end_of_storage()) {
-      _Traits::construct(_M_alloc(), _M_finish(), std::forward<_Args>(__args)...);
-      _M_set_finish(_M_finish() + 1);
+    _Tp* const __end = _M_finish();
+    if (__end != _M_end_of_storage()) {
+      // The end is held, not read again: a construct that copies bytes
+      // might, for all the compiler knows, write the vector itself.
+      _Traits::construct(_M_alloc(), __end, std::forward<_Args>(__args)...);
+      _M_set_finish(__end + 1);
     } else {
       const _Data __d = _M_realloc_append(_By_value<_Args...>(), std::forward<_Args>(__args)...);
       _M_impl._M_finish = __d._M_finish;
