@@ -187,7 +187,7 @@ class vector {
     return _M_impl;
   }
 
-  // emplace_back's slow path. One argument of a trivially copyable type up
+  // emplace_back's slow path. An element of a trivially copyable type up
   // to a cache line is handed over as a copy: a caller's temporary then
   // need not be stored to memory on every pass of a loop of push_backs.
   template <class... _Args>
@@ -195,9 +195,9 @@ class vector {
   template <class _Arg>
   struct _By_value<_Arg>
       : integral_constant<bool,
-                          __is_trivially_copyable(remove_cvref_t<_Arg>) &&
-                              is_trivially_constructible<remove_cvref_t<_Arg>, _Arg>::value &&
-                              sizeof(remove_cvref_t<_Arg>) <= 64 &&
+                          __is_trivially_copyable(_Tp) && sizeof(_Tp) <= 64 &&
+                              is_same<remove_cvref_t<_Arg>, _Tp>::value &&
+                              is_trivially_constructible<_Tp, _Arg>::value &&
                               (is_same<_Tp_alloc, allocator<_Tp>>::value ||
                                !__alloc::__has_construct<void, _Tp_alloc, _Tp, _Arg>::value)> {};
   template <class... _Args>
@@ -210,7 +210,7 @@ class vector {
   template <class _Arg>
   struct _Build_from_copy {
     vector* _M_v;
-    remove_cvref_t<_Arg> _M_val;
+    _Tp _M_val;
     void operator()(_Tp* __dst) {
       _Traits::construct(_M_v->_M_alloc(), __dst, static_cast<_Arg&&>(_M_val));
     }
