@@ -160,10 +160,13 @@ class vector {
 
   // Reallocates with room for __n new elements at __pos, which __build
   // constructs at the address it is given (unwinding its own on failure).
-  // Out of line: the callers' fast paths stay small enough to inline.
+  // Out of line: the callers' fast paths stay small enough to inline. It
+  // returns the new pointers, which emplace_back stores again: the call sees
+  // the vector's address, and without a store of known values the caller's
+  // loop would reload them from memory on every pass.
   template <class _Build>
-  __attribute__((__noinline__)) void _M_realloc_insert(_Tp* __pos, size_type __n, _Build __build,
-                                                       const char* __what) {
+  __attribute__((__noinline__)) _Data _M_realloc_insert(_Tp* __pos, size_type __n, _Build __build,
+                                                        const char* __what) {
     _Block __b(_M_alloc(), _M_grown_len(__n, __what));
     _Tp* const __new_start = __b._M_raw();
     _Tp* const __mid = __new_start + (__pos - _M_start());
@@ -181,6 +184,41 @@ class vector {
     }
     std::__destroy_a(_M_start(), _M_finish(), _M_alloc());
     _M_adopt(__b, __new_finish);
+    return _M_impl;
+  }
+
+  // emplace_back's slow path. An element of a trivially copyable type up
+  // to a cache line is handed over as a copy: a caller's temporary then
+  // need not be stored to memory on every pass of a loop of push_backs.
+  template <class... _Args>
+  struct _By_value : false_type {};
+  template <class _Arg>
+  struct _By_value<_Arg>
+      : integral_constant<bool,
+                          __is_trivially_copyable(_Tp) && sizeof(_Tp) <= 64 &&
+                              is_same<remove_cvref_t<_Arg>, _Tp>::value &&
+                              is_trivially_constructible<_Tp, _Arg>::value &&
+                              (is_same<_Tp_alloc, allocator<_Tp>>::value ||
+                               !__alloc::__has_construct<void, _Tp_alloc, _Tp, _Arg>::value)> {};
+  template <class... _Args>
+  _Data _M_realloc_append(false_type, _Args&&... __args) {
+    return _M_realloc_insert(
+        _M_finish(), 1,
+        [&](_Tp* __dst) { _Traits::construct(_M_alloc(), __dst, std::forward<_Args>(__args)...); },
+        "vector::_M_realloc_insert");
+  }
+  template <class _Arg>
+  struct _Build_from_copy {
+    vector* _M_v;
+    _Tp _M_val;
+    void operator()(_Tp* __dst) {
+      _Traits::construct(_M_v->_M_alloc(), __dst, static_cast<_Arg&&>(_M_val));
+    }
+  };
+  template <class _Arg>
+  _Data _M_realloc_append(true_type, _Arg&& __arg) {
+    const _Build_from_copy<_Arg> __build = {this, std::forward<_Arg>(__arg)};
+    return _M_realloc_insert(_M_finish(), 1, __build, "vector::_M_realloc_insert");
   }
 
   template <class _InIter>
@@ -473,16 +511,16 @@ class vector {
   void
 #endif
   emplace_back(_Args&&... __args) {
-    if (_M_finish() != _M_end_of_storage()) {
-      _Traits::construct(_M_alloc(), _M_finish(), std::forward<_Args>(__args)...);
-      _M_set_finish(_M_finish() + 1);
+    _Tp* const __end = _M_finish();
+    if (__end != _M_end_of_storage()) {
+      // The end is held, not read again: a construct that copies bytes
+      // might, for all the compiler knows, write the vector itself.
+      _Traits::construct(_M_alloc(), __end, std::forward<_Args>(__args)...);
+      _M_set_finish(__end + 1);
     } else {
-      _M_realloc_insert(
-          _M_finish(), 1,
-          [&](_Tp* __dst) {
-            _Traits::construct(_M_alloc(), __dst, std::forward<_Args>(__args)...);
-          },
-          "vector::_M_realloc_insert");
+      const _Data __d = _M_realloc_append(_By_value<_Args...>(), std::forward<_Args>(__args)...);
+      _M_impl._M_finish = __d._M_finish;
+      _M_impl._M_end_of_storage = __d._M_end_of_storage;
     }
 #if __cplusplus >= 201703L
     return back();

@@ -293,6 +293,20 @@ void test_aliasing_arguments() {
   CHECK(w[9] == 5 && w[2] == 7);
   w.insert(w.begin(), w.size() + 1, w[1]);
   CHECK(w.size() == 21 && w[0] == 6 && w[10] == 6 && w[11] == 5);
+  // A small trivially copyable argument reaches the growth path as a copy;
+  // other arguments (a function, a volatile value) by reference.
+  w.shrink_to_fit();
+  w.push_back(w[11]);
+  w.shrink_to_fit();
+  w.emplace_back(w.back());
+  volatile int seven = 7;
+  w.shrink_to_fit();
+  w.emplace_back(seven);
+  CHECK(w.size() == 24 && w[21] == 5 && w[22] == 5 && w[23] == 7);
+  std::vector<int (*)(int)> fns;
+  fns.emplace_back(as_int);
+  fns.emplace_back(as_bit);
+  CHECK(fns.size() == 2 && fns[1](3) == 1);
 }
 
 void test_move_only_and_stability() {
