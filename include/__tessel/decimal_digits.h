@@ -108,9 +108,11 @@ inline void __put_eight(_CharT* __end, unsigned __v) noexcept {
 }
 
 // The digits of __v at __p; gives their end. The branches on the value's
-// size pick the scale, and the digit count with it.
+// size pick the scale, and the digit count with it. First up to four
+// digits, the leading ones of wider values too.
 template <class _CharT>
-inline _CharT* __put_decimal32(_CharT* __p, unsigned __v) noexcept {
+__attribute__((__always_inline__)) inline _CharT* __put_upto_four(_CharT* __p,
+                                                                  unsigned __v) noexcept {
   if (__v < 100u) {
     if (__v < 10u) {
       *__p = _CharT('0' + __v);
@@ -119,7 +121,11 @@ inline _CharT* __put_decimal32(_CharT* __p, unsigned __v) noexcept {
     __zarn_cxx::__put_pair(__p, __v);
     return __p + 2;
   }
-  if (__v < 10000u) return __zarn_cxx::__put_scaled(__p, __v * 42949673ull, 1);  // 2^32 / 10^2
+  return __zarn_cxx::__put_scaled(__p, __v * 42949673ull, 1);  // 2^32 / 10^2
+}
+template <class _CharT>
+inline _CharT* __put_decimal32(_CharT* __p, unsigned __v) noexcept {
+  if (__v < 10000u) return __zarn_cxx::__put_upto_four(__p, __v);
   if (__v < 1000000u) return __zarn_cxx::__put_scaled(__p, __v * 429497ull, 2);  // 2^32 / 10^4
   if (__v < 100000000u)
     return __zarn_cxx::__put_scaled(__p, (__v * 281474977ull) >> 16, 3);  // 2^48 / 10^6
@@ -140,7 +146,7 @@ inline _CharT* __put_decimal64(_CharT* __p, unsigned long long __v) noexcept {
   const unsigned long long __top = __v / 10000000000000000u;  // below 1845
   const unsigned long long __rest = __v - __top * 10000000000000000u;
   const unsigned long long __high = __rest / 100000000u;
-  __p = __zarn_cxx::__put_decimal32(__p, unsigned(__top));
+  __p = __zarn_cxx::__put_upto_four(__p, unsigned(__top));
   __zarn_cxx::__put_eight(__p + 8, unsigned(__high));
   __zarn_cxx::__put_eight(__p + 16, unsigned(__rest - __high * 100000000u));
   return __p + 16;
