@@ -450,7 +450,13 @@ class basic_string {
              sizeof(_M_local_buf) == sizeof(_Layout::_M_local_buf)),
         "the small-buffer layout");
 #endif
-    _M_dispose();
+    // The block's pointer and size are read again past the test, which
+    // then compares with memory and keeps no register across the common
+    // (local) path.
+    if (!_M_is_local()) {
+      __asm__("" ::: "memory");
+      _M_destroy(_M_allocated_capacity);
+    }
   }
 
   // Assignment.

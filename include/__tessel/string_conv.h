@@ -62,7 +62,7 @@ inline _String __int_to(_Up __u, bool __neg) {
   const unsigned __n = __zarn_cxx::__decimal_length(__u) + unsigned(__neg);
   _String __s(__zarn_cxx::__for_overwrite_t(), __n);
   _CharT* const __p = const_cast<_CharT*>(__s.data());
-  __zarn_cxx::__put_decimal(__p + __n, __u);
+  __zarn_cxx::__put_decimal(__p + unsigned(__neg), __u);
   if (__neg) __p[0] = _CharT('-');
   return __s;
 }

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "check.h"
 
@@ -138,6 +139,38 @@ void test_known_texts() {
   CHECK(r.ec == std::errc::value_too_large && r.ptr == buf);
 }
 
+// Decimal digits are made from the value scaled to fixed point, whose
+// error is largest next to the ends of each digit count and of each block
+// of eight: a hundred values on both sides of every power of ten, and
+// blocks of eight holding a small or a large value under a higher part;
+// both in a buffer with room to spare and in an exact fit.
+void test_decimal_edges() {
+  std::vector<unsigned long long> values;
+  unsigned long long p = 10;
+  for (int k = 1; k < 20; ++k, p *= 10)
+    for (unsigned long long d = 0; d < 100; ++d) {
+      values.push_back(p + d);
+      values.push_back(p - 1 - d);
+    }
+  for (unsigned long long d = 0; d < 100; ++d)
+    for (unsigned long long high : {42ull, 12345678ull, 99999999ull, 1844ull * 100000000ull}) {
+      values.push_back(high * 100000000ull + d);
+      values.push_back(high * 100000000ull + 99999999ull - d);
+    }
+  char buf[40];
+  for (unsigned long long u : values) {
+    const std::string want = reference(u, 10);
+    std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, u);
+    CHECK_AT(r.ec == std::errc() && std::string(buf, r.ptr) == want, want.c_str());
+    check_value(u, 10, "unsigned long long");
+    if (u <= UINT_MAX) {
+      r = std::to_chars(buf, buf + sizeof buf, unsigned(u));
+      CHECK_AT(r.ec == std::errc() && std::string(buf, r.ptr) == want, want.c_str());
+      check_value(unsigned(u), 10, "unsigned");
+    }
+  }
+}
+
 void test_parse_errors() {
   struct Case {
     const char* text;
@@ -211,6 +244,7 @@ static_assert((std::chars_format::general ^ std::chars_format::fixed) ==
 int main() {
   test_every_type_and_base();
   test_known_texts();
+  test_decimal_edges();
   test_parse_errors();
   return check::report();
 }
