@@ -411,8 +411,7 @@ __class_type_info::__sub_kind __class_type_info::__do_find_public_src(std::ptrdi
 __class_type_info::__sub_kind __si_class_type_info::__do_find_public_src(
     std::ptrdiff_t hint, const void* object, const __class_type_info* src_type,
     const void* src) const {
-  if (object == src && same_si(this, src_type)) return __contained_public;
-  return find_src(__base_type, object, src_query{hint, src_type, src});
+  return si_find_src(this, object, src_query{hint, src_type, src});
 }
 
 __class_type_info::__sub_kind __vmi_class_type_info::__do_find_public_src(
